@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlError>
+#include <vector>
+#include <memory>
+#include <functional>

@@ -1,0 +1,13 @@
+#pragma once
+#include "pch_logic.h"
+#include <QWidget>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QComboBox>
+#include <QTableView>
+#include <QHeaderView>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QKeyEvent>

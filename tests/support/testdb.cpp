@@ -1,0 +1,50 @@
+#include "testdb.h"
+
+#include "core/clock.h"
+#include "core/schema.h"
+
+#include <QDir>
+#include <QFile>
+
+QString templateDatabasePath()
+{
+    static QTemporaryDir holder;
+    static const QString path = [] {
+        const QString p = QDir(holder.path()).filePath(QStringLiteral("template.db"));
+        Database db(QStringLiteral("tf_template"));
+        db.open(p, Database::OpenMode::CreateIfMissing);
+        schema::recreateAllTables(db);
+        db.execSql(QStringLiteral("pragma wal_checkpoint(truncate)"));
+        db.close();
+        return p;
+    }();
+    return path;
+}
+
+TestProgram::TestProgram()
+{
+    Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 30, 0)));
+    QDir(dir_.path()).mkpath(QStringLiteral("data"));
+    const QString target = QDir(dir_.path()).filePath(QStringLiteral("data/jxc.db"));
+    if (!QFile::copy(templateDatabasePath(), target))
+        throw DbError(QStringLiteral("cannot copy the template database"));
+    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    dm_ = std::make_unique<TF_DataModule>(dir_.path());
+    dm_->openMainDatabase();
+    F_DataModule = dm_.get();
+}
+
+TestProgram::~TestProgram()
+{
+    dm_.reset();
+    F_DataModule = nullptr;
+    Clock::reset();
+}
+
+int DbTest::count(const QString& table, const QString& where, const SqlParams& params)
+{
+    QString sql = QStringLiteral("select count(*) from ") + table;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" where ") + where;
+    return db().queryScalar(sql, params).toInt();
+}
