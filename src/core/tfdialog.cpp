@@ -1,0 +1,35 @@
+#include "core/tfdialog.h"
+
+#include "core/database.h"
+#include "platform/uiservices.h"
+
+#include <QShowEvent>
+
+TFDialog::TFDialog(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+void TFDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        formShow();
+}
+
+bool TFDialog::guarded(const std::function<void()>& action)
+{
+    return runGuarded(action, this);
+}
+
+bool runGuarded(const std::function<void()>& action, QWidget* parent)
+{
+    try {
+        action();
+        return true;
+    } catch (const DbError& e) {
+        showInfo(QStringLiteral("数据库操作失败，本次操作没有保存。\n") + e.message(), parent);
+        return false;
+    }
+}

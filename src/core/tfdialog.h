@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+// Base of the program's dialogs: formShow() runs each time the window is shown
+// (the window sets itself up there), and guarded() runs a database action so that
+// a failure is shown to the operator instead of escaping the event loop.
+class TFDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFDialog(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    virtual void formShow() {}
+
+    // Runs the action; a DbError (the transaction has rolled back) is shown with
+    // the title "系统提示" and false is returned.
+    bool guarded(const std::function<void()>& action);
+};
+
+// The same outside a TFDialog.
+bool runGuarded(const std::function<void()>& action, QWidget* parent = nullptr);

@@ -1,0 +1,110 @@
+#include "scriptedui.h"
+
+#include <QApplication>
+
+QStringList ScriptedUi::texts(const QString& kind) const
+{
+    QStringList out;
+    for (const Shown& s : shown_) {
+        if (kind.isEmpty() || s.kind == kind)
+            out << s.text;
+    }
+    return out;
+}
+
+QString ScriptedUi::lastText(const QString& kind) const
+{
+    const QStringList all = texts(kind);
+    return all.isEmpty() ? QString() : all.last();
+}
+
+void ScriptedUi::information(const QString& text, const QString& title, QWidget*)
+{
+    shown_.append({QStringLiteral("info"), title, text});
+}
+
+UiServices::Answer ScriptedUi::question(const QString& text, Buttons buttons, const QString& title, QWidget*)
+{
+    shown_.append({QStringLiteral("question"), title, text});
+    if (answers_.empty()) {
+        ++unexpected_;
+        return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::No;
+    }
+    const Answer a = answers_.front();
+    answers_.pop_front();
+    return a;
+}
+
+QString ScriptedUi::nextFile(const QString& kind, const QString& caption)
+{
+    shown_.append({kind, caption, QString()});
+    if (files_.empty()) {
+        ++unexpected_;
+        return {};
+    }
+    const QString f = files_.front();
+    files_.pop_front();
+    shown_.last().text = f;
+    return f;
+}
+
+QString ScriptedUi::openFileName(QWidget*, const QString& caption, const QString&, const QString&)
+{
+    return nextFile(QStringLiteral("open"), caption);
+}
+
+QString ScriptedUi::saveFileName(QWidget*, const QString& caption, const QString&, const QString&, const QString&)
+{
+    return nextFile(QStringLiteral("save"), caption);
+}
+
+QString ScriptedUi::existingDirectory(QWidget*, const QString& caption, const QString&)
+{
+    return nextFile(QStringLiteral("dir"), caption);
+}
+
+bool ScriptedUi::printDialog(QPrinter&, QWidget*)
+{
+    shown_.append({QStringLiteral("print"), QString(), QString()});
+    if (prints_.empty()) {
+        ++unexpected_;
+        return false;
+    }
+    const bool ok = prints_.front();
+    prints_.pop_front();
+    return ok;
+}
+
+int ScriptedUi::execDialog(QDialog* dialog)
+{
+    shown_.append({QStringLiteral("dialog"), dialog->windowTitle(), dialog->objectName()});
+    if (dialogs_.empty()) {
+        ++unexpected_;
+        return QDialog::Rejected;
+    }
+    DialogHandler handler = std::move(dialogs_.front());
+    dialogs_.pop_front();
+    dialog->setResult(0);
+    dialog->show();
+    QApplication::processEvents();
+    const int result = handler(dialog);
+    dialog->hide();
+    return result;
+}
+
+void ScriptedUi::notice(const QString& text)
+{
+    shown_.append({QStringLiteral("notice"), QStringLiteral("系统提示"), text});
+}
+
+ScriptedUiScope::ScriptedUiScope()
+{
+    auto owned = std::make_unique<ScriptedUi>();
+    ui_ = owned.get();
+    installUiServices(std::move(owned));
+}
+
+ScriptedUiScope::~ScriptedUiScope()
+{
+    installUiServices(std::make_unique<QtUiServices>());
+}

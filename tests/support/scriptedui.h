@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/uiservices.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <deque>
+#include <functional>
+
+// UI services for tests: records every message, question, file dialog and notice,
+// answers questions and file dialogs from queues, and runs a handler for every
+// modal dialog instead of blocking in exec(). Installed by ScriptedUiScope.
+class ScriptedUi : public UiServices {
+public:
+    struct Shown {
+        QString kind;     // "info", "question", "open", "save", "dir", "print", "dialog", "notice"
+        QString title;
+        QString text;
+    };
+    using DialogHandler = std::function<int(QDialog*)>;
+
+    // Answers for the next questions, in order; with none queued a question is answered No
+    // (Cancel for Yes/No/Cancel) and counted in unexpected().
+    void answer(Answer a) { answers_.push_back(a); }
+    void answerYes() { answer(Answer::Yes); }
+    void answerNo() { answer(Answer::No); }
+    void answerCancel() { answer(Answer::Cancel); }
+    // File names for the next file dialogs; an empty name is a cancel.
+    void chooseFile(const QString& path) { files_.push_back(path); }
+    void choosePrint(bool ok) { prints_.push_back(ok); }
+    // Handlers for the next modal dialogs, in order. The handler gets the dialog
+    // (already shown, so its setup has run) and returns the result code; the dialog
+    // is hidden afterwards. With no handler queued the dialog is rejected and counted in unexpected().
+    void onDialog(DialogHandler handler) { dialogs_.push_back(std::move(handler)); }
+
+    const QList<Shown>& shown() const { return shown_; }
+    QStringList texts(const QString& kind = {}) const;
+    QString lastText(const QString& kind = {}) const;
+    int unexpected() const { return unexpected_; }
+    void clearShown() { shown_.clear(); }
+
+    void information(const QString& text, const QString& title, QWidget* parent) override;
+    Answer question(const QString& text, Buttons buttons, const QString& title, QWidget* parent) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                         const QString& defaultSuffix) override;
+    QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) override;
+    bool printDialog(QPrinter& printer, QWidget* parent) override;
+    int execDialog(QDialog* dialog) override;
+    void notice(const QString& text) override;
+
+private:
+    QString nextFile(const QString& kind, const QString& caption);
+
+    std::deque<Answer> answers_;
+    std::deque<QString> files_;
+    std::deque<bool> prints_;
+    std::deque<DialogHandler> dialogs_;
+    QList<Shown> shown_;
+    int unexpected_ = 0;
+};
+
+// Installs a fresh ScriptedUi for the scope's lifetime and puts the Qt one back afterwards.
+class ScriptedUiScope {
+public:
+    ScriptedUiScope();
+    ~ScriptedUiScope();
+    ScriptedUi& operator*() { return *ui_; }
+    ScriptedUi* operator->() { return ui_; }
+
+private:
+    ScriptedUi* ui_;
+};
