@@ -46,8 +46,8 @@ struct Index {
 struct Table {
     QString name;
     std::vector<Column> columns;   // after the leading id counter
-    std::vector<Seeds> seeds;      // in insertion order
-    std::vector<Index> indexes;    // look-up indexes of this implementation
+    std::vector<Seeds> seeds = {};   // in insertion order
+    std::vector<Index> indexes = {}; // look-up indexes of this implementation
     bool primaryKey = true;        // false only for jxc_skin
 };
 
