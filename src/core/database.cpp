@@ -173,12 +173,12 @@ bool Database::exists(const QString& sql, const SqlParams& params)
     return queryValue(sql, params).isValid();
 }
 
-QSqlQuery Database::openSelect(const QString& sql, const SqlParams& params)
+QSqlQuery Database::openSelect(const QString& sql, const SqlParams& params, bool forwardOnly)
 {
     if (!isOpen())
         throw DbError(QStringLiteral("数据库未打开"), sql);
     QSqlQuery q(connection());
-    q.setForwardOnly(true);
+    q.setForwardOnly(forwardOnly);
     if (!q.prepare(sql))
         fail(q, sql, QStringLiteral("SQL语句错误"));
     bindAndExec(q, sql, params);

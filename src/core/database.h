@@ -59,8 +59,9 @@ public:
     QVariant queryValue(const QString& sql, const SqlParams& params = {});
     // True when the statement yields at least one row.
     bool exists(const QString& sql, const SqlParams& params = {});
-    // A forward-only query, executed and positioned before its first row.
-    QSqlQuery openSelect(const QString& sql, const SqlParams& params = {});
+    // A query, executed and positioned before its first row; forward-only unless a
+    // data model (which must move back) is to hold it.
+    QSqlQuery openSelect(const QString& sql, const SqlParams& params = {}, bool forwardOnly = true);
     // Every row of a select as a list of field maps (for small reads).
     QList<QVariantMap> selectRows(const QString& sql, const SqlParams& params = {});
     qint64 lastInsertId() const { return lastInsertId_; }

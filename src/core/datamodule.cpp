@@ -79,7 +79,7 @@ void SharedQuery::setQuerySql(const QString& sql, const SqlParams& params)
 
 void SharedQuery::open()
 {
-    QSqlQuery q = db_.openSelect(sql_, params_);
+    QSqlQuery q = db_.openSelect(sql_, params_, false);
     setQuery(std::move(q));
     if (lastError().isValid())
         throw DbError(QStringLiteral("数据库操作失败：") + lastError().text(), sql_, lastError().text());
