@@ -1,0 +1,11 @@
+#include "core/oplog.h"
+
+#include "core/appstate.h"
+#include "core/clock.h"
+#include "core/database.h"
+
+void writeLog(Database& db, const QString& note)
+{
+    db.execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values (?,?,?)"),
+               {Clock::nowText(), CurrentOperatorName, note});
+}
