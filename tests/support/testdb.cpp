@@ -1,5 +1,6 @@
 #include "testdb.h"
 
+#include "core/appstate.h"
 #include "core/clock.h"
 #include "core/schema.h"
 
@@ -24,6 +25,9 @@ QString templateDatabasePath()
 TestProgram::TestProgram()
 {
     Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 30, 0)));
+    resetApplicationState();
+    CurrentOperatorName = QStringLiteral("admin");
+    CurrentRoleSn = QStringLiteral("100001");
     QDir(dir_.path()).mkpath(QStringLiteral("data"));
     const QString target = QDir(dir_.path()).filePath(QStringLiteral("data/jxc.db"));
     if (!QFile::copy(templateDatabasePath(), target))
@@ -39,6 +43,7 @@ TestProgram::~TestProgram()
     dm_.reset();
     F_DataModule = nullptr;
     Clock::reset();
+    resetApplicationState();
 }
 
 int DbTest::count(const QString& table, const QString& where, const SqlParams& params)

@@ -8,8 +8,9 @@
 #include <memory>
 
 // A fresh program folder in a temporary directory, with data/jxc.db made by the
-// schema builder, an open data module installed as F_DataModule, and the clock
-// pinned to 2026-03-15 10:30:00.
+// schema builder, an open data module installed as F_DataModule, the clock
+// pinned to 2026-03-15 10:30:00, and the application state emptied with
+// "admin" (role "100001") as the operator.
 class TestProgram {
 public:
     TestProgram();
