@@ -1,5 +1,7 @@
 #include "core/datamodule.h"
 
+#include "platform/workbook.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlRecord>
@@ -202,7 +204,20 @@ void TF_DataModule::setExcelFile(const QString& fullPath)
 
 void TF_DataModule::closeExcelFile(const QString&)
 {
+    excelWorkbook_.reset();
     excelFile_.clear();
+}
+
+Workbook& TF_DataModule::excelWorkbook()
+{
+    if (!excelWorkbook_)
+        excelWorkbook_ = Workbook::open(excelFile_);
+    return *excelWorkbook_;
+}
+
+WorkbookSheet TF_DataModule::readExcelSheet(const QString& sheetName)
+{
+    return excelWorkbook().sheet(sheetName.isEmpty() ? importSheetName(excelFile_) : sheetName);
 }
 
 void TF_DataModule::openAccountSetDatabase()

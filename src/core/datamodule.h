@@ -7,6 +7,9 @@
 #include <QString>
 #include <memory>
 
+class Workbook;
+class WorkbookSheet;
+
 // A named query that several windows share: one object per name, so every window
 // sees it in the same state (statement, rows). Grids bind to it as a model.
 class SharedQuery : public QSqlQueryModel {
@@ -73,11 +76,18 @@ public:
     bool hasQuery(const QString& name) const { return queries_.contains(name); }
     void closeAllQueries();
 
-    // The workbook the Excel imports read. setExcelFile only remembers the file;
-    // the reader opens it when the import reads its sheet.
+    // The workbook the Excel imports read. setExcelFile only remembers the file (and
+    // drops a workbook still open); the reader opens it when the import reads its sheet.
     void setExcelFile(const QString& fullPath);
     void closeExcelFile(const QString& unused = {});
     QString excelFile() const { return excelFile_; }
+    // The workbook of setExcelFile, opened on first use and kept until closeExcelFile.
+    // Throws WorkbookError when the file is neither an .xls nor an .xlsx workbook or
+    // cannot be read.
+    Workbook& excelWorkbook();
+    // The sheet of that name in it, default the one named like the file ("商品.xlsx":
+    // sheet "商品"). Throws WorkbookError.
+    WorkbookSheet readExcelSheet(const QString& sheetName = {});
 
     // The account-set list, data/codeinfo.db with the table jxc_xtzt (made when missing).
     void openAccountSetDatabase();
@@ -91,6 +101,7 @@ private:
     Database main_;
     Database accountSet_;
     QString excelFile_;
+    std::unique_ptr<Workbook> excelWorkbook_;
     QHash<QString, SharedQuery*> queries_;
 };
 

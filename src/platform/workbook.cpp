@@ -1,0 +1,553 @@
+#include "platform/workbook.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <freexl.h>
+#include <minizip/unzip.h>
+
+namespace {
+
+// Excel's own limits; a reference beyond them marks a damaged file.
+constexpr int MaxRows = 1048576;
+constexpr int MaxColumns = 16384;
+
+[[noreturn]] void fail(WorkbookError::Kind kind, const QString& message)
+{
+    throw WorkbookError(kind, message);
+}
+
+QString fileNameOf(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+// Puts a cell into a sparse grid, growing it as needed.
+void putCell(QList<QVariantList>& grid, int row, int column, const QVariant& value)
+{
+    if (value.isNull())
+        return;
+    if (value.metaType().id() == QMetaType::QString && value.toString().isEmpty())
+        return;
+    if (row >= grid.size())
+        grid.resize(row + 1);
+    QVariantList& cells = grid[row];
+    if (column >= cells.size())
+        cells.resize(column + 1);
+    cells[column] = value;
+}
+
+// --- .xlsx --------------------------------------------------------------------
+
+class ZipArchive {
+public:
+    explicit ZipArchive(const QString& path)
+        : zip_(unzOpen64(QFile::encodeName(path).constData()))
+    {
+    }
+    ~ZipArchive()
+    {
+        if (zip_)
+            unzClose(zip_);
+    }
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
+    bool isOpen() const { return zip_ != nullptr; }
+    bool has(const QString& name) const { return zip_ && unzLocateFile(zip_, name.toUtf8().constData(), 0) == UNZ_OK; }
+
+    // The entry's bytes; nullopt when there is no such entry or it cannot be read.
+    std::optional<QByteArray> read(const QString& name) const
+    {
+        if (!has(name) || unzOpenCurrentFile(zip_) != UNZ_OK)
+            return std::nullopt;
+        QByteArray out;
+        char buf[16384];
+        int n = 0;
+        while ((n = unzReadCurrentFile(zip_, buf, sizeof buf)) > 0) {
+            out.append(buf, n);
+            // A worksheet of an import is small; refuse what could only be a bomb.
+            if (out.size() > 512 * 1024 * 1024) {
+                n = -1;
+                break;
+            }
+        }
+        const int closed = unzCloseCurrentFile(zip_);
+        if (n < 0 || closed != UNZ_OK)
+            return std::nullopt;
+        return out;
+    }
+
+private:
+    unzFile zip_;
+};
+
+QString attribute(const QXmlStreamReader& r, QLatin1StringView localName)
+{
+    for (const QXmlStreamAttribute& a : r.attributes()) {
+        if (a.name() == localName)
+            return a.value().toString();
+    }
+    return {};
+}
+
+// A part name from a relationship target, relative to the folder of the part that
+// holds the relationship ("xl/"), or absolute ("/xl/worksheets/sheet1.xml").
+QString resolvePart(const QString& baseFolder, const QString& target)
+{
+    QStringList parts;
+    const QString joined = target.startsWith(QLatin1Char('/')) ? target.mid(1) : baseFolder + target;
+    for (const QString& p : joined.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (p == QLatin1String(".."))
+        {
+            if (!parts.isEmpty())
+                parts.removeLast();
+        } else if (p != QLatin1String(".")) {
+            parts << p;
+        }
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+// Relationship id -> part name, from a .rels part.
+QHash<QString, QString> readRelationships(const QByteArray& xml, const QString& baseFolder,
+                                          QHash<QString, QString>* byType = nullptr)
+{
+    QHash<QString, QString> out;
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == QLatin1String("Relationship")) {
+            if (attribute(r, QLatin1StringView("TargetMode")) == QLatin1String("External"))
+                continue;
+            const QString part = resolvePart(baseFolder, attribute(r, QLatin1StringView("Target")));
+            out.insert(attribute(r, QLatin1StringView("Id")), part);
+            if (byType)
+                byType->insert(attribute(r, QLatin1StringView("Type")).section(QLatin1Char('/'), -1), part);
+        }
+    }
+    return out;
+}
+
+// The workbook part of a package: the office document of the package's relationships,
+// or the usual place.
+QString workbookPart(const ZipArchive& zip)
+{
+    if (const auto rels = zip.read(QStringLiteral("_rels/.rels"))) {
+        QHash<QString, QString> byType;
+        readRelationships(*rels, QString(), &byType);
+        const QString part = byType.value(QStringLiteral("officeDocument"));
+        if (!part.isEmpty() && zip.has(part))
+            return part;
+    }
+    if (zip.has(QStringLiteral("xl/workbook.xml")))
+        return QStringLiteral("xl/workbook.xml");
+    return {};
+}
+
+// Column index from 0 of a cell reference such as "AB12"; -1 when it has no letters.
+int columnOfReference(QStringView ref)
+{
+    int col = 0;
+    int i = 0;
+    for (; i < ref.size(); ++i) {
+        const QChar c = ref.at(i).toUpper();
+        if (c < QLatin1Char('A') || c > QLatin1Char('Z'))
+            break;
+        col = col * 26 + (c.unicode() - 'A' + 1);
+        if (col > MaxColumns)
+            return MaxColumns;
+    }
+    return i == 0 ? -1 : col - 1;
+}
+
+// The text of a string item (<si> or <is>): its <t> elements and the <t> of its runs,
+// without the phonetic guides.
+QString readStringItem(QXmlStreamReader& r)
+{
+    QString text;
+    const QString end = r.name().toString();
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            if (r.name() == QLatin1String("rPh"))
+                r.skipCurrentElement();
+            else if (r.name() == QLatin1String("t"))
+                text += r.readElementText();
+        } else if (r.isEndElement() && r.name() == end) {
+            break;
+        }
+    }
+    return text;
+}
+
+class XlsxWorkbook : public Workbook {
+public:
+    explicit XlsxWorkbook(const QString& path)
+        : Workbook(Format::Xlsx, path)
+        , zip_(path)
+    {
+        const QString name = fileNameOf(path);
+        if (!zip_.isOpen())
+            fail(WorkbookError::Kind::Unreadable, QStringLiteral("无法打开工作簿：") + name);
+        const QString wbPart = workbookPart(zip_);
+        if (wbPart.isEmpty())
+            fail(WorkbookError::Kind::NotAWorkbook, QStringLiteral("不是Excel工作簿：") + name);
+        const QString folder = wbPart.contains(QLatin1Char('/')) ? wbPart.section(QLatin1Char('/'), 0, -2) + QLatin1Char('/')
+                                                                  : QString();
+        const auto wbXml = zip_.read(wbPart);
+        if (!wbXml)
+            fail(WorkbookError::Kind::Unreadable, QStringLiteral("无法读取工作簿：") + name);
+        const QString relsPart = folder + QStringLiteral("_rels/") + wbPart.section(QLatin1Char('/'), -1) +
+                                 QStringLiteral(".rels");
+        QHash<QString, QString> byType;
+        QHash<QString, QString> rels;
+        if (const auto relsXml = zip_.read(relsPart))
+            rels = readRelationships(*relsXml, folder, &byType);
+
+        QXmlStreamReader r(*wbXml);
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement() && r.name() == QLatin1String("sheet")) {
+                sheetNames_ << attribute(r, QLatin1StringView("name"));
+                sheetParts_ << rels.value(attribute(r, QLatin1StringView("id")));
+            }
+        }
+        if (r.hasError())
+            fail(WorkbookError::Kind::Unreadable, QStringLiteral("工作簿已损坏：") + name);
+
+        QString sharedPart = byType.value(QStringLiteral("sharedStrings"));
+        if (sharedPart.isEmpty())
+            sharedPart = folder + QStringLiteral("sharedStrings.xml");
+        if (const auto sst = zip_.read(sharedPart)) {
+            QXmlStreamReader s(*sst);
+            while (!s.atEnd()) {
+                s.readNext();
+                if (s.isStartElement() && s.name() == QLatin1String("si"))
+                    shared_ << readStringItem(s);
+            }
+            if (s.hasError())
+                fail(WorkbookError::Kind::Unreadable, QStringLiteral("工作簿已损坏：") + name);
+        }
+    }
+
+    QStringList sheetNames() const override { return sheetNames_; }
+
+protected:
+    QList<QVariantList> readGrid(int sheetIndex) const override
+    {
+        const QString name = fileNameOf(path());
+        const auto xml = zip_.read(sheetParts_.value(sheetIndex));
+        if (!xml)
+            fail(WorkbookError::Kind::Unreadable, QStringLiteral("无法读取工作表：") + sheetNames_.value(sheetIndex));
+
+        QList<QVariantList> grid;
+        QXmlStreamReader r(*xml);
+        int row = -1;
+        int col = -1;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (!r.isStartElement())
+                continue;
+            if (r.name() == QLatin1String("row")) {
+                const QString rr = attribute(r, QLatin1StringView("r"));
+                row = rr.isEmpty() ? row + 1 : rr.toInt() - 1;
+                col = -1;
+                if (row < 0 || row >= MaxRows)
+                    fail(WorkbookError::Kind::Unreadable, QStringLiteral("工作表已损坏：") + name);
+            } else if (r.name() == QLatin1String("c")) {
+                const QString ref = attribute(r, QLatin1StringView("r"));
+                const int refCol = columnOfReference(ref);
+                col = refCol >= 0 ? refCol : col + 1;
+                if (row < 0)
+                    row = 0;
+                if (col >= MaxColumns)
+                    fail(WorkbookError::Kind::Unreadable, QStringLiteral("工作表已损坏：") + name);
+                putCell(grid, row, col, readCell(r, attribute(r, QLatin1StringView("t"))));
+            }
+        }
+        if (r.hasError())
+            fail(WorkbookError::Kind::Unreadable, QStringLiteral("工作表已损坏：") + name);
+        return grid;
+    }
+
+private:
+    // Reads the <c> element the reader stands on, up to its end.
+    QVariant readCell(QXmlStreamReader& r, const QString& type) const
+    {
+        QString value;
+        QString inlineText;
+        bool hasInline = false;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement()) {
+                if (r.name() == QLatin1String("v"))
+                    value = r.readElementText();
+                else if (r.name() == QLatin1String("is")) {
+                    inlineText = readStringItem(r);
+                    hasInline = true;
+                } else
+                    r.skipCurrentElement();
+            } else if (r.isEndElement() && r.name() == QLatin1String("c")) {
+                break;
+            }
+        }
+        if (type == QLatin1String("inlineStr"))
+            return hasInline ? QVariant(inlineText) : QVariant();
+        if (value.isNull())
+            return {};
+        if (type == QLatin1String("s")) {
+            bool ok = false;
+            const int index = value.trimmed().toInt(&ok);
+            if (!ok || index < 0 || index >= shared_.size())
+                return {};
+            return shared_.at(index);
+        }
+        if (type == QLatin1String("str") || type == QLatin1String("d"))
+            return value;
+        if (type == QLatin1String("b"))
+            return QVariant(value.trimmed() == QLatin1String("1") || value.trimmed() == QLatin1String("true"));
+        if (type == QLatin1String("e"))
+            return {};
+        bool ok = false;
+        const double d = value.trimmed().toDouble(&ok);
+        return ok ? QVariant(d) : QVariant(value);
+    }
+
+    ZipArchive zip_;
+    QStringList sheetNames_;
+    QStringList sheetParts_;
+    QStringList shared_;
+};
+
+// --- .xls -------------------------------------------------------------------
+
+class XlsWorkbook : public Workbook {
+public:
+    explicit XlsWorkbook(const QString& path)
+        : Workbook(Format::Xls, path)
+    {
+        const QString name = fileNameOf(path);
+        const int rc = freexl_open(QFile::encodeName(path).constData(), &handle_);
+        if (rc != FREEXL_OK) {
+            handle_ = nullptr;
+            if (rc == FREEXL_BIFF_WORKBOOK_NOT_FOUND || rc == FREEXL_INVALID_CFBF_HEADER ||
+                rc == FREEXL_CFBF_INVALID_SIGNATURE || rc == FREEXL_FILE_NOT_FOUND)
+                fail(WorkbookError::Kind::NotAWorkbook, QStringLiteral("不是Excel工作簿：") + name);
+            fail(WorkbookError::Kind::Unreadable, QStringLiteral("无法读取工作簿：") + name);
+        }
+        unsigned int info = 0;
+        if (freexl_get_info(handle_, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info != FREEXL_BIFF_PLAIN)
+            fail(WorkbookError::Kind::Unreadable, QStringLiteral("工作簿设有密码，不能读取：") + name);
+        unsigned int count = 0;
+        if (freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
+            fail(WorkbookError::Kind::Unreadable, QStringLiteral("无法读取工作簿：") + name);
+        for (unsigned int i = 0; i < count && i < 0xFFFF; ++i) {
+            const char* sheet = nullptr;
+            if (freexl_get_worksheet_name(handle_, static_cast<unsigned short>(i), &sheet) != FREEXL_OK)
+                fail(WorkbookError::Kind::Unreadable, QStringLiteral("无法读取工作簿：") + name);
+            sheetNames_ << QString::fromUtf8(sheet ? sheet : "");
+        }
+    }
+    ~XlsWorkbook() override
+    {
+        if (handle_)
+            freexl_close(handle_);
+    }
+
+    QStringList sheetNames() const override { return sheetNames_; }
+
+protected:
+    QList<QVariantList> readGrid(int sheetIndex) const override
+    {
+        const QString sheet = sheetNames_.value(sheetIndex);
+        if (freexl_select_active_worksheet(handle_, static_cast<unsigned short>(sheetIndex)) != FREEXL_OK)
+            fail(WorkbookError::Kind::Unreadable, QStringLiteral("无法读取工作表：") + sheet);
+        unsigned int rows = 0;
+        unsigned short columns = 0;
+        if (freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK)
+            fail(WorkbookError::Kind::Unreadable, QStringLiteral("无法读取工作表：") + sheet);
+        QList<QVariantList> grid;
+        for (unsigned int row = 0; row < rows && row < unsigned(MaxRows); ++row) {
+            for (unsigned short col = 0; col < columns; ++col) {
+                FreeXL_CellValue v;
+                if (freexl_get_cell_value(handle_, row, col, &v) != FREEXL_OK)
+                    fail(WorkbookError::Kind::Unreadable, QStringLiteral("无法读取工作表：") + sheet);
+                QVariant cell;
+                switch (v.type) {
+                case FREEXL_CELL_INT:
+                    cell = double(v.value.int_value);
+                    break;
+                case FREEXL_CELL_DOUBLE:
+                    cell = v.value.double_value;
+                    break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME:
+                    cell = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
+                    break;
+                default:
+                    break;
+                }
+                putCell(grid, int(row), int(col), cell);
+            }
+        }
+        return grid;
+    }
+
+private:
+    const void* handle_ = nullptr;
+    QStringList sheetNames_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+WorkbookError::WorkbookError(Kind kind, const QString& message)
+    : std::runtime_error(message.toStdString())
+    , kind_(kind)
+    , message_(message)
+{
+}
+
+QString workbookCellText(const QVariant& cell)
+{
+    if (cell.isNull() || !cell.isValid())
+        return {};
+    switch (cell.metaType().id()) {
+    case QMetaType::Double: {
+        const double d = cell.toDouble();
+        // Fifteen significant digits: what the sheet shows, without binary noise
+        // (0.1+0.2 gives "0.3"); codes and barcodes keep all their digits.
+        QString s = QString::number(d, 'g', 15);
+        if (s.contains(QLatin1Char('e'))) {
+            s = QString::number(d, 'f', std::fabs(d) >= 1.0 ? 0 : 12);
+            if (s.contains(QLatin1Char('.'))) {
+                while (s.endsWith(QLatin1Char('0')))
+                    s.chop(1);
+                if (s.endsWith(QLatin1Char('.')))
+                    s.chop(1);
+            }
+        }
+        if (s == QLatin1String("-0"))
+            s = QStringLiteral("0");
+        return s;
+    }
+    case QMetaType::Bool:
+        return cell.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return cell.toString();
+    }
+}
+
+QVariant WorkbookSheet::cell(int row, int column) const
+{
+    if (row < 0 || row >= rows.size() || column < 0)
+        return {};
+    const QVariantList& cells = rows.at(row);
+    return column < cells.size() ? cells.at(column) : QVariant();
+}
+
+QString WorkbookSheet::text(int row, int column) const
+{
+    return workbookCellText(cell(row, column));
+}
+
+int WorkbookSheet::columnOf(const QString& caption) const
+{
+    for (int i = 0; i < captions.size(); ++i) {
+        if (captions.at(i).compare(caption, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+WorkbookSheet WorkbookSheet::fromGrid(const QString& name, const QList<QVariantList>& grid)
+{
+    WorkbookSheet s;
+    s.name = name;
+    int width = 0;
+    int lastRow = -1;
+    for (int r = 0; r < grid.size(); ++r) {
+        const QVariantList& cells = grid.at(r);
+        for (int c = int(cells.size()) - 1; c >= 0; --c) {
+            if (!cells.at(c).isNull()) {
+                width = qMax(width, c + 1);
+                lastRow = r;
+                break;
+            }
+        }
+    }
+    for (int c = 0; c < width; ++c) {
+        const QString caption = grid.isEmpty() ? QString() : workbookCellText(grid.first().value(c));
+        s.captions << (caption.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : caption);
+    }
+    for (int r = 1; r <= lastRow; ++r) {
+        QVariantList cells = grid.at(r);
+        cells.resize(width);
+        s.rows << cells;
+    }
+    return s;
+}
+
+std::optional<Workbook::Format> Workbook::detectFormat(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = f.read(8);
+    f.close();
+    static const QByteArray ole("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    if (head == ole)
+        return Format::Xls;
+    if (head.startsWith(QByteArray("PK\x03\x04", 4))) {
+        ZipArchive zip(path);
+        if (zip.isOpen() && !workbookPart(zip).isEmpty())
+            return Format::Xlsx;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<Workbook> Workbook::open(const QString& path)
+{
+    const auto format = detectFormat(path);
+    if (!format)
+        fail(WorkbookError::Kind::NotAWorkbook, QStringLiteral("不是Excel工作簿：") + fileNameOf(path));
+    if (*format == Format::Xls)
+        return std::make_unique<XlsWorkbook>(path);
+    return std::make_unique<XlsxWorkbook>(path);
+}
+
+QString Workbook::findSheet(const QString& name) const
+{
+    for (const QString& s : sheetNames()) {
+        if (s.compare(name, Qt::CaseInsensitive) == 0)
+            return s;
+    }
+    return {};
+}
+
+WorkbookSheet Workbook::sheet(const QString& name) const
+{
+    const QStringList names = sheetNames();
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return WorkbookSheet::fromGrid(names.at(i), readGrid(i));
+    }
+    fail(WorkbookError::Kind::NoSuchSheet, QStringLiteral("工作簿中没有名为“") + name + QStringLiteral("”的工作表"));
+}
+
+QString importSheetName(const QString& path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
+WorkbookSheet readImportSheet(const QString& path)
+{
+    return Workbook::open(path)->sheet(importSheetName(path));
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+// Reading Excel workbooks for the imports: one interface over .xls (BIFF, read with
+// FreeXL) and .xlsx (Office Open XML, read with minizip and QXmlStreamReader). The
+// format is told by the file's content, never by its extension.
+//
+// A cell is a QVariant: a QString for text, a double for a number (dates are numbers
+// in .xlsx and "yyyy-MM-dd" texts in .xls), a bool for a boolean (in .xls the numbers
+// 1 and 0, as FreeXL reads them), and a null
+// QVariant for an empty cell (an empty text counts as empty too).
+
+class WorkbookError : public std::runtime_error {
+public:
+    enum class Kind {
+        NotAWorkbook,   // the file is missing or neither an .xls nor an .xlsx workbook
+        Unreadable,     // it looks like a workbook but cannot be read
+        NoSuchSheet,    // the workbook has no sheet of that name
+    };
+    WorkbookError(Kind kind, const QString& message);
+    Kind kind() const { return kind_; }
+    QString message() const { return message_; }
+
+private:
+    Kind kind_;
+    QString message_;
+};
+
+// One sheet as the imports see it: the first row holds the captions, every further
+// row is one record, cells are taken by position.
+class WorkbookSheet {
+public:
+    QString name;
+    // Column captions as text; an empty caption is named "F" + its position from 1.
+    // The sheet is as wide as its widest used row.
+    QStringList captions;
+    // The records below the caption row, each as wide as the captions. Rows after the
+    // last used row are left out; empty rows between used ones are kept.
+    QList<QVariantList> rows;
+
+    int columnCount() const { return int(captions.size()); }
+    int rowCount() const { return int(rows.size()); }
+    // The cell, or a null QVariant when it is empty or outside the sheet.
+    QVariant cell(int row, int column) const;
+    bool isEmpty(int row, int column) const { return cell(row, column).isNull(); }
+    // The cell as text ('' when empty); see workbookCellText.
+    QString text(int row, int column) const;
+    // The first column with that caption (compared without regard to case), or -1.
+    int columnOf(const QString& caption) const;
+
+    // Builds a sheet from the raw grid of a worksheet (the caption row first).
+    static WorkbookSheet fromGrid(const QString& name, const QList<QVariantList>& grid);
+};
+
+// A cell as text: numbers in their shortest form ("30", "28.5", "6901234567890"),
+// booleans "True"/"False", '' for an empty cell.
+QString workbookCellText(const QVariant& cell);
+
+class Workbook {
+public:
+    enum class Format { Xls, Xlsx };
+
+    virtual ~Workbook() = default;
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    // The format of the file by its content; nullopt when it is neither (or missing).
+    static std::optional<Format> detectFormat(const QString& path);
+    // Opens the workbook. Throws WorkbookError (NotAWorkbook, Unreadable).
+    static std::unique_ptr<Workbook> open(const QString& path);
+
+    Format format() const { return format_; }
+    QString path() const { return path_; }
+    virtual QStringList sheetNames() const = 0;
+    // The sheet's real name when the workbook has one of that name (compared without
+    // regard to case), else ''.
+    QString findSheet(const QString& name) const;
+    // The named sheet. Throws WorkbookError (NoSuchSheet, Unreadable).
+    WorkbookSheet sheet(const QString& name) const;
+
+protected:
+    Workbook(Format format, const QString& path) : format_(format), path_(path) {}
+    // Every used cell of the sheet at that index, by row and column from 0.
+    virtual QList<QVariantList> readGrid(int sheetIndex) const = 0;
+
+private:
+    Format format_;
+    QString path_;
+};
+
+// The name of the sheet an import reads from a file: the file name without its
+// extension ("商品信息模板.xlsx" -> "商品信息模板").
+QString importSheetName(const QString& path);
+
+// Opens the file and reads the sheet named like it. Throws WorkbookError.
+WorkbookSheet readImportSheet(const QString& path);
