@@ -17,11 +17,13 @@ void addAccountTables(std::vector<Table>& out)
                    {varchar("gf_sn", 16), varchar("gf_fkrq", 32), varchar("gf_fkfs", 32), money("gf_fkje"),
                     varchar("gf_note", 200), varchar("gl_djh", 16), money("gf_je"), varchar("u_sn", 8),
                     varchar("a_name", 32), varchar("ghs_sn", 8)}});
+    out.back().indexes = {{"sn", "gf_sn"}, {"supplier", "ghs_sn"}, {"doc", "gl_djh"}};
 
     out.push_back({"jxc_khfk",
                    {varchar("kf_sn", 16), varchar("kf_fkrq", 32), varchar("kf_fkfs", 32), money("kf_fkje"),
                     varchar("kf_note", 200), varchar("gl_djh", 16), money("kf_je"), varchar("kf_fdmc", 32),
                     varchar("u_sn", 8), varchar("a_name", 32), varchar("kh_sn", 8)}});
+    out.back().indexes = {{"sn", "kf_sn"}, {"customer", "kh_sn"}, {"doc", "gl_djh"}};
 
     out.push_back({"jxc_fkmx",
                    {varchar("fk_sn", 16), varchar("gl_djh", 16), money("fk_je"), bit("fk_lx")}});
@@ -39,6 +41,7 @@ void addAccountTables(std::vector<Table>& out)
                    {varchar("xj_rq", 16), varchar("gl_djh", 16), varchar("xj_dlx", 32), money("xj_je"),
                     varchar("u_name", 32), varchar("ghs_name", 128), varchar("ghs_sn", 8), varchar("ck_name", 64),
                     varchar("xj_kmmc", 64), varchar("xj_note", 200), varchar("a_name", 32)}});
+    out.back().indexes = {{"doc", "gl_djh"}, {"date", "xj_rq"}};
 
     out.push_back({"jxc_fylx",
                    {varchar("fy_lx", 64), integer("fy_fx"), varchar("fy_note", 200)}});
@@ -88,6 +91,7 @@ void addAccountTables(std::vector<Table>& out)
     out.push_back({"jxc_tempyyfx",
                    {varchar("yy_rq", 16), money("yy_cgsl"), money("yy_cgje"), money("yy_xssl"), money("yy_xsje"),
                     money("yy_xscb"), money("yy_xslr"), varchar("a_name", 32)}});
+    out.back().indexes = {{"day", "yy_rq"}};
 
     out.push_back({"jxc_tx",
                    {varchar("tx_dx", 8), integer("tx_fs"), varchar("tx_sj", 64), text("tx_note"),

@@ -14,25 +14,30 @@ void addDocumentTables(std::vector<Table>& out)
                     money("j_yfje"), money("j_sfje"), varchar("u_sn", 8), varchar("j_note", 200),
                     varchar("a_name", 32), varchar("j_sn2", 16), money("j_yhje"), integer("j_th"),
                     bitNotNull("j_qk"), varchar("j_dhdid", 16), integer("j_dhbz")}});
+    out.back().indexes = {{"sn", "j_sn"}, {"date", "j_jhrq"}, {"supplier", "ghs_sn"}};
 
     out.push_back({"jxc_jhsp",
                    {varchar("j_sn", 16), money("jh_dj"), money("jh_sl"), money("jh_zje"), varchar("g_sn", 32),
                     varchar("a_name", 32)}});
+    out.back().indexes = {{"doc", "j_sn"}, {"goods", "g_sn"}};
 
     out.push_back({"jxc_thd",
                    {varchar("gl_djh", 16), varchar("ghs_sn", 8), varchar("ck_sn", 8), varchar("th_thrq", 16),
                     money("th_yfje"), money("th_sfje"), varchar("u_sn", 8), varchar("th_note", 200),
                     varchar("a_name", 32), bitNotNull("th_qk")}});
+    out.back().indexes = {{"sn", "gl_djh"}, {"date", "th_thrq"}, {"supplier", "ghs_sn"}};
 
     out.push_back({"jxc_thsp",
                    {varchar("gl_djh", 16), varchar("g_sn", 32), money("th_dj"), money("th_sl"), money("th_zje"),
                     varchar("a_name", 32)}});
+    out.back().indexes = {{"doc", "gl_djh"}, {"goods", "g_sn"}};
 
     out.push_back({"jxc_shdj",
                    {varchar("gl_djh", 16), varchar("ghs_sn", 8), varchar("ck_sn", 8), varchar("sh_rq", 16),
                     money("sh_yfje"), money("sh_sfje"), money("sh_yhje"), varchar("u_sn", 8),
                     varchar("sh_note", 200), varchar("a_name", 32), varchar("gl_djh2", 16), integer("sh_th"),
                     varchar("sh_flag", 8), integer("sh_djzt"), varchar("sh_kmmc", 32)}});
+    out.back().indexes = {{"sn", "gl_djh"}};
 
     out.push_back({"jxc_shsp",
                    {varchar("gl_djh", 16), varchar("g_sn", 32), money("sh_dj"), money("sh_sl"), money("sh_zje"),
@@ -45,16 +50,19 @@ void addDocumentTables(std::vector<Table>& out)
                     bitNotNull("ls_qk"), varchar("ls_fdmc", 50), varchar("ls_hy", 50), varchar("ls_ckrq", 16),
                     integer("ls_dhbz"), money("ls_lr"), varchar("hy_sn", 8), integer("pos_zffs"), money("pos_xj"),
                     money("pos_czk"), money("pos_yhk"), money("pos_djq"), varchar("pos_rjid", 50)}});
+    out.back().indexes = {{"sn", "gl_djh"}, {"date", "ls_xsrq"}, {"customer", "kh_sn"}};
 
     out.push_back({"jxc_lsxssp",
                    {varchar("gl_djh", 16), varchar("g_sn", 32), money("ls_dj"), money("ls_sl"), money("ls_zje"),
                     varchar("a_name", 32), money("ls_dzl"), money("ls_zhje"), money("ls_dhdj"), integer("ls_dhbz"),
                     varchar("ghs_sn", 8), varchar("gl_djh2", 16)}});
+    out.back().indexes = {{"doc", "gl_djh"}, {"goods", "g_sn"}};
 
     out.push_back({"jxc_lsxssptemp",
                    {varchar("gl_djh", 16), varchar("g_sn", 32), money("ls_dj"), money("ls_sl"), money("ls_zje"),
                     varchar("a_name", 32), money("ls_dzl"), money("ls_zhje"), money("ls_dhdj"), integer("ls_dhbz"),
                     varchar("ls_flag", 8), varchar("ghs_sn", 8), varchar("gl_djh2", 16), varchar("ls_xsrq", 32)}});
+    out.back().indexes = {{"doc", "gl_djh"}};
 
     out.push_back({"jxc_xsthd",
                    {varchar("gl_djh", 16), varchar("kh_sn", 8), varchar("ck_sn", 8), varchar("th_xsrq", 16),
@@ -62,10 +70,12 @@ void addDocumentTables(std::vector<Table>& out)
                     varchar("a_name", 32), bitNotNull("th_qk"), varchar("th_fdmc", 50), money("th_lr"),
                     varchar("hy_sn", 8), integer("pos_zffs"), money("pos_xj"), money("pos_czk"), money("pos_yhk"),
                     money("pos_djq"), money("pos_yhje"), varchar("pos_rjid", 50)}});
+    out.back().indexes = {{"sn", "gl_djh"}, {"date", "th_xsrq"}, {"customer", "kh_sn"}};
 
     out.push_back({"jxc_xsthsp",
                    {varchar("gl_djh", 16), varchar("g_sn", 32), money("th_dj"), money("th_sl"), money("th_zje"),
                     varchar("a_name", 20), money("th_dzl"), money("th_zhje")}});
+    out.back().indexes = {{"doc", "gl_djh"}, {"goods", "g_sn"}};
 
     out.push_back({"jxc_goodslist",
                    {varchar("gl_flag", 8), varchar("gl_djh", 16), varchar("gl_kdrq", 32), varchar("g_sn", 32),
@@ -74,6 +84,7 @@ void addDocumentTables(std::vector<Table>& out)
                     varchar("ck_sn", 8), varchar("ck_name", 64), varchar("ghs_sn", 8), varchar("ghs_name", 64),
                     varchar("gg_name", 64), varchar("color_name", 64), money("gl_sysl"), varchar("gl_fdmc", 64),
                     money("gl_dqkc")}});
+    out.back().indexes = {{"doc", "gl_djh"}, {"goods", "g_sn"}, {"date", "gl_kdrq"}};
 
     out.push_back({"jxc_tempspbd",
                    {varchar("t_rq", 16), varchar("g_sn", 32), varchar("g_name", 64), money("t_cg"), money("t_ct"),
@@ -85,10 +96,12 @@ void addDocumentTables(std::vector<Table>& out)
 
     out.push_back({"jxc_kcsp",
                    {money("kc_sl"), money("kc_cbj"), money("kc_xssl"), varchar("g_sn", 32), varchar("ck_sn", 8)}});
+    out.back().indexes = {{"goods", "g_sn,ck_sn"}};
 
     out.push_back({"jxc_kcjs",
                    {varchar("js_rq", 16), money("js_sl"), money("js_zje"), money("js_xssl"), money("js_xsje"),
                     money("js_cgsl"), money("js_cgje"), money("js_xslr"), money("js_xscb"), varchar("ck_sn", 8)}});
+    out.back().indexes = {{"month", "js_rq,ck_sn"}};
 
     out.push_back({"jxc_kcdbd",
                    {varchar("gl_djh", 16), varchar("ck_out", 8), varchar("ck_in", 8), varchar("db_dbrq", 20),

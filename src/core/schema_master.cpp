@@ -31,6 +31,7 @@ void addMasterDataTables(std::vector<Table>& out)
                        "", "", "", "", "", "",
                        0, 0, 0, bitValue(false), 0, 0, 0, 0,
                        0, 0, 0, 0, bitValue(false), bitValue(false), bitValue(false), 0}}}}});
+    out.back().indexes = {{"sn", "g_sn"}, {"sptm", "g_sptm"}};
 
     out.push_back({"jxc_goodsprice",
                    {varchar("gp_name", 32), money("gp_price"), varchar("g_sn", 32)}});
@@ -73,6 +74,7 @@ void addMasterDataTables(std::vector<Table>& out)
                     bitNotNull("ck_pos")},
                    {{{"ck_sn", "ck_name", "ck_jm", "ck_fzr", "ck_note", "ck_default", "ck_pos"},
                      {{"100001", "主仓库", "ZCK", "王建国", "各种商品", bitValue(true), bitValue(false)}}}}});
+    out.back().indexes = {{"sn", "ck_sn"}};
 
     out.push_back({"jxc_ghsxx",
                    {varchar("ghs_sn", 8), varchar("ghs_name", 128), varchar("ghs_jm", 128), varchar("ghs_lxr", 32),
@@ -83,6 +85,7 @@ void addMasterDataTables(std::vector<Table>& out)
                       "ghs_lwje2", "ghs_lxr", "ghs_tele", "ghs_address", "gt_name", "z_name"},
                      {{"100001", "普通供货商", "PTGHS", "普通供货商为一些零碎的,不固定的商品供货商", bitValue(true), 0, 0,
                        bitValue(false), 0, "", "", "", "", ""}}}}});
+    out.back().indexes = {{"sn", "ghs_sn"}};
 
     out.push_back({"jxc_ghstype",
                    {varchar("gt_sn", 8), varchar("gt_name", 32), bitNotNull("gt_default")},
@@ -99,6 +102,7 @@ void addMasterDataTables(std::vector<Table>& out)
                    {{{"kh_sn", "kh_name", "kh_jm", "kh_default", "kh_lwje", "kh_pl", "kh_forbid", "kh_lxr", "kh_tele",
                       "kh_address", "kh_note", "kt_name", "z_name"},
                      {{"100001", "普通客户", "PTKH", bitValue(true), 0, 0, bitValue(false), "", "", "", "", "", ""}}}}});
+    out.back().indexes = {{"sn", "kh_sn"}};
 
     out.push_back({"jxc_khtype",
                    {varchar("kt_sn", 8), varchar("kt_name", 32), bitNotNull("kt_default")},
@@ -121,6 +125,7 @@ void addMasterDataTables(std::vector<Table>& out)
                     bitNotNull("u_kc"), varchar("u_fdmc", 64)},
                    {{{"u_sn", "u_tc", "u_cgpl", "u_xspl", "u_cg", "u_xs", "u_kc"},
                      {{"100001", 0, 0, 0, bitValue(true), bitValue(true), bitValue(true)}}}}});
+    out.back().indexes = {{"sn", "u_sn"}};
 
     out.push_back({"jxc_djbz",
                    {varchar("dj_sn", 8), varchar("dj_name", 32), integerLong("dj_pl")}});

@@ -53,10 +53,12 @@ void addTillTables(std::vector<Table>& out)
                     money("pos_xj"), money("pos_czk"), money("pos_yhk"), money("pos_djq"), money("pos_yhje"),
                     money("pos_yhzkje"), varchar("pos_rjid", 50), money("pos_bcjf"), money("pos_jfye"),
                     money("pos_zlje"), money("pos_zjf")}});
+    out.back().indexes = {{"sn", "gl_djh"}, {"date", "pos_xsrq"}};
 
     out.push_back({"jxc_posxssp",
                    {varchar("gl_djh", 16), varchar("g_sn", 32), money("pos_dj"), money("pos_sl"), money("pos_zje"),
                     varchar("a_name", 32), money("pos_dzl"), money("pos_zhje")}});
+    out.back().indexes = {{"doc", "gl_djh"}};
 
     out.push_back({"jxc_posthd",
                    {varchar("gl_djh", 16), varchar("hy_sn", 8), varchar("pos_xsrq", 32), varchar("kh_sn", 8),
