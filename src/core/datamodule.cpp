@@ -56,6 +56,9 @@ const QHash<QString, QString>& designStatements()
         {"Q_GoodsPrin", "select a.*,b.g_name from jxc_dhzp a,jxc_goods b where a.g_sn=b.g_sn"},
         // The master-data lists' own shared queries; each list points it at its statement when shown.
         {"Q_Ckxx", "select * from jxc_ckxx order by id desc"},
+        {"Q_Color", "select * from jxc_color order by id desc"},
+        {"Q_Dw", "select * from jxc_dw order by id desc"},
+        {"Q_GoodsPrice", "select * from jxc_goodsprice order by id"},
     };
     return s;
 }

@@ -1,0 +1,123 @@
+#include "masterdata/dwgl.h"
+
+#include "core/appstate.h"
+#include "core/combos.h"
+#include "core/handback.h"
+#include "masterdata/lookuplists.h"
+#include "platform/uiservices.h"
+#include "platform/windowregistry.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+void refillUnitCombo(QComboBox* combo, const QString& select)
+{
+    fillComboBox(F_DataModule->db(), combo, QStringLiteral("jxc_dw"), QStringLiteral("dw_name"),
+                 QStringLiteral("id desc"), QStringLiteral("0"), AddUnitItem);
+    combo->setCurrentIndex(combo->findText(select, Qt::MatchExactly));
+}
+
+TF_Dwgl::TF_Dwgl(QWidget* parent)
+    : TF_MasterList(parent)
+{
+    MasterListSpec s;
+    s.className = QStringLiteral("TF_Dwgl");
+    s.caption = QStringLiteral("单位管理");
+    s.queryName = QStringLiteral("Q_Dw");
+    s.statement = QStringLiteral("select * from jxc_dw order by id desc");
+    s.columns = {GridColumn::text(QStringLiteral("dw_sn"), QStringLiteral("编号")),
+                 GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位名称"))};
+    s.fillWidth = true;
+    s.buttons = {ListButton::of(ListCommand::Add), ListButton::of(ListCommand::Delete),
+                 ListButton::of(ListCommand::Confirm), ListButton::of(ListCommand::Exit)};
+    s.doubleClick = ListCommand::Confirm;
+    s.remove.order = {DeleteStep::Confirm};
+    s.remove.keyField = QStringLiteral("dw_sn");
+    s.remove.confirmText = QStringLiteral("您确定要删除该单位信息吗！");
+    s.remove.table = QStringLiteral("jxc_dw");
+    s.remove.keyColumn = QStringLiteral("dw_sn");
+    s.pick = {UnitChannel, QStringLiteral("dw_name")};
+    s.size = QSize(420, 380);
+    build(s);
+}
+
+void TF_Dwgl::setComValue()
+{
+    handback::write(UnitChannel, HandoffCaller, grid()->displayText(grid()->currentRow(), QStringLiteral("dw_name")));
+}
+
+void TF_Dwgl::addRow()
+{
+    WindowRegistry::instance().show(QStringLiteral("TF_Dwgl_Add"));
+}
+
+void TF_Dwgl::afterDelete()
+{
+    setComValue();
+}
+
+// ---------------------------------------------------------------------------
+
+TF_Dwgl_Add::TF_Dwgl_Add(QWidget* parent)
+    : TFDialog(parent)
+{
+    setObjectName(QStringLiteral("TF_Dwgl_Add"));
+    setWindowTitle(QStringLiteral("增加单位"));
+    auto* root = new QVBoxLayout(this);
+    auto* line = new QHBoxLayout;
+    line->addWidget(new QLabel(QStringLiteral("单位名称："), this));
+    tname_ = new QLineEdit(this);
+    tname_->setObjectName(QStringLiteral("tname"));
+    tname_->setMaxLength(32);
+    line->addWidget(tname_, 1);
+    root->addLayout(line);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* btnSave = new QPushButton(QStringLiteral("保存(F5)"), this);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnSave->setAutoDefault(false);
+    auto* btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    btnExit->setAutoDefault(false);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnExit);
+    root->addLayout(buttons);
+    connect(btnSave, &QPushButton::clicked, this, &TF_Dwgl_Add::saveValue);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_Dwgl_Add::formShow()
+{
+    tname_->clear();
+    tname_->setFocus();
+}
+
+void TF_Dwgl_Add::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F5) {
+        saveValue();
+        return;
+    }
+    TFDialog::keyPressEvent(event);
+}
+
+void TF_Dwgl_Add::saveValue()
+{
+    if (tname_->text().trimmed().isEmpty()) {
+        showInfo(QStringLiteral("单位名称必须填写！"), this);
+        return;
+    }
+    const bool ok = guarded([this] {
+        addUnit(F_DataModule->db(), tname_->text());
+        SharedQuery& q = F_DataModule->query(QStringLiteral("Q_Dw"));
+        q.reopen();
+        // Newest first: the new unit is the first row.
+        handback::write(UnitChannel, HandoffCaller, q.text(0, QStringLiteral("dw_name")));
+    });
+    if (ok)
+        accept();
+}

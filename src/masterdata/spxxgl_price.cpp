@@ -1,0 +1,133 @@
+#include "masterdata/spxxgl_price.h"
+
+#include "core/handback.h"
+#include "core/typingfilter.h"
+#include "masterdata/lookuplists.h"
+#include "platform/uiservices.h"
+#include "platform/windowregistry.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace {
+const QString PriceStatement = QStringLiteral("select * from jxc_goodsprice where g_sn=? order by id");
+}
+
+TF_Spxxgl_Price::TF_Spxxgl_Price(QWidget* parent)
+    : TF_MasterList(parent)
+{
+    MasterListSpec s;
+    s.className = QStringLiteral("TF_Spxxgl_Price");
+    s.caption = QStringLiteral("商品售价列表");
+    s.queryName = QStringLiteral("Q_GoodsPrice");
+    s.openOnShow = false;
+    s.columns = {GridColumn::text(QStringLiteral("gp_name"), QStringLiteral("售价名称")),
+                 GridColumn::number(QStringLiteral("gp_price"), QStringLiteral("售价"), QStringLiteral("0.00"))};
+    s.fillWidth = true;
+    s.buttons = {ListButton::of(ListCommand::Modify), ListButton::of(ListCommand::Exit),
+                 ListButton::of(ListCommand::Confirm)};
+    s.doubleClick = ListCommand::Confirm;
+    s.pick = {PriceChannel, QStringLiteral("gp_price")};
+    s.size = QSize(380, 320);
+    build(s);
+}
+
+void TF_Spxxgl_Price::shown()
+{
+    goodsSn_ = handback::read(PriceChannel, formFlag);
+    guarded([this] {
+        ensureGoodsPrices(F_DataModule->db(), goodsSn_);
+        query().openQuery(PriceStatement, {goodsSn_});
+    });
+}
+
+void TF_Spxxgl_Price::modifyRow(int row)
+{
+    auto* dlg = WindowRegistry::instance().get<TF_Spxxgl_Price_Modi>(QStringLiteral("TF_Spxxgl_Price_Modi"));
+    if (!dlg)
+        return;
+    const int id = grid()->value(row, QStringLiteral("id")).toInt();
+    dlg->setRow(id, grid()->value(row, QStringLiteral("g_sn")).toString(),
+                grid()->value(row, QStringLiteral("gp_name")).toString(), grid()->value(row, QStringLiteral("gp_price")));
+    if (execModal(dlg) == QDialog::Accepted)
+        grid()->setCurrentRow(query().locate(QStringLiteral("id"), id));
+}
+
+// ---------------------------------------------------------------------------
+
+TF_Spxxgl_Price_Modi::TF_Spxxgl_Price_Modi(QWidget* parent)
+    : TFDialog(parent)
+{
+    setObjectName(QStringLiteral("TF_Spxxgl_Price_Modi"));
+    setWindowTitle(QStringLiteral("修改售价"));
+    auto* root = new QVBoxLayout(this);
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("名称："), this), 0, 0);
+    tname_ = new QLineEdit(this);
+    tname_->setObjectName(QStringLiteral("tname"));
+    tname_->setMaxLength(32);
+    installTypingFilter(tname_);
+    form->addWidget(tname_, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("价格："), this), 1, 0);
+    tprice_ = new QLineEdit(this);
+    tprice_->setObjectName(QStringLiteral("tprice"));
+    tprice_->setMaxLength(8);
+    // Only an amount can be typed: the price column holds numbers.
+    tprice_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,7}(\\.\\d{0,4})?")), tprice_));
+    form->addWidget(tprice_, 1, 1);
+    root->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* btnSave = new QPushButton(QStringLiteral("保存(F5)"), this);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnSave->setAutoDefault(false);
+    auto* btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    btnExit->setAutoDefault(false);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnExit);
+    root->addLayout(buttons);
+    connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_Price_Modi::saveValue);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_Spxxgl_Price_Modi::setRow(int id, const QString& goodsSn, const QString& name, const QVariant& price)
+{
+    id_ = id;
+    goodsSn_ = goodsSn;
+    name_ = name;
+    price_ = price;
+}
+
+void TF_Spxxgl_Price_Modi::formShow()
+{
+    tname_->setText(name_);
+    tprice_->setText(Money::fromVariant(price_).toFixed(2));
+    tname_->setFocus();
+}
+
+void TF_Spxxgl_Price_Modi::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F5) {
+        saveValue();
+        return;
+    }
+    TFDialog::keyPressEvent(event);
+}
+
+void TF_Spxxgl_Price_Modi::saveValue()
+{
+    const Money price = Money::parse(tprice_->text().trimmed()).value_or(Money());
+    const bool ok = guarded([&] {
+        updateGoodsPrice(F_DataModule->db(), id_, tname_->text().trimmed(), price);
+        F_DataModule->query(QStringLiteral("Q_GoodsPrice")).openQuery(PriceStatement, {goodsSn_});
+    });
+    if (ok)
+        accept();
+}
