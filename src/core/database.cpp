@@ -158,6 +158,23 @@ QVariant Database::queryValue(const QString& sql, const SqlParams& params)
     return result;
 }
 
+QVariantList Database::queryRow(const QString& sql, const SqlParams& params)
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("数据库未打开"), sql);
+    QSqlQuery& q = prepared(sql);
+    bindAndExec(q, sql, params);
+    QVariantList row;
+    if (q.next()) {
+        const int n = q.record().count();
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.append(q.value(i));
+    }
+    q.finish();
+    return row;
+}
+
 QString Database::queryScalar(const QString& sql, const SqlParams& params)
 {
     const QVariant v = queryValue(sql, params);

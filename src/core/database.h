@@ -57,6 +57,9 @@ public:
     QString queryScalar(const QString& sql, const SqlParams& params = {});
     // The first field of the first row; an invalid QVariant when there is no row.
     QVariant queryValue(const QString& sql, const SqlParams& params = {});
+    // Every field of the first row; empty when there is no row. Kept prepared like
+    // queryValue, for reads repeated per document line.
+    QVariantList queryRow(const QString& sql, const SqlParams& params = {});
     // True when the statement yields at least one row.
     bool exists(const QString& sql, const SqlParams& params = {});
     // A query, executed and positioned before its first row; forward-only unless a

@@ -69,14 +69,11 @@ std::vector<DocumentLine> loadDocumentLines(Database& db, const LineTable& lines
 
 Money sumLineQuantities(Database& db, const LineTable& lines, const QString& number)
 {
-    Money total;
-    QSqlQuery q = db.openSelect(QStringLiteral("select %2 from %1 where %3=?")
-                                    .arg(QLatin1String(lines.table), QLatin1String(lines.quantity),
-                                         QLatin1String(lines.number)),
-                                {number});
-    while (q.next())
-        total += Money::fromVariant(q.value(0));
-    return total;
+    // Each quantity has four decimals at most: the sum read back to four decimals is exact.
+    return Money::fromVariant(db.queryValue(QStringLiteral("select total(%2) from %1 where %3=?")
+                                                .arg(QLatin1String(lines.table), QLatin1String(lines.quantity),
+                                                     QLatin1String(lines.number)),
+                                            {number}));
 }
 
 // ---------------------------------------------------------------------------
@@ -135,12 +132,12 @@ void addMovementByDay(Database& db, const MovementByDay& r)
 
 std::optional<StockRow> findStockRow(Database& db, const QString& warehouseSn, const QString& goodsSn)
 {
-    QSqlQuery q = db.openSelect(
+    const QVariantList row = db.queryRow(
         QStringLiteral("select kc_sl,kc_cbj,kc_xssl from jxc_kcsp where ck_sn=? and g_sn=? limit 1"),
         {warehouseSn, goodsSn});
-    if (!q.next())
+    if (row.isEmpty())
         return std::nullopt;
-    return StockRow{Money::fromVariant(q.value(0)), Money::fromVariant(q.value(1)), Money::fromVariant(q.value(2))};
+    return StockRow{Money::fromVariant(row.at(0)), Money::fromVariant(row.at(1)), Money::fromVariant(row.at(2))};
 }
 
 Money weightedAverageCost(Money oldQuantity, Money oldCost, Money amount, Money quantity)
@@ -191,13 +188,12 @@ void receiveGoodsAveraged(Database& db, const QString& goodsSn, Money quantity, 
                           const QString& supplierSn)
 {
     requireTransaction(db, "receiveGoodsAveraged");
-    QSqlQuery q = db.openSelect(QStringLiteral("select g_kc,g_pjjj from jxc_goods where g_sn=? limit 1"),
-                                {goodsSn});
-    if (!q.next())
+    const QVariantList row =
+        db.queryRow(QStringLiteral("select g_kc,g_pjjj from jxc_goods where g_sn=? limit 1"), {goodsSn});
+    if (row.isEmpty())
         return;
-    const Money oldStock = Money::fromVariant(q.value(0));
-    const Money oldAverage = Money::fromVariant(q.value(1));
-    q.finish();
+    const Money oldStock = Money::fromVariant(row.at(0));
+    const Money oldAverage = Money::fromVariant(row.at(1));
     const Money newStock = oldStock + quantity;
     const Money newAverage = newStock.isZero() ? price : weightedAverageCost(oldStock, oldAverage, amount, quantity);
     db.execSql(QStringLiteral("update jxc_goods set g_pjjj=?,g_kc=?,g_cgpl=ifnull(g_cgpl,0)+1,g_scjj=?,ghs_sn=? "
