@@ -126,8 +126,9 @@ TEST_P(SaleShortfallTest, MovesEveryBook)
                      "ghs_sn||'|'||ghs_name||'|'||gl_sysl||'|'||color_name from jxc_goodslist where g_sn=?",
                      {G2}),
               "5.0|8.0|40.0|0.0|张三|录入员|主仓库|100001|普通客户|8.0|陈凯歌");
-    if (c.discountLine)
+    if (c.discountLine) {
         EXPECT_EQ(money("select gl_lr from jxc_goodslist where g_sn='00000000'"), Money(-30));
+    }
     EXPECT_EQ(count("jxc_tempspbd", "t_xs>0"), 2);
     EXPECT_EQ(count("jxc_tempspbd"), 2);
 

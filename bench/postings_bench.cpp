@@ -1,0 +1,685 @@
+// Posting a 20-line purchase receipt and a 20-line sale into a shop of a year's
+// trade (50,000 goods, 5 warehouses, 200,000 ledger rows), beside the floor: the
+// same reads and writes made directly with prepared SQLite statements in one
+// transaction. Each is measured durable (synchronous=full, as the program runs)
+// and without syncing (the statements' own cost). The ratios are printed last.
+//
+//   build-x/bench/bench_postings [--benchmark_filter=...]
+
+#include "core/appstate.h"
+#include "core/clock.h"
+#include "core/database.h"
+#include "core/schema.h"
+#include "purchasing/purchase_posting.h"
+#include "sales/sale_posting.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int GoodsCount = 50000;
+constexpr int WarehouseCount = 5;
+constexpr int SupplierCount = 200;
+constexpr int CustomerCount = 1000;
+constexpr int HandlerCount = 10;
+constexpr int HistoryDocuments = 5000;   // of each kind: 5,000 receipts and 5,000 sales
+constexpr int LinesPerDocument = 20;     // 2 x 5,000 x 20 = 200,000 ledger rows
+constexpr int Iterations = 200;
+
+const QDate PostingDay(2026, 3, 15);
+
+// ---------------------------------------------------------------------------
+// A thin wrapper over the SQLite C API for the fixture and the floor.
+
+class Stmt {
+public:
+    Stmt(sqlite3* db, const char* sql) : db_(db)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string(sqlite3_errmsg(db)) + ": " + sql);
+    }
+    ~Stmt() { sqlite3_finalize(s_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    Stmt& text(int i, const std::string& v)
+    {
+        sqlite3_bind_text(s_, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Stmt& real(int i, double v)
+    {
+        sqlite3_bind_double(s_, i, v);
+        return *this;
+    }
+    Stmt& integer(int i, qint64 v)
+    {
+        sqlite3_bind_int64(s_, i, v);
+        return *this;
+    }
+    // Runs a statement that returns no row.
+    void run()
+    {
+        const int rc = sqlite3_step(s_);
+        sqlite3_reset(s_);
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+    int changes() const { return sqlite3_changes(db_); }
+    bool step()
+    {
+        const int rc = sqlite3_step(s_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        return false;
+    }
+    void reset() { sqlite3_reset(s_); }
+    double columnReal(int i) const { return sqlite3_column_double(s_, i); }
+    std::string columnText(int i) const
+    {
+        const auto* t = sqlite3_column_text(s_, i);
+        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* s_ = nullptr;
+};
+
+void exec(sqlite3* db, const char* sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        const std::string m = err ? err : "sqlite error";
+        sqlite3_free(err);
+        throw std::runtime_error(m + ": " + sql);
+    }
+}
+
+std::string code(int base, int i)
+{
+    return std::to_string(base + i);
+}
+std::string goodsSn(int i)
+{
+    return code(10000000, i);
+}
+std::string warehouseSn(int i)
+{
+    return code(100001, i);
+}
+double presetPrice(int g)
+{
+    return 5 + g % 50;
+}
+double salePrice(int g)
+{
+    return presetPrice(g) * 1.5;
+}
+std::string text(const QString& s)
+{
+    return s.toStdString();
+}
+
+// ---------------------------------------------------------------------------
+// The shop: made once, copied for every benchmark.
+
+QString templatePath()
+{
+    static QTemporaryDir holder;
+    static const QString path = [] {
+        const QString p = QDir(holder.path()).filePath(QStringLiteral("shop.db"));
+        {
+            Database db(QStringLiteral("bench_template"));
+            db.open(p, Database::OpenMode::CreateIfMissing);
+            schema::recreateAllTables(db);
+            db.close();
+        }
+        sqlite3* raw = nullptr;
+        sqlite3_open(p.toUtf8().constData(), &raw);
+        exec(raw, "pragma synchronous=off");
+        exec(raw, "begin");
+        std::mt19937 rng(7);
+
+        for (int w = 1; w < WarehouseCount; ++w) {
+            Stmt s(raw, "insert into jxc_ckxx (ck_sn,ck_name,ck_default,ck_pos) values (?,?,0,0)");
+            s.text(1, warehouseSn(w)).text(2, "仓库" + std::to_string(w)).run();
+        }
+        {
+            Stmt s(raw, "insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lwje,ghs_default,ghs_pl,ghs_forbid,ghs_lwje2) "
+                        "values (?,?,?,0,0,0,0,0)");
+            for (int i = 1; i <= SupplierCount; ++i)
+                s.text(1, code(100001, i)).text(2, "供货商" + std::to_string(i)).text(3, "GHS").run();
+            Stmt c(raw, "insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_lwje,kh_default,kh_pl,kh_forbid) "
+                        "values (?,?,?,0,0,0,0)");
+            for (int i = 1; i <= CustomerCount; ++i)
+                c.text(1, code(100001, i)).text(2, "客户" + std::to_string(i)).text(3, "KH").run();
+            Stmt u(raw, "insert into jxc_user (u_sn,u_name,u_cgpl,u_xspl,u_cg,u_xs,u_kc) values (?,?,0,0,-1,-1,-1)");
+            for (int i = 1; i <= HandlerCount; ++i)
+                u.text(1, code(100001, i)).text(2, "经办人" + std::to_string(i)).run();
+        }
+        {
+            Stmt g(raw, "insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,color_name,g_jj,g_sj,g_kc,g_pjjj,"
+                        "g_scjj,g_cgpl,g_xspl,g_jy,g_sptm,gc_cid) values (?,?,?,'张','演员','导演',?,?,?,?,?,0,0,0,?,1)");
+            Stmt k(raw, "insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,0,?,?)");
+            for (int i = 0; i < GoodsCount; ++i) {
+                const double q1 = 10 + i % 20, q2 = 5 + i % 7;
+                g.text(1, goodsSn(i)).text(2, "影碟" + std::to_string(i)).text(3, "YD" + std::to_string(i));
+                g.real(4, presetPrice(i)).real(5, salePrice(i)).real(6, q1 + q2).real(7, presetPrice(i));
+                g.real(8, presetPrice(i)).text(9, "69" + std::to_string(10000000000LL + i)).run();
+                k.real(1, q1).real(2, presetPrice(i)).text(3, goodsSn(i)).text(4, warehouseSn(i % WarehouseCount)).run();
+                k.real(1, q2).real(2, presetPrice(i)).text(3, goodsSn(i))
+                    .text(4, warehouseSn((i + 2) % WarehouseCount)).run();
+            }
+        }
+        // A year of receipts and sales before the posting day, with their lines,
+        // ledger rows, movement by day, journal rows, day and month totals.
+        {
+            Stmt jhd(raw, "insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,j_sn2,"
+                          "j_yhje,j_th,j_qk) values (?,?,?,?,?,?,?,'','admin','',0,0,0)");
+            Stmt jhsp(raw, "insert into jxc_jhsp (j_sn,g_sn,jh_dj,jh_sl,jh_zje,a_name) values (?,?,?,?,?,'admin')");
+            Stmt xsd(raw, "insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,"
+                          "gl_djh2,ls_yhje,ls_th,ls_qk,ls_ckrq,ls_lr) values (?,?,?,?,?,?,?,'','admin','',0,0,0,'',0)");
+            Stmt xssp(raw, "insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name) "
+                           "values (?,?,?,?,?,1,?,'admin')");
+            Stmt gl(raw, "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,"
+                         "gl_zje,gl_lr,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,"
+                         "gl_fdmc,gl_dqkc) values (?,?,?,?,'影碟','YD','张',?,?,?,0,'经办人1','admin',?,'仓库',?,"
+                         "'往来单位','演员','导演',?,'',0)");
+            Stmt bd(raw, "insert into jxc_tempspbd (t_rq,g_sn,g_name,t_cg,t_ct,t_cj,t_xs,t_xt,t_xj,a_name) "
+                         "values (?,?,'影碟',?,0,0,?,0,0,'admin')");
+            Stmt xj(raw, "insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,"
+                         "xj_note,a_name) values (?,?,?,?,'经办人1','往来单位',?,'仓库','现金','','admin')");
+            std::map<std::string, int> perDay;
+            for (int d = 0; d < 2 * HistoryDocuments; ++d) {
+                const bool sale = d % 2 == 1;
+                const QDate day = PostingDay.addDays(-1 - (d / 2) % 365);
+                const std::string date = text(day.toString(QStringLiteral("yyyy-MM-dd")));
+                const std::string prefix = (sale ? "XS" : "CJ") + text(day.toString(QStringLiteral("yyMMdd")));
+                const int n = ++perDay[prefix];
+                char counter[16];
+                std::snprintf(counter, sizeof counter, "%06d", 10000 + n);
+                const std::string number = prefix + counter;
+                const std::string partner = code(100001, int(rng() % (sale ? CustomerCount : SupplierCount)));
+                const std::string wh = warehouseSn(int(rng() % WarehouseCount));
+                double total = 0;
+                for (int l = 0; l < LinesPerDocument; ++l) {
+                    const int g = int(rng() % GoodsCount);
+                    const double qty = 1 + rng() % 5;
+                    const double price = sale ? salePrice(g) : presetPrice(g);
+                    total += qty * price;
+                    Stmt& lines = sale ? xssp : jhsp;
+                    lines.text(1, number).text(2, goodsSn(g)).real(3, price).real(4, qty).real(5, qty * price);
+                    if (sale)
+                        lines.real(6, qty * price);
+                    lines.run();
+                    gl.text(1, sale ? "xs" : "cj").text(2, number).text(3, date).text(4, goodsSn(g));
+                    gl.real(5, price).real(6, qty).real(7, qty * price).text(8, wh).text(9, partner).real(10, qty).run();
+                    bd.text(1, date).text(2, goodsSn(g)).real(3, sale ? 0 : qty).real(4, sale ? qty : 0).run();
+                }
+                Stmt& head = sale ? xsd : jhd;
+                head.text(1, number).text(2, partner).text(3, wh).text(4, date).real(5, total).real(6, total);
+                head.text(7, code(100001, int(rng() % HandlerCount))).run();
+                xj.text(1, date).text(2, number).text(3, sale ? "商品销售" : "采购进货").real(4, sale ? total : -total);
+                xj.text(5, partner).run();
+            }
+            exec(raw, "insert into jxc_tempyyfx (yy_rq,yy_cgsl,yy_cgje,yy_xssl,yy_xsje,yy_xscb,yy_xslr,a_name) "
+                      "select gl_kdrq,0,0,0,0,0,0,'admin' from jxc_goodslist group by gl_kdrq");
+            for (int m = 0; m <= 12; ++m) {
+                const std::string month = text(PostingDay.addMonths(-m).toString(QStringLiteral("yyyy-MM")));
+                Stmt s(raw, "insert into jxc_kcjs (js_rq,js_sl,js_zje,ck_sn,js_xssl,js_xsje,js_cgsl,js_cgje,js_xslr,"
+                            "js_xscb) select ?,0,0,ck_sn,0,0,0,0,0,0 from jxc_ckxx");
+                s.text(1, month).run();
+            }
+        }
+        exec(raw, "commit");
+        exec(raw, "analyze");
+        exec(raw, "pragma journal_mode=delete");
+        sqlite3_close(raw);
+        return p;
+    }();
+    return path;
+}
+
+// A fresh copy of the shop for one benchmark.
+class ShopCopy {
+public:
+    ShopCopy()
+    {
+        path_ = QDir(dir_.path()).filePath(QStringLiteral("jxc.db"));
+        if (!QFile::copy(templatePath(), path_))
+            throw std::runtime_error("cannot copy the shop");
+    }
+    QString path() const { return path_; }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+// ---------------------------------------------------------------------------
+// The documents posted: lines stored before the timed loop, as the windows store
+// them while the operator picks goods.
+
+struct BenchLine {
+    int goods;
+    double price;
+    double quantity;
+};
+struct BenchDocument {
+    std::string number;
+    std::string partner;
+    std::string warehouse;
+    std::string handler;
+    std::vector<BenchLine> lines;
+    double total = 0;
+};
+
+std::vector<BenchDocument> makeDocuments(bool sale, int count)
+{
+    std::mt19937 rng(sale ? 11 : 13);
+    std::vector<BenchDocument> docs;
+    for (int i = 0; i < count; ++i) {
+        BenchDocument d;
+        char counter[16];
+        std::snprintf(counter, sizeof counter, "%06d", 10001 + i);
+        d.number = std::string(sale ? "XS" : "CJ") + "260315" + counter;
+        d.partner = code(100001, int(rng() % (sale ? CustomerCount : SupplierCount)));
+        d.warehouse = warehouseSn(int(rng() % WarehouseCount));
+        d.handler = code(100001, int(rng() % HandlerCount));
+        for (int l = 0; l < LinesPerDocument; ++l) {
+            const int g = int(rng() % GoodsCount);
+            BenchLine line{g, sale ? salePrice(g) : presetPrice(g) + (rng() % 3), double(1 + rng() % 10)};
+            d.total += line.price * line.quantity;
+            d.lines.push_back(line);
+        }
+        docs.push_back(d);
+    }
+    return docs;
+}
+
+void storeLines(sqlite3* raw, bool sale, const std::vector<BenchDocument>& docs)
+{
+    exec(raw, "begin");
+    Stmt s(raw, sale ? "insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name) "
+                       "values (?,?,?,?,?,1,?,'admin')"
+                     : "insert into jxc_jhsp (j_sn,g_sn,jh_dj,jh_sl,jh_zje,a_name) values (?,?,?,?,?,'admin')");
+    for (const BenchDocument& d : docs) {
+        for (const BenchLine& l : d.lines) {
+            s.text(1, d.number).text(2, goodsSn(l.goods)).real(3, l.price).real(4, l.quantity);
+            s.real(5, l.price * l.quantity);
+            if (sale)
+                s.real(6, l.price * l.quantity);
+            s.run();
+        }
+    }
+    exec(raw, "commit");
+}
+
+// ---------------------------------------------------------------------------
+// The postings as the program runs them.
+
+void postingBenchmark(benchmark::State& state, bool sale, bool durable)
+{
+    ShopCopy shop;
+    Database db(QStringLiteral("bench_posting"));
+    db.open(shop.path());
+    if (!durable)
+        db.execSql(QStringLiteral("pragma synchronous=off"));
+    const std::vector<BenchDocument> docs = makeDocuments(sale, int(state.max_iterations));
+    storeLines(db.handle(), sale, docs);
+
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const BenchDocument& d = docs[i++];
+        if (sale) {
+            Sale s;
+            s.number = QString::fromStdString(d.number);
+            s.customerSn = QString::fromStdString(d.partner);
+            s.warehouseSn = QString::fromStdString(d.warehouse);
+            s.handlerSn = QString::fromStdString(d.handler);
+            s.date = PostingDay;
+            s.receivable = Money::fromDouble(d.total);
+            s.received = s.receivable;
+            s.handlerName = QStringLiteral("经办人");
+            s.customerName = QStringLiteral("客户");
+            s.warehouseName = QStringLiteral("仓库");
+            s.accountName = QStringLiteral("现金");
+            s.operatorName = QStringLiteral("admin");
+            benchmark::DoNotOptimize(postSale(db, s));
+        } else {
+            PurchaseReceipt r;
+            r.number = QString::fromStdString(d.number);
+            r.supplierSn = QString::fromStdString(d.partner);
+            r.warehouseSn = QString::fromStdString(d.warehouse);
+            r.handlerSn = QString::fromStdString(d.handler);
+            r.date = PostingDay;
+            r.payable = Money::fromDouble(d.total);
+            r.paid = r.payable;
+            r.handlerName = QStringLiteral("经办人");
+            r.supplierName = QStringLiteral("供货商");
+            r.warehouseName = QStringLiteral("仓库");
+            r.accountName = QStringLiteral("现金");
+            r.operatorName = QStringLiteral("admin");
+            benchmark::DoNotOptimize(postPurchaseReceipt(db, r));
+        }
+    }
+    db.close();
+}
+
+// ---------------------------------------------------------------------------
+// The floor: the same reads and writes, each as one prepared statement of the C
+// API, prepared once, in one transaction per document.
+
+double round4(double v)
+{
+    return std::round(v * 10000.0) / 10000.0;
+}
+
+struct FloorStatements {
+    explicit FloorStatements(sqlite3* d)
+        : db(d)
+        , begin(d, "begin immediate")
+        , commit(d, "commit")
+        , jhdExists(d, "select 1 from jxc_jhd where j_sn=?")
+        , xsdExists(d, "select 1 from jxc_lsxsd where gl_djh=?")
+        , receiptLines(d, "select b.id,b.g_sn,b.jh_dj,b.jh_sl,b.jh_zje,b.a_name,a.g_name,a.g_jm,a.dw_name,"
+                          "a.gg_name,a.color_name,a.g_jj from jxc_goods a,jxc_jhsp b "
+                          "where a.g_sn=b.g_sn and b.j_sn=? order by b.id")
+        , saleLines(d, "select b.id,b.g_sn,b.ls_dj,b.ls_sl,b.ls_zje,b.a_name,a.g_name,a.g_jm,a.dw_name,"
+                       "a.gg_name,a.color_name,a.g_jj from jxc_goods a,jxc_lsxssp b "
+                       "where a.g_sn=b.g_sn and b.gl_djh=? order by b.id")
+        , insertJhd(d, "insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,j_sn2,j_yhje,"
+                       "j_th,j_qk) values (?,?,?,?,?,?,?,'','admin','',0,0,0)")
+        , insertXsd(d, "insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,gl_djh2,"
+                       "ls_yhje,ls_th,ls_qk,ls_ckrq,ls_lr) values (?,?,?,?,?,?,?,'','admin','',0,0,0,'',?)")
+        , insertJournal(d, "insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,"
+                           "xj_note,a_name) values (?,?,?,?,'经办人','往来单位',?,'仓库','现金','','admin')")
+        , bank(d, "update jxc_yhzh set yh_zje=round(yh_zje+?,4) where yh_name='现金'")
+        , supplier(d, "update jxc_ghsxx set ghs_pl=ghs_pl+1,ghs_lwje=round(ghs_lwje+?,4) where ghs_sn=?")
+        , customer(d, "update jxc_khxx set kh_pl=kh_pl+1,kh_lwje=round(kh_lwje+?,4) where kh_sn=?")
+        , dayExists(d, "select 1 from jxc_tempyyfx where yy_rq=?")
+        , dayTotals(d, "update jxc_tempyyfx set yy_cgsl=round(yy_cgsl+?,4),yy_cgje=round(yy_cgje+?,4),"
+                       "yy_xssl=round(yy_xssl+?,4),yy_xsje=round(yy_xsje+?,4),yy_xscb=round(yy_xscb+?,4),"
+                       "yy_xslr=round(yy_xslr+?,4) where yy_rq=?")
+        , monthExists(d, "select 1 from jxc_kcjs where js_rq=?")
+        , monthTotals(d, "update jxc_kcjs set js_sl=round(js_sl+?,4),js_zje=round(js_zje+?,4),"
+                         "js_xssl=round(js_xssl+?,4),js_xsje=round(js_xsje+?,4),js_cgsl=round(js_cgsl+?,4),"
+                         "js_cgje=round(js_cgje+?,4),js_xslr=round(js_xslr+?,4),js_xscb=round(js_xscb+?,4) "
+                         "where js_rq=? and ck_sn=?")
+        , handlerName(d, "select u_name from jxc_user where u_sn=?")
+        , warehouseName(d, "select ck_name from jxc_ckxx where ck_sn=?")
+        , supplierName(d, "select ghs_name from jxc_ghsxx where ghs_sn=?")
+        , customerName(d, "select kh_name from jxc_khxx where kh_sn=?")
+        , ledger(d, "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,gl_zje,"
+                    "gl_lr,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,gl_fdmc,gl_dqkc) "
+                    "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'',0)")
+        , byDay(d, "insert into jxc_tempspbd (t_rq,g_sn,g_name,t_cg,t_ct,t_cj,t_xs,t_xt,t_xj,a_name) "
+                   "values (?,?,?,?,0,0,?,0,0,'admin')")
+        , stockRow(d, "select kc_sl,kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?")
+        , stockAveraged(d, "update jxc_kcsp set kc_cbj=?,kc_sl=? where ck_sn=? and g_sn=?")
+        , stockMove(d, "update jxc_kcsp set kc_sl=round(kc_sl+?,4),kc_xssl=round(kc_xssl+?,4) "
+                       "where ck_sn=? and g_sn=?")
+        , stockInsert(d, "insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,?,?,?)")
+        , goodsRow(d, "select g_kc,g_pjjj from jxc_goods where g_sn=?")
+        , goodsAveraged(d, "update jxc_goods set g_pjjj=?,g_kc=?,g_cgpl=g_cgpl+1,g_scjj=?,ghs_sn=? where g_sn=?")
+        , goodsSold(d, "update jxc_goods set g_kc=round(g_kc-?,4),g_xspl=g_xspl+1 where g_sn=?")
+        , countPurchase(d, "update jxc_user set u_cgpl=u_cgpl+1 where u_sn=?")
+        , countSale(d, "update jxc_user set u_xspl=u_xspl+1 where u_sn=?")
+        , log(d, "insert into jxc_log (log_time,a_name,log_note) values (?,'admin',?)")
+    {
+    }
+    sqlite3* db;
+    Stmt begin, commit, jhdExists, xsdExists, receiptLines, saleLines, insertJhd, insertXsd, insertJournal, bank,
+        supplier, customer, dayExists, dayTotals, monthExists, monthTotals, handlerName, warehouseName, supplierName,
+        customerName, ledger, byDay, stockRow, stockAveraged, stockMove, stockInsert, goodsRow, goodsAveraged,
+        goodsSold, countPurchase, countSale, log;
+};
+
+struct FloorLine {
+    std::string goods, operatorName, name, shortCode, unit, performer, director;
+    double price, quantity, amount, preset;
+};
+
+std::vector<FloorLine> floorLines(Stmt& q, const std::string& number)
+{
+    std::vector<FloorLine> out;
+    q.text(1, number);
+    while (q.step()) {
+        out.push_back({q.columnText(1), q.columnText(5), q.columnText(6), q.columnText(7), q.columnText(8),
+                       q.columnText(9), q.columnText(10), q.columnReal(2), q.columnReal(3), q.columnReal(4),
+                       q.columnReal(11)});
+    }
+    q.reset();
+    return out;
+}
+
+std::string nameOf(Stmt& q, const std::string& code)
+{
+    q.text(1, code);
+    const std::string name = q.step() ? q.columnText(0) : std::string();
+    q.reset();
+    return name;
+}
+
+bool rowExists(Stmt& q, const std::string& key)
+{
+    q.text(1, key);
+    const bool found = q.step();
+    q.reset();
+    return found;
+}
+
+double averaged(double oldQty, double oldCost, double amount, double qty)
+{
+    return std::round(((oldQty * oldCost + amount) / (oldQty + qty) + 0.0005) * 100.0) / 100.0;
+}
+
+void floorReceipt(FloorStatements& f, const BenchDocument& d)
+{
+    const std::string day = "2026-03-15", month = "2026-03";
+    f.begin.run();
+    if (rowExists(f.jhdExists, d.number))
+        throw std::runtime_error("posted twice");
+    const std::vector<FloorLine> lines = floorLines(f.receiptLines, d.number);
+    f.insertJhd.text(1, d.number).text(2, d.partner).text(3, d.warehouse).text(4, day).real(5, d.total);
+    f.insertJhd.real(6, d.total).text(7, d.handler).run();
+    f.insertJournal.text(1, day).text(2, d.number).text(3, "采购进货").real(4, -d.total).text(5, d.partner).run();
+    f.bank.real(1, -d.total).run();
+    f.supplier.real(1, 0).text(2, d.partner).run();
+    double qty = 0;
+    for (const FloorLine& l : lines)
+        qty += l.quantity;
+    rowExists(f.dayExists, day);
+    f.dayTotals.real(1, qty).real(2, d.total).real(3, 0).real(4, 0).real(5, 0).real(6, 0).text(7, day).run();
+    rowExists(f.monthExists, month);
+    f.monthTotals.real(1, qty).real(2, d.total).real(3, 0).real(4, 0).real(5, qty).real(6, d.total).real(7, 0);
+    f.monthTotals.real(8, 0).text(9, month).text(10, d.warehouse).run();
+    const std::string handler = nameOf(f.handlerName, d.handler);
+    const std::string warehouse = nameOf(f.warehouseName, d.warehouse);
+    const std::string partner = nameOf(f.supplierName, d.partner);
+    for (const FloorLine& l : lines) {
+        f.ledger.text(1, "cj").text(2, d.number).text(3, day).text(4, l.goods).text(5, l.name).text(6, l.shortCode);
+        f.ledger.text(7, l.unit).real(8, l.price).real(9, l.quantity).real(10, l.amount);
+        f.ledger.real(11, round4(l.amount - l.quantity * l.preset)).text(12, handler).text(13, l.operatorName);
+        f.ledger.text(14, d.warehouse).text(15, warehouse).text(16, d.partner).text(17, partner);
+        f.ledger.text(18, l.performer).text(19, l.director).real(20, l.quantity).run();
+    }
+    for (const FloorLine& l : lines)
+        f.byDay.text(1, day).text(2, l.goods).text(3, l.name).real(4, l.quantity).real(5, 0).run();
+    for (const FloorLine& l : lines) {
+        f.stockRow.text(1, d.warehouse).text(2, l.goods);
+        if (f.stockRow.step()) {
+            const double oldQty = f.stockRow.columnReal(0), oldCost = f.stockRow.columnReal(1);
+            f.stockRow.reset();
+            const double cost = oldQty + l.quantity == 0 ? l.price : averaged(oldQty, oldCost, l.amount, l.quantity);
+            f.stockAveraged.real(1, cost).real(2, round4(oldQty + l.quantity)).text(3, d.warehouse);
+            f.stockAveraged.text(4, l.goods).run();
+        } else {
+            f.stockRow.reset();
+            f.stockInsert.real(1, l.quantity).real(2, l.price).real(3, 0).text(4, l.goods).text(5, d.warehouse).run();
+        }
+        f.goodsRow.text(1, l.goods);
+        if (f.goodsRow.step()) {
+            const double oldQty = f.goodsRow.columnReal(0), oldAvg = f.goodsRow.columnReal(1);
+            f.goodsRow.reset();
+            const double avg = oldQty + l.quantity == 0 ? l.price : averaged(oldQty, oldAvg, l.amount, l.quantity);
+            f.goodsAveraged.real(1, avg).real(2, round4(oldQty + l.quantity)).real(3, l.price).text(4, d.partner);
+            f.goodsAveraged.text(5, l.goods).run();
+        } else {
+            f.goodsRow.reset();
+        }
+    }
+    f.countPurchase.text(1, d.handler).run();
+    f.log.text(1, "2026-03-15 10:30:00").text(2, "增加进货单" + d.number + "，共20种商品").run();
+    f.commit.run();
+}
+
+void floorSale(FloorStatements& f, const BenchDocument& d)
+{
+    const std::string day = "2026-03-15", month = "2026-03";
+    f.begin.run();
+    if (rowExists(f.xsdExists, d.number))
+        throw std::runtime_error("posted twice");
+    const std::vector<FloorLine> lines = floorLines(f.saleLines, d.number);
+    f.countSale.text(1, d.handler).run();
+    f.bank.real(1, d.total).run();
+    double qty = 0, cost = 0;
+    for (const FloorLine& l : lines) {
+        qty += l.quantity;
+        cost += round4(l.quantity * l.preset);
+    }
+    f.insertXsd.text(1, d.number).text(2, d.partner).text(3, d.warehouse).text(4, day).real(5, d.total);
+    f.insertXsd.real(6, d.total).text(7, d.handler).real(8, d.total - cost).run();
+    f.insertJournal.text(1, day).text(2, d.number).text(3, "商品销售").real(4, d.total).text(5, d.partner).run();
+    f.customer.real(1, 0).text(2, d.partner).run();
+    rowExists(f.dayExists, day);
+    f.dayTotals.real(1, 0).real(2, 0).real(3, qty).real(4, d.total).real(5, cost).real(6, d.total - cost);
+    f.dayTotals.text(7, day).run();
+    rowExists(f.monthExists, month);
+    f.monthTotals.real(1, -qty).real(2, -cost).real(3, qty).real(4, d.total).real(5, 0).real(6, 0);
+    f.monthTotals.real(7, d.total - cost).real(8, cost).text(9, month).text(10, d.warehouse).run();
+    const std::string handler = nameOf(f.handlerName, d.handler);
+    const std::string warehouse = nameOf(f.warehouseName, d.warehouse);
+    const std::string partner = nameOf(f.customerName, d.partner);
+    for (const FloorLine& l : lines) {
+        f.ledger.text(1, "xs").text(2, d.number).text(3, day).text(4, l.goods).text(5, l.name).text(6, l.shortCode);
+        f.ledger.text(7, l.unit).real(8, l.price).real(9, l.quantity).real(10, l.amount);
+        f.ledger.real(11, round4(l.amount - l.quantity * l.preset)).text(12, handler).text(13, l.operatorName);
+        f.ledger.text(14, d.warehouse).text(15, warehouse).text(16, d.partner).text(17, partner);
+        f.ledger.text(18, l.performer).text(19, l.director).real(20, l.quantity).run();
+    }
+    for (const FloorLine& l : lines)
+        f.byDay.text(1, day).text(2, l.goods).text(3, l.name).real(4, 0).real(5, l.quantity).run();
+    for (const FloorLine& l : lines) {
+        f.stockMove.real(1, -l.quantity).real(2, l.quantity).text(3, d.warehouse).text(4, l.goods).run();
+        if (f.stockMove.changes() == 0) {
+            f.stockInsert.real(1, -l.quantity).real(2, l.preset).real(3, l.quantity).text(4, l.goods);
+            f.stockInsert.text(5, d.warehouse).run();
+        }
+        f.goodsSold.real(1, l.quantity).text(2, l.goods).run();
+    }
+    f.log.text(1, "2026-03-15 10:30:00").text(2, "增加销售单" + d.number + "，共20种商品").run();
+    f.commit.run();
+}
+
+void floorBenchmark(benchmark::State& state, bool sale, bool durable)
+{
+    ShopCopy shop;
+    sqlite3* raw = nullptr;
+    sqlite3_open(shop.path().toUtf8().constData(), &raw);
+    sqlite3_busy_timeout(raw, 5000);
+    exec(raw, "pragma journal_mode=wal");
+    exec(raw, durable ? "pragma synchronous=full" : "pragma synchronous=off");
+    const std::vector<BenchDocument> docs = makeDocuments(sale, int(state.max_iterations));
+    storeLines(raw, sale, docs);
+    {
+        FloorStatements f(raw);
+        std::size_t i = 0;
+        for (auto _ : state) {
+            if (sale)
+                floorSale(f, docs[i++]);
+            else
+                floorReceipt(f, docs[i++]);
+        }
+    }
+    sqlite3_close(raw);
+}
+
+// ---------------------------------------------------------------------------
+// Keeps each run's mean time so the ratios can be printed at the end.
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Clock::setFixed(QDateTime(PostingDay, QTime(10, 30, 0)));
+    CurrentOperatorName = QStringLiteral("admin");
+    benchmark::Initialize(&argc, argv);
+
+    struct Kind {
+        const char* name;
+        bool sale;
+    };
+    const Kind kinds[] = {{"receipt", false}, {"sale", true}};
+    const char* modes[] = {"durable", "nosync"};
+    for (const Kind& k : kinds) {
+        for (const char* mode : modes) {
+            const bool durable = std::string(mode) == "durable";
+            const bool sale = k.sale;
+            benchmark::RegisterBenchmark((std::string(k.name) + "/posting/" + mode).c_str(),
+                                         [=](benchmark::State& s) { postingBenchmark(s, sale, durable); })
+                ->Iterations(Iterations)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark((std::string(k.name) + "/floor/" + mode).c_str(),
+                                         [=](benchmark::State& s) { floorBenchmark(s, sale, durable); })
+                ->Iterations(Iterations)
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+    templatePath();   // build the shop before the first measurement
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nposting / floor (mean time per document):\n");
+    for (const Kind& k : kinds) {
+        for (const char* mode : modes) {
+            const std::string base = std::string(k.name) + "/";
+            const std::string suffix = std::string("/") + mode + "/iterations:" + std::to_string(Iterations);
+            const auto p = reporter.times.find(base + "posting" + suffix);
+            const auto f = reporter.times.find(base + "floor" + suffix);
+            if (p != reporter.times.end() && f != reporter.times.end() && f->second > 0)
+                std::printf("  %-8s %-8s %10.1f us / %10.1f us = %.2f\n", k.name, mode, p->second, f->second,
+                            p->second / f->second);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}
