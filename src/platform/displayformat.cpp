@@ -1,5 +1,7 @@
 #include "platform/displayformat.h"
 
+#include "core/formats.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
@@ -140,6 +142,11 @@ QString formatNumber(Money value, const QString& format)
 {
     if (format.isEmpty())
         return value.toString();
+    // The program's two amount formats have one implementation, in the core.
+    if (format == fmt::Amount)
+        return formatAmount(value);
+    if (format == fmt::AmountDoc)
+        return formatDocumentAmount(value);
     const QStringList secs = sections(format);
     const Section positive = parseSection(secs.value(0));
     const Money rounded = value.rounded(qMin(positive.maxFrac, 4));

@@ -9,6 +9,7 @@
 // copied as it stands. With a negative section the value is written without its minus
 // sign (the section carries its own, e.g. "￥,0.00;￥-,0.00"). '%' is a literal: 12.5
 // under "0.00%" reads "12.50%". Rounding is halves away from zero, on the exact Money value.
+// The two amount formats below are the core's formatAmount / formatDocumentAmount.
 //
 //     formatNumber(Money::parse("-1234.5").value(), fmt::Amount)    // "-￥1,234.50"
 //     formatNumber(Money(3), fmt::AmountDoc)                         // "￥3.00"
