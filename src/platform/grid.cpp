@@ -10,6 +10,7 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 // --- column, footer and filter helpers --------------------------------------
@@ -403,6 +404,35 @@ protected:
     }
 };
 
+// --- check boxes drawn in the middle of their cell -----------------------------
+
+class CenteredCheckDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QVariant state = index.data(Qt::CheckStateRole);
+        if (!state.isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* w = opt.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+        QStyleOptionViewItem check = opt;
+        const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, w);
+        check.rect = QRect(opt.rect.center() - QPoint(box.width() / 2, box.height() / 2), box.size());
+        check.state = (opt.state & ~(QStyle::State_On | QStyle::State_Off)) |
+                      (state.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, w);
+    }
+};
+
 // --- the footer line ----------------------------------------------------------
 
 class GridFooter : public QWidget {
@@ -458,6 +488,7 @@ TFGrid::TFGrid(QWidget* parent)
     view_->verticalHeader()->setVisible(false);
     view_->setAlternatingRowColors(true);
     view_->setWordWrap(false);
+    view_->setItemDelegate(new CenteredCheckDelegate(view_));
     proxy_ = new GridProxyModel(this);
     view_->setModel(proxy_);
     header_->setSortIndicator(-1, Qt::AscendingOrder);

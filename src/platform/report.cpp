@@ -94,6 +94,28 @@ void TFReport::setTable(const GridTable& table)
         rows << row;
     }
     vars_.insert(QStringLiteral("columns"), columns);
+    // A two-level header: one cell per run of adjacent columns of the same band.
+    QVariantList bandCells;
+    if (!table.bands.isEmpty()) {
+        const auto bandOf = [&](const QString& field) -> int {
+            for (int b = 0; b < table.bands.size(); ++b) {
+                if (table.bands.at(b).fields.contains(field, Qt::CaseInsensitive))
+                    return b;
+            }
+            return -1;
+        };
+        for (int c = 0; c < table.columns.size();) {
+            const int band = bandOf(table.columns.at(c).field);
+            int span = 1;
+            while (band >= 0 && c + span < table.columns.size() && bandOf(table.columns.at(c + span).field) == band)
+                ++span;
+            bandCells << QVariantMap{{QStringLiteral("caption"), band >= 0 ? table.bands.at(band).caption : QString()},
+                                     {QStringLiteral("span"), QString::number(span)}};
+            c += span;
+        }
+    }
+    vars_.insert(QStringLiteral("bandCells"), bandCells);
+    vars_.insert(QStringLiteral("hasBands"), !bandCells.isEmpty());
     vars_.insert(QStringLiteral("rowCount"), QString::number(table.rowCount()));
     setRows(rows);
 }
@@ -243,7 +265,8 @@ QString TFReport::tabular()
         "<p>{{dateLabel}}{{date}}</p>"
         "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
         "style=\"border-collapse:collapse; border-color:#000000; border-style:solid;\">"
-        "<thead><tr>{{#columns}}<th align=\"center\">{{caption}}</th>{{/columns}}</tr></thead>"
+        "<thead>{{#hasBands}}<tr>{{#bandCells}}<th align=\"center\" colspan=\"{{span}}\">{{caption}}</th>"
+        "{{/bandCells}}</tr>{{/hasBands}}<tr>{{#columns}}<th align=\"center\">{{caption}}</th>{{/columns}}</tr></thead>"
         "{{#rows}}<tr>{{#cells}}<td align=\"{{align}}\">{{text}}</td>{{/cells}}</tr>{{/rows}}"
         "</table>"
         "{{#summary}}<p>{{summary}}</p>{{/summary}}"

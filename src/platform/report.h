@@ -18,7 +18,8 @@
 // A list print takes the rows a grid shows: TFReport::tabular() is the built-in A4 layout
 // (title, a date line, framed table whose rows grow to fit, page number at the foot) and
 // setTable() fills {{#columns}}{{caption}}{{/columns}} and {{#rows}}{{#cells}}{{.}}{{/cells}}{{/rows}}
-// (each row also carries its cells by field name):
+// (each row also carries its cells by field name; a banded table also fills
+// {{#hasBands}}{{#bandCells}}{{caption}} {{span}}{{/bandCells}}{{/hasBands}}):
 //
 //     TFReport rep(dir, "khxx", TFReport::tabular());
 //     rep.setVariable("title", "客户信息");

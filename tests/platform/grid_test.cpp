@@ -243,6 +243,14 @@ TEST(XlsxExport, BandsAboveCaptions)
     EXPECT_EQ(sheet.text(0, 0), "期初");
     EXPECT_EQ(sheet.rowTexts(1), (QStringList{"数量", "金额"}));
     EXPECT_EQ(sheet.text(2, 1), "12.5");
+
+    // A print of the same table carries the band over its columns.
+    TFReport rep(dir.path(), QString(), TFReport::tabular());
+    rep.setTable(t);
+    EXPECT_TRUE(rep.html().contains("colspan=\"2\">期初</th>"));
+    t.bands.clear();
+    rep.setTable(t);
+    EXPECT_FALSE(rep.html().contains("colspan"));
 }
 
 TEST(Report, TemplateFileOrBuiltInLayout)
