@@ -1,18 +1,71 @@
+// The program block: one running instance, the splash, the main window, the data
+// module, and the message loop. The main window's first show applies the stored
+// skin and shows the log-in.
+#include "app/registerwindows.h"
 #include "core/datamodule.h"
+#include "core/loading.h"
+#include "core/mainform.h"
+#include "platform/singleinstance.h"
+#include "platform/uiservices.h"
+#include "platform/windowregistry.h"
 
 #include <QApplication>
-#include <cstdio>
+#include <QDir>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
+    // A second start ends at once, before anything is shown.
+    SingleInstance instance(QStringLiteral("orvane"));
+    if (!instance.acquire())
+        return 0;
+
     QApplication app(argc, argv);
-    TF_DataModule dataModule(QCoreApplication::applicationDirPath());
-    F_DataModule = &dataModule;
-    try {
-        dataModule.openMainDatabase();
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
+    QApplication::setApplicationName(QStringLiteral("Orvane"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPointSize(10);
+    QApplication::setFont(font);
+    // The program ends only through the main window (a cancelled log-in, or the exit question).
+    QApplication::setQuitOnLastWindowClosed(false);
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    registerAllWindows();
+    {
+        TF_Loading splash;
+        execModal(&splash);
     }
-    return 0;
+
+    int result = 0;
+    {
+        TF_MainForm mainForm;
+        TF_DataModule dataModule(QCoreApplication::applicationDirPath());
+        F_DataModule = &dataModule;
+        try {
+            dataModule.openMainDatabase();
+        } catch (const DbError& e) {
+            QString reason = e.message();
+            if (!e.driverText().isEmpty())
+                reason += QStringLiteral("\n") + e.driverText();
+            showInfo(QStringLiteral("不能打开数据库文件 ") +
+                         QDir::toNativeSeparators(dataModule.path(QStringLiteral("data/jxc.db"))) +
+                         QStringLiteral("，程序不能运行。\n") + reason);
+            F_DataModule = nullptr;
+            return 1;
+        }
+        QObject::connect(&mainForm, &TF_MainForm::programEndRequested, &app, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+        if (mainForm.firstShow())
+            result = QApplication::exec();
+        WindowRegistry::instance().destroyAll();
+        dataModule.closeAllQueries();
+        F_DataModule = nullptr;
+    }
+    return result;
 }

@@ -3,12 +3,14 @@
 #include "platform/tips.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QUrl>
 
 namespace {
 
@@ -69,6 +71,16 @@ int execModal(QDialog* dialog)
 void showNotice(const QString& text)
 {
     ui().notice(text);
+}
+
+bool openExternal(const QUrl& url)
+{
+    return ui().openUrl(url);
+}
+
+bool UiServices::openUrl(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
 }
 
 // ---------------------------------------------------------------------------

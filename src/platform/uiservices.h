@@ -6,6 +6,7 @@
 
 class QDialog;
 class QPrinter;
+class QUrl;
 class QWidget;
 
 // Every message box, question, file dialog, print dialog, modal dialog and slide-in
@@ -35,6 +36,9 @@ public:
     virtual int execDialog(QDialog* dialog) = 0;
     // The slide-in notice at the bottom right of the screen; never takes the focus.
     virtual void notice(const QString& text) = 0;
+    // Opens a file or page in the desktop's own program for it (the help page in a
+    // browser); false when none could be started.
+    virtual bool openUrl(const QUrl& url);
 };
 
 // The installed services. Installing takes ownership; the program installs QtUiServices.
@@ -49,6 +53,7 @@ bool askYesNo(const QString& text, const QString& title, QWidget* parent);
 UiServices::Answer askYesNoCancel(const QString& text, QWidget* parent = nullptr); // "信息提醒"
 int execModal(QDialog* dialog);
 void showNotice(const QString& text);
+bool openExternal(const QUrl& url);
 
 // The implementation on Qt's own dialogs.
 class QtUiServices : public UiServices {

@@ -15,7 +15,7 @@ protected:
         WindowTest::SetUp();
         tree = std::make_unique<GoodsClassTree>();
         tester = std::make_unique<QAbstractItemModelTester>(tree->model(),
-                                                            QAbstractItemModelTester::FailureReportingMode::Warning);
+                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
         tree->reload();
         tree->selectNodeAt(0);
     }

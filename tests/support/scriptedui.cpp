@@ -1,6 +1,7 @@
 #include "scriptedui.h"
 
 #include <QApplication>
+#include <QUrl>
 
 QStringList ScriptedUi::texts(const QString& kind) const
 {
@@ -95,6 +96,12 @@ int ScriptedUi::execDialog(QDialog* dialog)
 void ScriptedUi::notice(const QString& text)
 {
     shown_.append({QStringLiteral("notice"), QStringLiteral("系统提示"), text});
+}
+
+bool ScriptedUi::openUrl(const QUrl& url)
+{
+    shown_.append({QStringLiteral("url"), QString(), url.toString()});
+    return true;
 }
 
 ScriptedUiScope::ScriptedUiScope()

@@ -14,7 +14,7 @@
 class ScriptedUi : public UiServices {
 public:
     struct Shown {
-        QString kind;     // "info", "question", "open", "save", "dir", "print", "dialog", "notice"
+        QString kind;     // "info", "question", "open", "save", "dir", "print", "dialog", "notice", "url"
         QString title;
         QString text;
     };
@@ -49,6 +49,8 @@ public:
     bool printDialog(QPrinter& printer, QWidget* parent) override;
     int execDialog(QDialog* dialog) override;
     void notice(const QString& text) override;
+    // Records the address (kind "url") and answers that it opened, without starting anything.
+    bool openUrl(const QUrl& url) override;
 
 private:
     QString nextFile(const QString& kind, const QString& caption);
