@@ -2,8 +2,12 @@
 
 #include "masterdata/color.h"
 #include "masterdata/dwgl.h"
+#include "masterdata/khgl_import.h"
+#include "masterdata/spxxgl_dxdz.h"
+#include "masterdata/spxxgl_import.h"
 #include "masterdata/spxxgl_pic.h"
 #include "masterdata/spxxgl_price.h"
+#include "masterdata/spxxgl_tj.h"
 #include "platform/windowregistry.h"
 
 void registerMasterdataWindows()
@@ -19,4 +23,11 @@ void registerMasterdataWindows()
     r.add(QStringLiteral("TF_Spxxgl_Price"), [] { return new TF_Spxxgl_Price; });
     r.add(QStringLiteral("TF_Spxxgl_Price_Modi"), [] { return new TF_Spxxgl_Price_Modi; });
     r.add(QStringLiteral("TF_Spxxgl_Pic"), [] { return new TF_Spxxgl_Pic; });
+    // Price changes and single-item discounts; the Excel imports of goods and partners
+    r.add(QStringLiteral("TF_Spxxgl_Tj"), [] { return new TF_Spxxgl_Tj; });
+    r.add(QStringLiteral("TF_Spxxgl_Dxdz"), [] { return new TF_Spxxgl_Dxdz; });
+    r.add(QStringLiteral("TF_Spxxgl_Dxdz2"), [] { return new TF_Spxxgl_Dxdz2; });
+    r.add(QStringLiteral("TF_Spxxgl_Import"), [] { return new TF_Spxxgl_Import; });
+    r.add(QStringLiteral("TF_Khgl_Import"), [] { return new TF_Khgl_Import; });
+    r.add(QStringLiteral("TF_Ghsgl_Import"), [] { return new TF_Ghsgl_Import; });
 }

@@ -266,7 +266,8 @@ public:
             return {};
         const QModelIndex src = mapToSource(index);
         const GridColumn* col = spec(src.column());
-        if (cellStyle && (role == Qt::ForegroundRole || role == Qt::BackgroundRole || role == Qt::FontRole)) {
+        if (cellStyle && (role == Qt::ForegroundRole || role == Qt::BackgroundRole || role == Qt::FontRole ||
+                          role == Qt::DecorationRole)) {
             const QVariant styled = cellStyle(src.row(), col ? col->field : QString(), role);
             if (styled.isValid())
                 return styled;

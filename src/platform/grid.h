@@ -147,8 +147,8 @@ public:
     void setFillWidth(bool on);
     // Header clicks sort the shown rows (on by default); the first order is the model's.
     void setSortable(bool on);
-    // Colours or fonts for single cells (role Qt::ForegroundRole, Qt::FontRole, ...); return
-    // an invalid QVariant for the default.
+    // Colours, fonts or icons for single cells (role Qt::ForegroundRole, Qt::BackgroundRole,
+    // Qt::FontRole, Qt::DecorationRole); return an invalid QVariant for the default.
     using CellStyle = std::function<QVariant(int row, const QString& field, int role)>;
     void setCellStyle(CellStyle style);
 
