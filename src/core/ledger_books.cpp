@@ -140,12 +140,13 @@ std::optional<StockRow> findStockRow(Database& db, const QString& warehouseSn, c
     return StockRow{Money::fromVariant(row.at(0)), Money::fromVariant(row.at(1)), Money::fromVariant(row.at(2))};
 }
 
-Money weightedAverageCost(Money oldQuantity, Money oldCost, Money amount, Money quantity)
+Money weightedAverageCost(Money oldQuantity, Money oldCost, Money amount, Money quantity, Money price)
 {
     // Values in ten-thousandths: old value and amount in 1e-8, quantities in 1e-4.
     const __int128 value = __int128(oldQuantity.raw()) * oldCost.raw() + __int128(amount.raw()) * Money::Scale;
     const __int128 total = __int128(oldQuantity.raw()) + quantity.raw();
-    Q_ASSERT(total != 0);
+    if (total == 0)
+        return price;
     // (value / total) is the cost in 1e-4; plus 0.0005 is plus 5 of those; in cents
     // that is (value + 5 * total) / (100 * total).
     const qint64 cents = divideRounded(value + 5 * total, 100 * total);
@@ -163,7 +164,7 @@ StockRow receiveStockAveraged(Database& db, const QString& warehouseSn, const QS
         return StockRow{quantity, price, Money()};
     }
     const Money newQuantity = old->quantity + quantity;
-    const Money newCost = newQuantity.isZero() ? price : weightedAverageCost(old->quantity, old->cost, amount, quantity);
+    const Money newCost = weightedAverageCost(old->quantity, old->cost, amount, quantity, price);
     db.execSql(QStringLiteral("update jxc_kcsp set kc_cbj=?,kc_sl=? where ck_sn=? and g_sn=?"),
                {money(newCost), money(newQuantity), warehouseSn, goodsSn});
     return StockRow{newQuantity, newCost, old->soldQuantity};
@@ -195,7 +196,7 @@ void receiveGoodsAveraged(Database& db, const QString& goodsSn, Money quantity, 
     const Money oldStock = Money::fromVariant(row.at(0));
     const Money oldAverage = Money::fromVariant(row.at(1));
     const Money newStock = oldStock + quantity;
-    const Money newAverage = newStock.isZero() ? price : weightedAverageCost(oldStock, oldAverage, amount, quantity);
+    const Money newAverage = weightedAverageCost(oldStock, oldAverage, amount, quantity, price);
     db.execSql(QStringLiteral("update jxc_goods set g_pjjj=?,g_kc=?,g_cgpl=ifnull(g_cgpl,0)+1,g_scjj=?,ghs_sn=? "
                               "where g_sn=?"),
                {money(newAverage), money(newStock), money(price), textValue(supplierSn), goodsSn});

@@ -160,10 +160,10 @@ struct StockRow {
 };
 std::optional<StockRow> findStockRow(Database& db, const QString& warehouseSn, const QString& goodsSn);
 
-// The moving average: round((old quantity x old cost + amount) / (old quantity +
-// quantity) + 0.0005, 2), halves away from zero, computed exactly. The caller
-// handles old quantity + quantity = 0 (the line price is taken then).
-Money weightedAverageCost(Money oldQuantity, Money oldCost, Money amount, Money quantity);
+// The moving average of a receipt line: round((old quantity x old cost + amount) /
+// (old quantity + quantity) + 0.0005, 2), halves away from zero, computed exactly;
+// the line's price when old quantity + quantity is 0.
+Money weightedAverageCost(Money oldQuantity, Money oldCost, Money amount, Money quantity, Money price);
 
 // A purchase receipt line into a warehouse: quantity up, cost re-averaged with the
 // line's amount, or the line price when old + new quantity is 0; a missing row is

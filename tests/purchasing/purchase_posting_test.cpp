@@ -174,14 +174,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WeightedAverage, RoundsOnceFromTheExactQuotient)
 {
     // 9.7 exactly
-    EXPECT_EQ(weightedAverageCost(10, 10, Money::fromRaw(455000), 5), Money::fromRaw(97000));
+    EXPECT_EQ(weightedAverageCost(10, 10, Money::fromRaw(455000), 5, 0), Money::fromRaw(97000));
     // 4.5046 + 0.0005 = 4.5051 -> 4.51 (plain rounding would give 4.50)
-    EXPECT_EQ(weightedAverageCost(0, 0, Money::fromRaw(45046), 1), Money::fromRaw(45100));
+    EXPECT_EQ(weightedAverageCost(0, 0, Money::fromRaw(45046), 1, 0), Money::fromRaw(45100));
     // 9.0134 / 3 = 3.004466..., + 0.0005 = 3.004966... -> 3.00; a quotient first cut
     // to four decimals (3.0045) would wrongly give 3.01
-    EXPECT_EQ(weightedAverageCost(2, 0, Money::fromRaw(90134), 1), Money::fromRaw(30000));
+    EXPECT_EQ(weightedAverageCost(2, 0, Money::fromRaw(90134), 1, 0), Money::fromRaw(30000));
     // Negative old stock: (-3*7 + 40) / 2 = 9.5
-    EXPECT_EQ(weightedAverageCost(-3, 7, 40, 5), Money::fromRaw(95000));
+    EXPECT_EQ(weightedAverageCost(-3, 7, 40, 5, 0), Money::fromRaw(95000));
+    // Old and new quantity add up to 0: the line's price
+    EXPECT_EQ(weightedAverageCost(-3, 7, 27, 3, 9), Money(9));
 }
 
 class PurchaseReceiptAverageTest : public PurchaseReceiptTest {};
