@@ -59,6 +59,12 @@ const QHash<QString, QString>& designStatements()
         {"Q_Color", "select * from jxc_color order by id desc"},
         {"Q_Dw", "select * from jxc_dw order by id desc"},
         {"Q_GoodsPrice", "select * from jxc_goodsprice order by id"},
+        {"Q_Khtype", "select * from jxc_khtype order by id"},
+        {"Q_GhsType", "select * from jxc_ghstype order by id"},
+        {"Q_Zone", "select * from jxc_zone order by id"},
+        {"Q_Djbz", "select * from jxc_djbz order by id"},
+        // The first 100 notes of purchase receipts, oldest first.
+        {"Q_DjbzLs", "select j_note from jxc_jhd where j_note<>'' order by id limit 100"},
     };
     return s;
 }

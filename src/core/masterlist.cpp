@@ -476,10 +476,10 @@ ListSearchDialog::ListSearchDialog(const AdvancedSearchSpec& spec, TF_MasterList
     root->addLayout(form);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("确定(F5)"), this);
+    auto* ok = new QPushButton(spec.okCaption, this);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setAutoDefault(false);
-    auto* cancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
+    auto* cancel = new QPushButton(spec.cancelCaption, this);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     cancel->setAutoDefault(false);
     buttons->addWidget(ok);

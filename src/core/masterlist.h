@@ -130,6 +130,9 @@ struct AdvancedSearchSpec {
     bool clearQuickBox = false;        // empty the quick box after a search (warehouses)
     // Database: the statement for the values, one per box in order.
     std::function<QPair<QString, SqlParams>(const QStringList& values)> statement;
+    // The captions of the dialog's two buttons (btnOK, btnCancel).
+    QString okCaption = QStringLiteral("确定(F5)");
+    QString cancelCaption = QStringLiteral("取消(Esc)");
 
     bool enabled() const { return !boxes.isEmpty(); }
 };

@@ -1,6 +1,8 @@
 #include "masterdata/masterdata_windows.h"
 
+#include "masterdata/ckgl.h"
 #include "masterdata/color.h"
+#include "masterdata/djbz.h"
 #include "masterdata/dwgl.h"
 #include "masterdata/khgl_import.h"
 #include "masterdata/spxxgl_dxdz.h"
@@ -8,6 +10,9 @@
 #include "masterdata/spxxgl_pic.h"
 #include "masterdata/spxxgl_price.h"
 #include "masterdata/spxxgl_tj.h"
+#include "masterdata/user.h"
+#include "masterdata/user2.h"
+#include "masterdata/zone.h"
 #include "platform/windowregistry.h"
 
 void registerMasterdataWindows()
@@ -23,6 +28,22 @@ void registerMasterdataWindows()
     r.add(QStringLiteral("TF_Spxxgl_Price"), [] { return new TF_Spxxgl_Price; });
     r.add(QStringLiteral("TF_Spxxgl_Price_Modi"), [] { return new TF_Spxxgl_Price_Modi; });
     r.add(QStringLiteral("TF_Spxxgl_Pic"), [] { return new TF_Spxxgl_Pic; });
+    // Partner types and regions (one dialog, three lists)
+    r.add(QStringLiteral("TF_Khgl_Type"), [] { return new TF_Zone(PartnerListKind::CustomerType); });
+    r.add(QStringLiteral("TF_Ghsgl_Type"), [] { return new TF_Zone(PartnerListKind::SupplierType); });
+    r.add(QStringLiteral("TF_Zone"), [] { return new TF_Zone(PartnerListKind::Zone); });
+    // Warehouses
+    r.add(QStringLiteral("TF_Ckgl"), [] { return new TF_Ckgl; });
+    r.add(QStringLiteral("TF_Ckgl_Add"), [] { return new TF_Ckgl_Add; });
+    r.add(QStringLiteral("TF_Ckgl_Modi"), [] { return new TF_Ckgl_Modi; });
+    // Employees and the handler picker
+    r.add(QStringLiteral("TF_User"), [] { return new TF_User; });
+    r.add(QStringLiteral("TF_User_Add"), [] { return new TF_User_Add; });
+    r.add(QStringLiteral("TF_User_Modi"), [] { return new TF_User_Modi; });
+    r.add(QStringLiteral("TF_User2"), [] { return new TF_User2; });
+    // Document remark presets
+    r.add(QStringLiteral("TF_Djbz"), [] { return new TF_Djbz; });
+    r.add(QStringLiteral("TF_Djbz_Add"), [] { return new TF_Djbz_Add; });
     // Price changes and single-item discounts; the Excel imports of goods and partners
     r.add(QStringLiteral("TF_Spxxgl_Tj"), [] { return new TF_Spxxgl_Tj; });
     r.add(QStringLiteral("TF_Spxxgl_Dxdz"), [] { return new TF_Spxxgl_Dxdz; });
