@@ -5,6 +5,8 @@
 #include "masterdata/djbz.h"
 #include "masterdata/dwgl.h"
 #include "masterdata/khgl_import.h"
+#include "masterdata/spxxgl.h"
+#include "masterdata/spxxgl_add.h"
 #include "masterdata/spxxgl_dxdz.h"
 #include "masterdata/spxxgl_import.h"
 #include "masterdata/spxxgl_pic.h"
@@ -44,6 +46,13 @@ void registerMasterdataWindows()
     // Document remark presets
     r.add(QStringLiteral("TF_Djbz"), [] { return new TF_Djbz; });
     r.add(QStringLiteral("TF_Djbz_Add"), [] { return new TF_Djbz_Add; });
+    // Goods: the list, the editor and the list's small dialogs
+    r.add(QStringLiteral("TF_Spxxgl"), [] { return new TF_Spxxgl; });
+    r.add(QStringLiteral("TF_Spxxgl_Add"), [] { return new TF_Spxxgl_Add; });
+    r.add(QStringLiteral("TF_Spxxgl_Modi"), [] { return new TF_Spxxgl_Modi; });
+    r.add(QStringLiteral("TF_Spxxgl_Zk"), [] { return new TF_Spxxgl_Zk; });
+    r.add(QStringLiteral("TF_Spxxgl_Zlzk"), [] { return new TF_Spxxgl_Zlzk; });
+    r.add(QStringLiteral("TF_Spxxgl_Class"), [] { return new TF_Spxxgl_Class; });
     // Price changes and single-item discounts; the Excel imports of goods and partners
     r.add(QStringLiteral("TF_Spxxgl_Tj"), [] { return new TF_Spxxgl_Tj; });
     r.add(QStringLiteral("TF_Spxxgl_Dxdz"), [] { return new TF_Spxxgl_Dxdz; });
