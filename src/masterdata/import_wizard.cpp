@@ -64,10 +64,9 @@ ImportWizard::ImportWizard(const Setup& setup, QWidget* parent)
     mapGrid_ = new TFGrid(mapPanel_);
     mapGrid_->setObjectName(QStringLiteral("gridImportchk"));
     mapGrid_->setColumns({GridColumn::check(QStringLiteral("i_sele"), QString(), 40),
-                          GridColumn::text(QStringLiteral("i_excelfield"), QStringLiteral("Excel文件的字段"), 200),
-                          GridColumn::text(QStringLiteral("i_fieldname"), QStringLiteral("数据库的字段"), 200)});
+                          GridColumn::text(QStringLiteral("i_excelfield"), QStringLiteral("Excel文件的字段"), 260),
+                          GridColumn::text(QStringLiteral("i_fieldname"), QStringLiteral("数据库的字段"), 260)});
     mapGrid_->setSortable(false);
-    mapGrid_->setFillWidth(true);
     mapGrid_->setModel(&sharedQuery(QStringLiteral("Q_Importchk")));
     mp->addWidget(mapGrid_, 1);
     auto* fieldRow = new QHBoxLayout;
@@ -108,10 +107,9 @@ ImportWizard::ImportWizard(const Setup& setup, QWidget* parent)
     dataGrid_ = new TFGrid(dataPanel_);
     dataGrid_->setObjectName(QStringLiteral("gridImportData"));
     dataGrid_->setColumns({GridColumn::check(QStringLiteral("id_sele"), QString(), 40),
-                           GridColumn::text(QStringLiteral("id_exceldata"), setup.dataColumn, 280),
-                           GridColumn::text(QStringLiteral("id_status"), QStringLiteral("导入状态"), 240)});
+                           GridColumn::text(QStringLiteral("id_exceldata"), setup.dataColumn, 300),
+                           GridColumn::text(QStringLiteral("id_status"), QStringLiteral("导入状态"), 280)});
     dataGrid_->setSortable(false);
-    dataGrid_->setFillWidth(true);
     // The status image beside each row: staged, imported, failed.
     dataGrid_->setCellStyle([this](int row, const QString& field, int role) -> QVariant {
         if (role != Qt::DecorationRole || field != QLatin1String("id_exceldata"))

@@ -21,7 +21,8 @@ QDateTime readDateTime(const QVariant& v)
     return QDateTime::fromString(text, Qt::ISODate);
 }
 
-// '' rather than NULL: ordinary customers are stored as the empty code.
+// '' rather than NULL: ordinary customers are stored as the empty code (and an
+// operator without a name as the empty name).
 QString kindCode(const QString& kindSn)
 {
     return kindSn.isNull() ? QStringLiteral("") : kindSn;
@@ -127,7 +128,7 @@ QString savePriceAdjustment(Database& db, const QString& goodsSn, const GoodsPri
                 now.hasPeriod ? QVariant(now.periodEnd.toString(DateTimeFormat)) : QVariant(QMetaType(QMetaType::QString)),
                 bitValue(now.hasPeriod), goodsSn});
     db.execSql(QStringLiteral("insert into jxc_sptjb (g_sn,tj_rq,tj_nr,a_name) values (?,?,?,?)"),
-               {goodsSn, Clock::nowText(), change, CurrentOperatorName});
+               {goodsSn, Clock::nowText(), change, kindCode(CurrentOperatorName)});
     tx.commit();
     return change;
 }
@@ -155,8 +156,9 @@ void writeRate(Database& db, const QString& goodsSn, const QString& kindSn, cons
 
 } // namespace
 
-void buildSingleItemDiscountGrid(Database& db, const QString& goodsSn, const QString& operatorName)
+void buildSingleItemDiscountGrid(Database& db, const QString& goodsSn, const QString& operatorText)
 {
+    const QString operatorName = kindCode(operatorText);
     const Money salePrice =
         Money::fromVariant(db.queryValue(QStringLiteral("select g_sj from jxc_goods where g_sn=?"), {goodsSn}));
 

@@ -100,7 +100,7 @@ void TF_Spxxgl_Dxdz::buildGrid()
 {
     const int row = grid_->currentRow();
     buildSingleItemDiscountGrid(F_DataModule->db(), goodsSn_, CurrentOperatorName);
-    gridQuery().openQuery(GridStatement, {CurrentOperatorName});
+    gridQuery().openQuery(GridStatement, {CurrentOperatorName.isNull() ? QStringLiteral("") : CurrentOperatorName});
     if (gridQuery().rowCount() > 0)
         grid_->setCurrentRow(qBound(0, row, gridQuery().rowCount() - 1));
 }

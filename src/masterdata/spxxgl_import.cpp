@@ -86,6 +86,7 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget* parent)
     chosen->addWidget(new QLabel(QStringLiteral("所选类别："), classPanel_));
     leibie_ = new QLabel(classPanel_);
     leibie_->setObjectName(QStringLiteral("leibie"));
+    leibie_->setMinimumWidth(240);
     chosen->addWidget(leibie_);
     chosen->addStretch();
     cp->addLayout(chosen);

@@ -426,7 +426,10 @@ public:
         opt.text.clear();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
         QStyleOptionViewItem check = opt;
-        const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, w);
+        // The style sizes the indicator only for an item that has one.
+        QStyleOptionViewItem probe = opt;
+        probe.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &probe, w);
         check.rect = QRect(opt.rect.center() - QPoint(box.width() / 2, box.height() / 2), box.size());
         check.state = (opt.state & ~(QStyle::State_On | QStyle::State_Off)) |
                       (state.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
