@@ -1,6 +1,7 @@
 #include "core/skin.h"
 
 #include "core/datamodule.h"
+#include "platform/safepath.h"
 #include "platform/uiservices.h"
 
 #include <QApplication>
@@ -28,13 +29,13 @@ SkinSheet readSkinSheet(const QString& programDir, const QString& skinName)
 {
     SkinSheet sheet;
     const QString name = skinName.trimmed();
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-        name.contains(QStringLiteral(".."))) {
-        sheet.reason = QStringLiteral("皮肤名称“") + skinName + QStringLiteral("”不是有效的皮肤！");
+    const QString path = fileInFolder(QDir(programDir.trimmed()).filePath(QStringLiteral("skinfiles")),
+                                      name + QStringLiteral(".qss"));
+    if (name.isEmpty() || path.isEmpty()) {
+        sheet.reason = QStringLiteral("“") + skinName + QStringLiteral("”不是有效的皮肤名称，界面外观保持不变！");
         return sheet;
     }
-    QFile file(QDir(QDir(programDir.trimmed()).filePath(QStringLiteral("skinfiles")))
-                   .filePath(name + QStringLiteral(".qss")));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         sheet.reason = QStringLiteral("找不到皮肤“") + name + QStringLiteral("”的样式文件，界面外观保持不变！");
         return sheet;
