@@ -304,7 +304,8 @@ void TF_MasterList::runQuickSearch()
         });
         return;
     }
-    grid_->setFilter(GridFilter::anyContains(spec_.quick.fields, text));
+    grid_->setFilter(spec_.quick.filter ? spec_.quick.filter(text)
+                                        : GridFilter::anyContains(spec_.quick.fields, text));
 }
 
 void TF_MasterList::showAll()
@@ -338,6 +339,8 @@ void TF_MasterList::applyAdvancedSearch(const QStringList& values)
             const auto st = a.statement(values);
             query().openQuery(st.first, st.second);
         });
+    } else if (a.filter) {
+        grid_->setFilter(a.filter(values));
     } else {
         QList<QPair<QStringList, QString>> parts;
         for (int i = 0; i < a.boxes.size(); ++i)

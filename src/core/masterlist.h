@@ -108,8 +108,10 @@ struct QuickSearchSpec {
     int focusKey = 0;                  // a key that puts the focus into the box (Qt::Key_F6), 0 none
     // Database: the statement for the (normalised) text, '' included.
     std::function<QPair<QString, SqlParams>(const QString& text)> statement;
+    // Memory: the filter for the (normalised) text, instead of "contains" over `fields`.
+    std::function<GridFilter(const QString& text)> filter;
 
-    bool enabled() const { return !label.isEmpty() || !fields.isEmpty() || statement; }
+    bool enabled() const { return !label.isEmpty() || !fields.isEmpty() || statement || filter; }
 };
 
 struct SearchBoxSpec {
@@ -133,6 +135,8 @@ struct AdvancedSearchSpec {
     // The captions of the dialog's two buttons (btnOK, btnCancel).
     QString okCaption = QStringLiteral("确定(F5)");
     QString cancelCaption = QStringLiteral("取消(Esc)");
+    // Memory: the filter for the values (one per box, not all empty), instead of the boxes' fields.
+    std::function<GridFilter(const QStringList& values)> filter;
 
     bool enabled() const { return !boxes.isEmpty(); }
 };

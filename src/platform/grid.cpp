@@ -147,9 +147,13 @@ bool GridFilter::matches(const std::function<QVariant(const QString&)>& value) c
             switch (c.op) {
             case Op::Contains:
                 hit = c.text.isEmpty() || (!v.isNull() && v.toString().contains(c.text, Qt::CaseInsensitive));
+                for (int i = 0; !hit && !v.isNull() && i < c.alternatives.size(); ++i)
+                    hit = v.toString().contains(c.alternatives.at(i), Qt::CaseInsensitive);
                 break;
             case Op::StartsWith:
                 hit = c.text.isEmpty() || (!v.isNull() && v.toString().startsWith(c.text, Qt::CaseInsensitive));
+                for (int i = 0; !hit && !v.isNull() && i < c.alternatives.size(); ++i)
+                    hit = v.toString().startsWith(c.alternatives.at(i), Qt::CaseInsensitive);
                 break;
             case Op::Equals:
                 hit = v.toString().compare(c.text, Qt::CaseInsensitive) == 0;

@@ -95,6 +95,9 @@ struct GridFilter {
         QStringList fields;
         QString text;
         Op op = Op::Contains;
+        // Contains, StartsWith: further texts, any of which also matches (the typed key and
+        // its normalised form, when a column holds either).
+        QStringList alternatives;
     };
 
     Combine combine = Combine::Or;
