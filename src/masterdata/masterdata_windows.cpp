@@ -4,6 +4,8 @@
 #include "masterdata/color.h"
 #include "masterdata/djbz.h"
 #include "masterdata/dwgl.h"
+#include "masterdata/ghsgl.h"
+#include "masterdata/khgl.h"
 #include "masterdata/khgl_import.h"
 #include "masterdata/spxxgl.h"
 #include "masterdata/spxxgl_add.h"
@@ -60,4 +62,7 @@ void registerMasterdataWindows()
     r.add(QStringLiteral("TF_Spxxgl_Import"), [] { return new TF_Spxxgl_Import; });
     r.add(QStringLiteral("TF_Khgl_Import"), [] { return new TF_Khgl_Import; });
     r.add(QStringLiteral("TF_Ghsgl_Import"), [] { return new TF_Ghsgl_Import; });
+    // Customers and suppliers
+    registerKhglWindows();
+    registerGhsglWindows();
 }
