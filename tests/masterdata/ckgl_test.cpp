@@ -1,5 +1,7 @@
+#include "core/appstate.h"
 #include "core/books.h"
 #include "core/pinyin.h"
+#include "core/shellcommands.h"
 #include "masterdata/ckgl.h"
 #include "masterdata/masterwrites.h"
 #include "windowtest.h"
@@ -250,4 +252,24 @@ TEST_F(WarehouseTest, ModifyEditsTheFocusedWarehouseAndPrintTakesTheShownRows)
               "南区仓库/NQCK/-1/-1");
     EXPECT_EQ(scalar("select ck_default from jxc_ckxx where ck_sn='100001'"), "0");
     EXPECT_EQ(count("jxc_kcjs"), 0);   // a modify touches no month row
+}
+
+TEST_F(WarehouseTest, TheMainWindowsCommandsOpenTheWarehouseAndEmployeeLists)
+{
+    CurrentRoleSn = AdministratorRoleSn;
+    for (const auto& [command, window] : {std::pair{Command::Warehouses, QString("TF_Ckgl")},
+                                          std::pair{Command::Employees, QString("TF_User")}}) {
+        EXPECT_TRUE(isCommandAvailable(command));
+        ui->onDialog([&, window = window](QDialog* d) {
+            EXPECT_EQ(d->objectName(), window);
+            return int(QDialog::Rejected);
+        });
+        EXPECT_EQ(openCommand(command), QDialog::Rejected);
+    }
+    // Without the right (positions 4 and 5 of qtcz) the list is refused.
+    db().execSql("update jxc_role set qtcz='1110011111111111' where r_sn=?", {CurrentRoleSn});
+    EXPECT_EQ(openCommand(Command::Warehouses), -1);
+    EXPECT_EQ(openCommand(Command::Employees), -1);
+    EXPECT_EQ(ui->texts("info"), (QStringList{"您没有权限进行仓库设置！", "您没有权限进行员工设置！"}));
+    EXPECT_EQ(ui->unexpected(), 0);
 }
