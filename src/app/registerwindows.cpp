@@ -2,9 +2,11 @@
 
 #include "core/corewindows.h"
 #include "masterdata/masterdata_windows.h"
+#include "purchasing/purchasing_windows.h"
 
 void registerAllWindows()
 {
     registerCoreWindows();
     registerMasterdataWindows();
+    registerPurchasingWindows();
 }
