@@ -598,3 +598,47 @@ TEST_F(ReceiptWindowTest, MainWindowCommandOpensTheReceipt)
     });
     EXPECT_EQ(WindowRegistry::instance().show(c->windowClass), QDialog::Rejected);
 }
+
+TEST_F(ReceiptWindowTest, LaterWindowsOpenWithTheHandOffUnderTheirRights)
+{
+    addSupplier("100002", "华纳唱片", "HNCP", "021-5555", "上海");
+    TF_Cgjh* w = openReceipt();
+    QAction* zw = child<QAction>(w->detailMenu(), "btnGhsZw");
+    Q_EMIT w->detailMenu()->aboutToShow();
+    EXPECT_FALSE(zw->isEnabled()); // not built yet
+
+    WindowRegistry::instance().add("TF_WlzwGhs", [] { return new QDialog; });
+    Q_EMIT w->detailMenu()->aboutToShow();
+    EXPECT_TRUE(zw->isEnabled());
+    w->choosePartner("100002", "华纳唱片");
+    ui->onDialog([](QDialog*) {
+        EXPECT_EQ(HandoffCaller, "cgjh1");
+        EXPECT_EQ(HandoffDocKind, "华纳唱片");
+        EXPECT_EQ(HandoffKey, "100002");
+        HandoffKey = "100001"; // whatever the window does with it
+        return QDialog::Rejected;
+    });
+    zw->trigger();
+    EXPECT_EQ(HandoffCaller, "");
+    EXPECT_EQ(HandoffDocKind, "");
+    EXPECT_EQ(w->partnerSn(), "100002"); // the receipt keeps its supplier
+
+    // The role's right guards the command here as on the main window.
+    db().execSql("update jxc_role set cggl='1100000' where r_sn=?", {CurrentRoleSn});
+    child<QAction>(w->detailMenu(), "btnFkMx")->trigger();
+    EXPECT_EQ(ui->lastText("info"), refusalText(Command::SupplierAccounts));
+    EXPECT_EQ(ui->texts("dialog").size(), 1);
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
+TEST_F(ReceiptWindowTest, LinesExportToAWorkbook)
+{
+    TF_Cgjh* w = openReceipt();
+    scan(w, "6901");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cgjh.xlsx");
+    ui->chooseFile(path);
+    child<QAction>(w->inOutMenu(), "btnExport")->trigger();
+    EXPECT_TRUE(QFileInfo(path).size() > 0);
+    EXPECT_FALSE(child<QWidget>(w, "btnInOut")->isVisible()); // the button itself stays hidden
+}

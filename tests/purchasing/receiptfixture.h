@@ -28,6 +28,7 @@ protected:
         TradeTest::SetUp();
         registerMasterdataWindows();
         registerPurchasingWindows();
+        CurrentRoleSn = AdministratorRoleSn; // the trade fixture empties the application state
         OptAutoPrint = "0";
         OptOriginalDocNo = "1";
         OptCashBank = "1";
