@@ -104,6 +104,31 @@ void addMonthlyTotals(Database& db, const QString& month, const QString& warehou
 
 // ---------------------------------------------------------------------------
 
+LedgerRow ledgerRowForLine(const LedgerDocument& doc, const DocumentLine& line, int sign)
+{
+    LedgerRow row;
+    row.kind = doc.kind;
+    row.documentNumber = doc.number;
+    row.date = doc.day;
+    row.goods = line.goods;
+    row.goodsName = line.goodsName;
+    row.shortCode = line.shortCode;
+    row.unit = line.unit;
+    row.price = line.price;
+    row.quantity = sign < 0 ? -line.quantity : line.quantity;
+    row.amount = sign < 0 ? -line.amount : line.amount;
+    row.recordedQuantity = row.quantity;
+    row.handlerName = doc.handlerName;
+    row.operatorName = line.operatorName;
+    row.warehouseSn = doc.warehouseSn;
+    row.warehouseName = doc.warehouseName;
+    row.partnerSn = doc.partnerSn;
+    row.partnerName = doc.partnerName;
+    row.performer = line.performer;
+    row.director = line.director;
+    return row;
+}
+
 void addLedgerRow(Database& db, const LedgerRow& r)
 {
     requireTransaction(db, "addLedgerRow");

@@ -133,6 +133,24 @@ struct LedgerRow {
 };
 void addLedgerRow(Database& db, const LedgerRow& row);
 
+// The document a ledger row belongs to.
+struct LedgerDocument {
+    QString kind;             // gl_flag
+    QString number;           // gl_djh
+    QString day;              // gl_kdrq
+    QString handlerName;
+    QString warehouseSn;
+    QString warehouseName;
+    QString partnerSn;
+    QString partnerName;
+};
+
+// The ledger row of one document line: the line's goods columns and the document's
+// columns, with quantity, amount and recorded quantity taken with the sign given
+// (-1 for the kinds that move goods out of the shop's purchases or sales).
+// Profit and operator are the caller's, as they differ per kind.
+LedgerRow ledgerRowForLine(const LedgerDocument& doc, const DocumentLine& line, int sign);
+
 // One row of the goods movement by day jxc_tempspbd: the quantity in the column of
 // the document's kind, 0 in the others.
 struct MovementByDay {

@@ -93,31 +93,12 @@ PostingResult postPurchaseReceipt(Database& db, const PurchaseReceipt& r)
     // handler, warehouse and supplier rows.
     const std::vector<DocumentLine> ledgerLines =
         out.discountLineAdded ? loadDocumentLines(db, PurchaseReceiptLines, r.number) : lines;
-    const QString handlerName = handlerNameOf(db, r.handlerSn);
-    const QString warehouseName = warehouseNameOf(db, r.warehouseSn);
-    const QString supplierName = supplierNameOf(db, r.supplierSn);
+    const LedgerDocument doc{QStringLiteral("cj"),        r.number,    day,
+                             handlerNameOf(db, r.handlerSn), r.warehouseSn, warehouseNameOf(db, r.warehouseSn),
+                             r.supplierSn,                  supplierNameOf(db, r.supplierSn)};
     for (const DocumentLine& l : ledgerLines) {
-        LedgerRow row;
-        row.kind = QStringLiteral("cj");
-        row.documentNumber = r.number;
-        row.date = day;
-        row.goods = l.goods;
-        row.goodsName = l.goodsName;
-        row.shortCode = l.shortCode;
-        row.unit = l.unit;
-        row.price = l.price;
-        row.quantity = l.quantity;
-        row.amount = l.amount;
+        LedgerRow row = ledgerRowForLine(doc, l, +1);
         row.profit = l.amount - l.quantity * l.presetPrice;
-        row.handlerName = handlerName;
-        row.operatorName = l.operatorName;
-        row.warehouseSn = r.warehouseSn;
-        row.warehouseName = warehouseName;
-        row.partnerSn = r.supplierSn;
-        row.partnerName = supplierName;
-        row.performer = l.performer;
-        row.director = l.director;
-        row.recordedQuantity = l.quantity;
         addLedgerRow(db, row);
     }
 

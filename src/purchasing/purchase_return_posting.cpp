@@ -52,7 +52,9 @@ PostingResult postPurchaseReturn(Database& db, const PurchaseReturn& r)
     monthly.purchaseAmount = -r.refund;
     addMonthlyTotals(db, month, r.warehouseSn, monthly);
 
-    const QString partnerName = r.supplierName.trimmed();
+    // The names are the ones the window shows, the supplier as typed in its box.
+    const LedgerDocument doc{QStringLiteral("ct"), r.number,        day,        r.handlerName,
+                             r.warehouseSn,        r.warehouseName, r.supplierSn, r.supplierName.trimmed()};
     for (const DocumentLine& l : lines) {
         // A goods without a stock row here gets one with the negative quantity (a
         // whole number) at the return price; an existing row keeps its cost.
@@ -66,26 +68,8 @@ PostingResult postPurchaseReturn(Database& db, const PurchaseReturn& r)
         goods.supplierSn = r.supplierSn;
         moveGoods(db, goods);
 
-        LedgerRow row;
-        row.kind = QStringLiteral("ct");
-        row.documentNumber = r.number;
-        row.date = day;
-        row.goods = l.goods;
-        row.goodsName = l.goodsName;
-        row.shortCode = l.shortCode;
-        row.unit = l.unit;
-        row.price = l.price;
-        row.quantity = -l.quantity;
-        row.amount = -l.amount;
-        row.handlerName = r.handlerName;
+        LedgerRow row = ledgerRowForLine(doc, l, -1);
         row.operatorName = r.operatorName;
-        row.warehouseSn = r.warehouseSn;
-        row.warehouseName = r.warehouseName;
-        row.partnerSn = r.supplierSn;
-        row.partnerName = partnerName;
-        row.performer = l.performer;
-        row.director = l.director;
-        row.recordedQuantity = -l.quantity;
         addLedgerRow(db, row);
 
         MovementByDay byDay;

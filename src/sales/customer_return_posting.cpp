@@ -65,31 +65,13 @@ PostingResult postCustomerReturn(Database& db, const CustomerReturn& r)
 
     // Ledger and movement by day for all lines; names from the handler, warehouse
     // and customer rows, the customer in the partner columns.
-    const QString handlerName = handlerNameOf(db, r.handlerSn);
-    const QString warehouseName = warehouseNameOf(db, r.warehouseSn);
-    const QString customerName = customerNameOf(db, r.customerSn);
+    const LedgerDocument doc{QStringLiteral("xt"),        r.number,    day,
+                             handlerNameOf(db, r.handlerSn), r.warehouseSn, warehouseNameOf(db, r.warehouseSn),
+                             r.customerSn,                  customerNameOf(db, r.customerSn)};
     for (const DocumentLine& l : lines) {
-        LedgerRow row;
-        row.kind = QStringLiteral("xt");
-        row.documentNumber = r.number;
-        row.date = day;
-        row.goods = l.goods;
-        row.goodsName = l.goodsName;
-        row.shortCode = l.shortCode;
-        row.unit = l.unit;
-        row.price = l.price;
-        row.quantity = -l.quantity;
-        row.amount = -l.amount;
+        LedgerRow row = ledgerRowForLine(doc, l, -1);
         row.profit = l.quantity * l.presetPrice - l.amount;
-        row.handlerName = handlerName;
-        row.operatorName = l.operatorName;
-        row.warehouseSn = r.warehouseSn;
-        row.warehouseName = warehouseName;
-        row.partnerSn = r.customerSn;
-        row.partnerName = customerName;
-        row.performer = l.performer;
-        row.director = l.director;
-        row.recordedQuantity = l.quantity;
+        row.recordedQuantity = l.quantity;   // the customer return records the quantity unsigned
         addLedgerRow(db, row);
     }
     for (const DocumentLine& l : lines) {

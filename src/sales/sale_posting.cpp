@@ -108,31 +108,12 @@ PostingResult postSale(Database& db, const Sale& s)
     // warehouse and customer rows, the customer in the partner columns.
     const std::vector<DocumentLine> ledgerLines =
         out.discountLineAdded ? loadDocumentLines(db, SaleLines, s.number) : lines;
-    const QString handlerName = handlerNameOf(db, s.handlerSn);
-    const QString warehouseName = warehouseNameOf(db, s.warehouseSn);
-    const QString customerName = customerNameOf(db, s.customerSn);
+    const LedgerDocument doc{QStringLiteral("xs"),        s.number,    day,
+                             handlerNameOf(db, s.handlerSn), s.warehouseSn, warehouseNameOf(db, s.warehouseSn),
+                             s.customerSn,                  customerNameOf(db, s.customerSn)};
     for (const DocumentLine& l : ledgerLines) {
-        LedgerRow row;
-        row.kind = QStringLiteral("xs");
-        row.documentNumber = s.number;
-        row.date = day;
-        row.goods = l.goods;
-        row.goodsName = l.goodsName;
-        row.shortCode = l.shortCode;
-        row.unit = l.unit;
-        row.price = l.price;
-        row.quantity = l.quantity;
-        row.amount = l.amount;
+        LedgerRow row = ledgerRowForLine(doc, l, +1);
         row.profit = l.amount - l.quantity * l.presetPrice;
-        row.handlerName = handlerName;
-        row.operatorName = l.operatorName;
-        row.warehouseSn = s.warehouseSn;
-        row.warehouseName = warehouseName;
-        row.partnerSn = s.customerSn;
-        row.partnerName = customerName;
-        row.performer = l.performer;
-        row.director = l.director;
-        row.recordedQuantity = l.quantity;
         addLedgerRow(db, row);
     }
     for (const DocumentLine& l : ledgerLines) {
