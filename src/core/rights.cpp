@@ -4,6 +4,7 @@
 #include "core/database.h"
 
 #include <QHash>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -115,6 +116,38 @@ const CommandRight& commandRight(Command command)
     if (!r)
         throw std::logic_error("command missing from the rights catalogue");
     return *r;
+}
+
+const std::vector<RightsGroup>& rightsGroups()
+{
+    static const std::vector<RightsGroup> groups = {
+        {"cggl", "采购管理"}, {"xsgl", "销售管理"}, {"kcgl", "库存管理"},
+        {"tjgl", "统计报表"}, {"rcgl", "日常管理"}, {"qtcz", "其它操作"},
+    };
+    return groups;
+}
+
+std::vector<CommandRight> commandsOfGroup(const QString& column)
+{
+    std::vector<CommandRight> out;
+    for (const CommandRight& r : commandCatalogue()) {
+        if (r.column == column)
+            out.push_back(r);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const CommandRight& a, const CommandRight& b) { return a.position < b.position; });
+    return out;
+}
+
+QString rightsTreeName(Command command)
+{
+    switch (command) {
+    case Command::PosSale: return QStringLiteral("收银员POS销售");
+    case Command::LossOverflow: return QStringLiteral("库存报损报溢(修正库存)");
+    case Command::DailyStockQuery: return QStringLiteral("库存变动查询");
+    case Command::OpeningStock: return QStringLiteral("商品期初建账");
+    default: return commandRight(command).name;
+    }
 }
 
 bool isCommandAllowed(Database& db, Command command)

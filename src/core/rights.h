@@ -47,6 +47,20 @@ struct CommandRight {
 const std::vector<CommandRight>& commandCatalogue();
 const CommandRight& commandRight(Command command);
 
+// The rights tree of the role dialogs: its six groups in tree order, each the node of
+// one rights column; the group's commands are the catalogue's entries of that column,
+// in position order.
+struct RightsGroup {
+    QString column;    // cggl ...
+    QString name;      // "采购管理" ...
+};
+const std::vector<RightsGroup>& rightsGroups();
+// The catalogue's commands of one group column, in position order.
+std::vector<CommandRight> commandsOfGroup(const QString& column);
+// The name the rights tree shows for the command. It is the refusal name except for the
+// few commands whose menu entry is shorter than their node ("收银员POS销售" / "POS销售").
+QString rightsTreeName(Command command);
+
 // The operator may use the command.
 bool isCommandAllowed(Database& db, Command command);
 
