@@ -1,5 +1,6 @@
 #include "app/registerwindows.h"
 
+#include "admin/admin_windows.h"
 #include "core/corewindows.h"
 #include "masterdata/masterdata_windows.h"
 #include "purchasing/purchasing_windows.h"
@@ -8,5 +9,6 @@ void registerAllWindows()
 {
     registerCoreWindows();
     registerMasterdataWindows();
+    registerAdminWindows();
     registerPurchasingWindows();
 }

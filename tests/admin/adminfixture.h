@@ -1,0 +1,85 @@
+#pragma once
+
+#include "admin/admin_store.h"
+#include "admin/admin_windows.h"
+#include "core/appstate.h"
+#include "core/corewindows.h"
+#include "core/passwords.h"
+#include "platform/windowregistry.h"
+#include "scriptedui.h"
+#include "testdb.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDate>
+#include <QLineEdit>
+#include <ostream>
+
+// Readable values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QDate& d, std::ostream* os) { *os << d.toString(Qt::ISODate).toStdString(); }
+
+// A program folder with its database (admin of role "100001" logged in), the shell's and
+// the administration windows registered and scripted UI services.
+class AdminTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        registerCoreWindows();
+        registerAdminWindows();
+    }
+    void TearDown() override
+    {
+        WindowRegistry::instance().clear();
+        DbTest::TearDown();
+    }
+
+    // A role with the six strings; the other columns all allowed unless given.
+    void addRoleRow(const QString& sn, const QString& name, const QStringList& rights)
+    {
+        db().execSql(QStringLiteral("insert into jxc_role (r_sn,r_name,cggl,xsgl,kcgl,tjgl,rcgl,qtcz) "
+                                    "values (?,?,?,?,?,?,?,?)"),
+                     {sn, name, rights.value(0), rights.value(1), rights.value(2), rights.value(3), rights.value(4),
+                      rights.value(5)});
+    }
+    // An operator row with a stored password form ('' is the empty password).
+    void addOperatorRow(const QString& sn, const QString& name, const QString& roleSn, const QString& stored = {},
+                        double roundOff = 0)
+    {
+        db().execSql(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_zreoje,a_pwd) values (?,?,?,?,?)"),
+                     {sn, name, roleSn, roundOff, stored});
+    }
+    QString storedPassword(const QString& name)
+    {
+        return scalar(QStringLiteral("select a_pwd from jxc_admin where a_name=?"), {name});
+    }
+    // Acts as an operator of that role from now on.
+    static void actAs(const QString& name, const QString& roleSn)
+    {
+        CurrentOperatorName = name;
+        CurrentRoleSn = roleSn;
+    }
+
+    template <class T = QAbstractButton>
+    static T* child(QObject* w, const QString& name)
+    {
+        T* c = w->findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        return c;
+    }
+    static void click(QObject* w, const QString& name)
+    {
+        if (auto* b = child(w, name))
+            b->click();
+    }
+    static void type(QObject* w, const QString& name, const QString& text)
+    {
+        if (auto* e = child<QLineEdit>(w, name)) {
+            e->setText(text);
+            Q_EMIT e->textEdited(text);
+        }
+    }
+
+    ScriptedUiScope ui;
+};
