@@ -66,7 +66,14 @@ QAction* action(QMenu* menu, const QString& caption, const QString& name)
 
 void TF_DocWindow::buildUi()
 {
-    auto* root = new QVBoxLayout(this);
+    // Everything but the floating panels lies on one page, which a window with more pages
+    // (the returns' query page) moves into its tab widget.
+    outer_ = new QVBoxLayout(this);
+    page_ = new QWidget(this);
+    page_->setObjectName(QStringLiteral("DocumentPage"));
+    outer_->addWidget(page_);
+    auto* root = new QVBoxLayout(page_);
+    root->setContentsMargins(0, 0, 0, 0);
 
     // Title and number.
     auto* head = new QHBoxLayout;
@@ -814,7 +821,7 @@ bool TF_DocWindow::eventFilter(QObject* watched, QEvent* event)
                    watched == tnote_) {
             hideAccountPanel();
         }
-    } else if (event->type() == QEvent::KeyRelease && watched == partnerBox_) {
+    } else if (event->type() == QEvent::KeyRelease && watched == partnerBox_ && spec_.partnerBoxSearches) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // Keys that only move or close do not open the panel.
         if (key != Qt::Key_Escape && key != Qt::Key_Tab && key != Qt::Key_Backtab && key < Qt::Key_F1)

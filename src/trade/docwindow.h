@@ -65,6 +65,7 @@ class QMenu;
 class QAction;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 // The checks of a save, each with its message; the kind gives their order.
 enum class DocCheck { Lines, Partner, Handler, Warehouse };
@@ -88,6 +89,7 @@ struct DocWindowSpec {
     QString partnerLabel;           // "供货商："
     QString partnerBoxName;         // "tghs"
     QString partnerHint;
+    bool partnerBoxSearches = true; // a key released in the partner box opens the panel filtered by it
     QString warehouseLabel;         // "收货仓库："
     QString dateLabel;              // "收货日期："
     QString handlerWhere;           // "where u_cg<>0 and u_name<>'' and u_name is not null"
@@ -157,6 +159,10 @@ public:
     QMenu* printMenu() const { return printMenu_; }
     QMenu* inOutMenu() const { return inOutMenu_; }
     QFrame* balancePanel() const { return balancePanel_; }
+    // The page holding the document (everything but the floating panels) and the window's
+    // layout around it: a window with more pages moves the page into a tab widget.
+    QWidget* documentPage() const { return page_; }
+    QVBoxLayout* outerLayout() const { return outer_; }
     QFrame* accountPanel() const { return accountPanel_; }
     QString skipFlag() const { return skip_; }
 
@@ -270,6 +276,8 @@ private:
     bool keepLinesOnce_ = false;
     bool activating_ = false;
 
+    QVBoxLayout* outer_ = nullptr;
+    QWidget* page_ = nullptr;
     QLabel* numberLabel_ = nullptr;
     QLineEdit* partnerBox_ = nullptr;
     QComboBox* comCk_ = nullptr;
