@@ -423,8 +423,12 @@ void TF_DocWindow::activate()
         sn2Label_->setVisible(sn2);
         tsn2_->setVisible(sn2);
         if (barcodePanel_) {
-            if (barcodePanel_->pos().isNull())
-                barcodePanel_->move(qMax(0, width() - barcodePanel_->width() - 24), grid_->geometry().top() + 24);
+            // First showing: at the bottom right of the lines, where it hides the fewest rows.
+            if (barcodePanel_->pos().isNull()) {
+                const QPoint corner = grid_->mapTo(this, QPoint(grid_->width(), grid_->height()));
+                barcodePanel_->move(qMax(0, corner.x() - barcodePanel_->width() - 24),
+                                    qMax(0, corner.y() - barcodePanel_->height() - 48));
+            }
             barcodePanel_->showPanel();
         }
         HandoffPayKind.clear();
