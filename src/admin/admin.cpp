@@ -4,6 +4,7 @@
 #include "core/typingfilter.h"
 #include "platform/uiservices.h"
 #include "platform/windowregistry.h"
+#include "platform/widgets.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -190,12 +191,8 @@ OperatorDialog::OperatorDialog(const QString& className, const QString& caption,
     form->addRow(QStringLiteral("验证密码："), tpwd2);
     form->addRow(QStringLiteral("抹零金额："), tzreoje);
 
-    auto* btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setAutoDefault(false);
-    auto* btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
+    auto* btnOK = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
+    auto* btnCancel = makeButton(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), this);
     connect(btnOK, &QPushButton::clicked, this, [this] { saveValue(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -8,6 +8,7 @@
 #include "platform/report.h"
 #include "platform/uiservices.h"
 #include "platform/xlsxexport.h"
+#include "platform/widgets.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -126,9 +127,7 @@ void TF_MasterList::build(const MasterListSpec& spec)
     auto* toolbar = new QHBoxLayout;
     toolbar->setObjectName(QStringLiteral("RzPanel_Tool"));
     for (const ListButton& b : spec.buttons) {
-        auto* btn = new QPushButton(b.caption, this);
-        btn->setObjectName(b.objectName);
-        btn->setAutoDefault(false);
+        auto* btn = makeButton(b.caption, b.objectName, this);
         toolbar->addWidget(btn);
         if (b.command == ListCommand::Custom) {
             connect(btn, &QPushButton::clicked, this, [run = b.run] {
@@ -161,9 +160,7 @@ void TF_MasterList::build(const MasterListSpec& spec)
         else
             connect(searchBox_, &QLineEdit::returnPressed, this, [this] { runQuickSearch(); });
         if (!spec.quick.buttonCaption.isEmpty()) {
-            auto* btn = new QPushButton(spec.quick.buttonCaption, this);
-            btn->setObjectName(spec.quick.buttonName);
-            btn->setAutoDefault(false);
+            auto* btn = makeButton(spec.quick.buttonCaption, spec.quick.buttonName, this);
             searchLine_->addWidget(btn);
             buttons_.insert(int(ListCommand::QuickSearch), btn);
             connect(btn, &QPushButton::clicked, this, [this] { runQuickSearch(); });
@@ -477,17 +474,9 @@ ListSearchDialog::ListSearchDialog(const AdvancedSearchSpec& spec, TF_MasterList
         boxes_ << edit;
     }
     root->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(spec.okCaption, this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setAutoDefault(false);
-    auto* cancel = new QPushButton(spec.cancelCaption, this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    cancel->setAutoDefault(false);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    root->addLayout(buttons);
+    auto* ok = makeButton(spec.okCaption, QStringLiteral("btnOK"), this);
+    auto* cancel = makeButton(spec.cancelCaption, QStringLiteral("btnCancel"), this);
+    addButtonRow(root, {ok, cancel});
     connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

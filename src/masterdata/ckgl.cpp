@@ -3,6 +3,7 @@
 #include "core/textservice.h"
 #include "platform/uiservices.h"
 #include "platform/windowregistry.h"
+#include "platform/widgets.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -188,17 +189,9 @@ WarehouseDialog::WarehouseDialog(const QString& className, const QString& captio
     flags->addWidget(cbPos_);
     flags->addStretch();
     root->addLayout(flags);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("保存(F5)"), this);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    ok->setAutoDefault(false);
-    auto* exit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    exit->setObjectName(QStringLiteral("btnExit"));
-    exit->setAutoDefault(false);
-    buttons->addWidget(ok);
-    buttons->addWidget(exit);
-    root->addLayout(buttons);
+    auto* ok = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnOk"), this);
+    auto* exit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
+    addButtonRow(root, {ok, exit});
     connect(ok, &QPushButton::clicked, this, &WarehouseDialog::saveValue);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -7,6 +7,7 @@
 #include "masterdata/lookuplists.h"
 #include "platform/uiservices.h"
 #include "platform/windowregistry.h"
+#include "platform/widgets.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -123,17 +124,9 @@ QLineEdit* buildNameDialog(TFDialog* dlg, const QString& label, int maxLength, c
     box->setMaxLength(maxLength);
     line->addWidget(box, 1);
     root->addLayout(line);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* btnSave = new QPushButton(QStringLiteral("保存(F5)"), dlg);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnSave->setAutoDefault(false);
-    auto* btnExit = new QPushButton(QStringLiteral("退出(Esc)"), dlg);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnExit->setAutoDefault(false);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
-    root->addLayout(buttons);
+    auto* btnSave = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), dlg);
+    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), dlg);
+    addButtonRow(root, {btnSave, btnExit});
     QObject::connect(btnSave, &QPushButton::clicked, dlg, save);
     QObject::connect(btnExit, &QPushButton::clicked, dlg, &QDialog::reject);
     return box;

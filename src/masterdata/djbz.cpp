@@ -8,6 +8,7 @@
 #include "platform/grid.h"
 #include "platform/uiservices.h"
 #include "platform/windowregistry.h"
+#include "platform/widgets.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -18,18 +19,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-
-namespace {
-
-QPushButton* makeButton(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 void registerRemarkBox(const QString& tag, QLineEdit* box)
 {
@@ -183,13 +172,9 @@ TF_Djbz_Add::TF_Djbz_Add(QWidget* parent)
     installTypingFilter(tname_);
     line->addWidget(tname_, 1);
     root->addLayout(line);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
     auto* ok = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnOK"), this);
     auto* cancel = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnCancel"), this);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    root->addLayout(buttons);
+    addButtonRow(root, {ok, cancel});
     connect(ok, &QPushButton::clicked, this, &TF_Djbz_Add::saveValue);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -6,6 +6,7 @@
 #include "masterdata/lookuplists.h"
 #include "platform/uiservices.h"
 #include "platform/windowregistry.h"
+#include "platform/widgets.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -75,17 +76,9 @@ TF_Dwgl_Add::TF_Dwgl_Add(QWidget* parent)
     tname_->setMaxLength(32);
     line->addWidget(tname_, 1);
     root->addLayout(line);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* btnSave = new QPushButton(QStringLiteral("保存(F5)"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnSave->setAutoDefault(false);
-    auto* btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnExit->setAutoDefault(false);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
-    root->addLayout(buttons);
+    auto* btnSave = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), this);
+    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
+    addButtonRow(root, {btnSave, btnExit});
     connect(btnSave, &QPushButton::clicked, this, &TF_Dwgl_Add::saveValue);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }

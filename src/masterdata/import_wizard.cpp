@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "platform/grid.h"
 #include "platform/uiservices.h"
+#include "platform/widgets.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -27,14 +28,6 @@ const QString CaptionStatement = QStringLiteral("select * from jxc_import where 
 SharedQuery& sharedQuery(const QString& name)
 {
     return F_DataModule->query(name);
-}
-
-QPushButton* button(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -81,11 +74,11 @@ ImportWizard::ImportWizard(const Setup& setup, QWidget* parent)
     mp->addLayout(fieldRow);
     auto* mapButtons = new QHBoxLayout;
     mapButtons->addStretch();
-    auto* btnOpen = button(QStringLiteral("打开文件"), QStringLiteral("btnOpen"), mapPanel_);
-    btnPrev3_ = button(QStringLiteral("上一步"), QStringLiteral("btnPrev3"), mapPanel_);
+    auto* btnOpen = makeButton(QStringLiteral("打开文件"), QStringLiteral("btnOpen"), mapPanel_);
+    btnPrev3_ = makeButton(QStringLiteral("上一步"), QStringLiteral("btnPrev3"), mapPanel_);
     btnPrev3_->hide();
-    btnNext3_ = button(QStringLiteral("下一步"), QStringLiteral("btnNext3"), mapPanel_);
-    auto* btnCancel3 = button(QStringLiteral("取消"), QStringLiteral("btnCancel3"), mapPanel_);
+    btnNext3_ = makeButton(QStringLiteral("下一步"), QStringLiteral("btnNext3"), mapPanel_);
+    auto* btnCancel3 = makeButton(QStringLiteral("取消"), QStringLiteral("btnCancel3"), mapPanel_);
     for (QPushButton* b : {btnOpen, btnPrev3_, btnNext3_, btnCancel3})
         mapButtons->addWidget(b);
     mp->addLayout(mapButtons);
@@ -135,9 +128,9 @@ ImportWizard::ImportWizard(const Setup& setup, QWidget* parent)
     dataOptions_ = new QHBoxLayout;
     dataRow->addLayout(dataOptions_);
     dataRow->addStretch();
-    auto* btnPrev4 = button(QStringLiteral("上一步"), QStringLiteral("btnPrev4"), dataPanel_);
-    btnImport_ = button(QStringLiteral("导入"), QStringLiteral("btnImport"), dataPanel_);
-    auto* btnCancel4 = button(QStringLiteral("取消"), QStringLiteral("btnCancel4"), dataPanel_);
+    auto* btnPrev4 = makeButton(QStringLiteral("上一步"), QStringLiteral("btnPrev4"), dataPanel_);
+    btnImport_ = makeButton(QStringLiteral("导入"), QStringLiteral("btnImport"), dataPanel_);
+    auto* btnCancel4 = makeButton(QStringLiteral("取消"), QStringLiteral("btnCancel4"), dataPanel_);
     for (QPushButton* b : {btnPrev4, btnImport_, btnCancel4})
         dataRow->addWidget(b);
     dp->addLayout(dataRow);

@@ -7,6 +7,7 @@
 #include "platform/displayformat.h"
 #include "platform/uiservices.h"
 #include "platform/windowregistry.h"
+#include "platform/widgets.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -44,14 +45,6 @@ void refreshSideQuery(PartnerKind kind)
     SharedQuery& q = sideQuery(kind);
     if (q.isActive())
         q.reopen();
-}
-
-QPushButton* dialogButton(QWidget* parent, const QString& caption, const QString& name)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -417,7 +410,7 @@ TF_PartnerEdit::TF_PartnerEdit(PartnerKind kind, Mode mode, QWidget* parent)
         combo->setObjectName(comboName);
         combo->setEditable(false);
         line->addWidget(combo, 1);
-        line->addWidget(dialogButton(this, QStringLiteral("..."), buttonName));
+        line->addWidget(makeButton(QStringLiteral("..."), buttonName, this));
         return line;
     };
 
@@ -461,13 +454,9 @@ TF_PartnerEdit::TF_PartnerEdit(PartnerKind kind, Mode mode, QWidget* parent)
     form->addLayout(flags, 6, 1, 1, 3);
     root->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOK_ = dialogButton(this, QStringLiteral("确定(F5)"), QStringLiteral("btnOK"));
-    auto* btnCancel = dialogButton(this, QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK_);
-    buttons->addWidget(btnCancel);
-    root->addLayout(buttons);
+    btnOK_ = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
+    auto* btnCancel = makeButton(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), this);
+    addButtonRow(root, {btnOK_, btnCancel});
 
     connect(btnOK_, &QPushButton::clicked, this, [this] { saveValue(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -665,13 +654,9 @@ TF_PartnerCopy::TF_PartnerCopy(PartnerKind target, QWidget* parent)
     grid_->setModel(&sourceQuery());
     root->addWidget(grid_, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = dialogButton(this, QStringLiteral("确定(F5)"), QStringLiteral("btnOK"));
-    auto* exit = dialogButton(this, QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"));
-    buttons->addWidget(ok);
-    buttons->addWidget(exit);
-    root->addLayout(buttons);
+    auto* ok = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
+    auto* exit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
+    addButtonRow(root, {ok, exit});
 
     const QStringList filterFields{sc.col("jm"), sc.name, sc.col("lxr"), sc.col("tele")};
     connect(tkey_, &QLineEdit::textChanged, this,

@@ -10,6 +10,7 @@
 #include "platform/barcode.h"
 #include "platform/uiservices.h"
 #include "platform/windowregistry.h"
+#include "platform/widgets.h"
 
 #include <QActionGroup>
 #include <QBoxLayout>
@@ -173,9 +174,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent)
     tname_ = new QLineEdit(side);
     tname_->setObjectName(QStringLiteral("tname"));
     searchRow->addWidget(tname_, 1);
-    auto* btnClassSearch = new QPushButton(QStringLiteral("查找"), side);
-    btnClassSearch->setObjectName(QStringLiteral("btnClassSearch"));
-    btnClassSearch->setAutoDefault(false);
+    auto* btnClassSearch = makeButton(QStringLiteral("查找"), QStringLiteral("btnClassSearch"), side);
     searchRow->addWidget(btnClassSearch);
     sideBox->addLayout(searchRow);
     for (const QString& hint : {QStringLiteral("单击右键,在弹出菜单中选择不同"), QStringLiteral("菜单项进行类别的添加,删除,修改,"),
@@ -604,12 +603,8 @@ GoodsRateDialog::GoodsRateDialog(QWidget* parent, const QString& objectName, con
     }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* btnSave = new QPushButton(QStringLiteral("保存(F5)"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnSave->setAutoDefault(false);
-    auto* btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnExit->setAutoDefault(false);
+    auto* btnSave = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), this);
+    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
     buttons->addWidget(btnSave);
     buttons->addWidget(btnExit);
     root->addLayout(buttons);
@@ -696,17 +691,9 @@ TF_Spxxgl_Class::TF_Spxxgl_Class(QWidget* parent)
     lClass_->setObjectName(QStringLiteral("lClass"));
     line2->addWidget(lClass_, 1);
     root->addLayout(line2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* btnSave = new QPushButton(QStringLiteral("保存(F5)"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnSave->setAutoDefault(false);
-    auto* btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnExit->setAutoDefault(false);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
-    root->addLayout(buttons);
+    auto* btnSave = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), this);
+    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
+    addButtonRow(root, {btnSave, btnExit});
     resize(320, 440);
     connect(tree_, &GoodsClassTree::classClicked, this, [this](const GoodsClass& c) {
         lClass_->setText(c.name);

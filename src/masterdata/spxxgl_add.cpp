@@ -15,6 +15,7 @@
 #include "platform/grid.h"
 #include "platform/uiservices.h"
 #include "platform/windowregistry.h"
+#include "platform/widgets.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -82,14 +83,6 @@ QDateTime readPeriod(const QString& text)
     return t;
 }
 
-QPushButton* button(QWidget* parent, const QString& caption, const QString& name)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 GoodsEditor::GoodsEditor(GoodsEditorMode mode, QWidget* parent)
@@ -130,7 +123,7 @@ void GoodsEditor::buildUi()
     gc_name_ = lineBox(this, QStringLiteral("gc_name"), 0);
     gc_name_->setReadOnly(true);
     gc_name_->installEventFilter(this);
-    btnClass_ = button(this, QStringLiteral("..."), QStringLiteral("btnClass"));
+    btnClass_ = makeButton(QStringLiteral("..."), QStringLiteral("btnClass"), this);
     btnClass_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     classLine->addWidget(gc_name_, 1);
     classLine->addWidget(btnClass_);
@@ -154,7 +147,7 @@ void GoodsEditor::buildUi()
     auto* colorLine = new QHBoxLayout;
     comColor_ = new QComboBox(this);
     comColor_->setObjectName(QStringLiteral("comColor"));
-    auto* btnColor = button(this, QStringLiteral("..."), QStringLiteral("btnColor"));
+    auto* btnColor = makeButton(QStringLiteral("..."), QStringLiteral("btnColor"), this);
     colorLine->addWidget(comColor_, 1);
     colorLine->addWidget(btnColor);
     form->addLayout(colorLine, row++, 3);
@@ -173,7 +166,7 @@ void GoodsEditor::buildUi()
     label(QStringLiteral("商品售价："), row, 2);
     auto* priceLine = new QHBoxLayout;
     g_sj_ = numberBox(this, QStringLiteral("g_sj"), 2);
-    auto* btnSpsj = button(this, QStringLiteral("..."), QStringLiteral("btnSpsj"));
+    auto* btnSpsj = makeButton(QStringLiteral("..."), QStringLiteral("btnSpsj"), this);
     priceLine->addWidget(g_sj_, 1);
     priceLine->addWidget(btnSpsj);
     form->addLayout(priceLine, row++, 3);
@@ -246,7 +239,7 @@ void GoodsEditor::buildUi()
     chkJy_ = new QCheckBox(QStringLiteral("禁用"), this);
     chkJy_->setObjectName(QStringLiteral("chkJy"));
     form->addWidget(chkJy_, row, 0, 1, 2);
-    auto* btnUpload = button(this, QStringLiteral("点击查看或上传照片"), QStringLiteral("btnUpload"));
+    auto* btnUpload = makeButton(QStringLiteral("点击查看或上传照片"), QStringLiteral("btnUpload"), this);
     form->addWidget(btnUpload, row++, 2, 1, 2);
     left->addLayout(form);
 
@@ -259,7 +252,7 @@ void GoodsEditor::buildUi()
     comCk_ = new QComboBox(panelCk_);
     comCk_->setObjectName(QStringLiteral("comCk"));
     ckLine->addWidget(comCk_, 1);
-    auto* btnCkClose = button(panelCk_, QStringLiteral("X"), QStringLiteral("btnCkClose"));
+    auto* btnCkClose = makeButton(QStringLiteral("X"), QStringLiteral("btnCkClose"), panelCk_);
     ckLine->addWidget(btnCkClose);
     panelCk_->hide();
     left->addWidget(panelCk_);
@@ -278,13 +271,9 @@ void GoodsEditor::buildUi()
         savedGrid_->hide();
     }
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* btnSave = button(this, QStringLiteral("保存(F5)"), QStringLiteral("btnSave"));
-    auto* btnExit = button(this, QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"));
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
-    left->addLayout(buttons);
+    auto* btnSave = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), this);
+    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
+    addButtonRow(left, {btnSave, btnExit});
 
     // The class panel: the tree and the history of classes.
     panelClass_ = new QFrame(this);
@@ -307,9 +296,9 @@ void GoodsEditor::buildUi()
     classTabs_->addTab(historyGrid_, QStringLiteral("选择历史"));
     classBox->addWidget(classTabs_, 1);
     auto* classButtons = new QHBoxLayout;
-    auto* btnClassOK = button(panelClass_, QStringLiteral("确认"), QStringLiteral("btnClassOK"));
-    auto* btnClassMenu = button(panelClass_, QStringLiteral("操作"), QStringLiteral("btnClassMenu"));
-    auto* btnClassExit = button(panelClass_, QStringLiteral("退出"), QStringLiteral("btnClassExit"));
+    auto* btnClassOK = makeButton(QStringLiteral("确认"), QStringLiteral("btnClassOK"), panelClass_);
+    auto* btnClassMenu = makeButton(QStringLiteral("操作"), QStringLiteral("btnClassMenu"), panelClass_);
+    auto* btnClassExit = makeButton(QStringLiteral("退出"), QStringLiteral("btnClassExit"), panelClass_);
     classButtons->addWidget(btnClassOK);
     classButtons->addWidget(btnClassMenu);
     classButtons->addWidget(btnClassExit);

@@ -5,6 +5,7 @@
 #include "platform/grid.h"
 #include "platform/uiservices.h"
 #include "platform/windowregistry.h"
+#include "platform/widgets.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -23,14 +24,6 @@ const QString GridStatement = QStringLiteral("select * from jxc_sptjtmp where a_
 SharedQuery& gridQuery()
 {
     return F_DataModule->query(GridQuery, GridStatement);
-}
-
-QPushButton* button(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -67,15 +60,10 @@ TF_Spxxgl_Dxdz::TF_Spxxgl_Dxdz(QWidget* parent)
     grid_->setFillWidth(true);
     grid_->setModel(&gridQuery());
     root->addWidget(grid_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* btnModi = button(QStringLiteral("修改折扣(F3)"), QStringLiteral("btnModi"), this);
-    auto* btnSave = button(QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), this);
-    auto* btnExit = button(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
-    buttons->addWidget(btnModi);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
-    root->addLayout(buttons);
+    auto* btnModi = makeButton(QStringLiteral("修改折扣(F3)"), QStringLiteral("btnModi"), this);
+    auto* btnSave = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), this);
+    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
+    addButtonRow(root, {btnModi, btnSave, btnExit});
     connect(btnModi, &QPushButton::clicked, this, &TF_Spxxgl_Dxdz::modifyRate);
     connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_Dxdz::saveRates);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -187,13 +175,9 @@ TF_Spxxgl_Dxdz2::TF_Spxxgl_Dxdz2(QWidget* parent)
     form->addWidget(tsj_, 3, 1);
     root->addLayout(form);
     root->addWidget(new QLabel(QStringLiteral("用户可以输入单项售价,系统自动计算单项折扣。"), this));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* btnSave = button(QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), this);
-    auto* btnExit = button(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
-    root->addLayout(buttons);
+    auto* btnSave = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), this);
+    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
+    addButtonRow(root, {btnSave, btnExit});
 
     connect(chkDz_, &QCheckBox::toggled, this, [this](bool on) {
         tdxzk_->setEnabled(on);

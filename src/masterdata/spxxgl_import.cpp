@@ -1,6 +1,7 @@
 #include "masterdata/spxxgl_import.h"
 
 #include "core/datamodule.h"
+#include "platform/widgets.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -11,14 +12,6 @@
 #include <QTreeView>
 
 namespace {
-
-QPushButton* button(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 ImportWizard::Setup goodsSetup()
 {
@@ -61,13 +54,9 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget* parent)
     }
     gl->addStretch();
     ip->addWidget(group, 1);
-    auto* ib = new QHBoxLayout;
-    ib->addStretch();
-    auto* btnStart = button(QStringLiteral("准备开始"), QStringLiteral("btnStart"), introPanel_);
-    auto* btnCancel1 = button(QStringLiteral("取消"), QStringLiteral("btnCancel1"), introPanel_);
-    ib->addWidget(btnStart);
-    ib->addWidget(btnCancel1);
-    ip->addLayout(ib);
+    auto* btnStart = makeButton(QStringLiteral("准备开始"), QStringLiteral("btnStart"), introPanel_);
+    auto* btnCancel1 = makeButton(QStringLiteral("取消"), QStringLiteral("btnCancel1"), introPanel_);
+    addButtonRow(ip, {btnStart, btnCancel1});
 
     // Panel 2: the class.
     classPanel_ = new QWidget(panels_);
@@ -91,15 +80,10 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget* parent)
     chosen->addStretch();
     cp->addLayout(chosen);
     cp->addWidget(new QLabel(QStringLiteral("说明：每次只能导入一个类别的商品。"), classPanel_));
-    auto* cb = new QHBoxLayout;
-    cb->addStretch();
-    auto* btnPrev2 = button(QStringLiteral("上一步"), QStringLiteral("btnPrev2"), classPanel_);
-    auto* btnCancel2 = button(QStringLiteral("取消"), QStringLiteral("btnCancel2"), classPanel_);
-    btnNext2_ = button(QStringLiteral("下一步"), QStringLiteral("btnNext2"), classPanel_);
-    cb->addWidget(btnPrev2);
-    cb->addWidget(btnCancel2);
-    cb->addWidget(btnNext2_);
-    cp->addLayout(cb);
+    auto* btnPrev2 = makeButton(QStringLiteral("上一步"), QStringLiteral("btnPrev2"), classPanel_);
+    auto* btnCancel2 = makeButton(QStringLiteral("取消"), QStringLiteral("btnCancel2"), classPanel_);
+    btnNext2_ = makeButton(QStringLiteral("下一步"), QStringLiteral("btnNext2"), classPanel_);
+    addButtonRow(cp, {btnPrev2, btnCancel2, btnNext2_});
 
     panels_->insertWidget(0, introPanel_);
     panels_->insertWidget(1, classPanel_);

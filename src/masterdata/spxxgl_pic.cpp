@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "platform/safepath.h"
 #include "platform/uiservices.h"
+#include "platform/widgets.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -57,9 +58,7 @@ TF_Spxxgl_Pic::TF_Spxxgl_Pic(QWidget* parent)
     btnCamera->hide();
     bottom->addWidget(btnCamera);
     const auto addButton = [&](const QString& caption, const QString& name) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
+        auto* b = makeButton(caption, name, this);
         bottom->addWidget(b);
         return b;
     };

@@ -5,6 +5,7 @@
 #include "masterdata/lookuplists.h"
 #include "platform/uiservices.h"
 #include "platform/windowregistry.h"
+#include "platform/widgets.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -82,17 +83,9 @@ TF_Spxxgl_Price_Modi::TF_Spxxgl_Price_Modi(QWidget* parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,7}(\\.\\d{0,4})?")), tprice_));
     form->addWidget(tprice_, 1, 1);
     root->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* btnSave = new QPushButton(QStringLiteral("保存(F5)"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnSave->setAutoDefault(false);
-    auto* btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnExit->setAutoDefault(false);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
-    root->addLayout(buttons);
+    auto* btnSave = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), this);
+    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
+    addButtonRow(root, {btnSave, btnExit});
     connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_Price_Modi::saveValue);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }

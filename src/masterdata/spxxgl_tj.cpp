@@ -5,6 +5,7 @@
 #include "core/datamodule.h"
 #include "platform/uiservices.h"
 #include "platform/windowregistry.h"
+#include "platform/widgets.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -119,23 +120,13 @@ TF_Spxxgl_Tj::TF_Spxxgl_Tj(QWidget* parent)
                                           "可以实现相同级别的顾客消费不同商品时打不同的折扣！"),
                             single);
     sl->addWidget(note, 1);
-    auto* btnDxdz = new QPushButton(QStringLiteral("单项打折(F3)"), single);
-    btnDxdz->setObjectName(QStringLiteral("btnDxdz"));
-    btnDxdz->setAutoDefault(false);
+    auto* btnDxdz = makeButton(QStringLiteral("单项打折(F3)"), QStringLiteral("btnDxdz"), single);
     sl->addWidget(btnDxdz);
     root->addWidget(single);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* btnSave = new QPushButton(QStringLiteral("保存(F5)"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnSave->setAutoDefault(false);
-    auto* btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnExit->setAutoDefault(false);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
-    root->addLayout(buttons);
+    auto* btnSave = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), this);
+    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
+    addButtonRow(root, {btnSave, btnExit});
 
     connect(chkTjsp_, &QCheckBox::toggled, this, &TF_Spxxgl_Tj::specialToggled);
     connect(chkTjqx_, &QCheckBox::toggled, this, &TF_Spxxgl_Tj::periodToggled);

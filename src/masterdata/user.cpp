@@ -3,6 +3,7 @@
 #include "core/money.h"
 #include "platform/uiservices.h"
 #include "platform/windowregistry.h"
+#include "platform/widgets.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -183,17 +184,9 @@ EmployeeDialog::EmployeeDialog(const QString& className, const QString& caption,
     rights->addStretch();
     form->addLayout(rights, 6, 1, 1, 2);
     root->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("确定(F5)"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setAutoDefault(false);
-    auto* cancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    cancel->setAutoDefault(false);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    root->addLayout(buttons);
+    auto* ok = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
+    auto* cancel = makeButton(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), this);
+    addButtonRow(root, {ok, cancel});
     connect(ok, &QPushButton::clicked, this, &EmployeeDialog::saveValue);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -7,6 +7,7 @@
 #include "core/typingfilter.h"
 #include "platform/grid.h"
 #include "platform/uiservices.h"
+#include "platform/widgets.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -28,14 +29,6 @@ QString queryName(PartnerListKind kind)
     case PartnerListKind::Zone: break;
     }
     return QStringLiteral("Q_Zone");
-}
-
-QPushButton* makeButton(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
