@@ -10,6 +10,7 @@
 #include "core/typingfilter.h"
 #include "platform/keypreview.h"
 #include "platform/uiservices.h"
+#include "platform/widgets.h"
 #include "platform/windowregistry.h"
 #include "platform/xlsxexport.h"
 #include "trade/barcodepanel.h"
@@ -46,14 +47,6 @@ TF_DocWindow::TF_DocWindow(const DocWindowSpec& spec, QWidget* parent)
 }
 
 namespace {
-
-QPushButton* button(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QAction* action(QMenu* menu, const QString& caption, const QString& name)
 {
@@ -146,8 +139,8 @@ void TF_DocWindow::buildUi()
 
     // Commands.
     auto* cmds = new QHBoxLayout;
-    btnAddOld_ = button(spec_.addOldCaption, QStringLiteral("btnAddOld"), this);
-    btnAddNew_ = button(spec_.addNewCaption, QStringLiteral("btnAddNew"), this);
+    btnAddOld_ = makeButton(spec_.addOldCaption, QStringLiteral("btnAddOld"), this);
+    btnAddNew_ = makeButton(spec_.addNewCaption, QStringLiteral("btnAddNew"), this);
     btnAddNew_->setVisible(spec_.addNewVisible);
     btnInOut_ = new QToolButton(this);
     btnInOut_->setObjectName(QStringLiteral("btnInOut"));
@@ -157,8 +150,8 @@ void TF_DocWindow::buildUi()
     inOutMenu_ = new QMenu(btnInOut_);
     btnInOut_->setMenu(inOutMenu_);
     btnInOut_->hide();
-    btnModi_ = button(QStringLiteral("修改"), QStringLiteral("btnModi"), this);
-    btnDel_ = button(QStringLiteral("删除"), QStringLiteral("btnDel"), this);
+    btnModi_ = makeButton(QStringLiteral("修改"), QStringLiteral("btnModi"), this);
+    btnDel_ = makeButton(QStringLiteral("删除"), QStringLiteral("btnDel"), this);
     btnPrin_ = new QToolButton(this);
     btnPrin_->setObjectName(QStringLiteral("btnPrin"));
     btnPrin_->setText(QStringLiteral("打印"));
@@ -171,8 +164,8 @@ void TF_DocWindow::buildUi()
     action(printMenu_, QStringLiteral("直接打印单据中商品的条码(&Y)"), QStringLiteral("btnPrin_Y"));
     QAction* prinZ = action(printMenu_, QStringLiteral("添加商品条码到打印清单中(&Z)"), QStringLiteral("btnPrin_Z"));
     btnPrin_->setMenu(printMenu_);
-    auto* btnOK = button(QStringLiteral("保存(F5)"), QStringLiteral("btnOK"), this);
-    auto* btnExit = button(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
+    auto* btnOK = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnOK"), this);
+    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
     for (QWidget* w : std::initializer_list<QWidget*>{btnAddOld_, btnAddNew_, btnInOut_, btnModi_, btnDel_, btnPrin_})
         cmds->addWidget(w);
     cmds->addStretch();

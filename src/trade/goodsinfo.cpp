@@ -2,6 +2,7 @@
 
 #include "platform/displayformat.h"
 #include "platform/uiservices.h"
+#include "platform/widgets.h"
 #include "trade/moneyedit.h"
 
 #include <QBoxLayout>
@@ -103,14 +104,10 @@ LineEntryDialog::LineEntryDialog(const QString& className, const QString& captio
     quantity_->setValue(Money(1));
     entry->addWidget(quantity_);
     entry->addStretch();
-    auto* btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    auto* btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton* b : {btnOK, btnExit}) {
-        b->setAutoDefault(false);
-        entry->addWidget(b);
-    }
+    auto* btnOK = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
+    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnCancel"), this);
+    entry->addWidget(btnOK);
+    entry->addWidget(btnExit);
     root->addLayout(entry);
     body_ = new QVBoxLayout;
     root->addLayout(body_, 1);

@@ -4,6 +4,7 @@
 #include "core/typingfilter.h"
 #include "platform/keypreview.h"
 #include "platform/uiservices.h"
+#include "platform/widgets.h"
 #include "trade/doclines.h"
 
 #include <QAction>
@@ -25,14 +26,6 @@ const QString PickStatement = QStringLiteral(
     "select b.g_name,b.dw_name,a.*,a.ts_dj*a.ts_dzl as g_sj from jxc_tempspxf a,jxc_goods b "
     "where a.g_sn=b.g_sn order by a.id desc");
 
-QPushButton* button(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
@@ -51,7 +44,7 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
     l->addWidget(step1);
     auto* step2 = new QHBoxLayout;
     step2->addWidget(new QLabel(QStringLiteral("步骤二：如果是新的商品项目,即商品名称不在列表中,请点"), left));
-    auto* btnAdd = button(QStringLiteral("添加新商品"), QStringLiteral("btnAdd"), left);
+    auto* btnAdd = makeButton(QStringLiteral("添加新商品"), QStringLiteral("btnAdd"), left);
     btnAdd->setFlat(true);
     step2->addWidget(btnAdd);
     step2->addStretch();
@@ -72,7 +65,7 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
         checks_ << box;
     }
     checkLine->addStretch();
-    auto* btnSele = button(QStringLiteral("加入所选商品"), QStringLiteral("btnSele"), left);
+    auto* btnSele = makeButton(QStringLiteral("加入所选商品"), QStringLiteral("btnSele"), left);
     btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8"));
     checkLine->addWidget(btnSele);
     l->addLayout(checkLine);
@@ -131,10 +124,10 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
     pickGrid_->setModel(&pickQuery());
     r->addWidget(pickGrid_, 1);
     auto* buttons = new QGridLayout;
-    auto* btnOK = button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), right);
-    auto* btnCancel = button(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), right);
-    auto* btnModi = button(QStringLiteral("修改(F9)"), QStringLiteral("btnModi"), right);
-    auto* btnDel = button(QStringLiteral("删除(Del)"), QStringLiteral("btnDel"), right);
+    auto* btnOK = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), right);
+    auto* btnCancel = makeButton(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), right);
+    auto* btnModi = makeButton(QStringLiteral("修改(F9)"), QStringLiteral("btnModi"), right);
+    auto* btnDel = makeButton(QStringLiteral("删除(Del)"), QStringLiteral("btnDel"), right);
     buttons->addWidget(btnOK, 0, 0);
     buttons->addWidget(btnCancel, 0, 1);
     buttons->addWidget(btnModi, 1, 0);

@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/books.h"
 #include "core/datamodule.h"
+#include "platform/widgets.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -49,13 +50,8 @@ PartnerCard::PartnerCard(const PartnerCardSpec& spec, QWidget* parent)
             guarded([this] { openQuotes(); });
         });
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnExit->setAutoDefault(false);
-    buttons->addWidget(btnExit);
-    root->addLayout(buttons);
+    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
+    addButtonRow(root, {btnExit});
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     resize(760, 520);
 }

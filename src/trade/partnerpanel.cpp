@@ -4,6 +4,7 @@
 #include "core/tfdialog.h"
 #include "core/typingfilter.h"
 #include "masterdata/partner.h"
+#include "platform/widgets.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -107,16 +108,11 @@ PartnerPanel::PartnerPanel(const PartnerPanelSpec& spec, QWidget* parent)
         connect(addNew, &QAction::triggered, this, [this] { addPartner(); });
         connect(copy, &QAction::triggered, this, [this] { copyPartner(); });
     }
-    auto* btnModi = new QPushButton(QStringLiteral("修改(F9)"), this);
-    btnModi->setObjectName(QStringLiteral("btnGhsModi"));
-    auto* btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnOK->setObjectName(QStringLiteral("btnGhsOK"));
-    auto* btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnGhsExit"));
-    for (QPushButton* b : {btnModi, btnOK, btnExit}) {
-        b->setAutoDefault(false);
+    auto* btnModi = makeButton(QStringLiteral("修改(F9)"), QStringLiteral("btnGhsModi"), this);
+    auto* btnOK = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnGhsOK"), this);
+    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnGhsExit"), this);
+    for (QPushButton* b : {btnModi, btnOK, btnExit})
         top->addWidget(b);
-    }
     root->addLayout(top);
 
     pages_ = new QTabWidget(this);

@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/typingfilter.h"
 #include "platform/uiservices.h"
+#include "platform/widgets.h"
 #include "platform/windowregistry.h"
 #include "trade/moneyedit.h"
 
@@ -135,17 +136,9 @@ DocNumberSearchDialog::DocNumberSearchDialog(const QString& className, const QSt
     installTypingFilter(box_);
     line->addWidget(box_, 1);
     root->addLayout(line);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    auto* btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton* b : {btnOK, btnExit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    root->addLayout(buttons);
+    auto* btnOK = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
+    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnCancel"), this);
+    addButtonRow(root, {btnOK, btnExit});
     connect(btnOK, &QPushButton::clicked, this, &DocNumberSearchDialog::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/clock.h"
+#include "platform/widgets.h"
 
 #include <QBoxLayout>
 #include <QDateEdit>
@@ -45,17 +46,9 @@ ShortfallDialog::ShortfallDialog(const ShortfallSpec& spec, QWidget* parent)
         connect(rQk_, &QRadioButton::toggled, date_, &QWidget::setEnabled);
     }
     root->addWidget(group);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    auto* btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton* b : {btnOK, btnCancel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    root->addLayout(buttons);
+    auto* btnOK = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
+    auto* btnCancel = makeButton(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), this);
+    addButtonRow(root, {btnOK, btnCancel});
     connect(btnOK, &QPushButton::clicked, this, &ShortfallDialog::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &ShortfallDialog::btnCancelClick);
     setShortfall(Money());
