@@ -166,19 +166,11 @@ WarehouseDialog::WarehouseDialog(const QString& className, const QString& captio
     setWindowTitle(caption);
     auto* root = new QVBoxLayout(this);
     auto* form = new QGridLayout;
-    auto addBox = [&](int row, const QString& label, const QString& name, int maxLength) {
-        form->addWidget(new QLabel(label, this), row, 0);
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        e->setMaxLength(maxLength);
-        form->addWidget(e, row, 1);
-        return e;
-    };
-    tname_ = addBox(0, QStringLiteral("仓库名称："), QStringLiteral("tname"), 32);
-    tfzr_ = addBox(1, QStringLiteral("负  责  人："), QStringLiteral("tfzr"), 16);
-    ttele_ = addBox(2, QStringLiteral("联系电话："), QStringLiteral("ttele"), 32);
-    taddress_ = addBox(3, QStringLiteral("仓库地址："), QStringLiteral("taddress"), 32);
-    tnote_ = addBox(4, QStringLiteral("备        注："), QStringLiteral("tnote"), 64);
+    tname_ = addLabelledBox(form, 0, QStringLiteral("仓库名称："), QStringLiteral("tname"), 32, this);
+    tfzr_ = addLabelledBox(form, 1, QStringLiteral("负  责  人："), QStringLiteral("tfzr"), 16, this);
+    ttele_ = addLabelledBox(form, 2, QStringLiteral("联系电话："), QStringLiteral("ttele"), 32, this);
+    taddress_ = addLabelledBox(form, 3, QStringLiteral("仓库地址："), QStringLiteral("taddress"), 32, this);
+    tnote_ = addLabelledBox(form, 4, QStringLiteral("备        注："), QStringLiteral("tnote"), 64, this);
     root->addLayout(form);
     auto* flags = new QHBoxLayout;
     cbDefault_ = new QCheckBox(QStringLiteral("默认仓库"), this);

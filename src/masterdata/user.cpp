@@ -152,24 +152,16 @@ EmployeeDialog::EmployeeDialog(const QString& className, const QString& caption,
     setWindowTitle(caption);
     auto* root = new QVBoxLayout(this);
     auto* form = new QGridLayout;
-    auto addBox = [&](int row, const QString& label, const QString& name, int maxLength) {
-        form->addWidget(new QLabel(label, this), row, 0);
-        auto* e = new QLineEdit(this);
-        e->setObjectName(name);
-        e->setMaxLength(maxLength);
-        form->addWidget(e, row, 1);
-        return e;
-    };
-    tname_ = addBox(0, QStringLiteral("员工姓名："), QStringLiteral("tname"), 16);
-    tduty_ = addBox(1, QStringLiteral("所任职务："), QStringLiteral("tduty"), 16);
-    ttc_ = addBox(2, QStringLiteral("提成比例："), QStringLiteral("ttc"), 5);
+    tname_ = addLabelledBox(form, 0, QStringLiteral("员工姓名："), QStringLiteral("tname"), 16, this);
+    tduty_ = addLabelledBox(form, 1, QStringLiteral("所任职务："), QStringLiteral("tduty"), 16, this);
+    ttc_ = addLabelledBox(form, 2, QStringLiteral("提成比例："), QStringLiteral("ttc"), 5, this);
     // A percentage with at most two decimals; the percent sign may be typed.
     ttc_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}(\\.\\d{0,2})?%?")),
                                                       ttc_));
     form->addWidget(new QLabel(QStringLiteral("（例如,输入5\n表示提成5%）"), this), 2, 2);
-    ttele_ = addBox(3, QStringLiteral("联系电话："), QStringLiteral("ttele"), 32);
-    taddress_ = addBox(4, QStringLiteral("联系地址："), QStringLiteral("taddress"), 64);
-    tnote_ = addBox(5, QStringLiteral("备        注："), QStringLiteral("tnote"), 100);
+    ttele_ = addLabelledBox(form, 3, QStringLiteral("联系电话："), QStringLiteral("ttele"), 32, this);
+    taddress_ = addLabelledBox(form, 4, QStringLiteral("联系地址："), QStringLiteral("taddress"), 64, this);
+    tnote_ = addLabelledBox(form, 5, QStringLiteral("备        注："), QStringLiteral("tnote"), 100, this);
     form->addWidget(new QLabel(QStringLiteral("业务权限："), this), 6, 0);
     auto* rights = new QHBoxLayout;
     cbCg_ = new QCheckBox(QStringLiteral("进货管理"), this);

@@ -1,6 +1,9 @@
 #include "platform/widgets.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 QPushButton* makeButton(const QString& caption, const QString& objectName, QWidget* parent)
@@ -19,4 +22,15 @@ QHBoxLayout* addButtonRow(QBoxLayout* layout, const QList<QPushButton*>& buttons
         row->addWidget(b);
     layout->addLayout(row);
     return row;
+}
+
+QLineEdit* addLabelledBox(QGridLayout* form, int row, const QString& label, const QString& objectName,
+                          int maxLength, QWidget* parent)
+{
+    form->addWidget(new QLabel(label, parent), row, 0);
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(objectName);
+    e->setMaxLength(maxLength);
+    form->addWidget(e, row, 1);
+    return e;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 
 class QBoxLayout;
+class QGridLayout;
+class QLineEdit;
 class QHBoxLayout;
 class QPushButton;
 class QWidget;
@@ -14,3 +16,8 @@ QPushButton* makeButton(const QString& caption, const QString& objectName, QWidg
 
 // The buttons in a right-aligned row at the end of the layout.
 QHBoxLayout* addButtonRow(QBoxLayout* layout, const QList<QPushButton*>& buttons);
+
+// A labelled entry box on a row of a two-column form: the label in column 0, the box
+// (with its object name and maximum length) in column 1.
+QLineEdit* addLabelledBox(QGridLayout* form, int row, const QString& label, const QString& objectName,
+                          int maxLength, QWidget* parent);
