@@ -7,6 +7,7 @@
 #include "core/passwords.h"
 #include "platform/windowregistry.h"
 #include "scriptedui.h"
+#include "windowdriver.h"
 #include "testdb.h"
 
 #include <QAbstractButton>
@@ -61,25 +62,6 @@ protected:
         CurrentRoleSn = roleSn;
     }
 
-    template <class T = QAbstractButton>
-    static T* child(QObject* w, const QString& name)
-    {
-        T* c = w->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
-    static void click(QObject* w, const QString& name)
-    {
-        if (auto* b = child(w, name))
-            b->click();
-    }
-    static void type(QObject* w, const QString& name, const QString& text)
-    {
-        if (auto* e = child<QLineEdit>(w, name)) {
-            e->setText(text);
-            Q_EMIT e->textEdited(text);
-        }
-    }
 
     ScriptedUiScope ui;
 };

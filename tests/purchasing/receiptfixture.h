@@ -6,6 +6,7 @@
 #include "purchasing/cgjh.h"
 #include "purchasing/purchasing_windows.h"
 #include "scriptedui.h"
+#include "windowdriver.h"
 #include "trade/barcodepanel.h"
 #include "trade/moneyedit.h"
 #include "tradefixture.h"
@@ -44,25 +45,6 @@ protected:
 
     static Money m(const char* text) { return Money::parse(QString::fromUtf8(text)).value(); }
 
-    template <class T = QAbstractButton>
-    static T* child(QObject* w, const QString& name)
-    {
-        T* c = w->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
-    static void click(QObject* w, const QString& name)
-    {
-        if (auto* b = child(w, name))
-            b->click();
-    }
-    static void type(QObject* w, const QString& name, const QString& text)
-    {
-        if (auto* e = child<QLineEdit>(w, name)) {
-            e->setText(text);
-            Q_EMIT e->textEdited(text);
-        }
-    }
     static QString text(QObject* w, const QString& name)
     {
         if (auto* l = w->findChild<QLabel*>(name))
