@@ -283,6 +283,17 @@ struct PostingResult {
     bool discountLineAdded = false;
     QString prepaymentNumber;    // the "GF" / "KF" row written for a prepayment, '' when none
     QString markedSource;        // the source document marked as returned whole, '' when none
+
+    // The result of posting these lines under that number; the amounts are filled in later.
+    static PostingResult forLines(const QString& number, const std::vector<DocumentLine>& lines)
+    {
+        PostingResult out;
+        out.number = number;
+        out.lineCount = int(lines.size());
+        for (const DocumentLine& l : lines)
+            out.goods << l.goods;
+        return out;
+    }
 };
 
 // Refuses (DbError) to post a number that already has a header: a document is

@@ -18,11 +18,7 @@ PostingResult postPurchaseReceipt(Database& db, const PurchaseReceipt& r)
     const Money d = r.paid - r.payable;
     const ShortfallChoice choice = r.paid < r.payable ? r.choice : ShortfallChoice::None;
 
-    PostingResult out;
-    out.number = r.number;
-    out.lineCount = int(lines.size());
-    for (const DocumentLine& l : lines)
-        out.goods << l.goods;
+    PostingResult out = PostingResult::forLines(r.number, lines);
 
     // 1. Discount line: its negative amount makes the lines add up to the paid amount.
     if (choice == ShortfallChoice::Discount) {

@@ -12,11 +12,7 @@ PostingResult postPurchaseReturn(Database& db, const PurchaseReturn& r)
     const QString month = documentMonthText(r.date);
     const std::vector<DocumentLine> lines = loadDocumentLines(db, PurchaseReturnLines, r.number);
 
-    PostingResult out;
-    out.number = r.number;
-    out.lineCount = int(lines.size());
-    for (const DocumentLine& l : lines)
-        out.goods << l.goods;
+    PostingResult out = PostingResult::forLines(r.number, lines);
     out.storedDue = -r.due;
     out.storedPaid = -r.refund;
 

@@ -19,11 +19,7 @@ PostingResult postSale(Database& db, const Sale& s)
     const Money d = s.receivable - s.received;
     const ShortfallChoice choice = d > Money() ? s.choice : ShortfallChoice::None;
 
-    PostingResult out;
-    out.number = s.number;
-    out.lineCount = int(lines.size());
-    for (const DocumentLine& l : lines)
-        out.goods << l.goods;
+    PostingResult out = PostingResult::forLines(s.number, lines);
 
     countSale(db, s.handlerSn);
 
