@@ -6,6 +6,11 @@
 
 void writeLog(Database& db, const QString& note)
 {
+    writeLog(db, note, CurrentOperatorName);
+}
+
+void writeLog(Database& db, const QString& note, const QString& operatorName)
+{
     db.execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values (?,?,?)"),
-               {Clock::nowText(), CurrentOperatorName, note});
+               {Clock::nowText(), operatorName, note});
 }

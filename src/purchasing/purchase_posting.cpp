@@ -114,7 +114,7 @@ PostingResult postPurchaseReceipt(Database& db, const PurchaseReceipt& r)
     // 12. Handler's counter, 13. log.
     countPurchase(db, r.handlerSn);
     writeLog(db, QStringLiteral("增加进货单") + r.number + QStringLiteral("，共") + QString::number(lines.size()) +
-                     QStringLiteral("种商品"));
+                     QStringLiteral("种商品"), r.operatorName);
 
     tx.commit();
     return out;

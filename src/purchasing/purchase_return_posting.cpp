@@ -78,7 +78,7 @@ PostingResult postPurchaseReturn(Database& db, const PurchaseReturn& r)
     }
 
     writeLog(db, QStringLiteral("增加采购退货单") + r.number + QStringLiteral("，共") + QString::number(lines.size()) +
-                     QStringLiteral("种商品"));
+                     QStringLiteral("种商品"), r.operatorName);
 
     if (!r.sourceReceipt.isEmpty()) {
         db.execSql(QStringLiteral("update jxc_jhd set j_th=1 where j_sn=?"), {r.sourceReceipt});

@@ -94,7 +94,7 @@ PostingResult postCustomerReturn(Database& db, const CustomerReturn& r)
     }
 
     writeLog(db, QStringLiteral("增加销售退货单") + r.number + QStringLiteral("，共") + QString::number(lines.size()) +
-                     QStringLiteral("种商品"));
+                     QStringLiteral("种商品"), r.operatorName);
 
     if (!r.sourceSale.isEmpty()) {
         db.execSql(QStringLiteral("update jxc_lsxsd set ls_th=1 where gl_djh=?"), {r.sourceSale});

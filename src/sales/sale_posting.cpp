@@ -136,7 +136,7 @@ PostingResult postSale(Database& db, const Sale& s)
     }
 
     writeLog(db, QStringLiteral("增加销售单") + s.number + QStringLiteral("，共") + QString::number(lines.size()) +
-                     QStringLiteral("种商品"));
+                     QStringLiteral("种商品"), s.operatorName);
 
     tx.commit();
     return out;
