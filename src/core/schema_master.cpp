@@ -1,5 +1,5 @@
 // Master data: goods and their classes, named prices, single-item discounts and
-// price changes, directors, units, specifications, warehouses, suppliers and
+// price changes, directors, units, package sizes, warehouses, suppliers and
 // customers with their types and zones, employees, remark presets and the
 // import wizard's working tables.
 #include "core/database.h"
