@@ -89,7 +89,7 @@ GridFilter GridFilter::anyContains(const QStringList& fields, const QString& tex
 {
     GridFilter f;
     if (!text.isEmpty())
-        f.conditions.append({fields, text, Op::Contains});
+        f.conditions.append({fields, text, Op::Contains, {}});
     return f;
 }
 
@@ -99,7 +99,7 @@ static GridFilter combined(GridFilter::Combine how, const QList<QPair<QStringLis
     f.combine = how;
     for (const auto& p : parts) {
         if (!p.second.isEmpty())
-            f.conditions.append({p.first, p.second, GridFilter::Op::Contains});
+            f.conditions.append({p.first, p.second, GridFilter::Op::Contains, {}});
     }
     return f;
 }
@@ -117,7 +117,7 @@ GridFilter GridFilter::anyOf(const QList<QPair<QStringList, QString>>& parts)
 GridFilter GridFilter::single(const QString& field, Op op, const QString& text)
 {
     GridFilter f;
-    f.conditions.append({{field}, text, op});
+    f.conditions.append({{field}, text, op, {}});
     return f;
 }
 

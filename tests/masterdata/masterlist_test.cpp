@@ -33,9 +33,11 @@ public:
                                      "ck_jm like ? escape '\\' order by id"),
                              SqlParams{like, like});
         };
-        s.advanced = {"TF_TestList_Search", "仓库查找",
-                      {{"tname", "仓库名称：", 32, {"ck_name", "ck_jm"}}, {"tfzr", "负责人：", 16, {"ck_fzr"}}},
-                      GridFilter::Combine::And, SearchWhere::Memory, false, false, false, {}};
+        s.advanced.className = "TF_TestList_Search";
+        s.advanced.caption = "仓库查找";
+        s.advanced.boxes = {{"tname", "仓库名称：", 32, {"ck_name", "ck_jm"}}, {"tfzr", "负责人：", 16, {"ck_fzr"}}};
+        s.advanced.combine = GridFilter::Combine::And;
+        s.advanced.where = SearchWhere::Memory;
         s.buttons = {ListButton::of(ListCommand::Add), ListButton::of(ListCommand::Modify),
                      ListButton::of(ListCommand::Delete), ListButton::of(ListCommand::Search),
                      ListButton::of(ListCommand::All), ListButton::of(ListCommand::Print),

@@ -58,8 +58,9 @@ TEST_F(PartnerStoreTest, OpeningBalanceSetsTheRunningBalanceAndWritesOneBookkeep
         const QString code = add(c.kind, e);
         const QVariantMap p = row(c.kind, code);
         EXPECT_EQ(money(p[customer ? "kh_lwje" : "ghs_lwje"]), c.balance);
-        if (!customer)
+        if (!customer) {
             EXPECT_EQ(money(p["ghs_lwje2"]), c.amount);
+        }
 
         const QString pay = customer ? "jxc_khfk" : "jxc_ghsfk";
         const QString f = customer ? "kf_" : "gf_";
@@ -206,8 +207,9 @@ TEST_F(PartnerStoreTest, ModifyOpensTheNameAndOpeningOnlyWithoutDocumentsOrPayme
         EXPECT_EQ(p[customer ? "kh_name" : "ghs_name"].toString(), c.locked ? name : name + "-改");
         const Money balance = money(p[customer ? "kh_lwje" : "ghs_lwje"]);
         EXPECT_EQ(balance, c.locked ? Money() : Money(customer ? 80 : -80));
-        if (!customer)
+        if (!customer) {
             EXPECT_EQ(money(p["ghs_lwje2"]), c.locked ? Money() : Money(80));
+        }
         EXPECT_EQ(count(pay, key + "=?", {code}), payRows + (c.locked ? 0 : 1));
         // Once the opening row is written, the partner is locked.
         EXPECT_TRUE(partnerOpeningLocked(db(), c.kind, code));

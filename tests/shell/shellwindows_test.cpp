@@ -80,8 +80,9 @@ TEST(CommandTable, EveryControlOfTheMainWindowHasOneRowAndViceVersa)
     for (QToolButton* b : w.findChildren<QToolButton*>()) {
         const QString name = b->objectName();
         if (name.startsWith(QStringLiteral("btn_")) || name.contains(QStringLiteral("_Cangku")) ||
-            name.contains(QStringLiteral("_Center_Bottom_")))
+            name.contains(QStringLiteral("_Center_Bottom_"))) {
             EXPECT_TRUE(controls.contains(name)) << name.toStdString();
+        }
     }
     EXPECT_EQ(shellCommandForControl(QStringLiteral("btn_Menu4_BtnA")), shellCommandForControl(QStringLiteral("btn_Xsfx")));
 }
