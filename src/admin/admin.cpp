@@ -126,6 +126,7 @@ void TF_Admin::copyOperator()
     const int row = grid()->currentRow();
     copy_ = copyOfOperator(grid()->value(row, QStringLiteral("a_name")).toString(),
                            grid()->value(row, QStringLiteral("r_sn")).toString(),
+                           grid()->value(row, QStringLiteral("a_pwd")).toString(),
                            Money::fromVariant(grid()->value(row, QStringLiteral("a_zreoje"))));
     copyFlag_ = true;
     pasteAction_->setEnabled(true);

@@ -158,9 +158,10 @@ OperatorResult deleteOperator(Database& db, const QString& code)
     return OperatorResult::Done;
 }
 
-OperatorCopy copyOfOperator(const QString& name, const QString& roleSn, Money roundOff)
+OperatorCopy copyOfOperator(const QString& name, const QString& roleSn, const QString& storedPassword,
+                            Money roundOff)
 {
-    return {QStringLiteral("复制 ") + name, roleSn, roundOff};
+    return {QStringLiteral("复制 ") + name, roleSn, storedPassword, roundOff};
 }
 
 OperatorResult pasteOperator(Database& db, const OperatorCopy& copy, QString* code)
@@ -169,8 +170,8 @@ OperatorResult pasteOperator(Database& db, const OperatorCopy& copy, QString* co
         return guard;
     Transaction tx(db);
     const QString sn = nextSerial(db, QStringLiteral("jxc_admin"), QStringLiteral("a_sn"));
-    db.execSql(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_zreoje,a_pwd) values (?,?,?,?,'')"),
-               {sn, copy.name + sn, copy.roleSn, copy.roundOff.toVariant()});
+    db.execSql(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_zreoje,a_pwd) values (?,?,?,?,?)"),
+               {sn, copy.name + sn, copy.roleSn, copy.roundOff.toVariant(), copy.password});
     tx.commit();
     if (code)
         *code = sn;

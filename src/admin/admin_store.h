@@ -64,16 +64,19 @@ OperatorResult checkOperatorDelete(Database& db, const QString& code);
 // Checks again and deletes the operator of that code.
 OperatorResult deleteOperator(Database& db, const QString& code);
 
-// The copy buffer of the operators window: what a paste repeats. It never holds a
-// password: a pasted operator starts with the empty password, to be set by "修改".
+// The copy buffer of the operators window: what a paste repeats. The password is kept
+// in its stored form (the hash, or '' for the empty password), so a pasted operator
+// logs in with the source's password and nobody sees it.
 struct OperatorCopy {
     QString name;            // "复制 " + the source's name
     QString roleSn;
+    QString password;        // the source's a_pwd as stored
     Money roundOff;
 };
-OperatorCopy copyOfOperator(const QString& name, const QString& roleSn, Money roundOff);
+OperatorCopy copyOfOperator(const QString& name, const QString& roleSn, const QString& storedPassword,
+                            Money roundOff);
 // Appends an operator named copy.name followed directly by its new code, with the
-// copy's role and amount. No uniqueness check: each paste makes another operator.
+// copy's role, password and amount. No uniqueness check: each paste makes another operator.
 OperatorResult pasteOperator(Database& db, const OperatorCopy& copy, QString* code = nullptr);
 
 // --- Roles ------------------------------------------------------------------------

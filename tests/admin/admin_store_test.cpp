@@ -130,7 +130,7 @@ TEST_F(OperatorStore, OnlyTheAdministratorRoleGivesOrTouchesTheAdministratorRole
     EXPECT_EQ(updateOperator(db(), bossId, input("boss", "100002")), OperatorResult::AdministratorRoleHeld);
     EXPECT_EQ(checkOperatorDelete(db(), "100002"), OperatorResult::AdministratorRoleHeld);
     EXPECT_EQ(deleteOperator(db(), "100002"), OperatorResult::AdministratorRoleHeld);
-    EXPECT_EQ(pasteOperator(db(), copyOfOperator("boss", "100001", Money(0))), OperatorResult::AdministratorRoleGiven);
+    EXPECT_EQ(pasteOperator(db(), copyOfOperator("boss", "100001", QString(), Money(0))), OperatorResult::AdministratorRoleGiven);
     EXPECT_FALSE(operatorResultText(OperatorResult::AdministratorRoleHeld).isEmpty());
     EXPECT_EQ(count("jxc_admin"), 3);
     EXPECT_EQ(scalar("select r_sn from jxc_admin where id=?", {liId}), "100002");
@@ -145,10 +145,10 @@ TEST_F(OperatorStore, OnlyTheAdministratorRoleGivesOrTouchesTheAdministratorRole
     EXPECT_EQ(deleteOperator(db(), "100002"), OperatorResult::Done);
 }
 
-TEST_F(OperatorStore, EachPasteMakesAnotherOperatorNamedWithItsCodeAndWithoutPassword)
+TEST_F(OperatorStore, EachPasteMakesAnotherOperatorNamedWithItsCodeAndTheSourcesPassword)
 {
     addOperatorRow("100002", "li", "100002", hash1234(), 3.5);
-    const OperatorCopy copy = copyOfOperator("li", "100002", Money::parse("3.5").value());
+    const OperatorCopy copy = copyOfOperator("li", "100002", hash1234(), Money::parse("3.5").value());
     EXPECT_EQ(copy.name, "复制 li");
     QString first, second;
     ASSERT_EQ(pasteOperator(db(), copy, &first), OperatorResult::Done);
@@ -162,8 +162,10 @@ TEST_F(OperatorStore, EachPasteMakesAnotherOperatorNamedWithItsCodeAndWithoutPas
     for (const QVariantMap& r : rows) {
         EXPECT_EQ(r["r_sn"].toString(), "100002");
         EXPECT_EQ(Money::fromVariant(r["a_zreoje"]), Money::parse("3.5").value());
-        EXPECT_EQ(r["a_pwd"].toString(), "");
+        EXPECT_EQ(r["a_pwd"].toString(), hash1234());
     }
+    EXPECT_TRUE(verifyOperatorPassword(db(), "复制 li100003", "1234"));
+    EXPECT_FALSE(verifyOperatorPassword(db(), "复制 li100004", ""));
 }
 
 // ---------------------------------------------------------------------------

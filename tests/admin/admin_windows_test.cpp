@@ -165,7 +165,10 @@ TEST_F(OperatorWindow, CopyAndPasteThroughThePopUpMenu)
         EXPECT_EQ(list->grid()->currentValue("a_name").toString(), "复制 li100004");
     });
     EXPECT_EQ(count("jxc_admin", "r_sn='100002' and a_zreoje=2"), 3);
-    EXPECT_EQ(count("jxc_admin", "a_name like '复制%' and a_pwd=''"), 2);
+    // The copies log in with the source's password.
+    EXPECT_TRUE(verifyOperatorPassword(db(), "复制 li100003", "secret"));
+    EXPECT_TRUE(verifyOperatorPassword(db(), "复制 li100004", "secret"));
+    EXPECT_FALSE(verifyOperatorPassword(db(), "复制 li100004", ""));
     // A new showing starts without a copy.
     withList([&](TF_Admin* list) {
         EXPECT_FALSE(list->copyFlag());
