@@ -347,7 +347,9 @@ void TF_Spxxgl::modifyRow(int row)
     if (r >= 0)
         grid()->setCurrentRow(r);
     HandoffMode.clear();
+    // The class tree is read again and stands on its first class (the grid keeps its filter).
     tree_->reload();
+    tree_->selectNodeAt(1);
 }
 
 void TF_Spxxgl::adjustPrice()

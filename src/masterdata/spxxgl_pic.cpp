@@ -97,7 +97,7 @@ void TF_Spxxgl_Pic::showImage()
 void TF_Spxxgl_Pic::choosePicture()
 {
     const QString file = ui().openFileName(this, QStringLiteral("选择照片"), QString(),
-                                           QStringLiteral("图片文件 (*.bmp *.jpg *.jpeg *.gif *.png)"));
+                                           QStringLiteral("图片文件 (*.bmp *.jpg *.gif)"));
     if (file.isEmpty())
         return;
     QImageReader reader(file);

@@ -464,6 +464,7 @@ TEST_F(GoodsWindowTest, ModifyDialogEditsTheChosenGoods)
 
     ui->onDialog([&](QDialog* listDlg) {
         auto* list = qobject_cast<TF_Spxxgl*>(listDlg);
+        clickClass(list->classTree(), 1);
         list->grid()->setCurrentRow(list->query().locate("g_sn", "30000001"));
         ui->onDialog([&](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "修改商品");
@@ -493,6 +494,8 @@ TEST_F(GoodsWindowTest, ModifyDialogEditsTheChosenGoods)
         EXPECT_EQ(list->grid()->currentValue("g_sn").toString(), "30000001");
         EXPECT_EQ(list->grid()->currentValue("g_name").toString(), "其他商品");
         EXPECT_EQ(HandoffMode, "");
+        // Back from the dialog the list's class tree stands on its first class.
+        EXPECT_EQ(list->classTree()->currentClass().cid, 2);
         return listDlg->result();
     });
     WindowRegistry::instance().show("TF_Spxxgl");
