@@ -253,7 +253,9 @@ void TF_DocWindow::buildUi()
 
     connect(btnSele, &QToolButton::clicked, this, [this] {
         hideAccountPanel();
-        showPartnerPanel();
+        // The button only shows the panel: the box's text (the default partner's name at
+        // first) would otherwise narrow the list to that one partner.
+        showPartnerPanel(false);
     });
     connect(partnerPanel_, &PartnerPanel::partnerChosen, this, &TF_DocWindow::choosePartner);
     connect(btnAddOld_, &QPushButton::clicked, this, [this] { addOldGoods(); });
@@ -579,13 +581,14 @@ void TF_DocWindow::dateCgChange()
 // ---------------------------------------------------------------------------
 // Partner
 
-void TF_DocWindow::showPartnerPanel()
+void TF_DocWindow::showPartnerPanel(bool filterByBox)
 {
     const QPoint at = partnerBox_->mapTo(this, QPoint(0, partnerBox_->height()));
     partnerPanel_->resize(qBound(360, width() - at.x() - 8, 720), qBound(200, height() - at.y() - 8, 320));
     partnerPanel_->move(at);
     partnerPanel_->showPanel();
-    partnerPanel_->filter(partnerBox_->text());
+    if (filterByBox)
+        partnerPanel_->filter(partnerBox_->text());
 }
 
 void TF_DocWindow::choosePartner(const QString& code, const QString& name)

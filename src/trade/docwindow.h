@@ -196,8 +196,9 @@ public:
     void dateCgChange();
     // The partner chosen in the panel (or set by code).
     void choosePartner(const QString& code, const QString& name);
-    // Shows the partner panel filtered by the partner box's text.
-    void showPartnerPanel();
+    // Shows the partner panel, filtered by the partner box's text when asked (a key
+    // released in the box); the button beside the box shows it as it was filtered last.
+    void showPartnerPanel(bool filterByBox = true);
 
     // Print with the print dialog (skip flag "1"), preview, the barcode-label queue.
     void btnPrin_WClick();

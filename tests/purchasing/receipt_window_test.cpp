@@ -490,6 +490,11 @@ TEST_F(ReceiptWindowTest, SupplierPanelFiltersRecentAndChoice)
     addSupplier("100004", "停用供货商", "TYGHS", "5555", "北京", true);
     TF_Cgjh* w = openReceipt();
     PartnerPanel* panel = w->partnerPanel();
+    // The button beside the box lists every supplier, not only the default one it names.
+    click(w, "btnSeleGhs");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->allGrid()->rowCount(), 3);
+    key(w, Qt::Key_Escape);
     auto* box = child<QLineEdit>(w, "tghs");
     box->setText("华纳");
     QTest::keyRelease(box, Qt::Key_A);
