@@ -161,6 +161,170 @@ TEST_F(MainFormTest, CommandRefusedWithoutTheRightOpensNothing)
     EXPECT_EQ(cgjh.made, 0);
 }
 
+namespace {
+
+// The main window's guarded commands, one line per control: the refusal text after
+// "您没有权限进行", the role right, the window and the title set before showing it.
+struct GuardedControl {
+    const char* control;
+    const char* refusal;
+    const char* column;
+    int position;
+    const char* windowClass;
+    const char* title;
+};
+
+const GuardedControl guardedControls[] = {
+        {"btn_Menu1_Btn1", "采购进货！", "cggl", 1, "TF_Cgjh", ""},
+        {"btn_Menu1_Btn2", "采购退货！", "cggl", 2, "TF_Cgth", ""},
+        {"btn_Menu1_Btn3", "往来账务！", "cggl", 3, "TF_WlzwGhs", "往来账务(供货商)"},
+        {"btn_Menu1_Btn4", "采购单据查询！", "cggl", 4, "TF_Cgth_Zdth", ""},
+        {"btn_Menu1_Btn5", "当前库存查询！", "cggl", 5, "TF_Kccx", "当前库存查询"},
+        {"img_Menu1_Cangku", "当前库存查询！", "cggl", 5, "TF_Kccx", "当前库存查询"},
+        {"img_Menu1_Center_Bottom_Menu1", "商品管理！", "qtcz", 1, "TF_Spxxgl", ""},
+        {"img_Menu1_Center_Bottom_Menu2", "供货商设置！", "qtcz", 2, "TF_Ghsgl", ""},
+        {"img_Menu1_Center_Bottom_Menu3", "仓库设置！", "qtcz", 5, "TF_Ckgl", ""},
+        {"img_Menu1_Center_Bottom_Menu4", "员工设置！", "qtcz", 4, "TF_User", ""},
+        {"btn_Menu2_Btn1", "商品销售！", "xsgl", 1, "TF_Spxs", ""},
+        {"btn_Menu2_Btn2", "POS销售！", "xsgl", 6, "TF_Posxs", ""},
+        {"btn_Menu2_Btn4", "顾客退货！", "xsgl", 2, "TF_Xsth", ""},
+        {"btn_Menu2_Btn5", "往来账务！", "xsgl", 3, "TF_WlzwKh", "往来账务(客户)"},
+        {"btn_Menu2_Btn6", "销售单据查询！", "xsgl", 4, "TF_Xsdjcx", ""},
+        {"btn_Menu2_Btn7", "当前库存查询！", "xsgl", 5, "TF_Kccx", "当前库存查询"},
+        {"img_Menu2_Cangku", "当前库存查询！", "xsgl", 5, "TF_Kccx", "当前库存查询"},
+        {"img_Menu2_Center_Bottom_Menu1", "商品管理！", "qtcz", 1, "TF_Spxxgl", ""},
+        {"img_Menu2_Center_Bottom_Menu2", "客户设置！", "qtcz", 3, "TF_Khgl", ""},
+        {"img_Menu2_Center_Bottom_Menu3", "仓库设置！", "qtcz", 5, "TF_Ckgl", ""},
+        {"img_Menu2_Center_Bottom_Menu4", "员工设置！", "qtcz", 4, "TF_User", ""},
+        {"btn_Menu3_Btn1", "库存调拨！", "kcgl", 1, "TF_Kcdb", ""},
+        {"btn_Menu3_Btn2", "拆分、捆绑！", "kcgl", 5, "TF_Cfkb", ""},
+        {"btn_Menu3_Btn3", "库存报损报溢！", "kcgl", 3, "TF_Bsby", ""},
+        {"btn_Menu3_Btn4", "库存盘点！", "kcgl", 2, "TF_Kcpd", ""},
+        {"btn_Menu3_Btn5", "库存变动情况！", "kcgl", 6, "TF_Kccx", "库存商品变动查询"},
+        {"img_Menu3_Cangku", "库存变动情况！", "kcgl", 6, "TF_Kccx", "库存商品变动查询"},
+        {"btn_Menu3_Btn6", "库存报警查询！", "kcgl", 4, "TF_Kcbj", ""},
+        {"img_Menu3_Center_Bottom_Menu1", "商品管理！", "qtcz", 1, "TF_Spxxgl", ""},
+        {"img_Menu3_Center_Bottom_Menu2", "仓库设置！", "qtcz", 5, "TF_Ckgl", ""},
+        {"img_Menu3_Center_Bottom_Menu3", "库存成本统计！", "kcgl", 7, "TF_Kccb", ""},
+        {"btn_Menu4_Btn1", "供货商供货统计！", "tjgl", 1, "TF_WlzwGhs", "供货商供货统计"},
+        {"btn_Menu4_Btn2", "商品采购统计！", "tjgl", 2, "TF_Spcgtj", ""},
+        {"btn_Menu4_Btn3", "业务员采购统计！", "tjgl", 3, "TF_Ywycgtj", ""},
+        {"btn_Menu4_Btn4", "库存成本统计！", "tjgl", 8, "TF_Kccb", ""},
+        {"btn_Menu4_Btn5", "库存变动查询！", "tjgl", 7, "TF_Kccx", "库存商品变动查询"},
+        {"img_Menu4_Cangku", "库存变动查询！", "tjgl", 7, "TF_Kccx", "库存商品变动查询"},
+        {"btn_Menu4_Btn6", "客户销售统计！", "tjgl", 4, "TF_WlzwKh", "客户销售统计"},
+        {"btn_Menu4_Btn7", "业务员销售统计！", "tjgl", 6, "TF_Ywyxstj", ""},
+        {"btn_Menu4_Btn8", "商品销售统计！", "tjgl", 5, "TF_Spxstj", ""},
+        {"btn_Menu4_Btn9", "商品销售排行！", "tjgl", 10, "TF_Spxsph", ""},
+        {"btn_Menu4_BtnA", "营业分析！", "tjgl", 9, "TF_Yyfx", ""},
+        {"btn_Xsfx", "营业分析！", "tjgl", 9, "TF_Yyfx", ""},
+        {"btn_Menu5_Btn1", "供货商管理！", "rcgl", 1, "TF_GhsZhgl", ""},
+        {"btn_Menu5_Btn2", "合同管理！", "rcgl", 3, "TF_Htgl", ""},
+        {"btn_Menu5_Btn3", "业务员管理！", "rcgl", 5, "TF_Ywygl", ""},
+        {"btn_Menu5_Btn4", "报价管理！", "rcgl", 7, "TF_Bjgl", ""},
+        {"btn_Menu5_Btn5", "客户综合管理！", "rcgl", 2, "TF_Khzhgl", ""},
+        {"btn_Menu5_Btn6", "客户借货管理！", "rcgl", 4, "TF_Khjhgl", ""},
+        {"btn_Menu5_Btn7", "商品调价！", "rcgl", 6, "TF_Sptj", ""},
+        {"btn_Menu5_Btn8", "赠品管理！", "rcgl", 8, "TF_Zpgl", ""},
+        {"img_Menu5_Cangku", "当前库存查询！", "rcgl", 13, "TF_Kccx", "当前库存查询"},
+        {"img_Menu5_Center_Bottom_Menu1", "费用及收入！", "rcgl", 9, "TF_Fyjsr", ""},
+        {"img_Menu5_Center_Bottom_Menu2", "现金银行！", "rcgl", 10, "TF_Xjyh", ""},
+        {"img_Menu5_Center_Bottom_Menu3", "固定资产！", "rcgl", 11, "TF_Gdzc", ""},
+        {"img_Menu5_Center_Bottom_Menu4", "财务报表！", "rcgl", 12, "TF_Cwbb", ""},
+        {"btn_Menu6_Btn1", "商品管理！", "qtcz", 1, "TF_Spxxgl", ""},
+        {"btn_Menu6_Btn2", "供货商设置！", "qtcz", 2, "TF_Ghsgl", ""},
+        {"btn_Menu6_Btn3", "操作员设置！", "qtcz", 7, "TF_Admin", ""},
+        {"btn_Menu6_Btn4", "系统设置！", "qtcz", 9, "TF_Xtcs", ""},
+        {"btn_Menu6_Btn5", "仓库设置！", "qtcz", 5, "TF_Ckgl", ""},
+        {"btn_Menu6_Btn6", "客户设置！", "qtcz", 3, "TF_Khgl", ""},
+        {"btn_Menu6_Btn7", "员工设置！", "qtcz", 4, "TF_User", ""},
+        {"btn_Menu6_Btn8", "会员管理！", "qtcz", 6, "TF_Hygl", ""},
+        {"btn_Menu6_Btn10", "更换皮肤！", "qtcz", 8, "TF_Skin", ""},
+        {"btn_Djcx", "单据查询！", "tjgl", 11, "TF_Djcx", ""},
+        {"btn_Kcgl", "音像查询！", "tjgl", 12, "TF_Kccx2", ""},
+        {"btn_Poslsz", "POS销售流水账！", "xsgl", 7, "TF_Posxs_Lsz", ""},
+        {"btn_Posrj", "POS日结管理！", "xsgl", 8, "TF_Posxs_Rj", ""},
+        {"btn_Posxsph", "POS销售排行！", "xsgl", 9, "TF_Posxs_Ph", ""},
+        {"btn_Hyxftj", "会员消费统计！", "xsgl", 10, "TF_Posxs_Hy", ""},
+        {"btn_Syytj", "收银员收银统计！", "xsgl", 11, "TF_Posxs_Sytj", ""},
+        {"btn_Syycrk", "收银员出入款管理！", "xsgl", 12, "TF_Posxs_Crk", ""},
+        {"btn_Posxstj", "POS商品销售统计！", "xsgl", 13, "TF_Posxs_Tj", ""},
+};
+
+} // namespace
+
+TEST_F(MainFormTest, EveryCommandOpensItsWindowUnderItsOwnRightAndIsRefusedWithoutIt)
+{
+    // Stand-ins for the windows that are not built in this suite.
+    std::vector<std::unique_ptr<FakeWindow>> standIns;
+    QStringList classes = {QStringLiteral("TF_Xtwh")};
+    for (const GuardedControl& g : guardedControls)
+        classes << QString::fromUtf8(g.windowClass);
+    for (const QString& cls : std::as_const(classes)) {
+        if (WindowRegistry::instance().has(cls))
+            continue;
+        standIns.push_back(std::make_unique<FakeWindow>());
+        standIns.back()->registerAs(cls);
+    }
+    const QString none(16, QLatin1Char('0'));
+    addRole(QStringLiteral("100009"), none, none);
+    addOperator(QStringLiteral("zhou"), QStringLiteral("100009"), QString());
+    auto w = std::make_unique<TF_MainForm>();
+    ui->onDialog(logIn(QStringLiteral("zhou"), QString()));
+    ASSERT_TRUE(w->firstShow());
+    w->Timer1->stop();
+    // Every rights column "0" but the named one, which gets `granted`.
+    auto setRights = [&](const QString& column, const QString& granted) {
+        SqlParams values;
+        for (const char* c : {"cggl", "xsgl", "kcgl", "tjgl", "rcgl", "qtcz"})
+            values << (column == QLatin1String(c) ? granted : none);
+        db().execSql(QStringLiteral("update jxc_role set cggl=?,xsgl=?,kcgl=?,tjgl=?,rcgl=?,qtcz=? where r_sn='100009'"),
+                     values);
+    };
+
+    for (const GuardedControl& g : guardedControls) {
+        const QString control = QString::fromUtf8(g.control);
+        const QString cls = QString::fromUtf8(g.windowClass);
+        setRights(QString(), none);
+        ui->clearShown();
+        QDialog* before = WindowRegistry::instance().existing(cls);
+        w->runControl(control);
+        EXPECT_EQ(ui->texts(), QStringList{QStringLiteral("您没有权限进行") + QString::fromUtf8(g.refusal)})
+            << g.control;
+        EXPECT_EQ(WindowRegistry::instance().existing(cls), before) << g.control;
+
+        // The one right of the command is enough.
+        QString granted = none;
+        granted[g.position - 1] = QLatin1Char('1');
+        setRights(QString::fromUtf8(g.column), granted);
+        ui->clearShown();
+        QString shownClass;
+        QString shownTitle;
+        ui->onDialog([&](QDialog* d) {
+            shownClass = d->objectName();
+            shownTitle = d->windowTitle();
+            return int(QDialog::Rejected);
+        });
+        w->runControl(control);
+        EXPECT_EQ(shownClass, cls) << g.control;
+        if (*g.title) {
+            EXPECT_EQ(shownTitle, QString::fromUtf8(g.title)) << g.control;
+        }
+        EXPECT_TRUE(ui->texts(QStringLiteral("info")).isEmpty()) << g.control;
+    }
+
+    // The maintenance hub and the help window check nothing.
+    setRights(QString(), none);
+    for (const char* control : {"btn_Menu6_Btn9", "btn_Rjbz"}) {
+        ui->clearShown();
+        ui->onDialog([](QDialog* d) { return int(QDialog::Rejected); });
+        w->runControl(QLatin1String(control));
+        EXPECT_EQ(ui->texts(QStringLiteral("dialog")).size(), 1) << control;
+        EXPECT_TRUE(ui->texts(QStringLiteral("info")).isEmpty()) << control;
+    }
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
 TEST_F(MainFormTest, OneWindowObjectServesTwoCommandsWithTheirOwnTitles)
 {
     FakeWindow kccx;
