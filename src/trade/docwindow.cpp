@@ -503,10 +503,14 @@ void TF_DocWindow::takePickedTotal()
 {
     guarded([this] {
         reloadLines();
-        const Money total = documentLineTotal(F_DataModule->db(), spec_.store, number_);
+        // A document without lines shows no amount (the sum of no rows is empty).
+        Database& db = F_DataModule->db();
+        const std::optional<Money> total = documentLineCount(db, spec_.store, number_) > 0
+                                               ? std::optional<Money>(documentLineTotal(db, spec_.store, number_))
+                                               : std::nullopt;
         setPayable(total);
         lFlag_->show();
-        setPaid(total);
+        setPaid(total.value_or(Money()));
     });
     comUser_->setFocus();
     setButtons();

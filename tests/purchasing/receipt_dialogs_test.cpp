@@ -129,6 +129,16 @@ TEST_F(ReceiptDialogsTest, PickerCloseQuestionAndItsRowCommands)
     click(w, "btnAddOld");
     EXPECT_EQ(count("jxc_tempspxf"), 0);
     EXPECT_EQ(w->lineCount(), 0);
+
+    // Confirming an empty pick list on an empty receipt leaves the amount due empty.
+    ui->onDialog([&](QDialog* d) {
+        key(d, Qt::Key_F5);
+        return d->result();
+    });
+    click(w, "btnAddOld");
+    EXPECT_EQ(text(w, "yfje"), "");
+    EXPECT_EQ(w->paid(), Money());
+    EXPECT_FALSE(child<QWidget>(w, "btnModi")->isVisible());
     EXPECT_EQ(ui->unexpected(), 0);
 }
 
