@@ -138,6 +138,31 @@ TEST_F(MainFormTest, OperatorSwitchCancelKeepsTheOperatorAndALogInReplacesIt)
     EXPECT_EQ(db().queryScalar(QStringLiteral("select a_name from jxc_log order by id desc limit 1")), QStringLiteral("li"));
 }
 
+TEST_F(MainFormTest, LogInListsOperatorsByIdAndItsFrameEndsTheProgramEvenDuringASwitch)
+{
+    addOperator(QStringLiteral("zhao"), QStringLiteral("100001"), QString());
+    addOperator(QStringLiteral("an"), QStringLiteral("100001"), QString());
+    auto w = startAsAdmin();
+    w->Timer1->stop();
+    QStringList listed;
+    QString preselected;
+    ui->onDialog([&](QDialog* d) {
+        auto* login = qobject_cast<TF_Login*>(d);
+        for (int i = 0; i < login->comAdmin->count(); ++i)
+            listed << login->comAdmin->itemText(i);
+        preselected = login->comAdmin->currentText();
+        login->close();
+        return d->result();
+    });
+    button(*w, "btn_Hbgl")->click();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("admin"), QStringLiteral("zhao"), QStringLiteral("an")}));
+    EXPECT_EQ(preselected, QStringLiteral("admin"));
+    EXPECT_TRUE(w->programEnded());
+    // The program ends without the exit question and without the exit log line.
+    EXPECT_TRUE(ui->texts(QStringLiteral("question")).isEmpty());
+    EXPECT_FALSE(logNotes().contains(QStringLiteral("退出系统")));
+}
+
 TEST_F(MainFormTest, CommandRefusedWithoutTheRightOpensNothing)
 {
     FakeWindow cgjh;
