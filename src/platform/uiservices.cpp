@@ -95,7 +95,8 @@ void QtUiServices::information(const QString& text, const QString& title, QWidge
 UiServices::Answer QtUiServices::question(const QString& text, Buttons buttons, const QString& title,
                                           QWidget* parent)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, activeParent(parent));
+    // The program's questions carry the information icon, like its messages.
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton, activeParent(parent));
     QPushButton* yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
     QPushButton* cancel = nullptr;
