@@ -123,7 +123,7 @@ void TF_Spxxgl_Import::startClassStep()
         const QModelIndex idx = m->nodeAt(pos);
         if (!idx.isValid())
             break;
-        if (m->isLeaf(idx)) {
+        if (m->isLeaf(idx) && !m->classAt(idx).isRoot()) {
             tree_->selectNodeAt(pos);
             takeClass(m->classAt(idx));
             return;
@@ -137,8 +137,9 @@ void TF_Spxxgl_Import::startClassStep()
 void TF_Spxxgl_Import::takeClass(const GoodsClass& c)
 {
     const QModelIndex idx = tree_->model()->indexOfClass(c.cid);
-    // Goods belong to classes without classes below them.
-    if (!idx.isValid() || !tree_->model()->isLeaf(idx)) {
+    // Goods belong to classes without classes below them; the root "所有类别" is no class of
+    // goods (goods put there would not show in the goods list).
+    if (!idx.isValid() || !tree_->model()->isLeaf(idx) || c.isRoot()) {
         btnNext2_->setEnabled(false);
         return;
     }

@@ -1,3 +1,4 @@
+#include "core/goodsclasstree.h"
 #include "masterdata/khgl_import.h"
 #include "masterdata/spxxgl_import.h"
 #include "platform/grid.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -214,4 +216,25 @@ TEST_F(ImportWindowTest, TemplateLinkOpensTheTemplateBesideTheProgram)
     customers->openTemplate();   // not copied: reported, nothing opened
     EXPECT_EQ(ui->lastText("info"), "找不到模板文件：客户模板.xlsx");
     EXPECT_EQ(ui->texts("url").size(), 1);
+}
+
+TEST_F(ImportWindowTest, TheRootIsNoClassToImportInto)
+{
+    // Only the root "所有类别" is left: nothing is taken and the class step goes no further.
+    db().execSql("delete from jxc_goodsclass where gc_pid<>0");
+    ui->onDialog([&](QDialog* d) -> int {
+        click(d, "btnStart");
+        EXPECT_EQ(panel(d), "panelClass");
+        EXPECT_EQ(label(d, "leibie"), "");
+        EXPECT_FALSE(child(d, "btnNext2")->isEnabled());
+        auto* tree = d->findChild<GoodsClassTree*>();
+        tree->selectNodeAt(0);
+        Q_EMIT tree->view()->clicked(tree->view()->currentIndex());
+        EXPECT_FALSE(child(d, "btnNext2")->isEnabled());
+        EXPECT_EQ(label(d, "leibie"), "");
+        click(d, "btnCancel2");
+        return d->result();
+    });
+    WindowRegistry::instance().show("TF_Spxxgl_Import");
+    EXPECT_EQ(ui->unexpected(), 0);
 }
