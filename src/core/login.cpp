@@ -42,6 +42,7 @@ TF_Login::TF_Login(QWidget* parent)
     tpwd = new QLineEdit(RzPanel_Zt1);
     tpwd->setObjectName(QStringLiteral("tpwd"));
     tpwd->setEchoMode(QLineEdit::Password);
+    tpwd->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // typed characters show as "*"
     tpwd->setMaxLength(32);
     form1->addRow(QStringLiteral("用户名称："), comAdmin);
     form1->addRow(QStringLiteral("用户密码："), tpwd);
@@ -54,6 +55,7 @@ TF_Login::TF_Login(QWidget* parent)
     tpwd2 = new QLineEdit(RzPanel_Zt2);
     tpwd2->setObjectName(QStringLiteral("tpwd2"));
     tpwd2->setEchoMode(QLineEdit::Password);
+    tpwd2->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // typed characters show as "*"
     comZt = new QComboBox(RzPanel_Zt2);
     comZt->setObjectName(QStringLiteral("comZt"));
     form2->addRow(QStringLiteral("用户名称："), comAdmin2);

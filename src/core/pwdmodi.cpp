@@ -22,6 +22,7 @@ QLineEdit* passwordBox(const char* name, QWidget* parent)
     auto* box = new QLineEdit(parent);
     box->setObjectName(QLatin1String(name));
     box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // typed characters show as "*"
     box->setMaxLength(32);
     return box;
 }

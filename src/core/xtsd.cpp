@@ -37,6 +37,7 @@ TF_Xtsd::TF_Xtsd(QWidget* parent)
     tpwd = new QLineEdit(this);
     tpwd->setObjectName(QStringLiteral("tpwd"));
     tpwd->setEchoMode(QLineEdit::Password);
+    tpwd->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // typed characters show as "*"
     tpwd->setMaxLength(32);
     tpwd->setGeometry(24, 180, 170, 26);
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSet>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -129,6 +130,9 @@ TEST_F(ShellWindows, NewPasswordBoxesSwallowPunctuationWhileTyping)
     p->show();
     QTest::keyClicks(p->tnewpwd, QStringLiteral("a'b-c%d@e?f1"));
     EXPECT_EQ(p->tnewpwd->text(), QStringLiteral("abcdef1"));
+    // Typed characters show as "*" in all three boxes.
+    for (QLineEdit* box : {p->tOldPwd, p->tnewpwd, p->tnewpwd2})
+        EXPECT_EQ(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box), '*');
     QTest::keyClicks(p->tOldPwd, QStringLiteral("x'y"));
     EXPECT_EQ(p->tOldPwd->text(), QStringLiteral("x'y"));
 }
