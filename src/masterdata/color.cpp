@@ -37,8 +37,8 @@ TF_Color::TF_Color(QWidget* parent)
                  GridColumn::number(QStringLiteral("color_click"), QStringLiteral("使用次数"), QStringLiteral("0"))};
     s.fillWidth = true;
     s.buttons = {ListButton::of(ListCommand::Add), ListButton::of(ListCommand::Delete),
-                 ListButton::of(ListCommand::Confirm), ListButton::of(ListCommand::Exit),
-                 ListButton::of(ListCommand::Modify)};
+                 ListButton::custom(QStringLiteral("确定"), QStringLiteral("btnOK"), [this] { btnOKClick(); }),
+                 ListButton::of(ListCommand::Exit), ListButton::of(ListCommand::Modify)};
     s.quick.label = QStringLiteral("导演信息：");
     s.quick.boxName = QStringLiteral("tKey");
     s.quick.buttonName = QStringLiteral("btnSearch");
@@ -54,13 +54,14 @@ TF_Color::TF_Color(QWidget* parent)
                              order,
                          SqlParams{like, like, like});
     };
-    s.doubleClick = ListCommand::Confirm;
+    // "确定" and a double click refill the caller's combo, also from an empty list (nothing
+    // selected then).
+    s.doubleClick = ListCommand::Custom;
     s.remove.order = {DeleteStep::Confirm};
     s.remove.keyField = QStringLiteral("color_sn");
     s.remove.confirmText = QStringLiteral("您确定要删除该导演信息吗！");
     s.remove.table = QStringLiteral("jxc_color");
     s.remove.keyColumn = QStringLiteral("color_sn");
-    s.pick = {DirectorChannel, QStringLiteral("color_name")};
     s.size = QSize(520, 420);
 
     rCs_ = new QRadioButton(QStringLiteral("按使用次数排序"));
@@ -75,6 +76,7 @@ TF_Color::TF_Color(QWidget* parent)
     body()->addLayout(sortLine);
     connect(rCs_, &QRadioButton::clicked, this, [this] { runQuickSearch(); });
     connect(rSj_, &QRadioButton::clicked, this, [this] { runQuickSearch(); });
+    connect(grid(), &TFGrid::rowDoubleClicked, this, [this] { btnOKClick(); });
 }
 
 void TF_Color::shown()
@@ -86,6 +88,12 @@ void TF_Color::shown()
 void TF_Color::setComValue()
 {
     handback::write(DirectorChannel, HandoffCaller, grid()->displayText(grid()->currentRow(), QStringLiteral("color_name")));
+}
+
+void TF_Color::btnOKClick()
+{
+    setComValue();
+    accept();
 }
 
 void TF_Color::addRow()

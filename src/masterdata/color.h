@@ -32,6 +32,8 @@ public:
     QRadioButton* rSj() const { return rSj_; }
     // Refills the caller's combo with the current row's director.
     void setComValue();
+    // "确定": refills the caller's combo and closes.
+    void btnOKClick();
 
 protected:
     void shown() override;

@@ -34,16 +34,25 @@ TF_Dwgl::TF_Dwgl(QWidget* parent)
                  GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位名称"))};
     s.fillWidth = true;
     s.buttons = {ListButton::of(ListCommand::Add), ListButton::of(ListCommand::Delete),
-                 ListButton::of(ListCommand::Confirm), ListButton::of(ListCommand::Exit)};
-    s.doubleClick = ListCommand::Confirm;
+                 ListButton::custom(QStringLiteral("确定"), QStringLiteral("btnOK"), [this] { btnOKClick(); }),
+                 ListButton::of(ListCommand::Exit)};
+    // "确定" and a double click refill the caller's combo, also from an empty list (nothing
+    // selected then).
+    s.doubleClick = ListCommand::Custom;
     s.remove.order = {DeleteStep::Confirm};
     s.remove.keyField = QStringLiteral("dw_sn");
     s.remove.confirmText = QStringLiteral("您确定要删除该单位信息吗！");
     s.remove.table = QStringLiteral("jxc_dw");
     s.remove.keyColumn = QStringLiteral("dw_sn");
-    s.pick = {UnitChannel, QStringLiteral("dw_name")};
     s.size = QSize(420, 380);
     build(s);
+    connect(grid(), &TFGrid::rowDoubleClicked, this, [this] { btnOKClick(); });
+}
+
+void TF_Dwgl::btnOKClick()
+{
+    setComValue();
+    accept();
 }
 
 void TF_Dwgl::setComValue()

@@ -26,6 +26,8 @@ class TF_Dwgl : public TF_MasterList {
 public:
     explicit TF_Dwgl(QWidget* parent = nullptr);
     void setComValue();
+    // "确定": refills the caller's combo and closes.
+    void btnOKClick();
 
 protected:
     void addRow() override;

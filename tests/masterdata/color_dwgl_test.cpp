@@ -122,6 +122,26 @@ TEST_F(DirectorsUnitsTest, DirectorSearchSortAndLiteralText)
     EXPECT_EQ(ui->unexpected(), 0);
 }
 
+TEST_F(DirectorsUnitsTest, DirectorConfirmOnAnEmptySearchRefillsTheComboWithNothingSelected)
+{
+    Opener opener("spxxgl_modi");
+    refillDirectorCombo(&opener.comColor, "张艺谋");
+    db().execSql("insert into jxc_color (color_sn,color_name,color_jm,color_date,color_click) "
+                 "values ('100005','王家卫','WJW','2011-01-01',0)");
+    HandoffCaller = "spxxgl_modi";
+    ui->onDialog([&](QDialog* d) {
+        type(d, "tKey", "没有这位");
+        QTest::keyClick(d, Qt::Key_F2);
+        EXPECT_EQ(qobject_cast<TF_Color*>(d)->grid()->rowCount(), 0);
+        click(d, "btnOK");
+        return d->result();
+    });
+    EXPECT_EQ(WindowRegistry::instance().show("TF_Color"), QDialog::Accepted);
+    EXPECT_TRUE(items(opener.comColor).contains("王家卫"));
+    EXPECT_EQ(opener.comColor.currentIndex(), -1);
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
 TEST_F(DirectorsUnitsTest, DirectorModifyRefusesAnotherDirectorsNameAndDeleteRefills)
 {
     Opener opener("spxxgl_modi");
