@@ -1,8 +1,11 @@
 #include "testdb.h"
 
+#include "core/codes.h"
+#include "core/datamodule.h"
 #include "core/money.h"
 #include "core/schema.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -106,4 +109,43 @@ TEST(DatabaseOpen, DataModuleQueriesAreSharedObjects)
     EXPECT_FALSE(b.isActive());
     b.open();
     EXPECT_EQ(a.rowCount(), 0);
+}
+
+TEST(DatabaseOpen, ProgramFolderWithBlanksAndChineseAndSwitchingDatabases)
+{
+    QTemporaryDir root;
+    const QString program = QDir(root.path()).filePath("进销存 程序");
+    ASSERT_TRUE(QDir().mkpath(program + "/data"));
+    ASSERT_TRUE(QFile::copy(templateDatabasePath(), program + "/data/jxc.db"));
+    ASSERT_TRUE(QFile::copy(templateDatabasePath(), program + "/data/jxc_100002.db"));
+    for (const char* f : {"/data/jxc.db", "/data/jxc_100002.db"})
+        QFile(program + f).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+
+    TF_DataModule dm(program);
+    TF_DataModule* const previous = F_DataModule;
+    F_DataModule = &dm;
+    dm.openMainDatabase();
+    dm.db().execSql("insert into jxc_dw (dw_sn,dw_name) values (?,?)", {"100006", "套"});
+    SharedQuery& units = dm.query("Q_Dw");
+    units.open();
+    EXPECT_EQ(units.rowCount(), 6);
+
+    // Connecting to another file closes the shared queries first.
+    dm.openMainDatabase("jxc_100002.db");
+    EXPECT_FALSE(units.isActive());
+    EXPECT_EQ(dm.databaseFileName(), "jxc_100002.db");
+    units.open();
+    EXPECT_EQ(units.rowCount(), 5);
+
+    // The account-set list is made on first use with the built-in set, and kept after.
+    dm.openAccountSetDatabase();
+    EXPECT_EQ(dm.queryScalarZt("select zt_name from jxc_xtzt where zt_default<>0"), "系统默认帐套");
+    EXPECT_EQ(nextSerialZt("jxc_xtzt", "zt_sn"), "100002");
+    dm.accountSetDb().execSql("insert into jxc_xtzt (zt_sn,zt_name) values (?,?)", {"100002", "分店"});
+    dm.closeAccountSetDatabase();
+    dm.openAccountSetDatabase();
+    EXPECT_EQ(dm.queryScalarZt("select count(*) from jxc_xtzt"), "2");
+    EXPECT_TRUE(QFile::exists(program + "/data/codeinfo.db"));
+    dm.closeAccountSetDatabase();
+    F_DataModule = previous;
 }
