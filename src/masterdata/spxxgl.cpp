@@ -407,6 +407,9 @@ void TF_Spxxgl::discountClass()
     if (!dlg)
         return;
     const GoodsClass c = tree_->currentClass();
+    // No class stands in the tree (its class was deleted): no whole-catalogue change by accident.
+    if (!c.isValid())
+        return;
     HandoffGoods = c.name;
     execModal(dlg);
     if (!HandoffGoods.isEmpty()) {

@@ -663,6 +663,11 @@ TEST_F(GoodsWindowTest, DiscountsReclassAndForbidOnTheSelection)
         list->classTree()->findChild<QAction*>("actZlzk")->trigger();
         EXPECT_EQ(goods("20000001", "g_dzll") + "|" + goods("30000001", "g_dzll") + "|" + goods("40000001", "g_dzll"),
                   "0.85|0.85|0.8");
+        // With no class standing in the tree nothing is asked and nothing changes.
+        list->classTree()->view()->setCurrentIndex(QModelIndex());
+        list->classTree()->findChild<QAction*>("actZlzk")->trigger();
+        EXPECT_EQ(goods("20000001", "g_dzll") + "|" + goods("30000001", "g_dzll") + "|" + goods("40000001", "g_dzll"),
+                  "0.85|0.85|0.8");
 
         // Re-class: nothing or the root chosen is refused; the goods keep their numbers.
         selectRows(list, {"20000001", "30000001"});
