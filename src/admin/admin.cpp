@@ -156,6 +156,7 @@ QLineEdit* passwordBox(QWidget* parent, const QString& name)
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setEchoMode(QLineEdit::Password);
+    e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // typed characters show as "*"
     e->setMaxLength(16);
     return e;
 }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -115,6 +116,8 @@ TEST_F(OperatorWindow, ModifyShowsNoPasswordAndAnEmptyBoxKeepsIt)
             EXPECT_EQ(dlg->tzreoje->text(), "7.5");
             EXPECT_TRUE(dlg->tpwd->text().isEmpty());
             EXPECT_TRUE(dlg->tpwd2->text().isEmpty());
+            for (QLineEdit* box : {dlg->tpwd, dlg->tpwd2})   // typed characters show as "*"
+                EXPECT_EQ(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box), '*');
             dlg->tname->setText("li2");
             dlg->tzreoje->setText("9");
             click(d, "btnOK");
