@@ -631,7 +631,7 @@ void TF_MainForm::timerBackUpTick()
     backupDatabase();
 }
 
-void TF_MainForm::backupDatabase()
+void TF_MainForm::backupDatabase(BackupMoment moment)
 {
     Database& db = F_DataModule->db();
     QString folder;
@@ -646,7 +646,13 @@ void TF_MainForm::backupDatabase()
         if (!e.driverText().isEmpty())
             reason += QStringLiteral("（") + e.driverText() + QStringLiteral("）");
         runGuarded([&] { writeLog(db, (QStringLiteral("自动备份数据库失败：") + reason).left(200)); }, this);
-        showNotice(QStringLiteral("自动备份数据库失败！\r\n请检查备份文件夹的设置。"));
+        // At exit the program ends at once, so a slide-in notice would never be seen: the
+        // operator is told by a message before the window goes.
+        const QString text = QStringLiteral("自动备份数据库失败！\r\n请检查备份文件夹的设置。");
+        if (moment == BackupMoment::AtExit)
+            showInfo(text, this);
+        else
+            showNotice(text);
     }
 }
 
@@ -696,7 +702,7 @@ void TF_MainForm::closeEvent(QCloseEvent* event)
     }
     runGuarded([] { writeLog(F_DataModule->db(), QStringLiteral("退出系统")); }, this);
     if (BackupOnExit == QLatin1String("1"))
-        backupDatabase();
+        backupDatabase(BackupMoment::AtExit);
     event->accept();
     endProgram();
 }

@@ -33,7 +33,8 @@ public:
 
     // A copy of the database into the backup folder of jxc_backup (nothing when none
     // is set). A failure is written to the operator log and shown as a notice.
-    void backupDatabase();
+    enum class BackupMoment { WhileRunning, AtExit };
+    void backupDatabase(BackupMoment moment = BackupMoment::WhileRunning);
     // Runs the automatic backup every `hours` hours from now; 0 hours stops it.
     // Arming it again with the same hours leaves a running countdown alone.
     void enableBackupTimer(int hours);

@@ -471,7 +471,7 @@ TEST_F(MainFormTest, ZeroHoursMeansNoAutomaticBackup)
     EXPECT_FALSE(w->TimerBackUp->isActive());
 }
 
-TEST_F(MainFormTest, FailedBackupIsLoggedAndNoticed)
+TEST_F(MainFormTest, FailedBackupIsLoggedAndNoticedOrToldAtExit)
 {
     QTemporaryDir folder;
     db().execSql(QStringLiteral("delete from jxc_backup"));
@@ -482,6 +482,17 @@ TEST_F(MainFormTest, FailedBackupIsLoggedAndNoticed)
     EXPECT_TRUE(logNotes().last().startsWith(QStringLiteral("自动备份数据库失败：")));
     EXPECT_EQ(ui->texts(QStringLiteral("notice")).size(), 1);
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // At exit the failure is a message, since the program ends before a notice could be seen.
+    db().execSql(QStringLiteral("update jxc_backup set back_exit=-1"));
+    loadSettings(db());
+    ui->clearShown();
+    ui->answerYes();
+    button(*w, "btn_Tcxt")->click();
+    EXPECT_TRUE(w->programEnded());
+    EXPECT_EQ(ui->lastText(QStringLiteral("info")), QStringLiteral("自动备份数据库失败！\r\n请检查备份文件夹的设置。"));
+    EXPECT_TRUE(ui->texts(QStringLiteral("notice")).isEmpty());
+    EXPECT_TRUE(logNotes().last().startsWith(QStringLiteral("自动备份数据库失败：")));
 
     // No folder set: no backup, nothing said.
     db().execSql(QStringLiteral("update jxc_backup set back_path=''"));
