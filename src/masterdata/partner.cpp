@@ -5,6 +5,7 @@
 #include "core/typingfilter.h"
 #include "masterdata/zone.h"
 #include "platform/displayformat.h"
+#include "platform/moneyedit.h"
 #include "platform/uiservices.h"
 #include "platform/windowregistry.h"
 #include "platform/widgets.h"
@@ -20,7 +21,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
 namespace {
@@ -180,54 +180,6 @@ GridFilter partnerSearchFilter(const QStringList& fields, const QString& typed)
     if (!keys.isEmpty())
         f.conditions.append({fields, keys.first(), GridFilter::Op::Contains, keys.mid(1)});
     return f;
-}
-
-// --- The amount box ------------------------------------------------------------------
-
-PartnerAmountBox::PartnerAmountBox(QWidget* parent)
-    : QLineEdit(parent)
-{
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,7}(\\.\\d{0,2})?")), this));
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setAmount(Money());
-}
-
-Money PartnerAmountBox::amount() const
-{
-    QString t = text();
-    t.remove(QChar(0xFFE5)); // ￥
-    t = t.trimmed();
-    if (t.isEmpty())
-        return {};
-    return Money::parse(t).value_or(Money()).rounded(2);
-}
-
-void PartnerAmountBox::setAmount(Money value)
-{
-    if (hasFocus()) {
-        setMaxLength(10);
-        setText(value.toFixed(2));
-    } else {
-        setMaxLength(32767);
-        setText(formatNumber(value, fmt::AmountDoc));
-    }
-}
-
-void PartnerAmountBox::focusInEvent(QFocusEvent* event)
-{
-    const Money value = amount();
-    QLineEdit::focusInEvent(event);
-    setMaxLength(10);
-    setText(value.toFixed(2));
-    selectAll();
-}
-
-void PartnerAmountBox::focusOutEvent(QFocusEvent* event)
-{
-    const Money value = amount();
-    QLineEdit::focusOutEvent(event);
-    setMaxLength(32767);
-    setText(formatNumber(value, fmt::AmountDoc));
 }
 
 // --- The list --------------------------------------------------------------------------
@@ -427,7 +379,7 @@ TF_PartnerEdit::TF_PartnerEdit(PartnerKind kind, Mode mode, QWidget* parent)
     form->addWidget(tlxr_, 2, 1);
     form->addWidget(label(QStringLiteral("联系电话：")), 2, 2);
     form->addWidget(ttele_, 2, 3);
-    tlwje_ = new PartnerAmountBox(this);
+    tlwje_ = new MoneyEdit(2, 10, fmt::AmountDoc, this);
     tlwje_->setObjectName(QStringLiteral("tlwje"));
     form->addWidget(label(ui_.amountLabel), 3, 0);
     form->addWidget(tlwje_, 3, 1);
@@ -497,7 +449,7 @@ void TF_PartnerEdit::formShow()
     ttele_->clear();
     taddress_->clear();
     tnote_->clear();
-    tlwje_->setAmount(Money());
+    tlwje_->setValue(Money());
     cbDefault_->setChecked(false);
     cbForbid_->setChecked(false);
     if (mode_ == Mode::Add)
@@ -533,7 +485,7 @@ void TF_PartnerEdit::loadPartner()
     ttele_->setText(r.value(c.col("tele")).toString());
     taddress_->setText(r.value(c.col("address")).toString());
     tnote_->setPlainText(r.value(c.col("note")).toString());
-    tlwje_->setAmount(Money::fromVariant(r.value(ui_.amountField)));
+    tlwje_->setValue(Money::fromVariant(r.value(ui_.amountField)));
     comType_->setCurrentIndex(comType_->findText(r.value(c.typeName).toString(), Qt::MatchExactly));
     comZone_->setCurrentIndex(comZone_->findText(r.value(QStringLiteral("z_name")).toString(), Qt::MatchExactly));
     cbDefault_->setChecked(bitIsSet(r.value(c.col("default"))));
@@ -562,7 +514,7 @@ PartnerEntry TF_PartnerEdit::entry() const
     e.note = tnote_->toPlainText();
     e.typeName = comType_->currentText();
     e.zoneName = comZone_->currentText();
-    e.opening = tlwje_->amount();
+    e.opening = tlwje_->value();
     e.isDefault = cbDefault_->isChecked();
     e.forbidden = cbForbid_->isChecked();
     return e;

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 
 class QAction;
+class MoneyEdit;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -84,22 +85,6 @@ struct PartnerUi {
     QString copyLabel;
 };
 const PartnerUi& partnerUi(PartnerKind kind);
-
-// --- The amount box ------------------------------------------------------------------
-
-// The opening amount: while it has the focus the box takes a number with up to two decimals
-// (at most 10 characters); otherwise it shows the amount as "￥,0.00;￥-,0.00". Empty reads 0.
-class PartnerAmountBox : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit PartnerAmountBox(QWidget* parent = nullptr);
-    Money amount() const;
-    void setAmount(Money value);
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-};
 
 // --- Windows -------------------------------------------------------------------------
 
@@ -169,7 +154,7 @@ private:
     QComboBox* comZone_;
     QLineEdit* tlxr_;
     QLineEdit* ttele_;
-    PartnerAmountBox* tlwje_;
+    MoneyEdit* tlwje_;          // the opening amount: two decimals, at most 10 characters
     QLineEdit* taddress_;
     QPlainTextEdit* tnote_;
     QCheckBox* cbDefault_;

@@ -3,6 +3,8 @@
 #include "core/handback.h"
 #include "core/typingfilter.h"
 #include "masterdata/lookuplists.h"
+#include "platform/displayformat.h"
+#include "platform/moneyedit.h"
 #include "platform/uiservices.h"
 #include "platform/windowregistry.h"
 #include "platform/widgets.h"
@@ -13,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace {
 const QString PriceStatement = QStringLiteral("select * from jxc_goodsprice where g_sn=? order by id");
@@ -75,12 +76,10 @@ TF_Spxxgl_Price_Modi::TF_Spxxgl_Price_Modi(QWidget* parent)
     installTypingFilter(tname_);
     form->addWidget(tname_, 0, 1);
     form->addWidget(new QLabel(QStringLiteral("价格："), this), 1, 0);
-    tprice_ = new QLineEdit(this);
+    // Only an amount can be typed (the price column holds numbers), up to four decimals as
+    // the column keeps them; shown as a currency while the box is not being edited.
+    tprice_ = new MoneyEdit(4, 8, fmt::AmountDoc, this);
     tprice_->setObjectName(QStringLiteral("tprice"));
-    tprice_->setMaxLength(8);
-    // Only an amount can be typed: the price column holds numbers.
-    tprice_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,7}(\\.\\d{0,4})?")), tprice_));
     form->addWidget(tprice_, 1, 1);
     root->addLayout(form);
     auto* btnSave = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), this);
@@ -101,7 +100,7 @@ void TF_Spxxgl_Price_Modi::setRow(int id, const QString& goodsSn, const QString&
 void TF_Spxxgl_Price_Modi::formShow()
 {
     tname_->setText(name_);
-    tprice_->setText(Money::fromVariant(price_).toFixed(2));
+    tprice_->setValue(Money::fromVariant(price_));
     tname_->setFocus();
 }
 
@@ -116,7 +115,7 @@ void TF_Spxxgl_Price_Modi::keyPressEvent(QKeyEvent* event)
 
 void TF_Spxxgl_Price_Modi::saveValue()
 {
-    const Money price = Money::parse(tprice_->text().trimmed()).value_or(Money());
+    const Money price = tprice_->value();
     const bool ok = guarded([&] {
         updateGoodsPrice(F_DataModule->db(), id_, tname_->text().trimmed(), price);
         F_DataModule->query(QStringLiteral("Q_GoodsPrice")).openQuery(PriceStatement, {goodsSn_});

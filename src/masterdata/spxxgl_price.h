@@ -16,6 +16,7 @@
 #include "core/masterlist.h"
 #include "core/tfdialog.h"
 
+class MoneyEdit;
 class QLineEdit;
 
 inline const QString PriceChannel = QStringLiteral("price");
@@ -54,7 +55,7 @@ protected:
 
 private:
     QLineEdit* tname_;
-    QLineEdit* tprice_;
+    MoneyEdit* tprice_;
     int id_ = 0;
     QString goodsSn_;
     QString name_;

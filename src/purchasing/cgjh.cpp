@@ -6,7 +6,7 @@
 #include "platform/uiservices.h"
 #include "platform/windowregistry.h"
 #include "purchasing/cgjh_sele.h"
-#include "trade/moneyedit.h"
+#include "platform/moneyedit.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "platform/windowregistry.h"
 #include "trade/docwindow.h"
 #include "trade/goodspicker.h"
-#include "trade/moneyedit.h"
+#include "platform/moneyedit.h"
 
 #include <QLabel>
 

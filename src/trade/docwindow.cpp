@@ -14,7 +14,7 @@
 #include "platform/windowregistry.h"
 #include "platform/xlsxexport.h"
 #include "trade/barcodepanel.h"
-#include "trade/moneyedit.h"
+#include "platform/moneyedit.h"
 
 #include <QAction>
 #include <QBoxLayout>

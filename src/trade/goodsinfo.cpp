@@ -3,7 +3,7 @@
 #include "platform/displayformat.h"
 #include "platform/uiservices.h"
 #include "platform/widgets.h"
-#include "trade/moneyedit.h"
+#include "platform/moneyedit.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>

@@ -1,3 +1,4 @@
+#include "platform/moneyedit.h"
 #include "core/lookups.h"
 #include "core/shellcommands.h"
 #include "core/textservice.h"
@@ -105,7 +106,7 @@ TEST_F(PartnerWindowsTest, CustomerAddFromTheListTakesTypeZoneAndOpeningReceivab
         EXPECT_EQ(child<QComboBox>(add, "comZone")->currentText(), "其他区域");
         EXPECT_EQ(child<QLineEdit>(add, "tname")->text(), "影音.城");   // typed values stay
         EXPECT_TRUE(HandoffCaller.isEmpty());
-        child<QLineEdit>(add, "tlwje")->setText("250");
+        type(add, "tlwje", "250");
         child<QPlainTextEdit>(add, "tnote")->setPlainText(" 老客户 ");
         child<QCheckBox>(add, "cbDefault")->setChecked(true);
         QTest::keyClick(add, Qt::Key_F5);
@@ -148,7 +149,7 @@ TEST_F(PartnerWindowsTest, SupplierAddAndModifyFollowTheLockRule)
     ui->onDialog([&](QDialog* add) {
         EXPECT_EQ(add->windowTitle(), "添加供货商");
         type(add, "tname", "新供货商");
-        child<QLineEdit>(add, "tlwje")->setText("-12.5");
+        type(add, "tlwje", "-12.5");
         child<QPlainTextEdit>(add, "tnote")->setPlainText(QString("长").repeated(300));
         click(add, "btnOK");
         return add->result();
@@ -172,7 +173,7 @@ TEST_F(PartnerWindowsTest, SupplierAddAndModifyFollowTheLockRule)
         EXPECT_TRUE(as<TF_PartnerEdit>(modi)->openingLocked());
         EXPECT_FALSE(child<QLineEdit>(modi, "tname")->isEnabled());
         EXPECT_FALSE(child<QLineEdit>(modi, "tlwje")->isEnabled());
-        EXPECT_EQ(as<TF_PartnerEdit>(modi)->findChild<PartnerAmountBox*>("tlwje")->amount(),
+        EXPECT_EQ(as<TF_PartnerEdit>(modi)->findChild<MoneyEdit*>("tlwje")->value(),
                   Money::parse("87.5").value());
         type(modi, "tlxr", "赵.六");
         QTest::keyClick(modi, Qt::Key_F5);
@@ -188,7 +189,7 @@ TEST_F(PartnerWindowsTest, SupplierAddAndModifyFollowTheLockRule)
         EXPECT_TRUE(child<QLineEdit>(modi, "tname")->isEnabled());
         EXPECT_EQ(child<QLineEdit>(modi, "tname")->text(), "华强电子");
         EXPECT_EQ(child<QComboBox>(modi, "comType")->currentText(), "");
-        child<QLineEdit>(modi, "tlwje")->setText("40");
+        type(modi, "tlwje", "40");
         type(modi, "tname", "");
         click(modi, "btnOK");
         EXPECT_EQ(ui->lastText("info"), "供货商名称必须填写！");
@@ -223,7 +224,7 @@ TEST_F(PartnerWindowsTest, CustomerModifyFromTheListKeepsTillOnlyCustomersOpen)
             EXPECT_EQ(modi->windowTitle(), "修改客户");
             EXPECT_EQ(child<QLineEdit>(modi, "tname")->isEnabled(), !c.locked);
             EXPECT_EQ(child<QLineEdit>(modi, "tlwje")->isEnabled(), !c.locked);
-            child<QLineEdit>(modi, "tlwje")->setText("66");
+            type(modi, "tlwje", "66");
             child<QPlainTextEdit>(modi, "tnote")->setPlainText("改过.");
             QTest::keyClick(modi, Qt::Key_F5);
             return modi->result();

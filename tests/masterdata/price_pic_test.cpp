@@ -71,7 +71,7 @@ TEST_F(PriceTest, FivePricesMadeOnceThenModifiedAndChosen)
     });
     ui->onDialog([&](QDialog* modi) {
         EXPECT_EQ(child<QLineEdit>(modi, "tname")->text(), "售价2");
-        EXPECT_EQ(child<QLineEdit>(modi, "tprice")->text(), "0.00");
+        EXPECT_EQ(child<QLineEdit>(modi, "tprice")->text(), "￥0.00");
         type(modi, "tname", " 会员价 ");
         type(modi, "tprice", "18.50");
         click(modi, "btnSave");

@@ -8,7 +8,7 @@
 #include "scriptedui.h"
 #include "windowdriver.h"
 #include "trade/barcodepanel.h"
-#include "trade/moneyedit.h"
+#include "platform/moneyedit.h"
 #include "tradefixture.h"
 
 #include <QAbstractButton>

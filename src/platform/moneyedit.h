@@ -1,6 +1,7 @@
 #pragma once
 
-// MoneyEdit: the currency and quantity boxes of the document windows and their dialogs.
+// MoneyEdit: the currency and quantity boxes of the document windows, their dialogs and
+// the amount boxes of the master-data dialogs.
 //
 // The box holds an exact Money value. While it has the focus it shows the plain number
 // and takes typing limited to its decimals and length; otherwise it shows the value under

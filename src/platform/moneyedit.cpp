@@ -1,4 +1,4 @@
-#include "trade/moneyedit.h"
+#include "platform/moneyedit.h"
 
 #include "platform/displayformat.h"
 
