@@ -66,6 +66,10 @@ TF_Djbz::TF_Djbz(QWidget* parent)
     indicator->setVisible(true);
     indicator->setFixedWidth(40);
     indicator->setDefaultAlignment(Qt::AlignCenter);
+    // The header of a column holding the selection is drawn in red.
+    QHeaderView* header = historyGrid_->view()->horizontalHeader();
+    header->setHighlightSections(true);
+    header->setStyleSheet(QStringLiteral("QHeaderView::section:checked { color: red; }"));
     tabs_->addTab(historyGrid_, QStringLiteral("单据备注录入历史"));
     root->addWidget(tabs_, 1);
 

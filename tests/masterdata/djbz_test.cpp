@@ -2,6 +2,7 @@
 #include "platform/grid.h"
 #include "windowtest.h"
 
+#include <QImage>
 #include <QHeaderView>
 #include <QTabWidget>
 #include <QTableView>
@@ -72,6 +73,15 @@ TEST_F(RemarkTest, ThePickerHandsBackTheActiveTabsRow)
                         h->setCurrentRow(r);
                 }
                 d->tabs()->setCurrentIndex(1);
+                // The header of the column holding the selection is drawn in red.
+                const QImage header = h->view()->horizontalHeader()->grab().toImage();
+                int red = 0;
+                for (int y = 0; y < header.height(); ++y)
+                    for (int x = 0; x < header.width(); ++x) {
+                        const QColor px = header.pixelColor(x, y);
+                        red += px.red() > 200 && px.green() < 60 && px.blue() < 60;
+                    }
+                EXPECT_GT(red, 0);
             } else {
                 d->remarkGrid()->setCurrentRow(F_DataModule->query("Q_Djbz").locate("dj_sn", c.row));
             }
