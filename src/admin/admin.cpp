@@ -206,16 +206,9 @@ OperatorDialog::OperatorDialog(const QString& className, const QString& caption,
     root->addWidget(group);
     root->addLayout(buttons);
     setFixedWidth(340);
+    setSaveKey([this] { saveValue(); });
 }
 
-void OperatorDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        saveValue();
-        return;
-    }
-    TFDialog::keyPressEvent(event);
-}
 
 void OperatorDialog::fillRoles()
 {

@@ -58,7 +58,6 @@ public:
 
 protected:
     OperatorDialog(const QString& className, const QString& caption, QWidget* parent);
-    void keyPressEvent(QKeyEvent* event) override;
     // Fills the role combo (every role by id, keyed by r_sn).
     void fillRoles();
     // Writes the operator; nullopt after a database error.

@@ -135,16 +135,9 @@ RoleDialog::RoleDialog(const QString& className, const QString& caption, QWidget
     root->addWidget(rightsGroup, 1);
     root->addLayout(buttons);
     resize(360, 560);
+    setSaveKey([this] { saveValue(); });
 }
 
-void RoleDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        saveValue();
-        return;
-    }
-    TFDialog::keyPressEvent(event);
-}
 
 void RoleDialog::buildTree()
 {

@@ -50,7 +50,6 @@ public:
 
 protected:
     RoleDialog(const QString& className, const QString& caption, QWidget* parent);
-    void keyPressEvent(QKeyEvent* event) override;
     // Clears the tree and fills it with every group and command, none ticked.
     void buildTree();
     // Ticks the commands the strings allow; a position past a string's end stays unticked.

@@ -479,6 +479,7 @@ ListSearchDialog::ListSearchDialog(const AdvancedSearchSpec& spec, TF_MasterList
     addButtonRow(root, {ok, cancel});
     connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setSaveKey([this] { confirm(); });
 }
 
 void ListSearchDialog::formShow()
@@ -491,14 +492,6 @@ void ListSearchDialog::formShow()
         boxes_.first()->setFocus();
 }
 
-void ListSearchDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        confirm();
-        return;
-    }
-    TFDialog::keyPressEvent(event);
-}
 
 void ListSearchDialog::confirm()
 {

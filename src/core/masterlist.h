@@ -280,7 +280,6 @@ public:
 
 protected:
     void formShow() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void confirm();

@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "platform/uiservices.h"
 
+#include <QKeyEvent>
 #include <QShowEvent>
 
 TFDialog::TFDialog(QWidget* parent)
@@ -16,6 +17,15 @@ void TFDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         formShow();
+}
+
+void TFDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (saveKey_ && event->key() == Qt::Key_F5) {
+        saveKey_();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TFDialog::guarded(const std::function<void()>& action)

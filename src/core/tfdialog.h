@@ -4,8 +4,9 @@
 #include <functional>
 
 // Base of the program's dialogs: formShow() runs each time the window is shown
-// (the window sets itself up there), and guarded() runs a database action so that
-// a failure is shown to the operator instead of escaping the event loop.
+// (the window sets itself up there), guarded() runs a database action so that
+// a failure is shown to the operator instead of escaping the event loop, and
+// setSaveKey() makes F5 run the dialog's save wherever the focus is.
 class TFDialog : public QDialog {
     Q_OBJECT
 public:
@@ -13,11 +14,18 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     virtual void formShow() {}
+
+    // F5 runs `save` (the dialogs see their keys before the boxes that ignore them).
+    void setSaveKey(std::function<void()> save) { saveKey_ = std::move(save); }
 
     // Runs the action; a DbError (the transaction has rolled back) is shown with
     // the title "系统提示" and false is returned.
     bool guarded(const std::function<void()>& action);
+
+private:
+    std::function<void()> saveKey_;
 };
 
 // The same outside a TFDialog.

@@ -186,16 +186,9 @@ WarehouseDialog::WarehouseDialog(const QString& className, const QString& captio
     addButtonRow(root, {ok, exit});
     connect(ok, &QPushButton::clicked, this, &WarehouseDialog::saveValue);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    setSaveKey([this] { saveValue(); });
 }
 
-void WarehouseDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        saveValue();
-        return;
-    }
-    TFDialog::keyPressEvent(event);
-}
 
 WarehouseInput WarehouseDialog::input() const
 {

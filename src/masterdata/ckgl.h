@@ -33,7 +33,6 @@ public:
 
 protected:
     WarehouseDialog(const QString& className, const QString& caption, QWidget* parent);
-    void keyPressEvent(QKeyEvent* event) override;
     WarehouseInput input() const;
     void setInput(const WarehouseInput& in);
     // Writes the warehouse; false when nothing was written.

@@ -148,6 +148,7 @@ TF_Color_Add::TF_Color_Add(QWidget* parent)
     setObjectName(QStringLiteral("TF_Color_Add"));
     setWindowTitle(QStringLiteral("增加导演姓名"));
     tname_ = buildNameDialog(this, QStringLiteral("导演姓名："), 16, [this] { saveValue(); });
+    setSaveKey([this] { saveValue(); });
 }
 
 void TF_Color_Add::formShow()
@@ -156,14 +157,6 @@ void TF_Color_Add::formShow()
     tname_->setFocus();
 }
 
-void TF_Color_Add::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        saveValue();
-        return;
-    }
-    TFDialog::keyPressEvent(event);
-}
 
 void TF_Color_Add::saveValue()
 {
@@ -190,6 +183,7 @@ TF_Color_Modi::TF_Color_Modi(QWidget* parent)
     setObjectName(QStringLiteral("TF_Color_Modi"));
     setWindowTitle(QStringLiteral("修改导演信息"));
     tname_ = buildNameDialog(this, QStringLiteral("导演姓名："), 16, [this] { saveValue(); });
+    setSaveKey([this] { saveValue(); });
 }
 
 void TF_Color_Modi::setRow(const QString& code, const QString& name)
@@ -204,14 +198,6 @@ void TF_Color_Modi::formShow()
     tname_->setFocus();
 }
 
-void TF_Color_Modi::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        saveValue();
-        return;
-    }
-    TFDialog::keyPressEvent(event);
-}
 
 void TF_Color_Modi::saveValue()
 {

@@ -181,6 +181,7 @@ TF_Djbz_Add::TF_Djbz_Add(QWidget* parent)
     addButtonRow(root, {ok, cancel});
     connect(ok, &QPushButton::clicked, this, &TF_Djbz_Add::saveValue);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setSaveKey([this] { saveValue(); });
 }
 
 void TF_Djbz_Add::setRow(const QString& code, const QString& text)
@@ -201,14 +202,6 @@ void TF_Djbz_Add::formShow()
     tname_->setFocus();
 }
 
-void TF_Djbz_Add::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        saveValue();
-        return;
-    }
-    TFDialog::keyPressEvent(event);
-}
 
 void TF_Djbz_Add::saveValue()
 {

@@ -90,6 +90,7 @@ TF_Dwgl_Add::TF_Dwgl_Add(QWidget* parent)
     addButtonRow(root, {btnSave, btnExit});
     connect(btnSave, &QPushButton::clicked, this, &TF_Dwgl_Add::saveValue);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    setSaveKey([this] { saveValue(); });
 }
 
 void TF_Dwgl_Add::formShow()
@@ -98,14 +99,6 @@ void TF_Dwgl_Add::formShow()
     tname_->setFocus();
 }
 
-void TF_Dwgl_Add::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        saveValue();
-        return;
-    }
-    TFDialog::keyPressEvent(event);
-}
 
 void TF_Dwgl_Add::saveValue()
 {

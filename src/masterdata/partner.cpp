@@ -430,6 +430,7 @@ TF_PartnerEdit::TF_PartnerEdit(PartnerKind kind, Mode mode, QWidget* parent)
     const QString tag = adding ? ui_.addTag : ui_.modiTag;
     registerPartnerListCombo(typeListKind(kind), tag, comType_);
     registerPartnerListCombo(PartnerListKind::Zone, tag, comZone_);
+    setSaveKey([this] { saveValue(); });
 }
 
 void TF_PartnerEdit::fillCombos()
@@ -495,14 +496,6 @@ void TF_PartnerEdit::loadPartner()
     tlwje_->setEnabled(!locked_);
 }
 
-void TF_PartnerEdit::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        saveValue();
-        return;
-    }
-    TFDialog::keyPressEvent(event);
-}
 
 PartnerEntry TF_PartnerEdit::entry() const
 {
@@ -616,6 +609,7 @@ TF_PartnerCopy::TF_PartnerCopy(PartnerKind target, QWidget* parent)
     connect(grid_, &TFGrid::rowDoubleClicked, this, [this] { saveValue(); });
     connect(ok, &QPushButton::clicked, this, [this] { saveValue(); });
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    setSaveKey([this] { saveValue(); });
 }
 
 SharedQuery& TF_PartnerCopy::sourceQuery() const
@@ -647,14 +641,6 @@ void TF_PartnerCopy::hideEvent(QHideEvent* event)
         sourceQuery().close();
 }
 
-void TF_PartnerCopy::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        saveValue();
-        return;
-    }
-    TFDialog::keyPressEvent(event);
-}
 
 void TF_PartnerCopy::saveValue()
 {

@@ -137,7 +137,6 @@ public:
 
 protected:
     void formShow() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fillCombos();
@@ -178,7 +177,6 @@ public:
 protected:
     void formShow() override;
     void hideEvent(QHideEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     SharedQuery& sourceQuery() const;

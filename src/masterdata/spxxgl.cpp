@@ -618,6 +618,7 @@ GoodsRateDialog::GoodsRateDialog(QWidget* parent, const QString& objectName, con
         HandoffGoods.clear();
         reject();
     });
+    setSaveKey([this] { saveValue(); });
 }
 
 void GoodsRateDialog::saveValue()
@@ -631,14 +632,6 @@ void GoodsRateDialog::saveValue()
     accept();
 }
 
-void GoodsRateDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        saveValue();
-        return;
-    }
-    TFDialog::keyPressEvent(event);
-}
 
 TF_Spxxgl_Zk::TF_Spxxgl_Zk(QWidget* parent)
     : GoodsRateDialog(parent, QStringLiteral("TF_Spxxgl_Zk"), QStringLiteral("所选商品折扣"), QStringLiteral("所选品种："),
@@ -709,6 +702,7 @@ TF_Spxxgl_Class::TF_Spxxgl_Class(QWidget* parent)
         HandoffGoods.clear();
         reject();
     });
+    setSaveKey([this] { saveValue(); });
 }
 
 void TF_Spxxgl_Class::formShow()
@@ -731,11 +725,3 @@ void TF_Spxxgl_Class::saveValue()
     accept();
 }
 
-void TF_Spxxgl_Class::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        saveValue();
-        return;
-    }
-    TFDialog::keyPressEvent(event);
-}

@@ -103,7 +103,6 @@ public:
 protected:
     GoodsRateDialog(QWidget* parent, const QString& objectName, const QString& caption, const QString& label,
                     const QString& labelName, const QStringList& notes);
-    void keyPressEvent(QKeyEvent* event) override;
     QLabel* value_ = nullptr;
     QLineEdit* rate_ = nullptr;
 };
@@ -140,7 +139,6 @@ public:
 
 protected:
     void formShow() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     GoodsClassTree* tree_;

@@ -96,6 +96,7 @@ GoodsEditor::GoodsEditor(GoodsEditorMode mode, QWidget* parent)
     handback::setTarget(UnitChannel, tag, this, {{}, [this](const QString& name) { refillUnitCombo(comDw_, name); }});
     handback::setTarget(PriceChannel, tag, this,
                         {[this] { return g_sn_->text().trimmed(); }, [this](const QString& price) { g_sj_->setText(price); }});
+    setSaveKey([this] { saveValue(); });
 }
 
 QString GoodsEditor::callerTag() const
@@ -860,14 +861,6 @@ void GoodsEditor::hideEvent(QHideEvent* event)
         HandoffGoods.clear();
 }
 
-void GoodsEditor::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        saveValue();
-        return;
-    }
-    TFDialog::keyPressEvent(event);
-}
 
 // ---------------------------------------------------------------------------
 

@@ -87,7 +87,6 @@ protected:
 
     void formShow() override;
     void hideEvent(QHideEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Document mode: runs after a save, once the dialog has closed.

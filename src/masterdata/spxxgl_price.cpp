@@ -87,6 +87,7 @@ TF_Spxxgl_Price_Modi::TF_Spxxgl_Price_Modi(QWidget* parent)
     addButtonRow(root, {btnSave, btnExit});
     connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_Price_Modi::saveValue);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    setSaveKey([this] { saveValue(); });
 }
 
 void TF_Spxxgl_Price_Modi::setRow(int id, const QString& goodsSn, const QString& name, const QVariant& price)
@@ -104,14 +105,6 @@ void TF_Spxxgl_Price_Modi::formShow()
     tname_->setFocus();
 }
 
-void TF_Spxxgl_Price_Modi::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        saveValue();
-        return;
-    }
-    TFDialog::keyPressEvent(event);
-}
 
 void TF_Spxxgl_Price_Modi::saveValue()
 {

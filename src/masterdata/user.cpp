@@ -181,16 +181,9 @@ EmployeeDialog::EmployeeDialog(const QString& className, const QString& caption,
     addButtonRow(root, {ok, cancel});
     connect(ok, &QPushButton::clicked, this, &EmployeeDialog::saveValue);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setSaveKey([this] { saveValue(); });
 }
 
-void EmployeeDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        saveValue();
-        return;
-    }
-    TFDialog::keyPressEvent(event);
-}
 
 EmployeeInput EmployeeDialog::input() const
 {

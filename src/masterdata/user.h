@@ -41,7 +41,6 @@ public:
 
 protected:
     EmployeeDialog(const QString& className, const QString& caption, QWidget* parent);
-    void keyPressEvent(QKeyEvent* event) override;
     EmployeeInput input() const;
     void setInput(const EmployeeInput& in);
     // Writes the employee: Done, Duplicate, or nullopt after a database error.

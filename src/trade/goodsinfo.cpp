@@ -113,6 +113,7 @@ LineEntryDialog::LineEntryDialog(const QString& className, const QString& captio
     root->addLayout(body_, 1);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    setSaveKey([this] { btnOKClick(); });
 }
 
 Money LineEntryDialog::price() const
@@ -144,11 +145,3 @@ bool LineEntryDialog::quantityAccepted()
     return true;
 }
 
-void LineEntryDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        btnOKClick();
-        return;
-    }
-    TFDialog::keyPressEvent(event);
-}

@@ -57,7 +57,6 @@ public:
     virtual void btnOKClick() = 0;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     // The layout below the price and quantity line, for pages of the kind.
     QVBoxLayout* body() const { return body_; }
     // Refuses a quantity of 0 with "数量不能为0！"; true when the quantity may be written.

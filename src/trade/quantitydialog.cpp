@@ -141,6 +141,7 @@ DocNumberSearchDialog::DocNumberSearchDialog(const QString& className, const QSt
     addButtonRow(root, {btnOK, btnExit});
     connect(btnOK, &QPushButton::clicked, this, &DocNumberSearchDialog::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    setSaveKey([this] { btnOKClick(); });
 }
 
 void DocNumberSearchDialog::formShow()
@@ -163,11 +164,3 @@ void DocNumberSearchDialog::btnOKClick()
     accept();
 }
 
-void DocNumberSearchDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        btnOKClick();
-        return;
-    }
-    TFDialog::keyPressEvent(event);
-}

@@ -91,7 +91,6 @@ public:
 
 protected:
     void formShow() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QHash<QString, QString> targets_;
