@@ -35,15 +35,27 @@ TF_Admin::TF_Admin(QWidget* parent)
     s.quick.fields = {QStringLiteral("a_name"), QStringLiteral("a_sn")};
     s.quick.sanitize = true;
     s.buttons = {ListButton::of(ListCommand::Add), ListButton::of(ListCommand::Modify),
-                 ListButton::custom(QStringLiteral("删除"), QStringLiteral("btnDele"), [this] { deleteOperator(); }),
+                 ListButton::of(ListCommand::Delete),
                  ListButton::of(ListCommand::Exit)};
     s.menu = {MenuEntry::of(ListCommand::Add, QStringLiteral("增加(&V)"), QStringLiteral("N_Add")),
               MenuEntry::of(ListCommand::Modify, QStringLiteral("修改(&W)"), QStringLiteral("N_Modi")),
-              MenuEntry::custom(QStringLiteral("删除(&X)"), QStringLiteral("N_Dele"), [this] { deleteOperator(); }),
+              MenuEntry::of(ListCommand::Delete, QStringLiteral("删除(&X)"), QStringLiteral("N_Dele")),
               MenuEntry::separator(),
               MenuEntry::custom(QStringLiteral("复制操作员(&Y)"), QStringLiteral("N_Copy"), [this] { copyOperator(); }),
               MenuEntry::custom(QStringLiteral("粘贴操作员(&Z)"), QStringLiteral("N_Paste"),
                                 [this] { pasteOperator(); })};
+    // The checks, then the question; the delete checks again before it writes.
+    s.remove.order = {DeleteStep::Check, DeleteStep::Confirm};
+    s.remove.keyField = QStringLiteral("a_sn");
+    s.remove.check = [](Database& db, const QString& code) {
+        const OperatorResult r = checkOperatorDelete(db, code);
+        return r == OperatorResult::Done ? QString() : operatorResultText(r, true);
+    };
+    s.remove.confirmText = QStringLiteral("您确定要删除当前操作员吗！");
+    s.remove.run = [](Database& db, const QString& code) {
+        const OperatorResult r = ::deleteOperator(db, code);
+        return r == OperatorResult::Done ? QString() : operatorResultText(r, true);
+    };
     s.doubleClick = ListCommand::Modify;
     s.size = QSize(640, 440);
     build(s);
@@ -94,29 +106,6 @@ void TF_Admin::modifyRow(int row)
     dlg->setId(id);
     if (execModal(dlg) == QDialog::Accepted)
         reopenAt(code);
-}
-
-void TF_Admin::deleteOperator()
-{
-    if (grid()->rowCount() == 0)
-        return;
-    const QString code = grid()->currentValue(QStringLiteral("a_sn")).toString();
-    OperatorResult result = OperatorResult::Done;
-    if (!guarded([&] { result = checkOperatorDelete(F_DataModule->db(), code); }))
-        return;
-    if (result != OperatorResult::Done) {
-        showInfo(operatorResultText(result, true), this);
-        return;
-    }
-    if (!askYesNo(QStringLiteral("您确定要删除当前操作员吗！"), this))
-        return;
-    if (!guarded([&] {
-            result = ::deleteOperator(F_DataModule->db(), code);
-            query().reopen();
-        }))
-        return;
-    if (result != OperatorResult::Done)
-        showInfo(operatorResultText(result, true), this);
 }
 
 void TF_Admin::copyOperator()

@@ -26,7 +26,6 @@ public:
     // The pop-up commands.
     void copyOperator();
     void pasteOperator();
-    void deleteOperator();
     bool copyFlag() const { return copyFlag_; }
     QAction* pasteAction() const { return pasteAction_; }
 

@@ -29,8 +29,20 @@ TF_Role::TF_Role(QWidget* parent)
     s.footer = {FooterCell::captionCount(QStringLiteral("r_sn"), QStringLiteral("记录数："))};
     s.fillWidth = true;
     s.buttons = {ListButton::of(ListCommand::Add), ListButton::of(ListCommand::Modify),
-                 ListButton::custom(QStringLiteral("删除"), QStringLiteral("btnDele"), [this] { deleteRole(); }),
+                 ListButton::of(ListCommand::Delete),
                  ListButton::of(ListCommand::Exit)};
+    // The checks, then the question; the delete checks again before it writes.
+    s.remove.order = {DeleteStep::Check, DeleteStep::Confirm};
+    s.remove.keyField = QStringLiteral("r_sn");
+    s.remove.check = [](Database& db, const QString& code) {
+        const RoleResult r = checkRoleDelete(db, code);
+        return r == RoleResult::Done ? QString() : roleResultText(r, true);
+    };
+    s.remove.confirmText = QStringLiteral("您确定要删除选中的角色吗？");
+    s.remove.run = [](Database& db, const QString& code) {
+        const RoleResult r = ::deleteRole(db, code);
+        return r == RoleResult::Done ? QString() : roleResultText(r, true);
+    };
     s.doubleClick = ListCommand::Modify;
     s.size = QSize(460, 400);
     build(s);
@@ -64,29 +76,6 @@ void TF_Role::modifyRow(int row)
     dlg->setRoleSn(code);
     if (execModal(dlg) == QDialog::Accepted)
         reopenAt(code);
-}
-
-void TF_Role::deleteRole()
-{
-    if (grid()->rowCount() == 0)
-        return;
-    const QString code = grid()->currentValue(QStringLiteral("r_sn")).toString();
-    RoleResult result = RoleResult::Done;
-    if (!guarded([&] { result = checkRoleDelete(F_DataModule->db(), code); }))
-        return;
-    if (result != RoleResult::Done) {
-        showInfo(roleResultText(result, true), this);
-        return;
-    }
-    if (!askYesNo(QStringLiteral("您确定要删除选中的角色吗？"), this))
-        return;
-    if (!guarded([&] {
-            result = ::deleteRole(F_DataModule->db(), code);
-            query().reopen();
-        }))
-        return;
-    if (result != RoleResult::Done)
-        showInfo(roleResultText(result, true), this);
 }
 
 // ---------------------------------------------------------------------------

@@ -21,7 +21,6 @@ class TF_Role : public TF_MasterList {
     Q_OBJECT
 public:
     explicit TF_Role(QWidget* parent = nullptr);
-    void deleteRole();
 
 protected:
     void addRow() override;

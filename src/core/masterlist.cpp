@@ -389,26 +389,46 @@ void TF_MasterList::deleteRow(int row)
                 return;
             }
             break;
+        case DeleteStep::Check: {
+            QString refusal;
+            if (!guarded([&] { refusal = d.check(F_DataModule->db(), key); }))
+                return;
+            if (!refusal.isEmpty()) {
+                showInfo(refusal, this);
+                return;
+            }
+            break;
+        }
         case DeleteStep::Confirm:
             if (!askYesNo(d.confirmText, this))
                 return;
             break;
         }
     }
+    QString refusal;
     const bool ok = guarded([&] {
         Database& db = F_DataModule->db();
-        Transaction tx(db);
-        if (d.run)
-            d.run(db, key);
-        else
-            db.execSql(QStringLiteral("delete from ") + d.table + QStringLiteral(" where ") + d.keyColumn +
-                           QStringLiteral("=?"),
-                       {key});
-        tx.commit();
+        {
+            Transaction tx(db);
+            if (d.run)
+                refusal = d.run(db, key);
+            else
+                db.execSql(QStringLiteral("delete from ") + d.table + QStringLiteral(" where ") + d.keyColumn +
+                               QStringLiteral("=?"),
+                           {key});
+            if (refusal.isEmpty())
+                tx.commit();
+        }
+        // Read again once the delete is written or rolled back.
         query().reopen();
     });
-    if (ok)
-        afterDelete();
+    if (!ok)
+        return;
+    if (!refusal.isEmpty()) {
+        showInfo(refusal, this);
+        return;
+    }
+    afterDelete();
 }
 
 GridTable TF_MasterList::printTable() const

@@ -141,7 +141,7 @@ struct AdvancedSearchSpec {
     bool enabled() const { return !boxes.isEmpty(); }
 };
 
-enum class DeleteStep { Usage, Seed, Confirm };
+enum class DeleteStep { Usage, Seed, Check, Confirm };
 
 struct DeleteUsage {
     QString table;
@@ -156,11 +156,15 @@ struct DeleteSpec {
     QString usageMessage;
     QString seedCode = QStringLiteral("100001");
     QString seedMessage;
+    // The window's own check (step Check): the refusal text shown, or '' when the row may go.
+    std::function<QString(Database&, const QString& key)> check;
     QString confirmText;
-    // The delete: "delete from <table> where <keyColumn>=?" with the key, or `run` instead.
+    // The delete: "delete from <table> where <keyColumn>=?" with the key, or `run` instead,
+    // in one transaction. `run` returns a refusal found while deleting (shown; nothing is
+    // deleted), or ''.
     QString table;
     QString keyColumn;
-    std::function<void(Database&, const QString& key)> run;
+    std::function<QString(Database&, const QString& key)> run;
 };
 
 struct PrintSpec {

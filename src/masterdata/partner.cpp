@@ -264,7 +264,10 @@ TF_PartnerList::TF_PartnerList(PartnerKind kind, QWidget* parent)
     s.remove.usageMessage = ui_.usageMessage;
     s.remove.seedMessage = ui_.seedMessage;
     s.remove.confirmText = ui_.confirmText;
-    s.remove.run = [kind](Database& db, const QString& code) { deletePartner(db, kind, code); };
+    s.remove.run = [kind](Database& db, const QString& code) {
+        deletePartner(db, kind, code);
+        return QString();
+    };
 
     s.print = {ui_.reportName, ui_.reportTitle, QStringLiteral("打印日期："),
                {GridColumn::text(c.name, ui_.nameCaption), GridColumn::text(c.col("lxr"), QStringLiteral("联系人")),

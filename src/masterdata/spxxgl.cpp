@@ -121,7 +121,10 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent)
         s.remove.usage.append({u.table, u.column, {}});
     s.remove.usageMessage = QStringLiteral("该商品已发生过业务，不能删除！");
     s.remove.confirmText = QStringLiteral("您确定要删除该商品信息吗！");
-    s.remove.run = [](Database& db, const QString& key) { deleteGoods(db, key); };
+    s.remove.run = [](Database& db, const QString& key) {
+        deleteGoods(db, key);
+        return QString();
+    };
     s.size = QSize(1100, 640);
     build(s);
 

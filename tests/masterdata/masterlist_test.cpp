@@ -13,7 +13,8 @@ namespace {
 // A warehouse list configured like the lists that will stand on the base.
 class TestList : public TF_MasterList {
 public:
-    explicit TestList(const QList<DeleteStep>& order, SearchWhere where = SearchWhere::Memory)
+    explicit TestList(const QList<DeleteStep>& order, SearchWhere where = SearchWhere::Memory,
+                      const std::function<void(DeleteSpec&)>& ownDelete = {})
     {
         MasterListSpec s;
         s.className = "TF_TestList";
@@ -57,6 +58,8 @@ public:
         s.print = {"ckxx", "仓库信息", "报表日期：",
                    {GridColumn::text("ck_name", "仓库名称"), GridColumn::text("ck_address", "地址")}};
         s.pick = {"warehouse", "ck_name"};
+        if (ownDelete)
+            ownDelete(s.remove);
         build(s);
     }
     int modified = -1;
@@ -140,6 +143,41 @@ TEST_F(MasterListTest, DeleteStepsRunInTheConfiguredOrder)
         w.hide();
     }
     EXPECT_EQ(ui->unexpected(), 0);
+}
+
+TEST_F(MasterListTest, OwnCheckRefusesAndARefusalWhileDeletingRollsBack)
+{
+    // The window's own check refuses 100002; the delete of 100004 writes, then finds a
+    // refusal: what it wrote goes back.
+    TestList w({DeleteStep::Check, DeleteStep::Confirm}, SearchWhere::Memory, [](DeleteSpec& d) {
+        d.check = [](Database&, const QString& key) { return key == "100002" ? QString("不能删除这个仓库！") : QString(); };
+        d.run = [](Database& db, const QString& key) {
+            db.execSql("delete from jxc_ckxx where ck_sn=?", {key});
+            return key == "100004" ? QString("删除时发现它已被使用！") : QString();
+        };
+    });
+    w.show();
+    const struct {
+        QString code;
+        QStringList shown;
+        bool deleted;
+    } cases[] = {
+        {"100002", {"info:不能删除这个仓库！"}, false},
+        {"100004", {"question:您确定要删除该仓库信息吗！", "info:删除时发现它已被使用！"}, false},
+        {"100005", {"question:您确定要删除该仓库信息吗！"}, true},
+    };
+    for (const auto& c : cases) {
+        ui->clearShown();
+        ui->answerYes();
+        w.grid()->setCurrentRow(w.query().locate("ck_sn", c.code));
+        click(&w, "btnDele");
+        QStringList shown;
+        for (const auto& s : ui->shown())
+            shown << s.kind + ":" + s.text;
+        EXPECT_EQ(shown, c.shown) << c.code.toStdString();
+        EXPECT_EQ(count("jxc_ckxx", "ck_sn=?", {c.code}), c.deleted ? 0 : 1) << c.code.toStdString();
+        EXPECT_EQ(w.query().locate("ck_sn", c.code) == -1, c.deleted) << c.code.toStdString();
+    }
 }
 
 TEST_F(MasterListTest, QuickSearchInMemoryWithTypingFilterAndNormalisation)
