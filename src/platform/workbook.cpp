@@ -1,5 +1,6 @@
 #include "platform/workbook.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -183,6 +184,81 @@ QString readStringItem(QXmlStreamReader& r)
     return text;
 }
 
+// How a number format shows a number: as a date, a date and time, a time, or a number.
+enum class DateKind { None, Date, DateTime, Time };
+
+// Excel's built-in formats that show dates or times (the Chinese ones as a Chinese
+// Excel numbers them).
+DateKind builtInDateKind(int id)
+{
+    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || id == 36 || id == 50 || id == 51 || id == 54 ||
+        id == 57 || id == 58)
+        return DateKind::Date;
+    if (id == 22)
+        return DateKind::DateTime;
+    if ((id >= 18 && id <= 21) || (id >= 32 && id <= 35) || (id >= 45 && id <= 47) || id == 52 || id == 53 ||
+        id == 55 || id == 56)
+        return DateKind::Time;
+    return DateKind::None;
+}
+
+// A custom format code shows a date when, outside its quoted texts, escaped characters
+// and bracketed parts (colours, locales), it holds y, d or a month m; a time when it
+// holds h or s.
+DateKind customDateKind(const QString& code)
+{
+    const QString section = code.section(QLatin1Char(';'), 0, 0);
+    QString bare;
+    for (int i = 0; i < section.size(); ++i) {
+        const QChar c = section.at(i);
+        if (c == QLatin1Char('"')) {
+            const int end = section.indexOf(QLatin1Char('"'), i + 1);
+            i = end < 0 ? section.size() : end;
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            ++i;
+        } else if (c == QLatin1Char('[')) {
+            const int end = section.indexOf(QLatin1Char(']'), i + 1);
+            const QString inside = section.mid(i + 1, end < 0 ? -1 : end - i - 1).toLower();
+            // Elapsed hours, minutes or seconds ("[h]:mm") are times.
+            if (!inside.isEmpty() && (inside.at(0) == QLatin1Char('h') || inside.at(0) == QLatin1Char('m') ||
+                                      inside.at(0) == QLatin1Char('s')))
+                bare += inside;
+            i = end < 0 ? section.size() : end;
+        } else {
+            bare += c.toLower();
+        }
+    }
+    const bool time = bare.contains(QLatin1Char('h')) || bare.contains(QLatin1Char('s'));
+    const bool date = bare.contains(QLatin1Char('y')) || bare.contains(QLatin1Char('d')) ||
+                      (bare.contains(QLatin1Char('m')) && !time);
+    if (date && time)
+        return DateKind::DateTime;
+    if (date)
+        return DateKind::Date;
+    return time ? DateKind::Time : DateKind::None;
+}
+
+// A date serial of the 1900 system as the text a .xls date cell reads as.
+QVariant dateText(double serial, DateKind kind)
+{
+    if (!std::isfinite(serial) || serial < 0 || serial > 2958465.99999)
+        return serial;
+    qint64 ms = std::llround(serial * 86400000.0);
+    const qint64 days = ms / 86400000;
+    ms %= 86400000;
+    const QDateTime at(QDate(1899, 12, 30).addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    switch (kind) {
+    case DateKind::Date:
+        return at.toString(QStringLiteral("yyyy-MM-dd"));
+    case DateKind::DateTime:
+        return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case DateKind::Time:
+        return at.toString(QStringLiteral("HH:mm:ss"));
+    default:
+        return serial;
+    }
+}
+
 class XlsxWorkbook : public Workbook {
 public:
     explicit XlsxWorkbook(const QString& path)
@@ -231,6 +307,31 @@ public:
             if (s.hasError())
                 fail(WorkbookError::Kind::Unreadable, QStringLiteral("工作簿已损坏：") + name);
         }
+
+        // Dates are numbers with a date format: the cell formats tell which.
+        QString stylesPart = byType.value(QStringLiteral("styles"));
+        if (stylesPart.isEmpty())
+            stylesPart = folder + QStringLiteral("styles.xml");
+        if (const auto styles = zip_.read(stylesPart)) {
+            QHash<int, DateKind> custom;
+            QXmlStreamReader s(*styles);
+            bool inCellXfs = false;
+            while (!s.atEnd()) {
+                s.readNext();
+                if (s.isStartElement() && s.name() == QLatin1String("numFmt")) {
+                    custom.insert(attribute(s, QLatin1StringView("numFmtId")).toInt(),
+                                  customDateKind(attribute(s, QLatin1StringView("formatCode"))));
+                } else if (s.isStartElement() && s.name() == QLatin1String("cellXfs")) {
+                    inCellXfs = true;
+                } else if (s.isEndElement() && s.name() == QLatin1String("cellXfs")) {
+                    inCellXfs = false;
+                } else if (inCellXfs && s.isStartElement() && s.name() == QLatin1String("xf")) {
+                    const int id = attribute(s, QLatin1StringView("numFmtId")).toInt();
+                    styleDates_ << (custom.contains(id) ? custom.value(id) : builtInDateKind(id));
+                    s.skipCurrentElement();
+                }
+            }
+        }
     }
 
     QStringList sheetNames() const override { return sheetNames_; }
@@ -265,7 +366,8 @@ protected:
                     row = 0;
                 if (col >= MaxColumns)
                     fail(WorkbookError::Kind::Unreadable, QStringLiteral("工作表已损坏：") + name);
-                putCell(grid, row, col, readCell(r, attribute(r, QLatin1StringView("t"))));
+                const int style = attribute(r, QLatin1StringView("s")).toInt();
+                putCell(grid, row, col, readCell(r, attribute(r, QLatin1StringView("t")), styleDates_.value(style)));
             }
         }
         if (r.hasError())
@@ -275,7 +377,7 @@ protected:
 
 private:
     // Reads the <c> element the reader stands on, up to its end.
-    QVariant readCell(QXmlStreamReader& r, const QString& type) const
+    QVariant readCell(QXmlStreamReader& r, const QString& type, DateKind dateKind) const
     {
         QString value;
         QString inlineText;
@@ -305,21 +407,33 @@ private:
                 return {};
             return shared_.at(index);
         }
-        if (type == QLatin1String("str") || type == QLatin1String("d"))
+        if (type == QLatin1String("str"))
             return value;
+        if (type == QLatin1String("d")) {
+            // An ISO 8601 date, read as a .xls date cell reads.
+            const QDateTime at = QDateTime::fromString(value.trimmed(), Qt::ISODate);
+            if (!at.isValid())
+                return value;
+            if (at.time() == QTime(0, 0))
+                return at.toString(QStringLiteral("yyyy-MM-dd"));
+            return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        }
         if (type == QLatin1String("b"))
             return QVariant(value.trimmed() == QLatin1String("1") || value.trimmed() == QLatin1String("true"));
         if (type == QLatin1String("e"))
             return {};
         bool ok = false;
         const double d = value.trimmed().toDouble(&ok);
-        return ok ? QVariant(d) : QVariant(value);
+        if (!ok)
+            return value;
+        return dateKind == DateKind::None ? QVariant(d) : dateText(d, dateKind);
     }
 
     ZipArchive zip_;
     QStringList sheetNames_;
     QStringList sheetParts_;
     QStringList shared_;
+    QList<DateKind> styleDates_;   // by cell format index
 };
 
 // --- .xls -------------------------------------------------------------------

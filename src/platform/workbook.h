@@ -12,10 +12,10 @@
 // FreeXL) and .xlsx (Office Open XML, read with minizip and QXmlStreamReader). The
 // format is told by the file's content, never by its extension.
 //
-// A cell is a QVariant: a QString for text, a double for a number (dates are numbers
-// in .xlsx and "yyyy-MM-dd" texts in .xls), a bool for a boolean (in .xls the numbers
-// 1 and 0, as FreeXL reads them), and a null
-// QVariant for an empty cell (an empty text counts as empty too).
+// A cell is a QVariant: a QString for text, a double for a number, a bool for a
+// boolean (in .xls the numbers 1 and 0, as FreeXL reads them), and a null QVariant for
+// an empty cell (an empty text counts as empty too). Dates and times are texts in both
+// forms: "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" or "HH:mm:ss" by the cell's format.
 
 class WorkbookError : public std::runtime_error {
 public:

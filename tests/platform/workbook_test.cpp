@@ -127,6 +127,23 @@ TEST_F(WorkbookTest, RefusesWhatIsNoWorkbookAndAMissingSheet)
     EXPECT_EQ(wb->sheet("SHEET1").name, "Sheet1");
 }
 
+// Dates are numbers with a date format in .xlsx; they read as the texts a .xls date
+// cell reads as, and a plain number beside them stays a number.
+TEST_F(WorkbookTest, DatesInAnXlsxReadAsTexts)
+{
+    const QString path = file("日期.xlsx");
+    ASSERT_TRUE(testxlsx::writeXlsx(path, "日期",
+                                    {{QStringLiteral("上市日期"), QStringLiteral("入库时间"), QStringLiteral("时刻"),
+                                      QStringLiteral("数量")},
+                                     {QDate(2026, 3, 15), QDateTime(QDate(2026, 3, 1), QTime(9, 5, 7)),
+                                      QTime(18, 30), 46096.0}}));
+    const WorkbookSheet s = readImportSheet(path);
+    EXPECT_EQ(s.cell(0, 0), QVariant(QStringLiteral("2026-03-15")));
+    EXPECT_EQ(s.text(0, 1), "2026-03-01 09:05:07");
+    EXPECT_EQ(s.text(0, 2), "18:30:00");
+    EXPECT_EQ(s.cell(0, 3), QVariant(46096.0));
+}
+
 TEST(WorkbookCellText, NumbersInTheirShortestForm)
 {
     const std::pair<QVariant, QString> cases[] = {
