@@ -5,7 +5,9 @@
 #include "core/lookups.h"
 #include "core/money.h"
 #include "core/pinyin.h"
+#include "core/schema.h"
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -25,8 +27,13 @@ std::optional<Money> numberCell(const ImportRow& row, const QString& fieldId)
     const QVariant v = row.cell(fieldId);
     if (v.isNull())
         return Money();
-    if (v.metaType().id() == QMetaType::Double)
-        return Money::fromDouble(v.toDouble());
+    if (v.metaType().id() == QMetaType::Double) {
+        // Money holds up to about 9.2e14; a larger cell is no price.
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) >= 1e14)
+            return std::nullopt;
+        return Money::fromDouble(d);
+    }
     const QString text = workbookCellText(v).trimmed();
     if (text.isEmpty())
         return Money();
@@ -39,6 +46,33 @@ bool listHas(Database& db, const QString& table, const QString& column, const QS
     return db.exists(QStringLiteral("select 1 from ") + table + QStringLiteral(" where ") + column +
                          QStringLiteral("=? limit 1"),
                      {value});
+}
+
+// A text longer than its target column does not fit it: the row fails, naming the
+// column by its caption. '' when every text fits.
+QString lengthFailure(Database& db, const QString& table, const QList<std::pair<QString, QString>>& values)
+{
+    const schema::Table* t = schema::findTable(table);
+    if (!t)
+        return {};
+    for (const auto& [field, value] : values) {
+        for (const schema::Column& c : t->columns) {
+            if (field != QLatin1String(c.name) || c.type != schema::Type::Varchar || value.size() <= c.length)
+                continue;
+            QString caption = db.queryScalar(
+                QStringLiteral("select i_fieldname from jxc_import where i_tablename=? and i_fieldid=?"), {table, field});
+            if (caption.isEmpty())
+                caption = field;
+            return QStringLiteral("导入失败,") + caption + QStringLiteral("不能超过%1个字符!").arg(c.length);
+        }
+    }
+    return {};
+}
+
+// The staged grid's text holds up to 128 characters.
+QString stagedCut(const QString& text)
+{
+    return text.left(128);
 }
 
 } // namespace
@@ -130,7 +164,7 @@ QString GoodsImport::stagedText(const ImportRow& row) const
     // that go in, so a failed row moves the later numbers down.
     const QString number =
         options_.autoNumber ? QString::number(firstNumber_ + row.row()) : row.text(QStringLiteral("g_sn"));
-    return QStringLiteral("[") + number + QStringLiteral("]") + row.text(QStringLiteral("g_name"));
+    return stagedCut(QStringLiteral("[") + number + QStringLiteral("]") + row.text(QStringLiteral("g_name")));
 }
 
 QString GoodsImport::importRow(Database& db, const ImportRow& row)
@@ -172,6 +206,16 @@ QString GoodsImport::importRow(Database& db, const ImportRow& row)
 
     const QString performer = row.text(QStringLiteral("gg_name"));
     const QString director = row.text(QStringLiteral("color_name"));
+    const QString tooLong = lengthFailure(db, tableName(),
+                                          {{QStringLiteral("g_sn"), number},
+                                           {QStringLiteral("g_name"), name},
+                                           {QStringLiteral("g_sptm"), row.trimmed(QStringLiteral("g_sptm"))},
+                                           {QStringLiteral("dw_name"), unit},
+                                           {QStringLiteral("gg_name"), performer},
+                                           {QStringLiteral("color_name"), director},
+                                           {QStringLiteral("g_bz"), row.trimmed(QStringLiteral("g_bz"))}});
+    if (!tooLong.isEmpty())
+        return tooLong;
     const QString performerJm =
         row.isMapped(QStringLiteral("gg_name")) ? orEmpty(getPinyinInitials(performer.trimmed())) : QStringLiteral("");
     const QString directorJm =
@@ -212,7 +256,7 @@ bool PartnerImport::isStaged(const ImportRow& row) const
 
 QString PartnerImport::stagedText(const ImportRow& row) const
 {
-    return row.text(side_ == Side::Customers ? QStringLiteral("kh_name") : QStringLiteral("ghs_name"));
+    return stagedCut(row.text(side_ == Side::Customers ? QStringLiteral("kh_name") : QStringLiteral("ghs_name")));
 }
 
 QString PartnerImport::importRow(Database& db, const ImportRow& row)
@@ -238,6 +282,15 @@ QString PartnerImport::importRow(Database& db, const ImportRow& row)
     }
     const QString type = row.trimmed(typeField);
     const QString zone = row.text(QStringLiteral("z_name"));   // the region as it stands
+    const QString tooLong = lengthFailure(db, table,
+                                          {{p + QStringLiteral("name"), name},
+                                           {p + QStringLiteral("lxr"), row.trimmed(p + QStringLiteral("lxr"))},
+                                           {p + QStringLiteral("tele"), row.trimmed(p + QStringLiteral("tele"))},
+                                           {p + QStringLiteral("address"), row.trimmed(p + QStringLiteral("address"))},
+                                           {typeField, type},
+                                           {QStringLiteral("z_name"), zone}});
+    if (!tooLong.isEmpty())
+        return tooLong;
 
     SqlParams values = {code,
                         name,

@@ -214,6 +214,69 @@ TEST_F(ImportEngineTest, AutomaticNumbersAndSelectionAndUniqueNames)
     EXPECT_EQ(staged("id_image"), QStringList({"2", "3", "2", "3", "1"}));
 }
 
+// Empty rows in the middle, numbers stored as text and text stored as numbers, dates,
+// a number twice in the sheet, cells too long or too large for their column.
+TEST_F(ImportEngineTest, AwkwardCellsImportOrFailTheirRow)
+{
+    const QString longName(200, QChar(u'片'));
+    const WorkbookSheet sh = sheet("商品", {{s("商品编号"), s("商品名称"), s("单位"), s("商品进价"), s("商品售价"), s("备注")},
+                                           {s("E1"), s("甲"), s("盒"), s(" 12.50 "), s("20"), QDate(2026, 3, 1)},
+                                           {},
+                                           {},
+                                           {s("E1"), s("甲二"), s("盒"), Empty, Empty, Empty},
+                                           {1002.0, s("乙"), s("盒"), Empty, Empty, Empty},
+                                           {s("1003"), s("丙"), s("盒"), Empty, QDate(2026, 3, 2), Empty},
+                                           {s("E4"), longName, s("盒"), Empty, Empty, Empty},
+                                           {s("E5"), s("丁"), s("十七个字的单位名称写得实在是太长了"), Empty, Empty, Empty},
+                                           {s("E6"), s("戊"), s("盒"), 1e20, Empty, Empty},
+                                           {s("E7"), s("己"), s("盒"), Empty, Empty, QString(65, QChar(u'注'))}});
+    const ImportMapping m = map(sh, "jxc_goods");
+    GoodsImport kind({3, "1001", false, false});
+    ASSERT_EQ(stageImportRows(db(), sh, m, kind, true), 8);
+    // The staged grid's text holds up to 128 characters.
+    EXPECT_EQ(staged("id_exceldata").at(4), ("[E4]" + longName).left(128));
+
+    const ImportResult r = runImport(db(), sh, m, kind);
+    EXPECT_EQ(r.handled, 8);
+    EXPECT_EQ(r.imported, 2);
+    EXPECT_EQ(staged("id_status"),
+              QStringList({"导入成功", "导入失败,商品编号已经存在!", "导入成功", "导入失败,商品售价必须为数字!",
+                           "导入失败,商品名称不能超过64个字符!", "导入失败,单位不能超过16个字符!",
+                           "导入失败,商品进价必须为数字!", "导入失败,备注不能超过64个字符!"}));
+    const QVariantMap e1 = goods("E1");
+    EXPECT_EQ(e1["g_name"].toString(), "甲");
+    EXPECT_EQ(e1["g_jj"].toDouble(), 12.5);
+    EXPECT_EQ(e1["g_sj"].toDouble(), 20.0);
+    EXPECT_EQ(e1["g_bz"].toString(), "2026-03-01");   // a date, not its serial number
+    EXPECT_EQ(goods("1002")["g_name"].toString(), "乙");
+    EXPECT_EQ(count("jxc_goods", "g_sn in ('1003','E4','E5','E6','E7')"), 0);
+    EXPECT_EQ(count("jxc_dw", "length(dw_name)>16"), 0);
+
+    // Customers: a name longer than its column fails its row.
+    const WorkbookSheet kh = sheet("客户", {{s("客户名称"), s("所属地区")},
+                                           {QString(129, QChar(u'客')), Empty},
+                                           {s("新客户"), QString(33, QChar(u'区'))}});
+    const ImportMapping km = map(kh, "jxc_khxx");
+    PartnerImport customers(PartnerImport::Side::Customers);
+    stageImportRows(db(), kh, km, customers, true);
+    EXPECT_EQ(runImport(db(), kh, km, customers).imported, 0);
+    EXPECT_EQ(staged("id_status"),
+              QStringList({"导入失败,客户名称不能超过128个字符!", "导入失败,所属地区不能超过32个字符!"}));
+    EXPECT_EQ(count("jxc_zone", "length(z_name)>32"), 0);
+}
+
+// A sheet of captions only stages nothing and imports nothing.
+TEST_F(ImportEngineTest, ASheetOfCaptionsOnly)
+{
+    const WorkbookSheet sh = sheet("商品", {{s("商品编号"), s("商品名称"), s("单位")}}, Form::Xls);
+    EXPECT_EQ(sh.rowCount(), 0);
+    const ImportMapping m = map(sh, "jxc_goods");
+    EXPECT_EQ(count("jxc_importchk", "i_sele<>0"), 3);
+    GoodsImport kind({3, "1001", true, false});
+    EXPECT_EQ(stageImportRows(db(), sh, m, kind, true), 0);
+    EXPECT_TRUE(runImport(db(), sh, m, kind).nothingStaged);
+}
+
 TEST_F(ImportEngineTest, SummaryCountsTheStagedRows)
 {
     db().execSql("insert into jxc_goods (g_sn,g_name) values ('C05','已有')");
