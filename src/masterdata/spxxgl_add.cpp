@@ -329,6 +329,9 @@ void GoodsEditor::buildUi()
             HandoffGoods = historyGrid_->value(r, QStringLiteral("gc_cid")).toString();
     });
     connect(historyGrid_, &TFGrid::rowDoubleClicked, this, [this] { setGoodsSN(); });
+    // The class menu may rename or delete the class chosen for the goods.
+    connect(tree_, &GoodsClassTree::classesChanged, this, &GoodsEditor::syncChosenClass);
+    connect(tree_->model(), &QAbstractItemModel::dataChanged, this, &GoodsEditor::syncChosenClass);
     connect(g_sn_, &QLineEdit::textEdited, this, [this] { setTm(); });
     connect(chkZp_, &QCheckBox::toggled, g_zpjf_, &QWidget::setEnabled);
     connect(chkTjsp_, &QCheckBox::toggled, this, &GoodsEditor::onSpecialToggled);
@@ -640,11 +643,35 @@ void GoodsEditor::setGoodsSN()
     HandoffGoods = QString::number(c.cid);
     if (mode_ != GoodsEditorMode::Modify && settingIsOn(OptAutoGoodsCode)) {
         QString sn;
-        if (guarded([&] { sn = nextGoodsCode(F_DataModule->db(), c.cid); }))
+        if (guarded([&] { sn = nextGoodsCode(F_DataModule->db(), c.cid); })) {
             g_sn_->setText(sn);
+        } else {
+            // No number can be made for this class: the number of the class chosen before
+            // must not stay, and the operator types one as the message asks.
+            g_sn_->clear();
+            g_sn_->setReadOnly(false);
+        }
     }
     hideClassPanel();
     setTm();
+}
+
+void GoodsEditor::syncChosenClass()
+{
+    if (classCid_ == 0)
+        return;
+    const QModelIndex idx = tree_->model()->indexOfClass(classCid_);
+    if (idx.isValid()) {
+        gc_name_->setText(tree_->model()->classAt(idx).name);
+        return;
+    }
+    // The chosen class was deleted: goods saved into it would belong to no class and stand
+    // in no list, so the class must be chosen again (with the number proposed for it).
+    gc_name_->clear();
+    classSn_.clear();
+    classCid_ = 0;
+    if (mode_ != GoodsEditorMode::Modify && g_sn_->isReadOnly())
+        g_sn_->clear();
 }
 
 void GoodsEditor::setTm()

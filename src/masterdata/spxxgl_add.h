@@ -108,6 +108,8 @@ private:
     void openPhoto();
     void onSpecialToggled(bool on);
     void onPeriodToggled(bool on);
+    // Follows a rename or deletion of the chosen class in the class panel.
+    void syncChosenClass();
     bool checkBoxes();
     void saveAdd();
     void saveModify();

@@ -505,6 +505,50 @@ TEST_F(GoodsWindowTest, ModifyDialogEditsTheChosenGoods)
     EXPECT_EQ(goods("30000001", "g_kc||'|'||g_pjjj"), "7.0|11.0");
 }
 
+TEST_F(GoodsWindowTest, ClassBoxFollowsTheClassMenuAndNumberFailures)
+{
+    addClass(3000, 1, "1002", "大号类别");
+    ui->onDialog([&](QDialog* dlg) {
+        auto* d = qobject_cast<TF_Spxxgl_Add*>(dlg);
+        GoodsClassTree* tree = d->classTree();
+        chooseClass(d, 4);
+        EXPECT_EQ(box(d, "g_sn")->text(), "40000001");
+
+        // A rename of the chosen class shows in the class box.
+        d->showClassPanel();
+        tree->selectClass(4);
+        tree->model()->setData(tree->view()->currentIndex(), "黑胶唱片", Qt::EditRole);
+        EXPECT_EQ(box(d, "gc_name")->text(), "黑胶唱片");
+
+        // Deleting the chosen class empties the class and its number: no goods is saved
+        // into a class that no longer exists.
+        ui->answerYes();
+        tree->deleteAction()->trigger();
+        EXPECT_EQ(count("jxc_goodsclass", "gc_cid=4"), 0);
+        EXPECT_EQ(box(d, "gc_name")->text(), "");
+        EXPECT_EQ(box(d, "g_sn")->text(), "");
+        click(d, "btnClassExit");
+        type(d, "g_name", "无类商品");
+        d->saveValue();
+        EXPECT_EQ(ui->lastText("info"), "类别名称必须填写！");
+
+        // A class whose key makes no number: the number of the class before does not stay,
+        // and the box opens for a typed number.
+        chooseClass(d, 3);
+        EXPECT_EQ(box(d, "g_sn")->text(), "30000001");
+        chooseClass(d, 3000);
+        EXPECT_TRUE(ui->lastText("info").contains("商品类别的节点号超出自动编号的范围，请手工输入商品编号！"));
+        EXPECT_EQ(box(d, "g_sn")->text(), "");
+        EXPECT_FALSE(box(d, "g_sn")->isReadOnly());
+        type(d, "g_sn", "D-001");
+        d->saveValue();
+        return dlg->result();
+    });
+    WindowRegistry::instance().show("TF_Spxxgl_Add");
+    EXPECT_EQ(count("jxc_goods", "g_name='无类商品'"), 1);
+    EXPECT_EQ(goods("D-001", "g_name||'|'||gc_sn||'|'||gc_cid"), "无类商品|1002|3000");
+}
+
 TEST_F(GoodsWindowTest, ClassFilterQuickSearchAndFilterMenuReplaceEachOther)
 {
     addClass(5, 1, "1010", "纪录片");
