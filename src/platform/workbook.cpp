@@ -238,15 +238,17 @@ DateKind customDateKind(const QString& code)
     return time ? DateKind::Time : DateKind::None;
 }
 
-// A date serial of the 1900 system as the text a .xls date cell reads as.
-QVariant dateText(double serial, DateKind kind)
+// A date serial as the text a .xls date cell reads as; workbooks of the 1904 system
+// count from 1904-01-01.
+QVariant dateText(double serial, DateKind kind, bool date1904)
 {
     if (!std::isfinite(serial) || serial < 0 || serial > 2958465.99999)
         return serial;
     qint64 ms = std::llround(serial * 86400000.0);
     const qint64 days = ms / 86400000;
     ms %= 86400000;
-    const QDateTime at(QDate(1899, 12, 30).addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    const QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    const QDateTime at(base.addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)));
     switch (kind) {
     case DateKind::Date:
         return at.toString(QStringLiteral("yyyy-MM-dd"));
@@ -286,7 +288,10 @@ public:
         QXmlStreamReader r(*wbXml);
         while (!r.atEnd()) {
             r.readNext();
-            if (r.isStartElement() && r.name() == QLatin1String("sheet")) {
+            if (r.isStartElement() && r.name() == QLatin1String("workbookPr")) {
+                const QString d = attribute(r, QLatin1StringView("date1904"));
+                date1904_ = d == QLatin1String("1") || d.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+            } else if (r.isStartElement() && r.name() == QLatin1String("sheet")) {
                 sheetNames_ << attribute(r, QLatin1StringView("name"));
                 sheetParts_ << rels.value(attribute(r, QLatin1StringView("id")));
             }
@@ -426,7 +431,7 @@ private:
         const double d = value.trimmed().toDouble(&ok);
         if (!ok)
             return value;
-        return dateKind == DateKind::None ? QVariant(d) : dateText(d, dateKind);
+        return dateKind == DateKind::None ? QVariant(d) : dateText(d, dateKind, date1904_);
     }
 
     ZipArchive zip_;
@@ -434,6 +439,7 @@ private:
     QStringList sheetParts_;
     QStringList shared_;
     QList<DateKind> styleDates_;   // by cell format index
+    bool date1904_ = false;         // dates count from 1904 (workbooks made on old Macs)
 };
 
 // --- .xls -------------------------------------------------------------------
