@@ -3,6 +3,8 @@
 #include "core/appstate.h"
 #include "core/books.h"
 
+#include <limits>
+
 namespace {
 
 QString name(const char* n)
@@ -31,12 +33,23 @@ Money sumAmounts(Database& db, const DocLineStore& s, const QString& number, boo
     return total;
 }
 
+// A line's amount, price x quantity. A product beyond the range of an amount (a price
+// and a quantity both typed at their longest) is refused instead of being written wrapped
+// round to a wrong, even negative, amount.
+Money lineAmount(Money price, Money quantity)
+{
+    const __int128 raw = __int128(price.raw()) * quantity.raw() / Money::Scale;
+    if (raw >= std::numeric_limits<qint64>::max() || raw <= -std::numeric_limits<qint64>::max())
+        throw DbError(QStringLiteral("金额超出范围，请检查单价和数量！"));
+    return price * quantity;
+}
+
 } // namespace
 
 qint64 addDocumentLine(Database& db, const DocLineStore& s, const QString& number, const QString& goods, Money price,
                        Money quantity, const QString& operatorName)
 {
-    const Money amount = price * quantity;
+    const Money amount = lineAmount(price, quantity);
     QString columns = QStringLiteral("%1,g_sn,%2,%3,%4,a_name")
                           .arg(name(s.t.number), name(s.t.price), name(s.t.quantity), name(s.t.amount));
     QString marks = QStringLiteral("?,?,?,?,?,?");
@@ -54,7 +67,7 @@ qint64 addDocumentLine(Database& db, const DocLineStore& s, const QString& numbe
 void updateDocumentLine(Database& db, const DocLineStore& s, const QString& number, qint64 id, Money price,
                         Money quantity)
 {
-    const Money amount = price * quantity;
+    const Money amount = lineAmount(price, quantity);
     QString sets = QStringLiteral("%1=?,%2=?,%3=?").arg(name(s.t.price), name(s.t.quantity), name(s.t.amount));
     SqlParams params{price.toVariant(), quantity.toVariant(), amount.toVariant()};
     if (s.rate) {
@@ -135,16 +148,18 @@ bool queueBarcodeLabel(Database& db, const QString& goods)
 
 qint64 addPickRow(Database& db, const QString& goods, Money price, Money quantity, const QString& operatorName)
 {
+    const Money amount = lineAmount(price, quantity);
     db.execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values (?,?,?,?,1,?)"),
-               {goods, price.toVariant(), quantity.toVariant(), (price * quantity).toVariant(),
+               {goods, price.toVariant(), quantity.toVariant(), amount.toVariant(),
                 textValue(operatorName)});
     return db.lastInsertId();
 }
 
 void updatePickRow(Database& db, qint64 id, Money price, Money quantity)
 {
+    const Money amount = lineAmount(price, quantity);
     db.execSql(QStringLiteral("update jxc_tempspxf set ts_dj=?,ts_sl=?,ts_zje=?,ts_dzl=1 where id=?"),
-               {price.toVariant(), quantity.toVariant(), (price * quantity).toVariant(), id});
+               {price.toVariant(), quantity.toVariant(), amount.toVariant(), id});
 }
 
 void deletePickRow(Database& db, qint64 id)

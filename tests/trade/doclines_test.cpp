@@ -69,6 +69,23 @@ TEST_F(DocLinesTest, PickListBecomesLinesInPickOrderAndIsEmptied)
     EXPECT_EQ(scalar("select ls_dzl||'|'||ls_zhje from jxc_lsxssp"), "1.0|15.0");
 }
 
+TEST_F(DocLinesTest, AnAmountBeyondTheRangeOfAnAmountIsRefusedNotWrappedRound)
+{
+    // The longest price and quantity the line dialogs take: 99999999 x 9999999.
+    const Money price(qint64(99999999));
+    const Money qty(qint64(9999999));
+    const QString n = "CJ260315010001";
+    EXPECT_THROW(addDocumentLine(db(), ReceiptLineStore, n, G1, price, qty, "甲"), DbError);
+    EXPECT_THROW(addPickRow(db(), G1, price, qty, "甲"), DbError);
+    const qint64 line = addDocumentLine(db(), ReceiptLineStore, n, G1, price, Money(9000), "甲");
+    EXPECT_THROW(updateDocumentLine(db(), ReceiptLineStore, n, line, price, qty), DbError);
+    const qint64 row = addPickRow(db(), G1, price, Money(9000), "甲");
+    EXPECT_THROW(updatePickRow(db(), row, -price, qty), DbError);
+    EXPECT_EQ(Money::fromVariant(scalar("select jh_zje from jxc_jhsp")), price * Money(9000));
+    EXPECT_EQ(Money::fromVariant(scalar("select ts_zje from jxc_tempspxf")), price * Money(9000));
+    EXPECT_EQ(count("jxc_jhsp") + count("jxc_tempspxf"), 2);
+}
+
 TEST_F(DocLinesTest, BarcodeFindsOnlyGoodsInUse)
 {
     db().execSql("update jxc_goods set g_sptm='6901' where g_sn=?", {G1});
