@@ -397,6 +397,9 @@ bool GoodsPicker::handleKey(QKeyEvent* event)
         modifyPickRow();
         return true;
     case Qt::Key_Delete:
+        // With nothing picked the key stays the box's own (the search box deletes a character).
+        if (pickRowCount() == 0)
+            return false;
         btnDelClick();
         return true;
     default:

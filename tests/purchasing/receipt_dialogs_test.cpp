@@ -90,6 +90,13 @@ TEST_F(ReceiptDialogsTest, PickerCloseQuestionAndItsRowCommands)
     TF_Cgjh* w = openReceipt();
     ui->onDialog([&](QDialog* d) {
         auto* p = static_cast<GoodsPicker*>(d);
+        // With nothing picked, Delete in the search box deletes a character and asks nothing.
+        QTest::keyClicks(p->searchBox(), "ab");
+        p->searchBox()->setCursorPosition(0);
+        key(p->searchBox(), Qt::Key_Delete);
+        EXPECT_EQ(p->searchBox()->text(), "b");
+        EXPECT_EQ(ui->lastText("question"), "");
+        p->searchBox()->clear();
         pick(p, G1, Money(2));
         pick(p, G2, Money(1));
         // Modify the current pick row (the newest, G2) through the shared modify dialog.
