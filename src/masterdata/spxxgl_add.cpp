@@ -43,6 +43,14 @@ const QString SavedGoodsStatement = QStringLiteral("select * from jxc_goodstmp o
 const QString DateFormat = QStringLiteral("yyyy-MM-dd");
 const QString TimeFormat = QStringLiteral("HH:mm:ss");
 
+// The small "..." button beside a box; the box keeps the width.
+QPushButton* ellipsisButton(const QString& name, QWidget* parent)
+{
+    auto* b = makeButton(QStringLiteral("..."), name, parent);
+    b->setFixedWidth(32);
+    return b;
+}
+
 QLineEdit* lineBox(QWidget* parent, const QString& name, int maxLength)
 {
     auto* e = new QLineEdit(parent);
@@ -124,7 +132,7 @@ void GoodsEditor::buildUi()
     gc_name_ = lineBox(this, QStringLiteral("gc_name"), 0);
     gc_name_->setReadOnly(true);
     gc_name_->installEventFilter(this);
-    btnClass_ = makeButton(QStringLiteral("..."), QStringLiteral("btnClass"), this);
+    btnClass_ = ellipsisButton(QStringLiteral("btnClass"), this);
     btnClass_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     classLine->addWidget(gc_name_, 1);
     classLine->addWidget(btnClass_);
@@ -148,7 +156,7 @@ void GoodsEditor::buildUi()
     auto* colorLine = new QHBoxLayout;
     comColor_ = new QComboBox(this);
     comColor_->setObjectName(QStringLiteral("comColor"));
-    auto* btnColor = makeButton(QStringLiteral("..."), QStringLiteral("btnColor"), this);
+    auto* btnColor = ellipsisButton(QStringLiteral("btnColor"), this);
     colorLine->addWidget(comColor_, 1);
     colorLine->addWidget(btnColor);
     form->addLayout(colorLine, row++, 3);
@@ -167,7 +175,7 @@ void GoodsEditor::buildUi()
     label(QStringLiteral("商品售价："), row, 2);
     auto* priceLine = new QHBoxLayout;
     g_sj_ = numberBox(this, QStringLiteral("g_sj"), 2);
-    auto* btnSpsj = makeButton(QStringLiteral("..."), QStringLiteral("btnSpsj"), this);
+    auto* btnSpsj = ellipsisButton(QStringLiteral("btnSpsj"), this);
     priceLine->addWidget(g_sj_, 1);
     priceLine->addWidget(btnSpsj);
     form->addLayout(priceLine, row++, 3);
