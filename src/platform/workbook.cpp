@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <cstring>
 #include <freexl.h>
 #include <minizip/unzip.h>
 
@@ -444,6 +446,219 @@ private:
 
 // --- .xls -------------------------------------------------------------------
 
+// FreeXL leaves formula cells empty. Their last results are stored in the file beside
+// the formulas; this reads them from the workbook stream of the compound file, so that a
+// price or a name that a formula works out is imported as the sheet shows it. Anything
+// that cannot be read here leaves the cells as FreeXL gave them.
+class XlsFormulaResults {
+public:
+    // The results by row and column of the worksheet of that name.
+    static QHash<QPair<int, int>, QVariant> read(const QString& path, const QString& sheetName)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly) || f.size() > qint64(256) * 1024 * 1024)
+            return {};
+        const QByteArray file = f.readAll();
+        const QByteArray stream = workbookStream(file);
+        return stream.isEmpty() ? QHash<QPair<int, int>, QVariant>() : formulas(stream, sheetName);
+    }
+
+private:
+    // Little-endian numbers in the bytes, read byte by byte.
+    static quint64 bytesAt(const QByteArray& b, qint64 at, int count)
+    {
+        quint64 v = 0;
+        for (int i = count - 1; i >= 0; --i)
+            v = (v << 8) | quint8(b.at(qsizetype(at + i)));
+        return v;
+    }
+    static quint16 u16(const QByteArray& b, qint64 at)
+    {
+        return at >= 0 && at + 2 <= b.size() ? quint16(bytesAt(b, at, 2)) : 0;
+    }
+    static quint32 u32(const QByteArray& b, qint64 at)
+    {
+        return at >= 0 && at + 4 <= b.size() ? quint32(bytesAt(b, at, 4)) : 0xFFFFFFFF;
+    }
+
+    // The sectors of a chain, each once; empty when the chain leaves the table.
+    static QList<quint32> chain(const QList<quint32>& table, quint32 start)
+    {
+        QList<quint32> out;
+        QSet<quint32> seen;
+        for (quint32 s = start; s < 0xFFFFFFFA; s = table.value(qsizetype(s), 0xFFFFFFFE)) {
+            if (qsizetype(s) >= table.size() || seen.contains(s))
+                return {};
+            seen.insert(s);
+            out << s;
+        }
+        return out;
+    }
+
+    // The "Workbook" stream of a compound file; empty when it cannot be found.
+    static QByteArray workbookStream(const QByteArray& file)
+    {
+        if (file.size() < 512)
+            return {};
+        const int shift = u16(file, 0x1E);
+        const int miniShift = u16(file, 0x20);
+        if (shift < 9 || shift > 16 || miniShift < 1 || miniShift >= shift)
+            return {};
+        const qint64 sectorSize = qint64(1) << shift;
+        auto sector = [&](quint32 n) { return file.mid(qsizetype((qint64(n) + 1) * sectorSize), qsizetype(sectorSize)); };
+        auto readChain = [&](const QList<quint32>& sectors) {
+            QByteArray out;
+            for (quint32 n : sectors)
+                out += sector(n);
+            return out;
+        };
+
+        // The sector table, from the sector list in the header and its continuation.
+        QList<quint32> fatSectors;
+        for (int i = 0; i < 109; ++i) {
+            const quint32 n = u32(file, 0x4C + i * 4);
+            if (n < 0xFFFFFFFA)
+                fatSectors << n;
+        }
+        QSet<quint32> seenDifat;
+        for (quint32 d = u32(file, 0x44); d < 0xFFFFFFFA && !seenDifat.contains(d); d = u32(sector(d), sectorSize - 4)) {
+            seenDifat.insert(d);
+            const QByteArray ds = sector(d);
+            for (qint64 i = 0; i + 4 < sectorSize; i += 4) {
+                const quint32 n = u32(ds, i);
+                if (n < 0xFFFFFFFA)
+                    fatSectors << n;
+            }
+        }
+        QList<quint32> fat;
+        for (quint32 n : fatSectors) {
+            const QByteArray fs = sector(n);
+            for (qint64 i = 0; i + 4 <= fs.size(); i += 4)
+                fat << u32(fs, i);
+        }
+
+        const QByteArray dir = readChain(chain(fat, u32(file, 0x30)));
+        quint32 miniStart = 0xFFFFFFFE;
+        for (qint64 at = 0; at + 128 <= dir.size(); at += 128) {
+            const int nameBytes = qMin<int>(u16(dir, at + 0x40), 64);
+            const QString name =
+                nameBytes >= 2 ? QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + at), nameBytes / 2 - 1)
+                               : QString();
+            const int type = int(quint8(dir.at(at + 0x42)));
+            const quint32 start = u32(dir, at + 0x74);
+            const quint32 size = u32(dir, at + 0x78);
+            if (type == 5) {
+                miniStart = start;
+                continue;
+            }
+            if (type != 2 || (name != QLatin1String("Workbook") && name != QLatin1String("Book")))
+                continue;
+            if (size >= u32(file, 0x38)) {
+                const QByteArray data = readChain(chain(fat, start));
+                return data.size() >= qsizetype(size) ? data.left(qsizetype(size)) : QByteArray();
+            }
+            // A small stream lies in the mini stream, in sectors of its own table.
+            const QByteArray mini = readChain(chain(fat, miniStart));
+            const QByteArray miniFatBytes = readChain(chain(fat, u32(file, 0x3C)));
+            QList<quint32> miniFat;
+            for (qint64 i = 0; i + 4 <= miniFatBytes.size(); i += 4)
+                miniFat << u32(miniFatBytes, i);
+            const qint64 miniSize = qint64(1) << miniShift;
+            QByteArray data;
+            for (quint32 n : chain(miniFat, start))
+                data += mini.mid(qsizetype(qint64(n) * miniSize), qsizetype(miniSize));
+            return data.size() >= qsizetype(size) ? data.left(qsizetype(size)) : QByteArray();
+        }
+        return {};
+    }
+
+    // The text of a STRING record (a formula's text result).
+    static QString stringRecord(const QByteArray& body)
+    {
+        const int count = u16(body, 0);
+        if (body.size() < 3)
+            return {};
+        if (quint8(body.at(2)) & 0x01) {
+            const int n = int(qMin<qint64>(count, (body.size() - 3) / 2));
+            return QString::fromUtf16(reinterpret_cast<const char16_t*>(body.constData() + 3), n);
+        }
+        return QString::fromLatin1(body.constData() + 3, int(qMin<qint64>(count, body.size() - 3)));
+    }
+
+    static QHash<QPair<int, int>, QVariant> formulas(const QByteArray& stream, const QString& sheetName)
+    {
+        // The sheet's position from its entry in the workbook globals.
+        qint64 sheetAt = -1;
+        qint64 at = 0;
+        while (at + 4 <= stream.size()) {
+            const quint16 type = u16(stream, at);
+            const quint16 length = u16(stream, at + 2);
+            const QByteArray body = stream.mid(qsizetype(at + 4), length);
+            at += 4 + length;
+            if (type == 0x000A)
+                break;
+            if (type != 0x0085 || body.size() < 8)
+                continue;
+            const int count = quint8(body.at(6));
+            const bool wide = quint8(body.at(7)) & 0x01;
+            const QString name = wide ? QString::fromUtf16(reinterpret_cast<const char16_t*>(body.constData() + 8),
+                                                           qMin<int>(count, int(body.size() - 8) / 2))
+                                      : QString::fromLatin1(body.constData() + 8, qMin<int>(count, int(body.size() - 8)));
+            if (name.compare(sheetName, Qt::CaseInsensitive) == 0) {
+                sheetAt = u32(body, 0);
+                break;
+            }
+        }
+        QHash<QPair<int, int>, QVariant> out;
+        if (sheetAt < 0 || sheetAt >= stream.size())
+            return out;
+        QPair<int, int> pendingText(-1, -1);   // a text result follows in a STRING record
+        at = sheetAt;
+        bool first = true;
+        while (at + 4 <= stream.size()) {
+            const quint16 type = u16(stream, at);
+            const quint16 length = u16(stream, at + 2);
+            const QByteArray body = stream.mid(qsizetype(at + 4), length);
+            at += 4 + length;
+            if (first) {
+                first = false;
+                if (type != 0x0809)   // the sheet starts with its BOF
+                    return {};
+                continue;
+            }
+            if (type == 0x000A)
+                break;
+            if (type == 0x0207 && pendingText.first >= 0) {
+                out.insert(pendingText, stringRecord(body));
+                pendingText = {-1, -1};
+                continue;
+            }
+            if (type != 0x0006 || body.size() < 14)
+                continue;
+            const QPair<int, int> cell(u16(body, 0), u16(body, 2));
+            if (u16(body, 12) == 0xFFFF) {
+                switch (quint8(body.at(6))) {
+                case 0:
+                    pendingText = cell;
+                    break;
+                case 1:
+                    out.insert(cell, QVariant(quint8(body.at(8)) != 0));
+                    break;
+                default:   // an error or an empty text
+                    break;
+                }
+            } else {
+                const quint64 bits = bytesAt(body, 6, 8);
+                double d = 0;
+                std::memcpy(&d, &bits, sizeof d);
+                if (std::isfinite(d))
+                    out.insert(cell, d);
+            }
+        }
+        return out;
+    }
+};
+
 class XlsWorkbook : public Workbook {
 public:
     explicit XlsWorkbook(const QString& path)
@@ -515,6 +730,15 @@ protected:
                 }
                 putCell(grid, int(row), int(col), cell);
             }
+        }
+        // The results of formulas, where FreeXL left the cells empty.
+        const auto results = XlsFormulaResults::read(path(), sheet);
+        for (auto it = results.cbegin(); it != results.cend(); ++it) {
+            const int row = it.key().first;
+            const int col = it.key().second;
+            if (row < int(rows) && col < int(columns) &&
+                (row >= grid.size() || col >= grid.at(row).size() || grid.at(row).at(col).isNull()))
+                putCell(grid, row, col, it.value());
         }
         return grid;
     }

@@ -144,6 +144,28 @@ TEST_F(WorkbookTest, DatesInAnXlsxReadAsTexts)
     EXPECT_EQ(s.cell(0, 3), QVariant(46096.0));
 }
 
+// Cells worked out by formulas read as their last results in an .xls, as in an .xlsx.
+TEST_F(WorkbookTest, FormulaCellsOfAnXlsReadAsTheirResults)
+{
+    const QString path = file("公式.xls");
+    ASSERT_TRUE(testxls::writeXls(path, "公式",
+                                  {{QStringLiteral("商品名称"), QStringLiteral("商品售价"), QStringLiteral("在售"),
+                                    QStringLiteral("备注")},
+                                   {testxls::formula(QStringLiteral("英雄 DVD")), testxls::formula(28.5),
+                                    testxls::formula(true), QStringLiteral("首版")},
+                                   {QStringLiteral("无间道"), 12.0, QVariant(), testxls::formula(QStringLiteral("再版"))}}));
+    const WorkbookSheet s = readImportSheet(path);
+    ASSERT_EQ(s.rowCount(), 2);
+    EXPECT_EQ(s.text(0, 0), "英雄 DVD");
+    EXPECT_EQ(s.cell(0, 1), QVariant(28.5));
+    EXPECT_TRUE(s.cell(0, 2).toBool());
+    EXPECT_EQ(s.text(0, 3), "首版");
+    EXPECT_EQ(s.text(1, 0), "无间道");
+    EXPECT_EQ(s.text(1, 1), "12");
+    EXPECT_TRUE(s.isEmpty(1, 2));
+    EXPECT_EQ(s.text(1, 3), "再版");
+}
+
 TEST(WorkbookCellText, NumbersInTheirShortestForm)
 {
     const std::pair<QVariant, QString> cases[] = {

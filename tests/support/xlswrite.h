@@ -1,7 +1,7 @@
 #pragma once
 
 // A tiny writer of .xls (BIFF8 in a compound file) for tests: one worksheet with text,
-// number and boolean cells. Enough for the import reader to be tested on a real .xls
+// number, boolean and formula cells. Enough for the import reader to be tested on a real .xls
 // made at test time; nothing else in the program writes .xls.
 
 #include <QByteArray>
@@ -50,6 +50,12 @@ inline void putUtf16(QByteArray& b, const QString& text)
     b.append(char(0x01));
     for (QChar ch : text)
         put16(b, ch.unicode());
+}
+
+// A formula cell whose last result is the number, text or boolean given.
+inline QVariant formula(const QVariant& result)
+{
+    return QVariantMap{{QStringLiteral("="), result}};
 }
 
 // The BIFF8 workbook stream: globals (BOF, code page, padding, SST, sheet entry, EOF)
@@ -137,6 +143,38 @@ inline QByteArray workbookStream(const QString& sheetName, const QList<QVariantL
                 cell.append(char(0));
                 record(s, 0x0205, cell);   // BOOLERR
                 break;
+            case QMetaType::QVariantMap: {
+                // A formula cell (see formula()): its last result, then a formula that
+                // gives a number.
+                const QVariant result = v.toMap().value(QStringLiteral("="));
+                QByteArray text;
+                if (result.metaType().id() == QMetaType::QString) {
+                    cell.append(char(0));   // a text result, in the STRING record that follows
+                    cell.append(QByteArray(5, '\0'));
+                    put16(cell, 0xFFFF);
+                    put16(text, quint16(result.toString().size()));
+                    putUtf16(text, result.toString());
+                } else if (result.metaType().id() == QMetaType::Bool) {
+                    cell.append(char(1));
+                    cell.append(char(0));
+                    cell.append(char(result.toBool() ? 1 : 0));
+                    cell.append(QByteArray(3, '\0'));
+                    put16(cell, 0xFFFF);
+                } else {
+                    putDouble(cell, result.toDouble());
+                }
+                put16(cell, 0);   // flags
+                put32(cell, 0);
+                QByteArray rgce;
+                rgce.append(char(0x1F));   // a number constant
+                putDouble(rgce, 0);
+                put16(cell, quint16(rgce.size()));
+                cell.append(rgce);
+                record(s, 0x0006, cell);   // FORMULA
+                if (!text.isEmpty())
+                    record(s, 0x0207, text);   // STRING
+                break;
+            }
             default:
                 putDouble(cell, v.toDouble());
                 record(s, 0x0203, cell);   // NUMBER
