@@ -15,7 +15,8 @@
 // A cell is a QVariant: a QString for text, a double for a number, a bool for a
 // boolean (in .xls the numbers 1 and 0, as FreeXL reads them), and a null QVariant for
 // an empty cell (an empty text counts as empty too). Dates and times are texts in both
-// forms: "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" or "HH:mm:ss" by the cell's format.
+// forms: "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" or "HH:mm:ss" by the cell's format. A
+// formula cell reads as the last result saved with it.
 
 class WorkbookError : public std::runtime_error {
 public:
