@@ -53,7 +53,12 @@ BarcodePanel::BarcodePanel(QWidget* parent)
 
     connect(hide_, &QAction::triggered, this, &QWidget::hide);
     connect(btnClose, &QToolButton::clicked, this, &QWidget::hide);
-    connect(box_, &QLineEdit::returnPressed, this, [this] { Q_EMIT codeEntered(box_->text().trimmed()); });
+    connect(box_, &QLineEdit::returnPressed, this, [this] {
+        Q_EMIT codeEntered(box_->text().trimmed());
+        // The code stays in the box (Enter adds it again) but selected, so that the next
+        // scan replaces it instead of being appended to it.
+        box_->selectAll();
+    });
     adjustSize();
 }
 

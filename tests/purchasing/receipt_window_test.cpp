@@ -68,6 +68,12 @@ TEST_F(ReceiptWindowTest, BarcodeEntryAddsOneLinePerScan)
     EXPECT_TRUE(child<QWidget>(w, "btnModi")->isVisible());
     EXPECT_EQ(w->linesGrid()->currentRow(), 1);       // on the new line
     EXPECT_EQ(w->barcodePanel()->box()->text(), "6901");
+    // The code kept in the box is selected: a scanner's next code replaces it.
+    EXPECT_EQ(w->barcodePanel()->box()->selectedText(), "6901");
+    QTest::keyClicks(w->barcodePanel()->box(), "6901");
+    QTest::keyClick(w->barcodePanel()->box(), Qt::Key_Return);
+    EXPECT_EQ(lines(N1), 3);
+    EXPECT_EQ(ui->texts("info").size(), 2);
 
     // The last-purchase-price setting, and the modify dialog opened after each scan when asked.
     OptPurchasePriceMode = "1";
