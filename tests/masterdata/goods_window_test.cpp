@@ -505,6 +505,60 @@ TEST_F(GoodsWindowTest, ModifyDialogEditsTheChosenGoods)
     EXPECT_EQ(goods("30000001", "g_kc||'|'||g_pjjj"), "7.0|11.0");
 }
 
+TEST_F(GoodsWindowTest, ModifyChecksInTheirOrder)
+{
+    addStoredGoods("20000001", "其他商品", 2, "1000");
+    addStoredGoods("30000001", "红高粱", 3, "1000100");
+    struct Case {
+        const char* what;
+        std::function<void(GoodsEditor*)> change;
+        const char* message; // '' : saved and closed
+    };
+    const QList<Case> cases = {
+        {"no class",
+         [](GoodsEditor* d) {
+             box(d, "gc_name")->clear();
+             box(d, "g_name")->clear();
+         },
+         "类别名称必须填写！"},
+        {"no name",
+         [](GoodsEditor* d) {
+             box(d, "g_name")->setText(" ");
+             box(d, "g_dzll")->setText("0");
+         },
+         "商品名称必须填写！"},
+        {"discount 0",
+         [](GoodsEditor* d) {
+             box(d, "g_dzll")->setText("0.00");
+             child<QCheckBox>(d, "chkTjsp")->setChecked(true);
+         },
+         "商品折扣必须大于0！"},
+        {"special without price",
+         [](GoodsEditor* d) {
+             child<QCheckBox>(d, "chkTjsp")->setChecked(true);
+             child<QComboBox>(d, "ComDw")->setCurrentIndex(-1);
+         },
+         "商品特价不能为0或负数！"},
+        {"no unit", [](GoodsEditor* d) { child<QComboBox>(d, "ComDw")->setCurrentIndex(-1); }, "商品单位必须填写！"},
+        {"name of another goods", [](GoodsEditor* d) { box(d, "g_name")->setText("其他商品"); }, ""},
+    };
+    auto* d = WindowRegistry::instance().get<TF_Spxxgl_Modi>("TF_Spxxgl_Modi");
+    d->setGoodsId(scalar("select id from jxc_goods where g_sn='30000001'").toLongLong());
+    for (const Case& c : cases) {
+        ui->onDialog([&](QDialog* dlg) {
+            c.change(static_cast<GoodsEditor*>(dlg));
+            ui->clearShown();
+            QTest::keyClick(dlg, Qt::Key_F5);
+            EXPECT_EQ(ui->lastText("info"), QString::fromUtf8(c.message)) << c.what;
+            EXPECT_EQ(dlg->isVisible(), *c.message != 0) << c.what;
+            return dlg->result();
+        });
+        execModal(d);
+    }
+    EXPECT_EQ(ui->unexpected(), 0);
+    EXPECT_EQ(count("jxc_goods", "g_name='其他商品'"), 2);
+}
+
 TEST_F(GoodsWindowTest, ClassBoxFollowsTheClassMenuAndNumberFailures)
 {
     addClass(3000, 1, "1002", "大号类别");
