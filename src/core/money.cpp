@@ -145,6 +145,14 @@ Money operator*(Money a, Money b)
     return Money::fromRaw(divRound(__int128(a.raw_) * b.raw_, Money::Scale));
 }
 
+std::optional<Money> Money::checkedProduct(Money a, Money b)
+{
+    const __int128 exact = __int128(a.raw_) * b.raw_ / Scale;
+    if (exact >= INT64_MAX || exact <= -INT64_MAX)
+        return std::nullopt;
+    return a * b;
+}
+
 Money operator/(Money a, Money b)
 {
     Q_ASSERT(b.raw_ != 0);

@@ -57,6 +57,9 @@ public:
     // Product and quotient are rounded to the nearest ten-thousandth, halves away from zero.
     friend Money operator*(Money a, Money b);
     friend Money operator/(Money a, Money b);     // b must not be zero
+    // The product when it fits an amount (about ±922 trillion), nullopt otherwise: for
+    // products of two typed numbers, which must never be written wrapped round.
+    static std::optional<Money> checkedProduct(Money a, Money b);
     Money& operator*=(Money o) { return *this = *this * o; }
 
     friend constexpr bool operator==(Money a, Money b) = default;

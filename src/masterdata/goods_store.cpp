@@ -103,7 +103,11 @@ GoodsAddResult addGoods(Database& db, const GoodsEntry& e, const OpeningStock& o
         const QString month = Clock::thisMonthText();
         ensureMonthlyStockSnapshot(db, month);
         moveStock(db, opening.warehouseSn, e.sn, opening.quantity, Money(0), e.purchasePrice);
-        const Money value = opening.quantity * e.purchasePrice;
+        // Both numbers are typed: a value beyond the range of an amount is refused, never wrapped.
+        const std::optional<Money> checked = Money::checkedProduct(opening.quantity, e.purchasePrice);
+        if (!checked)
+            throw DbError(QStringLiteral("金额超出范围，请检查期初库存和商品进价！"));
+        const Money value = *checked;
         MonthlyTotalsDelta delta;
         delta.stockQuantity = opening.quantity;
         delta.purchaseQuantity = opening.quantity;

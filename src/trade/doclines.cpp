@@ -3,8 +3,6 @@
 #include "core/appstate.h"
 #include "core/books.h"
 
-#include <limits>
-
 namespace {
 
 QString name(const char* n)
@@ -38,10 +36,10 @@ Money sumAmounts(Database& db, const DocLineStore& s, const QString& number, boo
 // round to a wrong, even negative, amount.
 Money lineAmount(Money price, Money quantity)
 {
-    const __int128 raw = __int128(price.raw()) * quantity.raw() / Money::Scale;
-    if (raw >= std::numeric_limits<qint64>::max() || raw <= -std::numeric_limits<qint64>::max())
+    const std::optional<Money> amount = Money::checkedProduct(price, quantity);
+    if (!amount)
         throw DbError(QStringLiteral("金额超出范围，请检查单价和数量！"));
-    return price * quantity;
+    return *amount;
 }
 
 } // namespace

@@ -13,6 +13,15 @@ TEST(Money, ArithmeticIsExact)
     EXPECT_EQ((Money::fromDouble(1.5) * Money::fromDouble(0.0001)).toString(), "0.0002");
 }
 
+TEST(Money, CheckedProductRefusesWhatDoesNotFit)
+{
+    EXPECT_EQ(Money::checkedProduct(Money(3), Money::fromDouble(29.3)), Money::fromDouble(87.9));
+    // Near the edge (±922,337,203,685,477.5807) it still fits; just past it, it does not.
+    EXPECT_EQ(Money::checkedProduct(Money(-92233720), Money(10000000))->toString(), "-922337200000000");
+    EXPECT_EQ(Money::checkedProduct(Money(99999999), Money(9999999)), std::nullopt);
+    EXPECT_EQ(Money::checkedProduct(Money(-9999999999LL), Money(9999999999LL)), std::nullopt);
+}
+
 TEST(Money, ShortestText)
 {
     const struct {

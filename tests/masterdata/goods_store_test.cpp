@@ -206,6 +206,16 @@ TEST_F(GoodsStoreTest, AFailedOpeningStockLeavesNoGoods)
     EXPECT_EQ(count("jxc_goodstmp"), 0);
 }
 
+TEST_F(GoodsStoreTest, AnOpeningValueBeyondAnAmountIsRefusedWhole)
+{
+    // Quantity and price both typed at their longest: the value does not fit an amount.
+    GoodsEntry e = entry("30000001", "红高粱");
+    e.purchasePrice = m("9999999999");
+    EXPECT_THROW(addGoods(db(), e, {m("9999999999"), "100001"}, true), DbError);
+    EXPECT_EQ(count("jxc_goods", "g_sn='30000001'"), 0);
+    EXPECT_EQ(count("jxc_kcsp"), 0);
+}
+
 TEST_F(GoodsStoreTest, NameAndNumberMustBeNew)
 {
     GoodsEntry a = entry("30000001", "红高粱");
