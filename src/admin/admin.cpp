@@ -138,20 +138,6 @@ void TF_Admin::pasteOperator()
 
 // ---------------------------------------------------------------------------
 
-namespace {
-
-QLineEdit* passwordBox(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setEchoMode(QLineEdit::Password);
-    e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // typed characters show as "*"
-    e->setMaxLength(16);
-    return e;
-}
-
-} // namespace
-
 OperatorDialog::OperatorDialog(const QString& className, const QString& caption, QWidget* parent)
     : TFDialog(parent)
 {
@@ -168,8 +154,8 @@ OperatorDialog::OperatorDialog(const QString& className, const QString& caption,
     comRole = new QComboBox(group);
     comRole->setObjectName(QStringLiteral("comRole"));
     comRole->setEditable(false);
-    tpwd = passwordBox(group, QStringLiteral("tpwd"));
-    tpwd2 = passwordBox(group, QStringLiteral("tpwd2"));
+    tpwd = makePasswordBox(QStringLiteral("tpwd"), 16, group);
+    tpwd2 = makePasswordBox(QStringLiteral("tpwd2"), 16, group);
     tzreoje = new QLineEdit(group);
     tzreoje->setObjectName(QStringLiteral("tzreoje"));
     tzreoje->setMaxLength(6);

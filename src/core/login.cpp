@@ -7,6 +7,7 @@
 #include "core/passwords.h"
 #include "platform/keypreview.h"
 #include "platform/uiservices.h"
+#include "platform/widgets.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -39,11 +40,7 @@ TF_Login::TF_Login(QWidget* parent)
     comAdmin = new QComboBox(RzPanel_Zt1);
     comAdmin->setObjectName(QStringLiteral("comAdmin"));
     comAdmin->setMinimumWidth(180);
-    tpwd = new QLineEdit(RzPanel_Zt1);
-    tpwd->setObjectName(QStringLiteral("tpwd"));
-    tpwd->setEchoMode(QLineEdit::Password);
-    tpwd->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // typed characters show as "*"
-    tpwd->setMaxLength(32);
+    tpwd = makePasswordBox(QStringLiteral("tpwd"), 32, RzPanel_Zt1);
     form1->addRow(QStringLiteral("用户名称："), comAdmin);
     form1->addRow(QStringLiteral("用户密码："), tpwd);
 
@@ -52,10 +49,7 @@ TF_Login::TF_Login(QWidget* parent)
     auto* form2 = new QFormLayout(RzPanel_Zt2);
     comAdmin2 = new QComboBox(RzPanel_Zt2);
     comAdmin2->setObjectName(QStringLiteral("comAdmin2"));
-    tpwd2 = new QLineEdit(RzPanel_Zt2);
-    tpwd2->setObjectName(QStringLiteral("tpwd2"));
-    tpwd2->setEchoMode(QLineEdit::Password);
-    tpwd2->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // typed characters show as "*"
+    tpwd2 = makePasswordBox(QStringLiteral("tpwd2"), 32767, RzPanel_Zt2);
     comZt = new QComboBox(RzPanel_Zt2);
     comZt->setObjectName(QStringLiteral("comZt"));
     form2->addRow(QStringLiteral("用户名称："), comAdmin2);

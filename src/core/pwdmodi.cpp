@@ -6,6 +6,7 @@
 #include "core/typingfilter.h"
 #include "platform/keypreview.h"
 #include "platform/uiservices.h"
+#include "platform/widgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -15,20 +16,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit* passwordBox(const char* name, QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setEchoMode(QLineEdit::Password);
-    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // typed characters show as "*"
-    box->setMaxLength(32);
-    return box;
-}
-
-} // namespace
-
 TF_PwdModi::TF_PwdModi(QWidget* parent)
     : TFDialog(parent)
 {
@@ -37,9 +24,9 @@ TF_PwdModi::TF_PwdModi(QWidget* parent)
 
     aname = new QLabel(this);
     aname->setObjectName(QStringLiteral("aname"));
-    tOldPwd = passwordBox("tOldPwd", this);
-    tnewpwd = passwordBox("tnewpwd", this);
-    tnewpwd2 = passwordBox("tnewpwd2", this);
+    tOldPwd = makePasswordBox(QStringLiteral("tOldPwd"), 32, this);
+    tnewpwd = makePasswordBox(QStringLiteral("tnewpwd"), 32, this);
+    tnewpwd2 = makePasswordBox(QStringLiteral("tnewpwd2"), 32, this);
     // The new password boxes swallow ! " # $ % & ' ( ) * + , - . / ? and @ while typing.
     installTypingFilter(tnewpwd);
     installTypingFilter(tnewpwd2);

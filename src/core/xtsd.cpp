@@ -5,6 +5,7 @@
 #include "core/passwords.h"
 #include "platform/keypreview.h"
 #include "platform/uiservices.h"
+#include "platform/widgets.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -34,11 +35,7 @@ TF_Xtsd::TF_Xtsd(QWidget* parent)
     lAdmin->setGeometry(88, 150, 180, 24);
     lAdmin->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent;"));
 
-    tpwd = new QLineEdit(this);
-    tpwd->setObjectName(QStringLiteral("tpwd"));
-    tpwd->setEchoMode(QLineEdit::Password);
-    tpwd->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // typed characters show as "*"
-    tpwd->setMaxLength(32);
+    tpwd = makePasswordBox(QStringLiteral("tpwd"), 32, this);
     tpwd->setGeometry(24, 180, 170, 26);
 
     btnOK = new QPushButton(QStringLiteral("解    锁(F5)"), this);

@@ -24,6 +24,16 @@ QHBoxLayout* addButtonRow(QBoxLayout* layout, const QList<QPushButton*>& buttons
     return row;
 }
 
+QLineEdit* makePasswordBox(const QString& objectName, int maxLength, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(objectName);
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    box->setMaxLength(maxLength);
+    return box;
+}
+
 QLineEdit* addLabelledBox(QGridLayout* form, int row, const QString& label, const QString& objectName,
                           int maxLength, QWidget* parent)
 {
