@@ -6,12 +6,12 @@
 //
 //   build-x/bench/bench_postings [--benchmark_filter=...]
 
-#include "core/appstate.h"
-#include "core/clock.h"
-#include "core/database.h"
-#include "core/schema.h"
-#include "purchasing/purchase_posting.h"
-#include "sales/sale_posting.h"
+#include "logic/core/appstate.h"
+#include "logic/base/clock.h"
+#include "logic/core/database.h"
+#include "logic/core/schema.h"
+#include "logic/purchasing/purchase_posting.h"
+#include "logic/sales/sale_posting.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,12 +2,12 @@
 // module, and the message loop. The main window's first show applies the stored
 // skin and shows the log-in.
 #include "app/registerwindows.h"
-#include "core/datamodule.h"
-#include "core/loading.h"
-#include "core/mainform.h"
-#include "platform/singleinstance.h"
-#include "platform/uiservices.h"
-#include "platform/windowregistry.h"
+#include "logic/core/datamodule.h"
+#include "ui/shell/loading.h"
+#include "ui/shell/mainform.h"
+#include "ui/widgets/singleinstance.h"
+#include "ui/widgets/uiservices.h"
+#include "ui/widgets/windowregistry.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "app/registerwindows.h"
 
-#include "admin/admin_windows.h"
-#include "core/corewindows.h"
-#include "masterdata/masterdata_windows.h"
-#include "purchasing/purchasing_windows.h"
+#include "ui/admin/admin_windows.h"
+#include "ui/shell/corewindows.h"
+#include "ui/masterdata/masterdata_windows.h"
+#include "ui/purchasing/purchasing_windows.h"
 
 void registerAllWindows()
 {

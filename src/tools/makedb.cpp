@@ -1,7 +1,7 @@
 // makedb [--if-missing] PATH: creates a business database at PATH with every table
 // and its seed rows. An existing file is never overwritten.
-#include "core/database.h"
-#include "core/schema.h"
+#include "logic/core/database.h"
+#include "logic/core/schema.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/uiservices.h"
+#include "ui/widgets/uiservices.h"
 
 #include <QDialog>
 #include <QList>

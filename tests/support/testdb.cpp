@@ -1,8 +1,8 @@
 #include "testdb.h"
 
-#include "core/appstate.h"
-#include "core/clock.h"
-#include "core/schema.h"
+#include "logic/core/appstate.h"
+#include "logic/base/clock.h"
+#include "logic/core/schema.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/database.h"
-#include "core/datamodule.h"
+#include "logic/core/database.h"
+#include "logic/core/datamodule.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

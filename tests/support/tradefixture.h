@@ -2,9 +2,9 @@
 
 #include "testdb.h"
 
-#include "core/appstate.h"
-#include "core/books.h"
-#include "core/money.h"
+#include "logic/core/appstate.h"
+#include "logic/core/books.h"
+#include "logic/base/money.h"
 
 #include <QDate>
 #include <QStringList>

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "logic/base/money.h"
+
+#include <QString>
+
+// The two amount display formats: thousands separators and two decimals (halves
+// rounded away from zero); the sign section is chosen by the rounded amount, so an
+// amount that shows as 0.00 shows without a sign.
+
+// "￥,0.00;-￥,0.00" (most windows): ￥1,234.50 and -￥1,234.50.
+QString formatAmount(Money amount);
+// "￥,0.00;￥-,0.00" (the purchase and sales document windows and their dialogs):
+// ￥1,234.50 and ￥-1,234.50.
+QString formatDocumentAmount(Money amount);
+
+// ",0.00": 1,234.50 and -1,234.50 (no currency sign).
+QString formatGrouped(Money amount, int decimals = 2);

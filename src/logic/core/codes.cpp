@@ -1,0 +1,192 @@
+#include "logic/core/codes.h"
+
+#include "logic/base/clock.h"
+#include "logic/core/datamodule.h"
+#include "logic/core/pinyin.h"
+#include "logic/core/sqlnames.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+bool allDigits(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+[[noreturn]] void notANumber(const QString& value, const QString& where)
+{
+    throw DbError(QStringLiteral("“") + value + QStringLiteral("”不是有效的数字编号（") + where +
+                  QStringLiteral("），无法生成新编号！"));
+}
+
+QString checkedPrefix(const QString& prefix)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z]{1,4}$"));
+    if (!re.match(prefix).hasMatch())
+        throw DbError(QStringLiteral("无效的单据前缀：") + prefix);
+    return prefix;
+}
+
+// The day's largest number of a prefix in one table's column (14 characters only,
+// so a malformed longer number cannot hide the day's real largest one).
+QString largestNumberOfDay(Database& db, const QString& table, const QString& column, const QString& dayKey)
+{
+    return db.queryScalar(QStringLiteral("select max(") + column + QStringLiteral(") as sn from ") + table +
+                              QStringLiteral(" where ") + column + QStringLiteral(" like ? and length(") + column +
+                              QStringLiteral(")=14"),
+                          {QString(dayKey + QLatin1Char('%'))});
+}
+
+void reopenClassTree(Database& db)
+{
+    if (F_DataModule && &F_DataModule->db() == &db)
+        F_DataModule->query(QStringLiteral("ADOQueryGoodsClass2")).reopen();
+}
+
+} // namespace
+
+QString nextSerial(Database& db, const QString& table, const QString& column)
+{
+    const QString sn = db.queryScalar(QStringLiteral("select max(") + sqlnames::name(column) +
+                                      QStringLiteral(") as sn from ") + sqlnames::name(table));
+    if (sn.isEmpty())
+        return QStringLiteral("100001");
+    bool ok = false;
+    const qlonglong n = sn.toLongLong(&ok);
+    if (!ok)
+        notANumber(sn, table + QLatin1Char('.') + column);
+    if (n + 1 > 999999)
+        throw CodeExhaustedError(QStringLiteral("编号已达到最大值999999，不能再增加新的编号！"));
+    return QString::number(n + 1);
+}
+
+QString nextSerialZt(const QString& table, const QString& column)
+{
+    if (!F_DataModule)
+        throw DbError(QStringLiteral("数据模块未创建"));
+    return nextSerial(F_DataModule->accountSetDb(), table, column);
+}
+
+QString nextDocumentNumberForDate(Database& db, const QString& table, const QString& column, const QString& prefix,
+                                  const QDate& date)
+{
+    if (!date.isValid())
+        throw DbError(QStringLiteral("单据日期无效，无法生成单据号！"));
+    const QString key = checkedPrefix(prefix) + date.toString(QStringLiteral("yyMMdd"));
+    QString m = largestNumberOfDay(db, sqlnames::name(table), sqlnames::name(column), key);
+
+    // Numbers handed out by the review documents, the till and the held sales
+    // must not be handed out again by the purchase and sales windows.
+    QStringList others;
+    const QString upper = prefix.toUpper();
+    if (upper == QLatin1String("CJ") || upper == QLatin1String("XS"))
+        others << QStringLiteral("jxc_shdj");
+    if (upper == QLatin1String("XS"))
+        others << QStringLiteral("jxc_posxsd") << QStringLiteral("jxc_lsxssptemp");
+    for (const QString& other : others) {
+        const QString s = largestNumberOfDay(db, other, QStringLiteral("gl_djh"), key);
+        if (!s.isEmpty() && m < s)
+            m = s;
+    }
+
+    if (m.size() != 14)
+        return key + QStringLiteral("010001");
+    const QString counter = m.right(5);
+    if (!allDigits(counter))
+        notANumber(m, table + QLatin1Char('.') + column);
+    const int next = counter.toInt() + 1;
+    if (next > 99999)
+        throw CodeExhaustedError(QStringLiteral("当天的单据号已经用完，不能再增加新的单据！"));
+    return key + QLatin1Char('0') + QStringLiteral("%1").arg(next, 5, 10, QLatin1Char('0'));
+}
+
+QString nextDocumentNumberForDate(Database& db, const QString& table, const QString& column, const QString& prefix,
+                                  const QString& dateText)
+{
+    return nextDocumentNumberForDate(db, table, column, prefix,
+                                     QDate::fromString(dateText.trimmed(), QStringLiteral("yyyy-MM-dd")));
+}
+
+QString nextDocumentNumber(Database& db, const QString& table, const QString& column, const QString& prefix)
+{
+    return nextDocumentNumberForDate(db, table, column, prefix, Clock::today());
+}
+
+QString nextGoodsClassCode(Database& db, int classId)
+{
+    const QString parent =
+        db.queryScalar(QStringLiteral("select gc_pid from jxc_goodsclass where gc_cid=?"), {classId});
+    if (parent == QLatin1String("1")) {
+        const QString m =
+            db.queryScalar(QStringLiteral("select max(gc_sn) as gcsn from jxc_goodsclass where length(gc_sn)=4"));
+        if (m.isEmpty())
+            return QStringLiteral("1000");
+        if (!allDigits(m))
+            notANumber(m, QStringLiteral("jxc_goodsclass.gc_sn"));
+        const int next = m.toInt() + 1;
+        if (next > 9999)
+            throw CodeExhaustedError(QStringLiteral("一级商品类别已达到最大编号9999，不能再增加类别！"));
+        return QString::number(next);
+    }
+
+    const QString p = db.queryScalar(QStringLiteral("select gc_sn from jxc_goodsclass where gc_cid=?"), {parent});
+    const QString m = db.queryScalar(QStringLiteral("select max(gc_sn) as gcsn from jxc_goodsclass "
+                                                    "where substr(gc_sn,1,?)=? and length(gc_sn)=?"),
+                                     {int(p.size()), p, int(p.size()) + 3});
+    if (m.isEmpty())
+        return p + QStringLiteral("100");
+    const QString last = m.right(3);
+    if (!allDigits(last))
+        notANumber(m, QStringLiteral("jxc_goodsclass.gc_sn"));
+    const int next = last.toInt() + 1;
+    if (next > 999)
+        throw CodeExhaustedError(QStringLiteral("该类别下的子类别已达到最大编号，不能再增加类别！"));
+    return m.left(m.size() - 3) + QStringLiteral("%1").arg(next, 3, 10, QLatin1Char('0'));
+}
+
+QString nextGoodsCode(Database& db, int classId)
+{
+    // The original form multiplies the node id by 1,000,000 in 32 bits.
+    if (classId < 1 || classId > 2147)
+        throw CodeExhaustedError(QStringLiteral("商品类别的节点号超出自动编号的范围，请手工输入商品编号！"));
+    const QString id = QString::number(classId);
+    const QString m = db.queryScalar(QStringLiteral("select max(g_sn) from jxc_goods "
+                                                    "where length(g_sn)=8 and substr(g_sn,1,?)=?"),
+                                     {int(id.size()), id});
+    if (allDigits(m)) {
+        const QString next = QString::number(m.toLongLong() + 1);
+        if (next.size() != 8 || !next.startsWith(id))
+            throw CodeExhaustedError(QStringLiteral("该类别的商品编号已经用完，请手工输入商品编号！"));
+        return next;
+    }
+    const QString first = QString::number(qint64(classId) * 1000000).left(7) + QLatin1Char('1');
+    if (!m.isEmpty() && db.exists(QStringLiteral("select 1 from jxc_goods where g_sn=?"), {first}))
+        throw CodeExhaustedError(QStringLiteral("无法为该类别自动生成商品编号，请手工输入商品编号！"));
+    return first;
+}
+
+QString assignGoodsClassCode(Database& db, int classId)
+{
+    const QVariant name = db.queryValue(QStringLiteral("select gc_name from jxc_goodsclass where gc_cid=?"), {classId});
+    if (!name.isValid())
+        throw DbError(QStringLiteral("商品类别不存在！"));
+    const QString code = nextGoodsClassCode(db, classId);
+    db.execSql(QStringLiteral("update jxc_goodsclass set gc_jm=?,gc_sn=? where gc_cid=?"),
+               {getPinyinInitials(name.toString()), code, classId});
+    reopenClassTree(db);
+    return code;
+}
+
+void renameGoodsClass(Database& db, int classId, const QString& newName)
+{
+    db.execSql(QStringLiteral("update jxc_goodsclass set gc_name=?,gc_jm=? where gc_cid=?"),
+               {newName, getPinyinInitials(newName), classId});
+    reopenClassTree(db);
+}

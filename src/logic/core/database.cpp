@@ -1,0 +1,292 @@
+#include "logic/core/database.h"
+
+#include "logic/base/money.h"
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlRecord>
+#include <sqlite3.h>
+
+DbError::DbError(const QString& message, const QString& statement, const QString& driverText)
+    : std::runtime_error(message.toStdString())
+    , message_(message)
+    , statement_(statement)
+    , driverText_(driverText)
+{
+}
+
+Database::Database(const QString& connectionName)
+    : name_(connectionName)
+{
+}
+
+Database::~Database()
+{
+    close();
+    if (QSqlDatabase::contains(name_))
+        QSqlDatabase::removeDatabase(name_);
+}
+
+QSqlDatabase Database::connection() const
+{
+    return QSqlDatabase::database(name_, false);
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(name_) && connection().isOpen();
+}
+
+void Database::open(const QString& path, OpenMode mode)
+{
+    close();
+    const QFileInfo info(path);
+    if (mode == OpenMode::ExistingOnly && !info.isFile())
+        throw DbError(QStringLiteral("数据库文件不存在：%1").arg(path));
+
+    QSqlDatabase db = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
+                                                     : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open())
+        throw DbError(QStringLiteral("无法打开数据库文件：%1").arg(path), {}, db.lastError().text());
+    path_ = path;
+
+    // Settings every connection runs with; the first statement also proves the
+    // file is an SQLite database.
+    try {
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")))
+            fail(probe, probe.lastQuery(), QStringLiteral("不是有效的数据库文件：%1").arg(path));
+        probe.finish();
+        execSql(QStringLiteral("pragma journal_mode=wal"));
+        execSql(QStringLiteral("pragma synchronous=full"));
+        execSql(QStringLiteral("pragma foreign_keys=off"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::close()
+{
+    Q_ASSERT_X(depth_ == 0, "Database::close", "closing a connection with an open transaction");
+    cache_.clear();
+    depth_ = 0;
+    if (QSqlDatabase::contains(name_)) {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        if (db.isOpen())
+            db.close();
+    }
+}
+
+sqlite3* Database::handle() const
+{
+    const QVariant v = connection().driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(v.constData());
+    return nullptr;
+}
+
+void Database::fail(const QSqlQuery& q, const QString& sql, const QString& what)
+{
+    const QString driver = q.lastError().text();
+    throw DbError(what + QStringLiteral("：") + driver, sql, driver);
+}
+
+QSqlQuery& Database::prepared(const QString& sql)
+{
+    auto it = cache_.find(sql);
+    if (it == cache_.end()) {
+        QSqlQuery q(connection());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            fail(q, sql, QStringLiteral("SQL语句错误"));
+        it = cache_.insert(sql, q);
+    }
+    return it.value();
+}
+
+void Database::bindAndExec(QSqlQuery& q, const QString& sql, const SqlParams& params)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        if (v.metaType() == QMetaType::fromType<Money>())
+            q.bindValue(i, v.value<Money>().toDouble());
+        else
+            q.bindValue(i, v);
+    }
+    if (!q.exec())
+        fail(q, sql, QStringLiteral("数据库操作失败"));
+    lastInsertId_ = q.lastInsertId().isValid() ? q.lastInsertId().toLongLong() : -1;
+}
+
+void Database::execSql(const QString& sql, const SqlParams& params)
+{
+    execSqlCount(sql, params);
+}
+
+int Database::execSqlCount(const QString& sql, const SqlParams& params)
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("数据库未打开"), sql);
+    if (params.isEmpty()) {
+        // Statements without values (DDL, fixed updates) are not kept prepared.
+        QSqlQuery q(connection());
+        if (!q.exec(sql))
+            fail(q, sql, QStringLiteral("数据库操作失败"));
+        lastInsertId_ = q.lastInsertId().isValid() ? q.lastInsertId().toLongLong() : -1;
+        return q.numRowsAffected();
+    }
+    QSqlQuery& q = prepared(sql);
+    bindAndExec(q, sql, params);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+QVariant Database::queryValue(const QString& sql, const SqlParams& params)
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("数据库未打开"), sql);
+    QSqlQuery& q = prepared(sql);
+    bindAndExec(q, sql, params);
+    QVariant result;
+    if (q.next())
+        result = q.value(0);
+    q.finish();
+    return result;
+}
+
+QVariantList Database::queryRow(const QString& sql, const SqlParams& params)
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("数据库未打开"), sql);
+    QSqlQuery& q = prepared(sql);
+    bindAndExec(q, sql, params);
+    QVariantList row;
+    if (q.next()) {
+        const int n = q.record().count();
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.append(q.value(i));
+    }
+    q.finish();
+    return row;
+}
+
+QString Database::queryScalar(const QString& sql, const SqlParams& params)
+{
+    const QVariant v = queryValue(sql, params);
+    if (!v.isValid() || v.isNull())
+        return QString();
+    if (v.metaType().id() == QMetaType::Double)
+        return Money::fromDouble(v.toDouble()).toString();
+    return v.toString();
+}
+
+bool Database::exists(const QString& sql, const SqlParams& params)
+{
+    return queryValue(sql, params).isValid();
+}
+
+QSqlQuery Database::openSelect(const QString& sql, const SqlParams& params, bool forwardOnly)
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("数据库未打开"), sql);
+    QSqlQuery q(connection());
+    q.setForwardOnly(forwardOnly);
+    if (!q.prepare(sql))
+        fail(q, sql, QStringLiteral("SQL语句错误"));
+    bindAndExec(q, sql, params);
+    return q;
+}
+
+QList<QVariantMap> Database::selectRows(const QString& sql, const SqlParams& params)
+{
+    QSqlQuery q = openSelect(sql, params);
+    QList<QVariantMap> rows;
+    const QSqlRecord rec = q.record();
+    while (q.next()) {
+        QVariantMap row;
+        for (int i = 0; i < rec.count(); ++i)
+            row.insert(rec.fieldName(i), q.value(i));
+        rows.append(row);
+    }
+    return rows;
+}
+
+bool Database::tableExists(const QString& table)
+{
+    return exists(QStringLiteral("select 1 from sqlite_master where type='table' and name=? collate nocase"),
+                  {table});
+}
+
+void Database::dropTableIfExists(const QString& table)
+{
+    // Statements kept prepared may refer to the table; let them go first.
+    cache_.clear();
+    try {
+        if (tableExists(table)) {
+            cache_.clear();
+            execSql(QStringLiteral("drop table [%1]").arg(table));
+        }
+    } catch (const DbError&) {
+        // A table that cannot be probed or dropped is left for the create to report.
+    }
+}
+
+void Database::begin()
+{
+    if (depth_ == 0)
+        execSql(QStringLiteral("begin immediate"));
+    else
+        execSql(QStringLiteral("savepoint tf_%1").arg(depth_));
+    ++depth_;
+}
+
+void Database::commit()
+{
+    Q_ASSERT(depth_ > 0);
+    if (depth_ == 1)
+        execSql(QStringLiteral("commit"));
+    else
+        execSql(QStringLiteral("release tf_%1").arg(depth_ - 1));
+    --depth_;
+}
+
+void Database::rollback()
+{
+    Q_ASSERT(depth_ > 0);
+    --depth_;
+    if (depth_ == 0) {
+        execSql(QStringLiteral("rollback"));
+    } else {
+        execSql(QStringLiteral("rollback to tf_%1").arg(depth_));
+        execSql(QStringLiteral("release tf_%1").arg(depth_));
+    }
+}
+
+Transaction::Transaction(Database& db)
+    : db_(db)
+{
+    db_.begin();
+}
+
+Transaction::~Transaction()
+{
+    if (!done_) {
+        try {
+            db_.rollback();
+        } catch (const DbError&) {
+            // The connection is gone; nothing was committed.
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    Q_ASSERT(!done_);
+    db_.commit();
+    done_ = true;
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+// logic/core — the database and the shared services: connection and SQL routines, the
+// schema builder, the data module's named queries, settings, rights, the operator log,
+// codes and document numbers, look-ups, books and ledger postings' common steps. No
+// widgets; it may use logic/base only.
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <stdexcept>
+
+struct sqlite3;
+
+// A failed database operation: the statement, the driver's message and, where the
+// caller names it, the business operation ("posting purchase receipt").
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& message, const QString& statement = {}, const QString& driverText = {});
+    QString message() const { return message_; }
+    QString statement() const { return statement_; }
+    QString driverText() const { return driverText_; }
+
+private:
+    QString message_;
+    QString statement_;
+    QString driverText_;
+};
+
+// Values bound to the "?" placeholders of a statement, in order. Money binds as a number.
+using SqlParams = QVariantList;
+
+// One SQLite connection with the SQL routines every window and service uses.
+// Every value from outside reaches SQL as a bound parameter; table, column and
+// order names come only from code.
+class Database {
+public:
+    explicit Database(const QString& connectionName);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    enum class OpenMode { ExistingOnly, CreateIfMissing };
+    // Opens (closing first when open) the SQLite file. ExistingOnly refuses a missing
+    // file or one that is not an SQLite database, without creating anything.
+    void open(const QString& path, OpenMode mode = OpenMode::ExistingOnly);
+    void close();
+    bool isOpen() const;
+    QString filePath() const { return path_; }
+    QString connectionName() const { return name_; }
+    QSqlDatabase connection() const;
+    // The raw handle (online backup, registered SQL functions).
+    sqlite3* handle() const;
+
+    // Runs a statement. Throws DbError.
+    void execSql(const QString& sql, const SqlParams& params = {});
+    // Runs a statement and returns the number of rows it changed.
+    int execSqlCount(const QString& sql, const SqlParams& params = {});
+    // The first field of the first row as text; '' when there is no row or it is NULL.
+    QString queryScalar(const QString& sql, const SqlParams& params = {});
+    // The first field of the first row; an invalid QVariant when there is no row.
+    QVariant queryValue(const QString& sql, const SqlParams& params = {});
+    // Every field of the first row; empty when there is no row. Kept prepared like
+    // queryValue, for reads repeated per document line.
+    QVariantList queryRow(const QString& sql, const SqlParams& params = {});
+    // True when the statement yields at least one row.
+    bool exists(const QString& sql, const SqlParams& params = {});
+    // A query, executed and positioned before its first row; forward-only unless a
+    // data model (which must move back) is to hold it.
+    QSqlQuery openSelect(const QString& sql, const SqlParams& params = {}, bool forwardOnly = true);
+    // Every row of a select as a list of field maps (for small reads).
+    QList<QVariantMap> selectRows(const QString& sql, const SqlParams& params = {});
+    qint64 lastInsertId() const { return lastInsertId_; }
+
+    bool tableExists(const QString& table);
+    // Drops the table when it exists; a missing table is no error.
+    void dropTableIfExists(const QString& table);
+
+    // Transaction nesting (used by Transaction).
+    int transactionDepth() const { return depth_; }
+    void begin();
+    void commit();
+    void rollback();
+
+private:
+    QSqlQuery& prepared(const QString& sql);
+    void bindAndExec(QSqlQuery& q, const QString& sql, const SqlParams& params);
+    [[noreturn]] void fail(const QSqlQuery& q, const QString& sql, const QString& what);
+
+    QString name_;
+    QString path_;
+    QHash<QString, QSqlQuery> cache_;
+    qint64 lastInsertId_ = -1;
+    int depth_ = 0;
+};
+
+// All or nothing: the outermost guard begins a transaction and commits it; an inner
+// guard is a savepoint inside it. A guard destroyed without commit() rolls back its
+// part (on an exception or an early return).
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+// Stored form of a bit column: a set bit is -1, as the original database stored it.
+inline int bitValue(bool on) { return on ? -1 : 0; }
+inline bool bitIsSet(const QVariant& v) { return v.toInt() != 0; }

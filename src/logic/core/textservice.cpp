@@ -1,0 +1,75 @@
+#include "logic/core/textservice.h"
+
+namespace {
+
+struct Step {
+    char16_t from;
+    char16_t to;   // 0: removed
+    bool operatorStep;
+};
+
+// The replacement steps in their order; the operator steps are those that
+// sanitizeTextKeepOperators leaves out.
+constexpr Step steps[] = {
+    {u'\'', u'\u2018', false}, {u'?', u'\uFF1F', false}, {u'.', u'\u3002', false}, {u'*', 0, false},
+    {u'%', u'\uFF05', false},  {u'!', u'\uFF01', false}, {u'$', u'\uFFE5', false}, {u'&', u'\uFF06', false},
+    {u',', u'\uFF0C', false},  {u'(', u'\uFF08', true},  {u')', u'\uFF09', true},  {u'+', u'\uFF0B', true},
+    {u'-', u'\uFF0D', true},   {u'/', 0, true},          {u'@', u'\uFF20', false}, {u'^', 0, false},
+    {u'~', u'\uFF5E', false},  {u'`', 0, false},         {u'"', u'\u201C', false},
+};
+
+QString normalise(const QString& text, bool keepOperators)
+{
+    // No replacement produces a character that a later step replaces, so one
+    // pass per character gives the same result as the steps run in order.
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const Step* hit = nullptr;
+        for (const Step& s : steps) {
+            if (c.unicode() == s.from && !(keepOperators && s.operatorStep)) {
+                hit = &s;
+                break;
+            }
+        }
+        if (!hit)
+            out.append(c);
+        else if (hit->to)
+            out.append(QChar(hit->to));
+    }
+    return out;
+}
+
+QString escapeLike(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            out.append(QLatin1Char('\\'));
+        out.append(c);
+    }
+    return out;
+}
+
+} // namespace
+
+QString sanitizeText(const QString& text)
+{
+    return normalise(text, false);
+}
+
+QString sanitizeTextKeepOperators(const QString& text)
+{
+    return normalise(text, true);
+}
+
+QString likeContains(const QString& text)
+{
+    return QLatin1Char('%') + escapeLike(text) + QLatin1Char('%');
+}
+
+QString likeStartsWith(const QString& text)
+{
+    return escapeLike(text) + QLatin1Char('%');
+}

@@ -1,4 +1,0 @@
-#pragma once
-
-// Registers the master-data windows with the window registry (program start; tests).
-void registerMasterdataWindows();

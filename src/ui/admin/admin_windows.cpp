@@ -1,0 +1,22 @@
+#include "ui/admin/admin_windows.h"
+
+#include "ui/admin/admin.h"
+#include "ui/admin/role.h"
+#include "ui/admin/viewlog.h"
+#include "ui/admin/xtwh.h"
+#include "ui/widgets/windowregistry.h"
+
+void registerAdminWindows()
+{
+    WindowRegistry& r = WindowRegistry::instance();
+    // Operators and roles
+    r.add(QStringLiteral("TF_Admin"), [] { return new TF_Admin; });
+    r.add(QStringLiteral("TF_Admin_Add"), [] { return new TF_Admin_Add; });
+    r.add(QStringLiteral("TF_Admin_Modi"), [] { return new TF_Admin_Modi; });
+    r.add(QStringLiteral("TF_Role"), [] { return new TF_Role; });
+    r.add(QStringLiteral("TF_Role_Add"), [] { return new TF_Role_Add; });
+    r.add(QStringLiteral("TF_Role_Modi"), [] { return new TF_Role_Modi; });
+    // The maintenance hub and the log viewer
+    r.add(QStringLiteral("TF_Xtwh"), [] { return new TF_Xtwh; });
+    r.add(QStringLiteral("TF_ViewLog"), [] { return new TF_ViewLog; });
+}

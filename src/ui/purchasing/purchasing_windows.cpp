@@ -1,0 +1,24 @@
+#include "ui/purchasing/purchasing_windows.h"
+
+#include "ui/widgets/windowregistry.h"
+#include "ui/purchasing/cgjh.h"
+#include "ui/purchasing/cgjh_add.h"
+#include "ui/purchasing/cgjh_goods_add.h"
+#include "ui/purchasing/cgjh_modi.h"
+#include "ui/purchasing/cgjh_sele.h"
+
+void registerPurchasingWindows()
+{
+    WindowRegistry& r = WindowRegistry::instance();
+    // Purchase receipt
+    r.add(QStringLiteral("TF_Cgjh"), [] { return new TF_Cgjh; });
+    r.add(QStringLiteral("TF_Cgjh_Save_Cecl"), [] { return new TF_Cgjh_Save_Cecl; });
+    r.add(QStringLiteral("TF_Cgjh_Ghs"), [] { return new TF_Cgjh_Ghs; });
+    // Goods picker, quantity and line dialogs, new goods during document entry
+    r.add(QStringLiteral("TF_Cgjh_Add"), [] { return new TF_Cgjh_Add; });
+    r.add(QStringLiteral("TF_Cgjh_Sele"), [] { return new TF_Cgjh_Sele; });
+    r.add(QStringLiteral("TF_Cgjh_Sele_Search"), [] { return new TF_Cgjh_Sele_Search; });
+    r.add(QStringLiteral("TF_Cgjh_Modi"), [] { return new TF_Cgjh_Modi; });
+    r.add(QStringLiteral("TF_Cgjh_Modi2"), [] { return new TF_Cgjh_Modi2; });
+    r.add(QStringLiteral("TF_Cgjh_Goods_Add"), [] { return new TF_Cgjh_Goods_Add; });
+}

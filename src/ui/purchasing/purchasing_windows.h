@@ -1,0 +1,9 @@
+#pragma once
+
+// ui/purchasing — the purchase windows. It may use logic/*, ui/widgets, ui/blocks and
+// ui/trade; windows of other subsystems open through the window registry.
+
+// Registers the windows of purchasing with the window registry under their class names:
+// the purchase receipt TF_Cgjh with its shortfall dialog and supplier card, the goods picker,
+// the quantity and line dialogs and the new-goods dialog of document entry.
+void registerPurchasingWindows();

@@ -1,0 +1,44 @@
+#pragma once
+
+// The print of a trade document: a report template of the kind (report/<name>.html, the
+// window's built-in layout when the file is missing), the document's variables and one
+// detail row per line.
+//
+//     DocumentPrint p;
+//     p.reportName = "cgjh";  p.builtIn = cgjhBuiltInReport();
+//     p.variables = {{"comName", CompanyName}, {"yf", getAmountInWords(payable)}, ...};
+//     p.statement = "select a.*,b.g_name,... from jxc_jhsp a,jxc_goods b where ... and j_sn=? order by a.id";
+//     p.params = {number};
+//     p.numberFields = {{"jh_dj", ",0.00"}, {"jh_zje", ",0.00"}, {"jh_sl", ""}};
+//     p.sums = {{"jh_sl", "sumSl", ""}, {"jh_zje", "sumZje", ",0.00"}};
+//     TFReport rep = p.report();           // rows carry xh (1, 2, ...) and the fields, numbers formatted
+//     rep.preview(this);  rep.print(this, copies);  rep.exportPdf(path);
+
+#include "ui/widgets/report.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+struct DocumentPrint {
+    struct NumberField {
+        QString field;
+        QString format;          // display format ('' shortest decimal)
+    };
+    struct Sum {
+        QString field;
+        QString variable;        // the variable that receives the formatted total
+        QString format;
+    };
+
+    QString reportName;
+    QString builtIn;
+    QVariantMap variables;
+    QString statement;           // the detail rows; values bound
+    QVariantList params;
+    QList<NumberField> numberFields;
+    QList<Sum> sums;
+
+    // Reads the rows and builds the report. Throws DbError.
+    TFReport report() const;
+};

@@ -1,0 +1,408 @@
+#include "ui/trade/goodspicker.h"
+
+#include "logic/core/books.h"
+#include "ui/blocks/typingfilter.h"
+#include "ui/widgets/keypreview.h"
+#include "ui/widgets/uiservices.h"
+#include "ui/widgets/widgets.h"
+#include "logic/trade/doclines.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeView>
+
+namespace {
+
+const QString PickStatement = QStringLiteral(
+    "select b.g_name,b.dw_name,a.*,a.ts_dj*a.ts_dzl as g_sj from jxc_tempspxf a,jxc_goods b "
+    "where a.g_sn=b.g_sn order by a.id desc");
+
+} // namespace
+
+GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
+    : TFDialog(parent)
+    , spec_(spec)
+{
+    setObjectName(spec_.className);
+    setWindowTitle(spec_.caption);
+    auto* root = new QHBoxLayout(this);
+
+    // Left: finding goods.
+    auto* left = new QGroupBox(QStringLiteral("查询商品列表"), this);
+    auto* l = new QVBoxLayout(left);
+    auto* step1 = new QLabel(QStringLiteral("步骤一：请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品"), left);
+    step1->setWordWrap(true);
+    l->addWidget(step1);
+    auto* step2 = new QHBoxLayout;
+    step2->addWidget(new QLabel(QStringLiteral("步骤二：如果是新的商品项目,即商品名称不在列表中,请点"), left));
+    auto* btnAdd = makeButton(QStringLiteral("添加新商品"), QStringLiteral("btnAdd"), left);
+    btnAdd->setFlat(true);
+    step2->addWidget(btnAdd);
+    step2->addStretch();
+    l->addLayout(step2);
+    auto* search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("输入商品编号或名称查询："), left));
+    tkey_ = new QLineEdit(left);
+    tkey_->setObjectName(QStringLiteral("tkey"));
+    tkey_->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+    installTypingFilter(tkey_);
+    search->addWidget(tkey_, 1);
+    l->addLayout(search);
+    auto* checkLine = new QHBoxLayout;
+    for (const GoodsPickerSpec::Check& c : spec_.checks) {
+        auto* box = new QCheckBox(c.caption, left);
+        box->setObjectName(c.objectName);
+        checkLine->addWidget(box);
+        checks_ << box;
+    }
+    checkLine->addStretch();
+    auto* btnSele = makeButton(QStringLiteral("加入所选商品"), QStringLiteral("btnSele"), left);
+    btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8"));
+    checkLine->addWidget(btnSele);
+    l->addLayout(checkLine);
+
+    pages_ = new QTabWidget(left);
+    pages_->setObjectName(QStringLiteral("cxPageControl1"));
+    grids_[GoodsPage] = new TFGrid(pages_);
+    grids_[GoodsPage]->setObjectName(QStringLiteral("cxGridGoods"));
+    grids_[GoodsPage]->setColumns(spec_.goodsColumns);
+    grids_[GoodsPage]->setFooter(spec_.goodsFooter);
+    grids_[GoodsPage]->setModel(&pageQuery(GoodsPage));
+    pages_->addTab(grids_[GoodsPage], QStringLiteral("商品清单"));
+
+    auto* classPage = new QSplitter(pages_);
+    auto* classTabs = new QTabWidget(classPage);
+    classTabs->setObjectName(QStringLiteral("cxPageControl2"));
+    classTabs->setTabPosition(QTabWidget::South);
+    tree_ = new GoodsClassTree(classTabs);
+    tree_->setMenuEnabled(false);
+    classTabs->addTab(tree_, QStringLiteral("分类列表"));
+    classList_ = new TFGrid(classTabs);
+    classList_->setObjectName(QStringLiteral("cxGridGClass"));
+    classList_->setColumns({GridColumn::text(QStringLiteral("gc_name"), QStringLiteral("类别名称"))});
+    classList_->setFillWidth(true);
+    classList_->setModel(&F_DataModule->query(QStringLiteral("ADOQueryGoodsClass2")));
+    classTabs->addTab(classList_, QStringLiteral("操作历史"));
+    grids_[ClassPage] = new TFGrid(classPage);
+    grids_[ClassPage]->setObjectName(QStringLiteral("cxGridGoods2"));
+    grids_[ClassPage]->setColumns(spec_.goodsColumns);
+    grids_[ClassPage]->setFooter(spec_.classFooter);
+    grids_[ClassPage]->setModel(&pageQuery(ClassPage));
+    classPage->setStretchFactor(1, 3);
+    pages_->addTab(classPage, QStringLiteral("商品列表"));
+
+    grids_[RecentPage] = new TFGrid(pages_);
+    grids_[RecentPage]->setObjectName(QStringLiteral("cxGridZjjh"));
+    grids_[RecentPage]->setColumns(spec_.recentColumns);
+    grids_[RecentPage]->setFooter(spec_.recentFooter);
+    grids_[RecentPage]->setModel(&pageQuery(RecentPage));
+    pages_->addTab(grids_[RecentPage], spec_.recentCaption);
+    l->addWidget(pages_, 1);
+    root->addWidget(left, 3);
+
+    // Right: the goods picked.
+    auto* right = new QGroupBox(QStringLiteral("所选商品"), this);
+    auto* r = new QVBoxLayout(right);
+    pickGrid_ = new TFGrid(right);
+    pickGrid_->setObjectName(QStringLiteral("cxGridPick"));
+    pickGrid_->setColumns({GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称")),
+                           GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
+                           GridColumn::number(QStringLiteral("ts_sl"), QStringLiteral("数量")),
+                           GridColumn::amountDoc(QStringLiteral("ts_dj"), QStringLiteral("单价")),
+                           GridColumn::amountDoc(QStringLiteral("ts_zje"), QStringLiteral("总金额"))});
+    pickGrid_->setFooter({FooterCell::sum(QStringLiteral("ts_sl"), QString()),
+                          FooterCell::sum(QStringLiteral("ts_zje"), fmt::AmountDoc)});
+    pickGrid_->setModel(&pickQuery());
+    r->addWidget(pickGrid_, 1);
+    auto* buttons = new QGridLayout;
+    auto* btnOK = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), right);
+    auto* btnCancel = makeButton(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), right);
+    auto* btnModi = makeButton(QStringLiteral("修改(F9)"), QStringLiteral("btnModi"), right);
+    auto* btnDel = makeButton(QStringLiteral("删除(Del)"), QStringLiteral("btnDel"), right);
+    buttons->addWidget(btnOK, 0, 0);
+    buttons->addWidget(btnCancel, 0, 1);
+    buttons->addWidget(btnModi, 1, 0);
+    buttons->addWidget(btnDel, 1, 1);
+    r->addLayout(buttons);
+    root->addWidget(right, 2);
+
+    // Menus.
+    goodsMenu_ = new QMenu(this);
+    QAction* rSele = goodsMenu_->addAction(QStringLiteral("选中此商品(&V)"));
+    rSele->setObjectName(QStringLiteral("btnRSele"));
+    QAction* rAdd = goodsMenu_->addAction(QStringLiteral("添加新商品(&W)"));
+    rAdd->setObjectName(QStringLiteral("btnRAdd"));
+    sort_ = goodsMenu_->addAction(spec_.sortCaption);
+    sort_->setObjectName(QStringLiteral("btnRSort"));
+    sort_->setCheckable(true);
+    sort_->setChecked(true);
+    for (int i = 0; i < spec_.checks.size(); ++i) {
+        QAction* a = goodsMenu_->addAction(spec_.checks.at(i).menuCaption);
+        a->setObjectName(QStringLiteral("btnR") + spec_.checks.at(i).objectName);
+        a->setCheckable(true);
+        checkActions_ << a;
+        connect(a, &QAction::triggered, this, [this, i](bool on) {
+            checks_.at(i)->setChecked(on);
+            cxPageChange();
+        });
+        connect(checks_.at(i), &QCheckBox::toggled, a, &QAction::setChecked);
+    }
+    pickMenu_ = new QMenu(this);
+    QAction* pModi = pickMenu_->addAction(QStringLiteral("修改(&X)"));
+    pModi->setObjectName(QStringLiteral("btnRModi"));
+    QAction* pDel = pickMenu_->addAction(QStringLiteral("删除(&Y)"));
+    pDel->setObjectName(QStringLiteral("btnRDel"));
+    QAction* pDelAll = pickMenu_->addAction(QStringLiteral("删除全部(&Z)"));
+    pDelAll->setObjectName(QStringLiteral("btnRDelAll"));
+
+    connect(tkey_, &QLineEdit::textChanged, this, [this] { applySearch(); });
+    connect(pages_, &QTabWidget::currentChanged, this, [this] { cxPageChange(); });
+    for (QCheckBox* box : checks_)
+        connect(box, &QCheckBox::clicked, this, [this] { cxPageChange(); });
+    connect(sort_, &QAction::triggered, this, [this] { cxPageChange(); });
+    connect(tree_, &GoodsClassTree::classClicked, this, [this](const GoodsClass& c) { chooseClass(c.sn); });
+    connect(classList_, &TFGrid::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            chooseClass(classList_->value(row, QStringLiteral("gc_sn")).toString());
+    });
+    for (TFGrid* g : grids_) {
+        connect(g, &TFGrid::rowDoubleClicked, this, [this] { chooseGoods(); });
+        connect(g, &TFGrid::contextMenuRequested, this, [this](const QPoint& p) { goodsMenu_->popup(p); });
+    }
+    connect(pickGrid_, &TFGrid::rowDoubleClicked, this, [this] { modifyPickRow(); });
+    connect(pickGrid_, &TFGrid::contextMenuRequested, this, [this](const QPoint& p) { pickMenu_->popup(p); });
+    connect(btnAdd, &QPushButton::clicked, this, [this] { addNewGoods(); });
+    connect(rAdd, &QAction::triggered, this, [this] { addNewGoods(); });
+    connect(btnSele, &QPushButton::clicked, this, [this] { chooseGoods(); });
+    connect(rSele, &QAction::triggered, this, [this] { chooseGoods(); });
+    connect(btnOK, &QPushButton::clicked, this, &GoodsPicker::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &GoodsPicker::reject);
+    connect(btnModi, &QPushButton::clicked, this, [this] { modifyPickRow(); });
+    connect(pModi, &QAction::triggered, this, [this] { modifyPickRow(); });
+    connect(btnDel, &QPushButton::clicked, this, &GoodsPicker::btnDelClick);
+    connect(pDel, &QAction::triggered, this, &GoodsPicker::btnDelClick);
+    connect(pDelAll, &QAction::triggered, this, &GoodsPicker::deleteAllPickRows);
+    new KeyPreview(this, [this](QKeyEvent* e) { return handleKey(e); });
+    resize(1000, 600);
+}
+
+SharedQuery& GoodsPicker::pageQuery(int page) const
+{
+    const QString name = page == GoodsPage   ? spec_.goodsQuery
+                         : page == ClassPage ? spec_.classGoodsQuery
+                                             : spec_.recentQuery;
+    return F_DataModule->query(name, QStringLiteral("select * from jxc_goods where 1=0"));
+}
+
+SharedQuery& GoodsPicker::pickQuery() const
+{
+    return F_DataModule->query(QStringLiteral("Q_Tempspxf"));
+}
+
+int GoodsPicker::pickRowCount() const
+{
+    return pickQuery().isActive() ? pickQuery().rowCount() : 0;
+}
+
+bool GoodsPicker::isChecked(int i) const
+{
+    return i >= 0 && i < checks_.size() && checks_.at(i)->isChecked();
+}
+
+bool GoodsPicker::sortByFrequency() const
+{
+    return sort_->isChecked();
+}
+
+TFGrid* GoodsPicker::goodsGrid(int page) const
+{
+    return page >= 0 && page < 3 ? grids_[page] : nullptr;
+}
+
+TFGrid* GoodsPicker::shownGrid() const
+{
+    return goodsGrid(pages_->currentIndex());
+}
+
+QString GoodsPicker::chosenGoods() const
+{
+    TFGrid* g = shownGrid();
+    if (!g || g->rowCount() == 0 || g->currentRow() < 0)
+        return {};
+    return g->currentValue(QStringLiteral("g_sn")).toString();
+}
+
+void GoodsPicker::formShow()
+{
+    const QSignalBlocker block(pages_);
+    pages_->setCurrentIndex(GoodsPage);
+    for (int i = 0; i < checks_.size(); ++i)
+        checks_.at(i)->setChecked(spec_.checks.at(i).initial);
+    sort_->setChecked(true);
+    guarded([this] {
+        Database& db = F_DataModule->db();
+        clearPickList(db);
+        reloadLists();
+        reloadPickList();
+    });
+    tkey_->setFocus();
+}
+
+void GoodsPicker::reloadLists()
+{
+    tree_->reload();
+    // The first class, in tree order, without sub-classes.
+    GoodsClassModel* m = tree_->model();
+    classSn_.clear();
+    for (int pos = 1;; ++pos) {
+        const QModelIndex idx = m->nodeAt(pos);
+        if (!idx.isValid())
+            break;
+        if (m->isLeaf(idx) && !m->classAt(idx).isRoot()) {
+            tree_->selectNodeAt(pos);
+            classSn_ = m->classAt(idx).sn;
+            break;
+        }
+    }
+    F_DataModule->query(QStringLiteral("ADOQueryGoodsClass2"))
+        .openQuery(QStringLiteral("select * from jxc_goodsclass where gc_pid<>0 order by id"));
+    for (int page : {GoodsPage, ClassPage, RecentPage}) {
+        const auto [sql, params] = pageStatement(page, classSn_);
+        pageQuery(page).openQuery(sql, params);
+    }
+    applySearch();
+}
+
+void GoodsPicker::cxPageChange()
+{
+    const int page = pages_->currentIndex();
+    guarded([&] {
+        const auto [sql, params] = pageStatement(page, classSn_);
+        pageQuery(page).openQuery(sql, params);
+    });
+    applySearch();
+}
+
+void GoodsPicker::chooseClass(const QString& classSn)
+{
+    classSn_ = classSn;
+    cxPageChange();
+}
+
+void GoodsPicker::applySearch()
+{
+    TFGrid* g = shownGrid();
+    if (!g)
+        return;
+    const QStringList& fields =
+        pages_->currentIndex() == RecentPage ? spec_.recentSearchFields : spec_.goodsSearchFields;
+    g->setFilter(GridFilter::anyContains(fields, tkey_->text().trimmed()));
+}
+
+void GoodsPicker::reloadPickList()
+{
+    pickQuery().openQuery(PickStatement);
+}
+
+void GoodsPicker::btnDelClick()
+{
+    if (pickRowCount() == 0)
+        return;
+    if (!askYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"), this))
+        return;
+    const qint64 id = pickGrid_->currentValue(QStringLiteral("id")).toLongLong();
+    guarded([&] {
+        deletePickRow(F_DataModule->db(), id);
+        reloadPickList();
+    });
+}
+
+void GoodsPicker::deleteAllPickRows()
+{
+    if (pickRowCount() == 0)
+        return;
+    if (!askYesNo(QStringLiteral("您确定要删除当前全部商品吗！"), this))
+        return;
+    guarded([this] {
+        clearPickList(F_DataModule->db());
+        reloadPickList();
+    });
+}
+
+void GoodsPicker::btnOKClick()
+{
+    if (!guarded([this] { copyToDocument(); }))
+        return;
+    guarded([this] {
+        clearPickList(F_DataModule->db());
+        reloadPickList();
+    });
+    closeQueries();
+    TFDialog::accept();
+}
+
+void GoodsPicker::reject()
+{
+    if (pickRowCount() > 0) {
+        switch (askYesNoCancel(spec_.closeQuestion, this)) {
+        case UiServices::Answer::Yes:
+            btnOKClick();
+            return;
+        case UiServices::Answer::No:
+            guarded([this] {
+                clearPickList(F_DataModule->db());
+                reloadPickList();
+            });
+            break;
+        case UiServices::Answer::Cancel:
+            return;
+        }
+    }
+    closeQueries();
+    TFDialog::reject();
+}
+
+void GoodsPicker::closeQueries()
+{
+    for (int page : {GoodsPage, ClassPage, RecentPage})
+        pageQuery(page).close();
+    pickQuery().close();
+    F_DataModule->query(QStringLiteral("ADOQueryGoodsClass2")).close();
+}
+
+bool GoodsPicker::handleKey(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_F5:
+        btnOKClick();
+        return true;
+    case Qt::Key_Escape:
+        reject();
+        return true;
+    case Qt::Key_F8:
+        if (!spec_.f8Adds)
+            return false;
+        chooseGoods();
+        return true;
+    case Qt::Key_F9:
+        modifyPickRow();
+        return true;
+    case Qt::Key_Delete:
+        // With nothing picked the key stays the box's own (the search box deletes a character).
+        if (pickRowCount() == 0)
+            return false;
+        btnDelClick();
+        return true;
+    default:
+        return false;
+    }
+}

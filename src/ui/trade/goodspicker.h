@@ -1,0 +1,139 @@
+#pragma once
+
+// GoodsPicker: the goods picker of the document windows (TF_Cgjh_Add, TF_Cgth_Add,
+// TF_Spxs_Add, TF_Xsth_Add).
+//
+// Left, "查询商品列表": the two steps' texts, the search box tkey, "添加新商品", two check
+// boxes of the kind, "加入所选商品" and three pages: the goods list (page 0), the goods of
+// one class with the class tree "分类列表" and the flat class list "操作历史" (page 1), and the
+// recent goods (page 2). Right, "所选商品": the pick list jxc_tempspxf (Q_Tempspxf, newest
+// first) with "确定(F5)", "取消(Esc)", "修改(F9)", "删除(Del)".
+//
+// Every change of the search text filters the grid of the page shown in memory (name,
+// short code, code). A page reloads when it is shown, when a check box or the sort item
+// changes, and when a class is clicked. Confirming copies the pick list into the open
+// document (copyToDocument(), when the kind's hand-off says so), then empties the list and
+// closes; closing with rows asks the kind's question (Yes confirms, No empties, Cancel stays).
+//
+// A kind derives, fills the spec and implements:
+//     pageStatement(page, classSn)  the statement of a page for the check boxes and sort
+//     chooseGoods()                 "加入所选商品": the quantity dialog on the chosen goods
+//     modifyPickRow()               "修改(F9)": the line modify dialog on the current row
+//     addNewGoods()                 "添加新商品": the new-goods dialog
+//     copyToDocument()              the confirmation's copy into the document
+
+#include "logic/core/datamodule.h"
+#include "ui/blocks/goodsclasstree.h"
+#include "ui/blocks/tfdialog.h"
+#include "ui/widgets/grid.h"
+
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+
+struct GoodsPickerSpec {
+    struct Check {
+        QString objectName;         // "chkCk"
+        QString caption;            // "只显示所选仓库的商品信息"
+        QString menuCaption;        // "只显示所选仓库的商品信息(&Y)"
+        bool initial = false;       // ticked at each showing
+    };
+
+    QString className;              // "TF_Cgjh_Add"
+    QString caption;                // "增加商品(采购进货)"
+    QString goodsQuery;             // "Q_GoodsJh"
+    QString classGoodsQuery;        // "Q_Goods2"
+    QString recentQuery;            // "Q_Zjjh"
+    QString recentCaption;          // "最近进货"
+    QList<GridColumn> goodsColumns;
+    QList<FooterCell> goodsFooter;
+    QList<FooterCell> classFooter;
+    QList<GridColumn> recentColumns;
+    QList<FooterCell> recentFooter;
+    QStringList goodsSearchFields;  // g_name, g_jm, g_sn
+    QStringList recentSearchFields; // name, jm, g_sn
+    QList<Check> checks;            // two check boxes
+    QString sortCaption;            // "按进货频率排序(&X)"
+    QString sortHint;
+    QString closeQuestion;          // "当前单据还未保存，是否保存？"
+    bool f8Adds = true;             // F8 is "加入所选商品"
+};
+
+class GoodsPicker : public TFDialog {
+    Q_OBJECT
+public:
+    enum Page { GoodsPage = 0, ClassPage = 1, RecentPage = 2 };
+
+    explicit GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent = nullptr);
+
+    const GoodsPickerSpec& spec() const { return spec_; }
+    QTabWidget* pages() const { return pages_; }
+    QLineEdit* searchBox() const { return tkey_; }
+    QCheckBox* check(int i) const { return checks_.value(i); }
+    bool isChecked(int i) const;
+    bool sortByFrequency() const;
+    QAction* sortAction() const { return sort_; }
+    GoodsClassTree* classTree() const { return tree_; }
+    TFGrid* classList() const { return classList_; }
+    TFGrid* goodsGrid(int page) const;
+    // The grid of the page shown.
+    TFGrid* shownGrid() const;
+    TFGrid* pickGrid() const { return pickGrid_; }
+    SharedQuery& pickQuery() const;
+    int pickRowCount() const;
+    // The class whose goods the class page lists ('' none).
+    QString classSn() const { return classSn_; }
+    QMenu* goodsMenu() const { return goodsMenu_; }
+    QMenu* pickMenu() const { return pickMenu_; }
+
+    // Reloads the page shown (cxPageChange), keeping the search filter.
+    void cxPageChange();
+    // The class page lists the goods of this class.
+    void chooseClass(const QString& classSn);
+    // "删除(Del)", "删除全部(&Z)".
+    void btnDelClick();
+    void deleteAllPickRows();
+    // "确定(F5)": the copy into the document (when the kind says so), then the list emptied; closes.
+    void btnOKClick();
+    // Reopens the pick list.
+    void reloadPickList();
+
+    virtual void chooseGoods() = 0;
+    virtual void modifyPickRow() = 0;
+    virtual void addNewGoods() = 0;
+
+protected:
+    // The statement and values of a page; `classSn` for the class page.
+    virtual QPair<QString, SqlParams> pageStatement(int page, const QString& classSn) const = 0;
+    // Copies the pick list into the open document (confirmation); the list is emptied after it.
+    virtual void copyToDocument() = 0;
+
+    void formShow() override;
+    void reject() override;
+    SharedQuery& pageQuery(int page) const;
+    // The goods code of the current row of the page shown ('' on an empty page).
+    QString chosenGoods() const;
+    // Reloads the goods lists and the class tree (after new goods).
+    void reloadLists();
+
+private:
+    void applySearch();
+    bool handleKey(QKeyEvent* event);
+    void closeQueries();
+
+    GoodsPickerSpec spec_;
+    QString classSn_;
+    QLineEdit* tkey_;
+    QList<QCheckBox*> checks_;
+    QAction* sort_;
+    QList<QAction*> checkActions_;
+    QTabWidget* pages_;
+    TFGrid* grids_[3] = {nullptr, nullptr, nullptr};
+    GoodsClassTree* tree_;
+    TFGrid* classList_;
+    TFGrid* pickGrid_;
+    QMenu* goodsMenu_;
+    QMenu* pickMenu_;
+};

@@ -1,0 +1,124 @@
+#include "ui/trade/partnercard.h"
+
+#include "logic/core/appstate.h"
+#include "logic/core/books.h"
+#include "logic/core/datamodule.h"
+#include "ui/widgets/widgets.h"
+
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+PartnerCard::PartnerCard(const PartnerCardSpec& spec, QWidget* parent)
+    : TFDialog(parent)
+    , spec_(spec)
+{
+    setObjectName(spec_.className);
+    setWindowTitle(QStringLiteral("往来单位管理"));
+    auto* root = new QVBoxLayout(this);
+    auto* info = new QGroupBox(QStringLiteral("基本信息"), this);
+    auto* form = new QFormLayout(info);
+    const QList<QPair<QString, QString>> rows = {
+        {QStringLiteral("lName"), QStringLiteral("单位名称：")},   {QStringLiteral("lLxr"), QStringLiteral("联  系  人：")},
+        {QStringLiteral("lTele"), QStringLiteral("联系电话：")},   {QStringLiteral("lAddress"), QStringLiteral("联系地址：")},
+        {QStringLiteral("lNote"), QStringLiteral("备        注：")}, {QStringLiteral("lYfk"), QStringLiteral("应  付  款：")},
+        {QStringLiteral("lSfk"), QStringLiteral("实  付  款：")},  {QStringLiteral("lQk"), QStringLiteral("欠款：")}};
+    for (const auto& r : rows) {
+        auto* l = new QLabel(info);
+        l->setObjectName(r.first);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(r.second, l);
+        labels_ << l;
+    }
+    root->addWidget(info);
+    if (!spec_.quoteQuery.isEmpty()) {
+        auto* group = new QGroupBox(QStringLiteral("报价信息"), this);
+        auto* g = new QVBoxLayout(group);
+        quotes_ = new TFGrid(group);
+        quotes_->setObjectName(QStringLiteral("cxGrid"));
+        quotes_->setColumns(spec_.quoteColumns);
+        quotes_->setFooter(spec_.quoteFooter);
+        quotes_->setModel(quoteQuery());
+        g->addWidget(quotes_);
+        root->addWidget(group, 1);
+        connect(quotes_, &TFGrid::rowDoubleClicked, this, [this](int row) {
+            quotationChosen(row);
+            guarded([this] { openQuotes(); });
+        });
+    }
+    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
+    addButtonRow(root, {btnExit});
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    resize(760, 520);
+}
+
+SharedQuery* PartnerCard::quoteQuery() const
+{
+    if (spec_.quoteQuery.isEmpty())
+        return nullptr;
+    return &F_DataModule->query(spec_.quoteQuery, spec_.quoteStatement);
+}
+
+QString PartnerCard::labelText(const QString& objectName) const
+{
+    for (QLabel* l : labels_)
+        if (l->objectName() == objectName)
+            return l->text();
+    return {};
+}
+
+void PartnerCard::openQuotes()
+{
+    if (SharedQuery* q = quoteQuery())
+        q->openQuery(spec_.quoteStatement, {code_});
+}
+
+void PartnerCard::formShow()
+{
+    const bool supplier = spec_.kind == PartnerKind::Supplier;
+    code_ = supplier ? HandoffKey : HandoffCustomer;
+    for (QLabel* l : labels_)
+        l->clear();
+    guarded([&] {
+        Database& db = F_DataModule->db();
+        const PartnerColumns& c = partnerColumns(spec_.kind);
+        const QList<QVariantMap> rows =
+            db.selectRows(QStringLiteral("select * from ") + c.table + QStringLiteral(" where ") + c.code +
+                              QStringLiteral("=?"),
+                          {code_});
+        if (!rows.isEmpty()) {
+            const QVariantMap& r = rows.first();
+            const QStringList fields{c.name, c.col("lxr"), c.col("tele"), c.col("address"), c.col("note")};
+            for (int i = 0; i < fields.size(); ++i)
+                labels_.at(i)->setText(r.value(fields.at(i)).toString());
+        }
+        if (supplier ? loadSupplierBalance(db, code_) : loadCustomerBalance(db, code_)) {
+            const QString yuan = QStringLiteral(" 元");
+            labels_.at(5)->setText(BalancePayable + yuan);
+            labels_.at(6)->setText(BalancePaid + yuan);
+            labels_.at(7)->setText(BalanceOutstanding + yuan);
+        }
+        openQuotes();
+    });
+}
+
+void PartnerCard::hideEvent(QHideEvent* event)
+{
+    TFDialog::hideEvent(event);
+    if (!event->spontaneous())
+        if (SharedQuery* q = quoteQuery())
+            q->close();
+}
+
+void PartnerCard::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    TFDialog::keyPressEvent(event);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// PartnerCard: "往来单位管理", the partner card of the document windows (TF_Cgjh_Ghs,
+// TF_Spxs_Kh, TF_Cgth_Ghs).
+//
+// At each showing it reads the partner the opener handed over (HandoffKey for a supplier,
+// HandoffCustomer for a customer) and shows its name, contact, phone, address and note, its
+// balance figures (loadSupplierBalance / loadCustomerBalance: payable, paid, outstanding,
+// each + " 元") and, where configured, the partner's quotations ("报价信息") in a grid on a
+// shared query. A double click on a quotation runs quotationChosen(row); the card points
+// its query at its own statement again afterwards. Esc and "退出(Esc)" close; closing
+// closes the quotations query.
+
+#include "ui/blocks/tfdialog.h"
+#include "logic/masterdata/partner_store.h"
+#include "ui/widgets/grid.h"
+
+class QLabel;
+class SharedQuery;
+
+struct PartnerCardSpec {
+    QString className;                  // "TF_Cgjh_Ghs"
+    PartnerKind kind = PartnerKind::Supplier;
+    // Quotations; an empty query name: no quotations group.
+    QString quoteQuery;                 // "Q_Zjbj"
+    QString quoteStatement;             // with one "?" for the partner code
+    QList<GridColumn> quoteColumns;
+    QList<FooterCell> quoteFooter;
+};
+
+class PartnerCard : public TFDialog {
+    Q_OBJECT
+public:
+    explicit PartnerCard(const PartnerCardSpec& spec, QWidget* parent = nullptr);
+
+    QString partnerCode() const { return code_; }
+    TFGrid* quoteGrid() const { return quotes_; }
+    SharedQuery* quoteQuery() const;
+    // Label texts by object name: lName, lLxr, lTele, lAddress, lNote, lYfk, lSfk, lQk.
+    QString labelText(const QString& objectName) const;
+
+protected:
+    void formShow() override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // A double click on a quotation of the partner (the row of the quotations query).
+    virtual void quotationChosen(int row) { Q_UNUSED(row); }
+    // Points the quotations query at the card's statement for the partner.
+    void openQuotes();
+
+private:
+    PartnerCardSpec spec_;
+    QString code_;
+    QList<QLabel*> labels_;
+    TFGrid* quotes_ = nullptr;
+};

@@ -1,0 +1,870 @@
+#include "ui/widgets/grid.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+// --- column, footer and filter helpers --------------------------------------
+
+GridColumn GridColumn::text(const QString& field, const QString& caption, int width)
+{
+    return {field, caption, ColumnKind::Text, {}, width};
+}
+
+GridColumn GridColumn::amount(const QString& field, const QString& caption, int width)
+{
+    return {field, caption, ColumnKind::Number, fmt::Amount, width};
+}
+
+GridColumn GridColumn::amountDoc(const QString& field, const QString& caption, int width)
+{
+    return {field, caption, ColumnKind::Number, fmt::AmountDoc, width};
+}
+
+GridColumn GridColumn::number(const QString& field, const QString& caption, const QString& format, int width)
+{
+    return {field, caption, ColumnKind::Number, format, width};
+}
+
+GridColumn GridColumn::check(const QString& field, const QString& caption, int width)
+{
+    return {field, caption, ColumnKind::Check, {}, width};
+}
+
+GridColumn GridColumn::date(const QString& field, const QString& caption, int width)
+{
+    return {field, caption, ColumnKind::Date, fmt::Date, width};
+}
+
+GridColumn GridColumn::dateTime(const QString& field, const QString& caption, int width)
+{
+    return {field, caption, ColumnKind::DateTime, fmt::DateTime, width};
+}
+
+FooterCell FooterCell::sum(const QString& field, const QString& format)
+{
+    FooterCell c;
+    c.field = field;
+    c.kind = Kind::Sum;
+    c.format = format;
+    return c;
+}
+
+FooterCell FooterCell::count(const QString& field)
+{
+    FooterCell c;
+    c.field = field;
+    c.kind = Kind::Count;
+    return c;
+}
+
+FooterCell FooterCell::captionCount(const QString& field, const QString& caption)
+{
+    FooterCell c;
+    c.field = field;
+    c.kind = Kind::CaptionCount;
+    c.text = caption;
+    return c;
+}
+
+FooterCell FooterCell::caption(const QString& field, const QString& text)
+{
+    FooterCell c;
+    c.field = field;
+    c.kind = Kind::Text;
+    c.text = text;
+    return c;
+}
+
+GridFilter GridFilter::anyContains(const QStringList& fields, const QString& text)
+{
+    GridFilter f;
+    if (!text.isEmpty())
+        f.conditions.append({fields, text, Op::Contains, {}});
+    return f;
+}
+
+static GridFilter combined(GridFilter::Combine how, const QList<QPair<QStringList, QString>>& parts)
+{
+    GridFilter f;
+    f.combine = how;
+    for (const auto& p : parts) {
+        if (!p.second.isEmpty())
+            f.conditions.append({p.first, p.second, GridFilter::Op::Contains, {}});
+    }
+    return f;
+}
+
+GridFilter GridFilter::allContain(const QList<QPair<QStringList, QString>>& parts)
+{
+    return combined(Combine::And, parts);
+}
+
+GridFilter GridFilter::anyOf(const QList<QPair<QStringList, QString>>& parts)
+{
+    return combined(Combine::Or, parts);
+}
+
+GridFilter GridFilter::single(const QString& field, Op op, const QString& text)
+{
+    GridFilter f;
+    f.conditions.append({{field}, text, op, {}});
+    return f;
+}
+
+static bool nonZero(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        bool ok = false;
+        const double d = s.toDouble(&ok);
+        return ok && d != 0.0;
+    }
+    return v.toDouble() != 0.0;
+}
+
+bool GridFilter::matches(const std::function<QVariant(const QString&)>& value) const
+{
+    if (conditions.isEmpty())
+        return true;
+    for (const Condition& c : conditions) {
+        bool hit = false;
+        for (const QString& field : c.fields) {
+            const QVariant v = value(field);
+            switch (c.op) {
+            case Op::Contains:
+                hit = c.text.isEmpty() || (!v.isNull() && v.toString().contains(c.text, Qt::CaseInsensitive));
+                for (int i = 0; !hit && !v.isNull() && i < c.alternatives.size(); ++i)
+                    hit = v.toString().contains(c.alternatives.at(i), Qt::CaseInsensitive);
+                break;
+            case Op::StartsWith:
+                hit = c.text.isEmpty() || (!v.isNull() && v.toString().startsWith(c.text, Qt::CaseInsensitive));
+                for (int i = 0; !hit && !v.isNull() && i < c.alternatives.size(); ++i)
+                    hit = v.toString().startsWith(c.alternatives.at(i), Qt::CaseInsensitive);
+                break;
+            case Op::Equals:
+                hit = v.toString().compare(c.text, Qt::CaseInsensitive) == 0;
+                break;
+            case Op::NonZero:
+                hit = nonZero(v);
+                break;
+            case Op::Zero:
+                hit = !nonZero(v);
+                break;
+            }
+            if (hit)
+                break;
+        }
+        if (combine == Combine::Or && hit)
+            return true;
+        if (combine == Combine::And && !hit)
+            return false;
+    }
+    return combine == Combine::And;
+}
+
+int GridTable::columnIndex(const QString& field) const
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// --- the proxy: formats, check boxes, filter, sort ---------------------------
+
+class GridProxyModel : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    QList<GridColumn> columns;
+    GridFilter filter;
+    TFGrid::CellStyle cellStyle;
+    QHash<int, int> specOfSource;   // source column -> index in columns
+    QHash<QString, int> fieldCache; // lower-case field -> source column
+
+    void rebuild()
+    {
+        fieldCache.clear();
+        specOfSource.clear();
+        for (int i = 0; i < columns.size(); ++i) {
+            const int c = sourceColumn(columns.at(i).field);
+            if (c >= 0)
+                specOfSource.insert(c, i);
+        }
+    }
+
+    int sourceColumn(const QString& field)
+    {
+        QAbstractItemModel* m = sourceModel();
+        if (!m)
+            return -1;
+        const QString key = field.toLower();
+        auto it = fieldCache.constFind(key);
+        if (it != fieldCache.constEnd())
+            return *it;
+        int col = -1;
+        if (auto* sql = qobject_cast<QSqlQueryModel*>(m)) {
+            col = sql->record().indexOf(field);
+        } else {
+            for (int i = 0; i < m->columnCount(); ++i) {
+                if (m->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString().compare(field, Qt::CaseInsensitive) ==
+                    0) {
+                    col = i;
+                    break;
+                }
+            }
+        }
+        fieldCache.insert(key, col);
+        return col;
+    }
+
+    QVariant raw(int sourceRow, int sourceCol) const
+    {
+        if (sourceCol < 0)
+            return {};
+        return sourceModel()->index(sourceRow, sourceCol).data(Qt::EditRole);
+    }
+
+    const GridColumn* spec(int sourceCol) const
+    {
+        auto it = specOfSource.constFind(sourceCol);
+        return it == specOfSource.constEnd() ? nullptr : &columns.at(*it);
+    }
+
+    static QString textOf(const GridColumn* col, const QVariant& v)
+    {
+        if (!col)
+            return v.toString();
+        switch (col->kind) {
+        case ColumnKind::Number:
+            return formatNumberValue(v, col->format);
+        case ColumnKind::Check:
+            return {};
+        case ColumnKind::Date:
+        case ColumnKind::DateTime:
+            return formatDateValue(v, col->format);
+        case ColumnKind::Text:
+            break;
+        }
+        return v.toString();
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const QModelIndex src = mapToSource(index);
+        const GridColumn* col = spec(src.column());
+        if (cellStyle && (role == Qt::ForegroundRole || role == Qt::BackgroundRole || role == Qt::FontRole ||
+                          role == Qt::DecorationRole)) {
+            const QVariant styled = cellStyle(src.row(), col ? col->field : QString(), role);
+            if (styled.isValid())
+                return styled;
+        }
+        switch (role) {
+        case Qt::DisplayRole:
+            return textOf(col, src.data(Qt::EditRole));
+        case Qt::EditRole:
+        case Qt::UserRole:
+            return src.data(Qt::EditRole);
+        case Qt::CheckStateRole:
+            if (col && col->kind == ColumnKind::Check)
+                return nonZero(src.data(Qt::EditRole)) ? Qt::Checked : Qt::Unchecked;
+            return {};
+        case Qt::TextAlignmentRole:
+            if (col && col->kind == ColumnKind::Number)
+                return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+            if (col && col->kind == ColumnKind::Check)
+                return QVariant::fromValue(Qt::AlignCenter);
+            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        default:
+            return QSortFilterProxyModel::data(index, role);
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return QSortFilterProxyModel::flags(index) & ~(Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            if (const GridColumn* col = spec(section))
+                return col->caption;
+        }
+        return QSortFilterProxyModel::headerData(section, orientation, role);
+    }
+
+    void setGridFilter(const GridFilter& f)
+    {
+        filter = f;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex&) const override
+    {
+        if (filter.isEmpty())
+            return true;
+        auto* self = const_cast<GridProxyModel*>(this);
+        return filter.matches([&](const QString& field) { return raw(sourceRow, self->sourceColumn(field)); });
+    }
+
+    bool lessThan(const QModelIndex& l, const QModelIndex& r) const override
+    {
+        const QVariant a = l.data(Qt::EditRole);
+        const QVariant b = r.data(Qt::EditRole);
+        const GridColumn* col = spec(l.column());
+        if (col && (col->kind == ColumnKind::Number || col->kind == ColumnKind::Check))
+            return a.toDouble() < b.toDouble();
+        return QString::localeAwareCompare(a.toString(), b.toString()) < 0;
+    }
+};
+
+// --- the two-level header ----------------------------------------------------
+
+class BandedHeader : public QHeaderView {
+public:
+    explicit BandedHeader(QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+    }
+
+    struct Band {
+        QString caption;
+        QList<int> sections; // logical indexes
+    };
+    QList<Band> bands;
+
+    const Band* bandOf(int logical) const
+    {
+        for (const Band& b : bands) {
+            if (b.sections.contains(logical))
+                return &b;
+        }
+        return nullptr;
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize s = QHeaderView::sizeHint();
+        if (!bands.isEmpty())
+            s.setHeight(s.height() * 2);
+        return s;
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override
+    {
+        if (bandOf(logical))
+            QHeaderView::paintSection(painter, rect.adjusted(0, rect.height() / 2, 0, 0), logical);
+        else
+            QHeaderView::paintSection(painter, rect, logical);
+    }
+
+    void paintEvent(QPaintEvent* e) override
+    {
+        QHeaderView::paintEvent(e);
+        if (bands.isEmpty())
+            return;
+        QPainter p(viewport());
+        const int half = height() / 2;
+        for (const Band& b : bands) {
+            int left = INT_MAX, right = INT_MIN;
+            for (int logical : b.sections) {
+                if (isSectionHidden(logical))
+                    continue;
+                const int x = sectionViewportPosition(logical);
+                left = qMin(left, x);
+                right = qMax(right, x + sectionSize(logical));
+            }
+            if (left >= right)
+                continue;
+            QStyleOptionHeader opt;
+            initStyleOption(&opt);
+            opt.rect = QRect(left, 0, right - left, half);
+            opt.text = b.caption;
+            opt.textAlignment = Qt::AlignCenter;
+            opt.position = QStyleOptionHeader::Middle;
+            style()->drawControl(QStyle::CE_Header, &opt, &p, this);
+        }
+    }
+};
+
+// --- check boxes drawn in the middle of their cell -----------------------------
+
+class CenteredCheckDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QVariant state = index.data(Qt::CheckStateRole);
+        if (!state.isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* w = opt.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+        QStyleOptionViewItem check = opt;
+        // The style sizes the indicator only for an item that has one.
+        QStyleOptionViewItem probe = opt;
+        probe.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &probe, w);
+        check.rect = QRect(opt.rect.center() - QPoint(box.width() / 2, box.height() / 2), box.size());
+        check.state = (opt.state & ~(QStyle::State_On | QStyle::State_Off)) |
+                      (state.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, w);
+    }
+};
+
+// --- the footer line ----------------------------------------------------------
+
+class GridFooter : public QWidget {
+public:
+    explicit GridFooter(QTableView* view, QWidget* parent)
+        : QWidget(parent)
+        , view_(view)
+    {
+        setFixedHeight(fontMetrics().height() + 8);
+    }
+
+    QHash<int, QString> texts; // logical section -> text
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, 0, width(), 0);
+        p.setPen(palette().color(QPalette::WindowText));
+        QHeaderView* h = view_->horizontalHeader();
+        const int offset = view_->viewport()->mapTo(parentWidget(), QPoint(0, 0)).x() - x();
+        for (auto it = texts.constBegin(); it != texts.constEnd(); ++it) {
+            if (h->isSectionHidden(it.key()))
+                continue;
+            const QRect r(offset + h->sectionViewportPosition(it.key()) + 3, 0, h->sectionSize(it.key()) - 6,
+                          height());
+            p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, it.value());
+        }
+    }
+
+private:
+    QTableView* view_;
+};
+
+// --- the grid -----------------------------------------------------------------
+
+TFGrid::TFGrid(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    view_ = new QTableView(this);
+    view_->setObjectName(QStringLiteral("cxGridView"));
+    header_ = new BandedHeader(view_);
+    view_->setHorizontalHeader(header_);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 8);
+    view_->verticalHeader()->setVisible(false);
+    view_->setAlternatingRowColors(true);
+    view_->setWordWrap(false);
+    view_->setItemDelegate(new CenteredCheckDelegate(view_));
+    proxy_ = new GridProxyModel(this);
+    view_->setModel(proxy_);
+    header_->setSortIndicator(-1, Qt::AscendingOrder);
+    view_->setSortingEnabled(true);
+    lay->addWidget(view_);
+    footerBar_ = new GridFooter(view_, this);
+    footerBar_->setObjectName(QStringLiteral("gridFooter"));
+    footerBar_->hide();
+    lay->addWidget(footerBar_);
+
+    view_->viewport()->installEventFilter(this);
+    connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& idx) {
+        if (idx.isValid())
+            Q_EMIT rowDoubleClicked(proxy_->mapToSource(idx).row());
+    });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& cur) {
+                Q_EMIT currentRowChanged(cur.isValid() ? proxy_->mapToSource(cur).row() : -1);
+            });
+    auto refresh = [this] {
+        updateFooter();
+        Q_EMIT shownRowsChanged();
+    };
+    connect(proxy_, &QAbstractItemModel::modelReset, this, [this, refresh] {
+        proxy_->rebuild();
+        applyLayout();
+        refresh();
+    });
+    connect(proxy_, &QAbstractItemModel::rowsInserted, this, refresh);
+    connect(proxy_, &QAbstractItemModel::rowsRemoved, this, refresh);
+    connect(proxy_, &QAbstractItemModel::layoutChanged, this, refresh);
+    connect(proxy_, &QAbstractItemModel::dataChanged, this, [this] { updateFooter(); });
+    connect(header_, &QHeaderView::sectionResized, footerBar_, qOverload<>(&QWidget::update));
+    connect(header_, &QHeaderView::sectionMoved, footerBar_, qOverload<>(&QWidget::update));
+    connect(header_, &QHeaderView::geometriesChanged, footerBar_, qOverload<>(&QWidget::update));
+    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footerBar_, qOverload<>(&QWidget::update));
+}
+
+TFGrid::~TFGrid() = default;
+
+void TFGrid::setColumns(const QList<GridColumn>& columns)
+{
+    columns_ = columns;
+    proxy_->columns = columns;
+    proxy_->rebuild();
+    applyLayout();
+    updateFooter();
+}
+
+void TFGrid::setBands(const QList<GridBand>& bands)
+{
+    bands_ = bands;
+    applyLayout();
+}
+
+void TFGrid::setFooter(const QList<FooterCell>& cells)
+{
+    footer_ = cells;
+    footerBar_->setVisible(!cells.isEmpty());
+    updateFooter();
+}
+
+void TFGrid::setFooterText(const QString& field, const QString& text)
+{
+    for (FooterCell& c : footer_) {
+        if (c.field == field) {
+            c.kind = FooterCell::Kind::Text;
+            c.text = text;
+            updateFooter();
+            return;
+        }
+    }
+    footer_.append(FooterCell::caption(field, text));
+    footerBar_->show();
+    updateFooter();
+}
+
+void TFGrid::setMultiSelect(bool on)
+{
+    view_->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void TFGrid::setFillWidth(bool on)
+{
+    fillWidth_ = on;
+    applyLayout();
+}
+
+void TFGrid::setSortable(bool on)
+{
+    header_->setSortIndicator(-1, Qt::AscendingOrder);
+    view_->setSortingEnabled(on);
+    if (!on)
+        proxy_->sort(-1);
+}
+
+void TFGrid::setCellStyle(CellStyle style)
+{
+    proxy_->cellStyle = std::move(style);
+    view_->viewport()->update();
+}
+
+void TFGrid::setModel(QAbstractItemModel* model)
+{
+    if (resetConn_)
+        disconnect(resetConn_);
+    model_ = model;
+    // The fields may move when the model takes another statement: forget them before
+    // anything asks the proxy for rows again.
+    if (model)
+        resetConn_ = connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+            proxy_->fieldCache.clear();
+            proxy_->specOfSource.clear();
+        });
+    proxy_->setSourceModel(model);
+    proxy_->rebuild();
+    applyLayout();
+    updateFooter();
+    Q_EMIT shownRowsChanged();
+}
+
+void TFGrid::setFilter(const GridFilter& filter)
+{
+    proxy_->setGridFilter(filter);
+    updateFooter();
+    Q_EMIT shownRowsChanged();
+}
+
+GridFilter TFGrid::filter() const
+{
+    return proxy_->filter;
+}
+
+int TFGrid::rowCount() const
+{
+    return proxy_->rowCount();
+}
+
+int TFGrid::currentRow() const
+{
+    const QModelIndex cur = view_->selectionModel()->currentIndex();
+    if (cur.isValid())
+        return proxy_->mapToSource(cur).row();
+    // Like a data-aware grid, an unfocused grid with rows stands on its first row.
+    return proxy_->rowCount() > 0 ? proxy_->mapToSource(proxy_->index(0, 0)).row() : -1;
+}
+
+QModelIndex TFGrid::toView(int modelRow) const
+{
+    if (!model_ || modelRow < 0 || modelRow >= model_->rowCount())
+        return {};
+    int col = 0;
+    for (int i = 0; i < header_->count(); ++i) {
+        const int logical = header_->logicalIndex(i);
+        if (!header_->isSectionHidden(logical)) {
+            col = logical;
+            break;
+        }
+    }
+    return proxy_->mapFromSource(model_->index(modelRow, col));
+}
+
+void TFGrid::setCurrentRow(int modelRow)
+{
+    const QModelIndex idx = toView(modelRow);
+    if (!idx.isValid())
+        return;
+    view_->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view_->scrollTo(idx);
+}
+
+QList<int> TFGrid::selectedRows() const
+{
+    QList<int> proxyRows;
+    for (const QModelIndex& idx : view_->selectionModel()->selectedRows())
+        proxyRows << idx.row();
+    std::sort(proxyRows.begin(), proxyRows.end());
+    QList<int> out;
+    for (int r : proxyRows)
+        out << proxy_->mapToSource(proxy_->index(r, 0)).row();
+    if (out.isEmpty() && currentRow() >= 0)
+        out << currentRow();
+    return out;
+}
+
+void TFGrid::selectAll()
+{
+    view_->selectAll();
+}
+
+void TFGrid::clearSelection()
+{
+    view_->clearSelection();
+}
+
+QList<int> TFGrid::shownRows() const
+{
+    QList<int> out;
+    for (int r = 0; r < proxy_->rowCount(); ++r)
+        out << proxy_->mapToSource(proxy_->index(r, 0)).row();
+    return out;
+}
+
+int TFGrid::fieldColumn(const QString& field) const
+{
+    return proxy_->sourceColumn(field);
+}
+
+QVariant TFGrid::value(int modelRow, const QString& field) const
+{
+    if (!model_ || modelRow < 0 || modelRow >= model_->rowCount())
+        return {};
+    return proxy_->raw(modelRow, fieldColumn(field));
+}
+
+QString TFGrid::displayText(int modelRow, const QString& field) const
+{
+    const int col = fieldColumn(field);
+    if (col < 0)
+        return {};
+    const GridColumn* spec = proxy_->spec(col);
+    const QVariant v = value(modelRow, field);
+    if (spec && spec->kind == ColumnKind::Check)
+        return nonZero(v) ? QStringLiteral("√") : QString();
+    return GridProxyModel::textOf(spec, v);
+}
+
+GridTable TFGrid::shownTable() const
+{
+    GridTable t;
+    QList<int> sourceCols;
+    for (int i = 0; i < header_->count(); ++i) {
+        const int logical = header_->logicalIndex(i);
+        if (header_->isSectionHidden(logical))
+            continue;
+        const GridColumn* spec = proxy_->spec(logical);
+        if (!spec)
+            continue;
+        t.columns.append({spec->field, spec->caption, spec->kind, spec->format});
+        sourceCols << logical;
+    }
+    for (const GridBand& b : bands_) {
+        bool shown = false;
+        for (const QString& f : b.fields)
+            shown = shown || t.columnIndex(f) >= 0;
+        if (shown)
+            t.bands << b;
+    }
+    for (int row : shownRows()) {
+        QVariantList values;
+        QStringList texts;
+        for (int i = 0; i < sourceCols.size(); ++i) {
+            const QVariant v = proxy_->raw(row, sourceCols.at(i));
+            values << v;
+            texts << displayText(row, t.columns.at(i).field);
+        }
+        t.values << values;
+        t.texts << texts;
+    }
+    return t;
+}
+
+GridTable TFGrid::shownTable(const QList<GridColumn>& columns) const
+{
+    GridTable t;
+    QList<int> cols;
+    for (const GridColumn& c : columns) {
+        t.columns.append({c.field, c.caption, c.kind, c.format});
+        cols << fieldColumn(c.field);
+    }
+    for (int row : shownRows()) {
+        QVariantList values;
+        QStringList texts;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant v = proxy_->raw(row, cols.at(i));
+            values << v;
+            texts << (columns.at(i).kind == ColumnKind::Check ? (nonZero(v) ? QStringLiteral("√") : QString())
+                                                               : GridProxyModel::textOf(&columns.at(i), v));
+        }
+        t.values << values;
+        t.texts << texts;
+    }
+    return t;
+}
+
+QString TFGrid::footerText(const QString& field) const
+{
+    for (const FooterCell& c : footer_) {
+        if (c.field.compare(field, Qt::CaseInsensitive) != 0)
+            continue;
+        switch (c.kind) {
+        case FooterCell::Kind::Text:
+            return c.text;
+        case FooterCell::Kind::Count:
+            return QString::number(rowCount());
+        case FooterCell::Kind::CaptionCount:
+            return c.text + QString::number(rowCount());
+        case FooterCell::Kind::Sum: {
+            const int col = fieldColumn(c.sumField.isEmpty() ? c.field : c.sumField);
+            Money total;
+            if (col >= 0) {
+                for (int row : shownRows())
+                    total += Money::fromVariant(proxy_->raw(row, col));
+            }
+            return formatNumber(total, c.format);
+        }
+        }
+    }
+    return {};
+}
+
+void TFGrid::applyLayout()
+{
+    if (!model_)
+        return;
+    const int n = header_->count();
+    for (int logical = 0; logical < n; ++logical)
+        header_->setSectionHidden(logical, proxy_->spec(logical) == nullptr);
+    int visual = 0;
+    for (const GridColumn& col : columns_) {
+        const int logical = proxy_->sourceColumn(col.field);
+        if (logical < 0 || logical >= n)
+            continue;
+        const int from = header_->visualIndex(logical);
+        if (from != visual)
+            header_->moveSection(from, visual);
+        ++visual;
+    }
+    header_->setSectionResizeMode(fillWidth_ ? QHeaderView::Stretch : QHeaderView::Interactive);
+    if (!fillWidth_) {
+        for (const GridColumn& col : columns_) {
+            const int logical = proxy_->sourceColumn(col.field);
+            if (logical >= 0 && logical < n)
+                header_->resizeSection(logical, col.width > 0 ? col.width : 100);
+        }
+    }
+    header_->bands.clear();
+    for (const GridBand& b : bands_) {
+        BandedHeader::Band band{b.caption, {}};
+        for (const QString& f : b.fields) {
+            const int logical = proxy_->sourceColumn(f);
+            if (logical >= 0 && logical < n)
+                band.sections << logical;
+        }
+        header_->bands << band;
+    }
+    header_->updateGeometry();
+    header_->viewport()->update();
+    footerBar_->update();
+}
+
+void TFGrid::updateFooter()
+{
+    footerBar_->texts.clear();
+    for (const FooterCell& c : footer_) {
+        const int logical = fieldColumn(c.field);
+        if (logical >= 0)
+            footerBar_->texts.insert(logical, footerText(c.field));
+    }
+    footerBar_->update();
+}
+
+bool TFGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::RightButton)
+            Q_EMIT contextMenuRequested(me->globalPosition().toPoint());
+    }
+    return QWidget::eventFilter(watched, event);
+}

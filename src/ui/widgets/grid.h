@@ -1,0 +1,219 @@
+#pragma once
+
+// ui/widgets — our replacements for the assumed platform's widget pieces: the grid,
+// reports, the xlsx export, the money box, the UI services that tests script, the window
+// registry, barcodes, the slide-in notice. Business-neutral: it may use logic/base only.
+
+// TFGrid: the program's data grid on QTableView.
+//
+// A window binds it to a model whose columns are named fields (a SharedQuery of the
+// data module, any QSqlQueryModel, or a model whose horizontal header gives field names),
+// then describes what to show. Only the listed columns are shown, in the listed order;
+// every other field (keys, short codes) stays hidden but can still be searched.
+//
+//     TFGrid* grid = new TFGrid(this);
+//     grid->setObjectName("cxGrid");
+//     grid->setColumns({GridColumn::text("kh_name", "客户名称"),
+//                       GridColumn::amount("kh_lwje", "我方应收金额"),        // ￥,0.00;-￥,0.00
+//                       GridColumn::check("kh_forbid", "禁用"),               // -1/0 bit, any non-zero ticked
+//                       GridColumn::date("j_date", "单据日期")});
+//     grid->setFooter({FooterCell::captionCount("kh_name", "合计："),          // "合计：" + shown rows
+//                      FooterCell::sum("kh_lwje", fmt::Amount)});               // sum of the shown rows
+//     grid->setBands({{"期初", {"qc_sl", "qc_je"}}});                           // optional two-level header
+//     grid->setMultiSelect(true);                                              // default: one row
+//     grid->setFillWidth(true);                                                // columns fill the width
+//     grid->setModel(&F_DataModule->query("Q_Khxx"));
+//
+//     grid->setFilter(GridFilter::anyContains({"kh_sn", "kh_name", "kh_jm"}, text)); // quick search
+//     grid->currentRow();  grid->value(row, "kh_sn");  grid->currentValue("kh_sn");
+//     grid->shownTable();  // the rows as shown (filter and sort applied), for print and export
+//
+// Rows are always numbered as the model's (source) rows; the grid maps to and from the view.
+// Signals: rowDoubleClicked(row) (a double click on a cell), contextMenuRequested(globalPos)
+// (the right mouse button released over the rows), currentRowChanged(row), shownRowsChanged().
+
+#include "ui/widgets/displayformat.h"
+
+#include <QAbstractItemModel>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+class QTableView;
+class GridProxyModel;
+class GridFooter;
+class BandedHeader;
+
+enum class ColumnKind { Text, Number, Check, Date, DateTime };
+
+struct GridColumn {
+    QString field;
+    QString caption;
+    ColumnKind kind = ColumnKind::Text;
+    // Number: a display format (displayformat.h); Date/DateTime: a Qt date format.
+    QString format;
+    int width = 0; // 0: the grid's default
+
+    static GridColumn text(const QString& field, const QString& caption, int width = 0);
+    static GridColumn amount(const QString& field, const QString& caption, int width = 0);    // fmt::Amount
+    static GridColumn amountDoc(const QString& field, const QString& caption, int width = 0); // fmt::AmountDoc
+    static GridColumn number(const QString& field, const QString& caption, const QString& format = {},
+                             int width = 0);
+    static GridColumn check(const QString& field, const QString& caption, int width = 0);
+    static GridColumn date(const QString& field, const QString& caption, int width = 0);
+    static GridColumn dateTime(const QString& field, const QString& caption, int width = 0);
+};
+
+// A caption over several adjacent columns (two-level header).
+struct GridBand {
+    QString caption;
+    QStringList fields;
+};
+
+// One cell of the footer line, under the column of `field`.
+struct FooterCell {
+    enum class Kind { Sum, Count, CaptionCount, Text };
+    QString field;
+    Kind kind = Kind::Text;
+    QString text;       // CaptionCount: the caption before the count; Text: the text
+    QString format;     // Sum: display format of the total
+    QString sumField;   // Sum: the field summed, when it is not `field`
+
+    static FooterCell sum(const QString& field, const QString& format = fmt::Amount);
+    static FooterCell count(const QString& field);
+    static FooterCell captionCount(const QString& field, const QString& caption);
+    static FooterCell caption(const QString& field, const QString& text);
+};
+
+// The in-memory filter: conditions combined by OR or AND. A condition matches when any
+// of its fields matches. "Contains" and "StartsWith" ignore case and treat the text
+// literally (a typed % or _ is just that character); a condition with an empty text
+// matches every row. An empty filter shows every row.
+struct GridFilter {
+    enum class Combine { Or, And };
+    enum class Op { Contains, StartsWith, Equals, NonZero, Zero };
+    struct Condition {
+        QStringList fields;
+        QString text;
+        Op op = Op::Contains;
+        // Contains, StartsWith: further texts, any of which also matches (the typed key and
+        // its normalised form, when a column holds either).
+        QStringList alternatives;
+    };
+
+    Combine combine = Combine::Or;
+    QList<Condition> conditions;
+
+    bool isEmpty() const { return conditions.isEmpty(); }
+    // The quick search: one "contains" over several fields; an empty text is no filter.
+    static GridFilter anyContains(const QStringList& fields, const QString& text);
+    // Advanced searches: one "contains" per (fields, text) pair whose text is not empty.
+    static GridFilter allContain(const QList<QPair<QStringList, QString>>& parts);
+    static GridFilter anyOf(const QList<QPair<QStringList, QString>>& parts);
+    static GridFilter single(const QString& field, Op op, const QString& text = {});
+
+    // Whether a row matches; `value` gives a field's stored value.
+    bool matches(const std::function<QVariant(const QString&)>& value) const;
+};
+
+// The rows as the grid shows them: visible columns in their visual order, rows under the
+// filter and sort. `values` holds the stored values, `texts` what the cells show
+// (a ticked check column reads "√").
+struct GridTable {
+    struct Column {
+        QString field;
+        QString caption;
+        ColumnKind kind = ColumnKind::Text;
+        QString format;
+    };
+    QList<Column> columns;
+    QList<GridBand> bands;
+    QList<QVariantList> values;
+    QList<QStringList> texts;
+
+    int rowCount() const { return int(values.size()); }
+    int columnIndex(const QString& field) const;
+};
+
+class TFGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFGrid(QWidget* parent = nullptr);
+    ~TFGrid() override;
+
+    void setColumns(const QList<GridColumn>& columns);
+    QList<GridColumn> columns() const { return columns_; }
+    void setBands(const QList<GridBand>& bands);
+    void setFooter(const QList<FooterCell>& cells);
+    // Replaces the text of a footer cell (a custom text shown under `field`).
+    void setFooterText(const QString& field, const QString& text);
+    void setMultiSelect(bool on);
+    void setFillWidth(bool on);
+    // Header clicks sort the shown rows (on by default); the first order is the model's.
+    void setSortable(bool on);
+    // Colours, fonts or icons for single cells (role Qt::ForegroundRole, Qt::BackgroundRole,
+    // Qt::FontRole, Qt::DecorationRole); return an invalid QVariant for the default.
+    using CellStyle = std::function<QVariant(int row, const QString& field, int role)>;
+    void setCellStyle(CellStyle style);
+
+    void setModel(QAbstractItemModel* model);
+    QAbstractItemModel* model() const { return model_; }
+    QTableView* view() const { return view_; }
+
+    void setFilter(const GridFilter& filter);
+    void clearFilter() { setFilter({}); }
+    GridFilter filter() const;
+
+    // Rows the grid shows (after the filter).
+    int rowCount() const;
+    // The focused row as a model row, or -1.
+    int currentRow() const;
+    void setCurrentRow(int modelRow);
+    // The selected rows as model rows, in the order shown. With nothing selected, the focused row.
+    QList<int> selectedRows() const;
+    void selectAll();
+    void clearSelection();
+    // Model rows in the order shown.
+    QList<int> shownRows() const;
+
+    // The model column of a field, or -1.
+    int fieldColumn(const QString& field) const;
+    QVariant value(int modelRow, const QString& field) const;
+    QVariant currentValue(const QString& field) const { return value(currentRow(), field); }
+    // The text a cell shows.
+    QString displayText(int modelRow, const QString& field) const;
+
+    GridTable shownTable() const;
+    // The shown rows under other columns (a print that lists other fields than the grid);
+    // the columns need not be in the grid.
+    GridTable shownTable(const QList<GridColumn>& columns) const;
+    QString footerText(const QString& field) const;
+
+Q_SIGNALS:
+    void rowDoubleClicked(int modelRow);
+    void contextMenuRequested(const QPoint& globalPos);
+    void currentRowChanged(int modelRow);
+    void shownRowsChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyLayout();
+    void updateFooter();
+    QModelIndex toView(int modelRow) const;
+
+    QList<GridColumn> columns_;
+    QList<GridBand> bands_;
+    QList<FooterCell> footer_;
+    bool fillWidth_ = false;
+    QPointer<QAbstractItemModel> model_;
+    GridProxyModel* proxy_ = nullptr;
+    QTableView* view_ = nullptr;
+    BandedHeader* header_ = nullptr;
+    GridFooter* footerBar_ = nullptr;
+    QMetaObject::Connection resetConn_;
+};

@@ -1,0 +1,95 @@
+#pragma once
+
+// TFReport: a printed report is a template plus variables plus detail rows.
+//
+// Templates are HTML with Mustache tags. A report is named after its template file in the
+// `report` folder beside the program ("goodslabel" reads report/goodslabel.html); when the
+// file is missing (or does not parse) the window's built-in layout is used, so a print
+// always opens. Variables are plain {{name}} tags, the detail rows a section:
+//
+//     TFReport rep(F_DataModule->path("report"), "goodslabel", builtInHtml);
+//     rep.setVariable("title", "商品基本信息");
+//     rep.setRows({{{"g_sn", "10000001"}, {"g_name", "红高粱"}}, ...});   // {{#rows}}...{{/rows}}
+//     rep.setRows("labels", ...);                                          // another section
+//     rep.preview(this);               // print preview dialog, shown through execModal()
+//     rep.print(this, 2);              // print dialog (ui().printDialog), 2 copies
+//     rep.exportPdf(path);             // a PDF, for tests and files
+//
+// A list print takes the rows a grid shows: TFReport::tabular() is the built-in A4 layout
+// (title, a date line, framed table whose rows grow to fit, page number at the foot) and
+// setTable() fills {{#columns}}{{caption}}{{/columns}} and {{#rows}}{{#cells}}{{.}}{{/cells}}{{/rows}}
+// (each row also carries its cells by field name; a banded table also fills
+// {{#hasBands}}{{#bandCells}}{{caption}} {{span}}{{/bandCells}}{{/hasBands}}):
+//
+//     TFReport rep(dir, "khxx", TFReport::tabular());
+//     rep.setVariable("title", "客户信息");
+//     rep.setVariable("dateLabel", "打印日期：");
+//     rep.setVariable("date", Clock::todayText());
+//     rep.setTable(grid->shownTable());
+//     rep.preview(this);
+//
+// Tags {{x}} escape HTML; {{{x}}} inserts raw HTML. Pages are A4 portrait unless
+// setLandscape(true). The text font is WenQuanYi Micro Hei.
+
+#include "ui/widgets/grid.h"
+
+#include <QString>
+#include <QVariant>
+
+class QPrinter;
+class QTextDocument;
+
+class TFReport {
+public:
+    // folder: the report folder; name: the template's base name ("" for built-in only).
+    TFReport(const QString& folder, const QString& name, const QString& builtInTemplate);
+
+    void setVariable(const QString& name, const QVariant& value);
+    void setVariables(const QVariantMap& values);
+    QVariantMap variables() const { return vars_; }
+    // Detail rows of the section `rows` (or of a named section).
+    void setRows(const QList<QVariantMap>& rows) { setRows(QStringLiteral("rows"), rows); }
+    void setRows(const QString& section, const QList<QVariantMap>& rows);
+    // The rows of a grid as shown: sets `columns`, `rows` (with `cells` and the fields) and `rowCount`.
+    void setTable(const GridTable& table);
+    QList<QVariantMap> rows(const QString& section = QStringLiteral("rows")) const;
+
+    void setLandscape(bool on) { landscape_ = on; }
+    void setPageNumbers(bool on) { pageNumbers_ = on; }
+
+    // The template file path, and whether the last render used it.
+    QString templatePath() const;
+    bool usedTemplateFile() const { return usedFile_; }
+    QString lastError() const { return error_; }
+    // The rendered HTML.
+    QString html() const;
+
+    // Preview; returns the preview dialog's result.
+    int preview(QWidget* parent = nullptr) const;
+    // The print dialog, then the print; false when cancelled.
+    bool print(QWidget* parent = nullptr, int copies = 1) const;
+    bool exportPdf(const QString& path) const;
+    // Paints every page onto the printer (preview and print use it).
+    void paint(QPrinter* printer) const;
+    // Number of pages on an A4 page of the report's orientation.
+    int pageCount() const;
+
+    // The built-in list layout described above.
+    static QString tabular();
+    // The font of the program's reports.
+    static QString fontFamily() { return QStringLiteral("WenQuanYi Micro Hei"); }
+
+private:
+    void setupPrinter(QPrinter& printer) const;
+    std::unique_ptr<QTextDocument> document(QPrinter* printer) const;
+
+    QString folder_;
+    QString name_;
+    QString builtIn_;
+    QVariantMap vars_;
+    QHash<QString, QList<QVariantMap>> sections_;
+    bool landscape_ = false;
+    bool pageNumbers_ = true;
+    mutable bool usedFile_ = false;
+    mutable QString error_;
+};

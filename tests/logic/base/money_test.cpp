@@ -1,0 +1,64 @@
+#include "logic/base/money.h"
+
+#include <gtest/gtest.h>
+
+TEST(Money, ArithmeticIsExact)
+{
+    EXPECT_EQ((Money(3) * Money::fromDouble(29.3)).toString(), "87.9");
+    EXPECT_EQ((Money::fromDouble(0.1) + Money::fromDouble(0.2)).toString(), "0.3");
+    EXPECT_EQ(Money::fromDouble(0.1) + Money::fromDouble(0.2), Money::fromDouble(0.3));
+    EXPECT_EQ((Money(10) / Money(3)).toString(), "3.3333");
+    EXPECT_EQ((Money(-10) / Money(3)).toString(), "-3.3333");
+    EXPECT_EQ((Money(2) / Money(3)).toString(), "0.6667");
+    EXPECT_EQ((Money::fromDouble(1.5) * Money::fromDouble(0.0001)).toString(), "0.0002");
+}
+
+TEST(Money, CheckedProductRefusesWhatDoesNotFit)
+{
+    EXPECT_EQ(Money::checkedProduct(Money(3), Money::fromDouble(29.3)), Money::fromDouble(87.9));
+    // Near the edge (±922,337,203,685,477.5807) it still fits; just past it, it does not.
+    EXPECT_EQ(Money::checkedProduct(Money(-92233720), Money(10000000))->toString(), "-922337200000000");
+    EXPECT_EQ(Money::checkedProduct(Money(99999999), Money(9999999)), std::nullopt);
+    EXPECT_EQ(Money::checkedProduct(Money(-9999999999LL), Money(9999999999LL)), std::nullopt);
+}
+
+TEST(Money, ShortestText)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {30, "30"}, {30.5, "30.5"}, {-0.0001, "-0.0001"}, {0, "0"}, {1234567.89, "1234567.89"}, {-12.3, "-12.3"},
+        {0.30000000000000004, "0.3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Money::fromDouble(c.value).toString(), QString::fromLatin1(c.text)) << c.value;
+}
+
+TEST(Money, RoundingHalvesAwayFromZero)
+{
+    EXPECT_EQ(Money::fromDouble(3.005).toFixed(2), "3.01");
+    EXPECT_EQ(Money::fromDouble(-3.005).toFixed(2), "-3.01");
+    EXPECT_EQ(Money::fromDouble(2.5).rounded(0).toString(), "3");
+    EXPECT_EQ(Money::fromDouble(-2.5).roundedToUnits(), -3);
+    EXPECT_EQ(Money::fromDouble(9.99).truncated(1).toString(), "9.9");
+    EXPECT_EQ(Money::fromDouble(-9.99).truncated(0).toString(), "-9");
+    EXPECT_EQ(Money(7).toFixed(2), "7.00");
+}
+
+TEST(Money, ParseAndVariant)
+{
+    EXPECT_EQ(Money::parse("12")->toString(), "12");
+    EXPECT_EQ(Money::parse(" -3.5 ")->toString(), "-3.5");
+    EXPECT_EQ(Money::parse("1,234.5")->toString(), "1234.5");
+    EXPECT_EQ(Money::parse(".25")->toString(), "0.25");
+    EXPECT_EQ(Money::parse("0.00005")->toString(), "0.0001");
+    EXPECT_FALSE(Money::parse("").has_value());
+    EXPECT_FALSE(Money::parse("abc").has_value());
+    EXPECT_FALSE(Money::parse("1.2.3").has_value());
+    EXPECT_FALSE(Money::parse("-").has_value());
+    EXPECT_EQ(Money::fromVariant(QVariant()), Money());
+    EXPECT_EQ(Money::fromVariant(QVariant(87.9)).toString(), "87.9");
+    EXPECT_EQ(Money::fromVariant(QVariant(QStringLiteral("4.25"))).toString(), "4.25");
+    EXPECT_EQ(Money::fromVariant(QVariant::fromValue(Money(5))).toString(), "5");
+}

@@ -1,0 +1,214 @@
+#include "logic/core/datamodule.h"
+#include "logic/base/workbook.h"
+#include "testdb.h"
+#include "xlswrite.h"
+#include "xlsxwrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Captions, a row with text, numbers, a boolean and gaps, an empty row, a last row.
+const QList<QVariantList> Sample = {
+    {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QVariant(), QStringLiteral("商品售价"), QStringLiteral("在售")},
+    {10010001.0, QStringLiteral("英雄 DVD"), QVariant(), 28.5, true},
+    {},
+    {QStringLiteral("A-2"), QStringLiteral("  卧虎藏龙 "), QStringLiteral("x"), QStringLiteral("abc"), false},
+};
+
+class WorkbookTest : public ::testing::Test {
+protected:
+    QString file(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+
+    static void expectSample(const WorkbookSheet& s)
+    {
+        EXPECT_EQ(s.captions,
+                  QStringList({"商品编号", "商品名称", "F3", "商品售价", "在售"}));
+        ASSERT_EQ(s.rowCount(), 3);
+        EXPECT_EQ(s.columnCount(), 5);
+        EXPECT_EQ(s.cell(0, 0).toDouble(), 10010001.0);
+        EXPECT_EQ(s.text(0, 0), "10010001");
+        EXPECT_EQ(s.text(0, 1), "英雄 DVD");
+        EXPECT_TRUE(s.isEmpty(0, 2));
+        EXPECT_EQ(s.text(0, 3), "28.5");
+        // A boolean: true in .xlsx, the number 1 in .xls (FreeXL reads booleans as numbers).
+        EXPECT_TRUE(s.cell(0, 4).toBool());
+        // The empty row between used ones is kept, every cell null.
+        for (int c = 0; c < 5; ++c)
+            EXPECT_TRUE(s.isEmpty(1, c));
+        EXPECT_EQ(s.text(2, 1), "  卧虎藏龙 ");   // text as it stands
+        EXPECT_EQ(s.text(2, 3), "abc");
+        EXPECT_FALSE(s.cell(2, 4).toBool());
+        EXPECT_TRUE(s.isEmpty(2, 9));   // outside the sheet
+        EXPECT_EQ(s.columnOf("商品售价"), 3);
+        EXPECT_EQ(s.columnOf("售价"), -1);
+    }
+
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+TEST_F(WorkbookTest, ReadsTheSheetNamedLikeTheFileInEveryForm)
+{
+    const QString shared = file("商品.xlsx");
+    const QString inl = file("商品2.xlsx");
+    const QString xls = file("商品3.xls");
+    ASSERT_TRUE(testxlsx::writeXlsx(shared, "商品", Sample));
+    ASSERT_TRUE(testxlsx::writeXlsx(inl, "商品2", Sample, testxlsx::Strings::Inline));
+    ASSERT_TRUE(testxls::writeXls(xls, "商品3", Sample));
+
+    EXPECT_EQ(Workbook::detectFormat(shared), Workbook::Format::Xlsx);
+    EXPECT_EQ(Workbook::detectFormat(xls), Workbook::Format::Xls);
+    for (const QString& path : {shared, inl, xls}) {
+        SCOPED_TRACE(path.toStdString());
+        const WorkbookSheet s = readImportSheet(path);
+        EXPECT_EQ(s.name, importSheetName(path));
+        expectSample(s);
+    }
+}
+
+TEST_F(WorkbookTest, TellsTheFormatByContentNotByName)
+{
+    // An .xlsx saved under an .xls name and the other way round are both read.
+    ASSERT_TRUE(testxlsx::writeXlsx(file("a.xls"), "a", Sample));
+    ASSERT_TRUE(testxls::writeXls(file("b.xlsx"), "b", Sample));
+    EXPECT_EQ(Workbook::detectFormat(file("a.xls")), Workbook::Format::Xlsx);
+    EXPECT_EQ(Workbook::detectFormat(file("b.xlsx")), Workbook::Format::Xls);
+    expectSample(readImportSheet(file("a.xls")));
+    expectSample(readImportSheet(file("b.xlsx")));
+}
+
+TEST_F(WorkbookTest, RefusesWhatIsNoWorkbookAndAMissingSheet)
+{
+    QFile text(file("商品.xls"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("商品编号,商品名称\n1,a\n");
+    text.close();
+    // A zip that holds no workbook.
+    ASSERT_TRUE(testxlsx::writeXlsx(file("zip.xlsx"), "zip", Sample));
+    {
+        QFile z(file("zip.xlsx"));
+        ASSERT_TRUE(z.open(QIODevice::ReadWrite));
+        QByteArray bytes = z.readAll();
+        bytes.replace("xl/workbook.xml", "xl/workbook.xmz");
+        z.seek(0);
+        z.write(bytes);
+    }
+
+    struct Case {
+        QString path;
+        WorkbookError::Kind kind;
+    };
+    ASSERT_TRUE(testxlsx::writeXlsx(file("商品信息.xlsx"), "Sheet1", Sample));
+    ASSERT_TRUE(testxls::writeXls(file("商品信息.xls"), "Sheet1", Sample));
+    const Case cases[] = {
+        {file("商品.xls"), WorkbookError::Kind::NotAWorkbook},
+        {file("zip.xlsx"), WorkbookError::Kind::NotAWorkbook},
+        {file("missing.xlsx"), WorkbookError::Kind::NotAWorkbook},
+        {file("商品信息.xlsx"), WorkbookError::Kind::NoSuchSheet},
+        {file("商品信息.xls"), WorkbookError::Kind::NoSuchSheet},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        try {
+            readImportSheet(c.path);
+            ADD_FAILURE() << "read without error";
+        } catch (const WorkbookError& e) {
+            EXPECT_EQ(e.kind(), c.kind);
+        }
+    }
+    // Sheet names compare without regard to case; the sheet keeps its real name.
+    const auto wb = Workbook::open(file("商品信息.xls"));
+    EXPECT_EQ(wb->sheetNames(), QStringList{"Sheet1"});
+    EXPECT_EQ(wb->sheet("SHEET1").name, "Sheet1");
+}
+
+// Dates are numbers with a date format in .xlsx; they read as the texts a .xls date
+// cell reads as, and a plain number beside them stays a number.
+TEST_F(WorkbookTest, DatesInAnXlsxReadAsTexts)
+{
+    const QString path = file("日期.xlsx");
+    ASSERT_TRUE(testxlsx::writeXlsx(path, "日期",
+                                    {{QStringLiteral("上市日期"), QStringLiteral("入库时间"), QStringLiteral("时刻"),
+                                      QStringLiteral("数量")},
+                                     {QDate(2026, 3, 15), QDateTime(QDate(2026, 3, 1), QTime(9, 5, 7)),
+                                      QTime(18, 30), 46096.0}}));
+    const WorkbookSheet s = readImportSheet(path);
+    EXPECT_EQ(s.cell(0, 0), QVariant(QStringLiteral("2026-03-15")));
+    EXPECT_EQ(s.text(0, 1), "2026-03-01 09:05:07");
+    EXPECT_EQ(s.text(0, 2), "18:30:00");
+    EXPECT_EQ(s.cell(0, 3), QVariant(46096.0));
+}
+
+// Cells worked out by formulas read as their last results in an .xls, as in an .xlsx.
+TEST_F(WorkbookTest, FormulaCellsOfAnXlsReadAsTheirResults)
+{
+    const QString path = file("公式.xls");
+    ASSERT_TRUE(testxls::writeXls(path, "公式",
+                                  {{QStringLiteral("商品名称"), QStringLiteral("商品售价"), QStringLiteral("在售"),
+                                    QStringLiteral("备注")},
+                                   {testxls::formula(QStringLiteral("英雄 DVD")), testxls::formula(28.5),
+                                    testxls::formula(true), QStringLiteral("首版")},
+                                   {QStringLiteral("无间道"), 12.0, QVariant(), testxls::formula(QStringLiteral("再版"))}}));
+    const WorkbookSheet s = readImportSheet(path);
+    ASSERT_EQ(s.rowCount(), 2);
+    EXPECT_EQ(s.text(0, 0), "英雄 DVD");
+    EXPECT_EQ(s.cell(0, 1), QVariant(28.5));
+    EXPECT_TRUE(s.cell(0, 2).toBool());
+    EXPECT_EQ(s.text(0, 3), "首版");
+    EXPECT_EQ(s.text(1, 0), "无间道");
+    EXPECT_EQ(s.text(1, 1), "12");
+    EXPECT_TRUE(s.isEmpty(1, 2));
+    EXPECT_EQ(s.text(1, 3), "再版");
+}
+
+TEST(WorkbookCellText, NumbersInTheirShortestForm)
+{
+    const std::pair<QVariant, QString> cases[] = {
+        {30.0, "30"},
+        {28.5, "28.5"},
+        {0.1 + 0.2, "0.3"},
+        {6901234567890.0, "6901234567890"},
+        {1e16, "10000000000000000"},
+        {-0.0, "0"},
+        {-12.75, "-12.75"},
+        {true, "True"},
+        {QStringLiteral(" 盒 "), " 盒 "},
+        {QVariant(), ""},
+    };
+    for (const auto& [cell, text] : cases)
+        EXPECT_EQ(workbookCellText(cell), text) << cell.toString().toStdString();
+}
+
+TEST(WorkbookSheetFromGrid, WidthIsTheWidestUsedRowAndTrailingEmptyRowsGo)
+{
+    const WorkbookSheet s = WorkbookSheet::fromGrid(
+        "s", {{QStringLiteral("a")}, {QVariant(), QVariant(), 3.0}, {QVariant()}, {}});
+    EXPECT_EQ(s.captions, QStringList({"a", "F2", "F3"}));
+    EXPECT_EQ(s.rowCount(), 1);
+    EXPECT_EQ(s.text(0, 2), "3");
+}
+
+class ExcelFileTest : public DbTest {};
+
+TEST_F(ExcelFileTest, DataModuleOpensTheWorkbookWhenTheSheetIsRead)
+{
+    TF_DataModule& dm = program().dataModule();
+    const QString path = QDir(program().dir()).filePath("供货商.xlsx");
+    // setExcelFile only remembers: a file that does not exist yet is reported on reading.
+    dm.setExcelFile(path);
+    EXPECT_EQ(dm.excelFile(), path);
+    EXPECT_THROW(dm.readExcelSheet(), WorkbookError);
+    ASSERT_TRUE(testxlsx::writeXlsx(path, "供货商", {{QStringLiteral("供货商名称")}, {QStringLiteral("华纳")}}));
+    dm.setExcelFile(path);
+    const WorkbookSheet s = dm.readExcelSheet();
+    EXPECT_EQ(s.name, "供货商");
+    EXPECT_EQ(s.text(0, 0), "华纳");
+    EXPECT_EQ(dm.excelWorkbook().format(), Workbook::Format::Xlsx);
+    dm.closeExcelFile();
+    EXPECT_TRUE(dm.excelFile().isEmpty());
+}

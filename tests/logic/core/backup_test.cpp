@@ -1,0 +1,81 @@
+#include "logic/core/dbbackup.h"
+#include "testdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace {
+
+// Reads a backup file through its own connection: its integrity, its journal mode,
+// and one value.
+struct BackupReader {
+    explicit BackupReader(const QString& path)
+        : db(QStringLiteral("backup_reader"))
+    {
+        db.open(path, Database::OpenMode::ExistingOnly);
+    }
+    ~BackupReader() { db.close(); }
+    Database db;
+};
+
+} // namespace
+
+TEST(BackupName, AccountSetAndMomentWithTwoDigitsEach)
+{
+    const QDateTime moment(QDate(2012, 5, 1), QTime(14, 3, 5));
+    EXPECT_EQ(backupFileName(QStringLiteral("系统默认帐套"), moment), QStringLiteral("系统默认帐套12_05_01_14_03_05.DAT"));
+    // The folder setting names the same folder with or without a trailing separator.
+    const QString expected = QStringLiteral("/srv/backup/系统默认帐套12_05_01_14_03_05.DAT");
+    for (const QString& folder : {QStringLiteral("/srv/backup"), QStringLiteral("/srv/backup/"),
+                                  QStringLiteral("/srv/backup\\"), QStringLiteral(" /srv/backup/ ")})
+        EXPECT_EQ(backupFilePath(folder, QStringLiteral("系统默认帐套"), moment), expected) << folder.toStdString();
+    EXPECT_THROW(backupFilePath(QStringLiteral("/srv/backup"), QStringLiteral("../etc"), moment), DbError);
+}
+
+class BackupFile : public DbTest {};
+
+TEST_F(BackupFile, CopyIsAReadableSingleFileDatabaseWithTheCommittedRows)
+{
+    db().execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2026-03-15 10:30:00','admin','备份前')"));
+    QTemporaryDir folder;
+    const QString target = QDir(folder.path()).filePath(QStringLiteral("系统默认帐套26_03_15_10_30_00.DAT"));
+    backupDatabaseFile(db(), target);
+
+    // Only the backup itself is left in the folder: no temporary, journal or WAL file.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
+    BackupReader copy(target);
+    EXPECT_EQ(copy.db.queryScalar(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(copy.db.queryScalar(QStringLiteral("select log_note from jxc_log where a_name='admin'")),
+              QStringLiteral("备份前"));
+    EXPECT_EQ(copy.db.queryScalar(QStringLiteral("select a_name from jxc_admin")), QStringLiteral("admin"));
+}
+
+TEST_F(BackupFile, ReplacesAnOlderFileOfTheSameName)
+{
+    QTemporaryDir folder;
+    const QString target = QDir(folder.path()).filePath(QStringLiteral("same.DAT"));
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("not a database");
+    old.close();
+    backupDatabaseFile(db(), target);
+    BackupReader copy(target);
+    EXPECT_EQ(copy.db.queryScalar(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+}
+
+TEST_F(BackupFile, FolderThatCannotBeWrittenFailsWithoutLeavingAFile)
+{
+    QTemporaryDir folder;
+    const QString missing = QDir(folder.path()).filePath(QStringLiteral("missing/x.DAT"));
+    EXPECT_THROW(backupDatabaseFile(db(), missing), DbError);
+
+    // The copy is complete but cannot take the target's place (a folder of that name
+    // is in the way): the temporary file goes, nothing else is left.
+    const QString blocked = QDir(folder.path()).filePath(QStringLiteral("blocked.DAT"));
+    QDir().mkpath(QDir(blocked).filePath(QStringLiteral("inside")));
+    EXPECT_THROW(backupDatabaseFile(db(), blocked), DbError);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}

@@ -1,0 +1,151 @@
+#include "testdb.h"
+
+#include "logic/core/codes.h"
+#include "logic/core/datamodule.h"
+#include "logic/base/money.h"
+#include "logic/core/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+class DatabaseTest : public DbTest {};
+
+TEST_F(DatabaseTest, ScalarOfNoRowAndOfNullIsEmpty)
+{
+    EXPECT_EQ(scalar("select dw_name from jxc_dw where dw_sn=?", {"999999"}), "");
+    db().execSql("insert into jxc_dw (dw_sn, dw_name) values (?, null)", {"100009"});
+    EXPECT_EQ(scalar("select dw_name from jxc_dw where dw_sn=?", {"100009"}), "");
+    EXPECT_EQ(scalar("select dw_name from jxc_dw where dw_sn=?", {"100001"}), "张");
+}
+
+TEST_F(DatabaseTest, BoundTextIsStoredLiterally)
+{
+    const QString nasty = "O'Brien'); drop table jxc_dw; -- 100%_";
+    db().execSql("insert into jxc_dw (dw_sn, dw_name) values (?, ?)", {"100010", nasty});
+    EXPECT_EQ(scalar("select dw_name from jxc_dw where dw_sn=?", {"100010"}), nasty);
+    EXPECT_TRUE(db().tableExists("jxc_dw"));
+    EXPECT_EQ(count("jxc_dw", "dw_name=?", {nasty}), 1);
+}
+
+TEST_F(DatabaseTest, TextComparesWithoutCase)
+{
+    db().execSql("insert into jxc_dw (dw_sn, dw_name) values (?, ?)", {"100011", "Box"});
+    EXPECT_EQ(count("jxc_dw", "dw_name=?", {"BOX"}), 1);
+}
+
+TEST_F(DatabaseTest, MoneyBindsAsNumberAndDividesAsReal)
+{
+    db().execSql("create table t (a real)");
+    db().execSql("insert into t (a) values (?)", {QVariant::fromValue(Money(25))});
+    EXPECT_EQ(scalar("select a*100/300 from t").left(6), "8.3333");
+}
+
+TEST_F(DatabaseTest, TransactionRollsBackOnFailure)
+{
+    const int before = count("jxc_dw");
+    try {
+        Transaction tx(db());
+        db().execSql("insert into jxc_dw (dw_sn, dw_name) values (?, ?)", {"100020", "卷"});
+        db().execSql("insert into no_such_table values (1)");
+        tx.commit();
+        FAIL() << "the failing statement did not throw";
+    } catch (const DbError& e) {
+        EXPECT_FALSE(e.statement().isEmpty());
+    }
+    EXPECT_EQ(count("jxc_dw"), before);
+    EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+TEST_F(DatabaseTest, InnerGuardIsASavepoint)
+{
+    Transaction outer(db());
+    db().execSql("insert into jxc_dw (dw_sn, dw_name) values (?, ?)", {"100030", "a"});
+    {
+        Transaction inner(db());
+        db().execSql("insert into jxc_dw (dw_sn, dw_name) values (?, ?)", {"100031", "b"});
+        // destroyed without commit: only its part goes
+    }
+    outer.commit();
+    EXPECT_EQ(count("jxc_dw", "dw_sn=?", {"100030"}), 1);
+    EXPECT_EQ(count("jxc_dw", "dw_sn=?", {"100031"}), 0);
+}
+
+TEST_F(DatabaseTest, DropTableIfExists)
+{
+    db().dropTableIfExists("no_such_table");
+    db().dropTableIfExists("jxc_ggxh");
+    EXPECT_FALSE(db().tableExists("jxc_ggxh"));
+}
+
+TEST(DatabaseOpen, MissingOrForeignFileIsRefusedWithoutCreatingOne)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("missing.db");
+    Database db("open_test");
+    EXPECT_THROW(db.open(missing), DbError);
+    EXPECT_FALSE(QFile::exists(missing));
+
+    const QString junk = dir.filePath("junk.db");
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    EXPECT_THROW(db.open(junk), DbError);
+    EXPECT_FALSE(db.isOpen());
+}
+
+TEST(DatabaseOpen, DataModuleQueriesAreSharedObjects)
+{
+    TestProgram p;
+    SharedQuery& a = p.dataModule().query("Q_Khxx");
+    SharedQuery& b = p.dataModule().query("Q_Khxx");
+    EXPECT_EQ(&a, &b);
+    a.open();
+    EXPECT_TRUE(b.isActive());
+    EXPECT_EQ(b.rowCount(), 1);
+    EXPECT_EQ(b.text(0, "kh_name"), "普通客户");
+    a.setQuerySql("select * from jxc_khxx where kh_sn=?", {"nobody"});
+    EXPECT_FALSE(b.isActive());
+    b.open();
+    EXPECT_EQ(a.rowCount(), 0);
+}
+
+TEST(DatabaseOpen, ProgramFolderWithBlanksAndChineseAndSwitchingDatabases)
+{
+    QTemporaryDir root;
+    const QString program = QDir(root.path()).filePath("进销存 程序");
+    ASSERT_TRUE(QDir().mkpath(program + "/data"));
+    ASSERT_TRUE(QFile::copy(templateDatabasePath(), program + "/data/jxc.db"));
+    ASSERT_TRUE(QFile::copy(templateDatabasePath(), program + "/data/jxc_100002.db"));
+    for (const char* f : {"/data/jxc.db", "/data/jxc_100002.db"})
+        QFile(program + f).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+
+    TF_DataModule dm(program);
+    TF_DataModule* const previous = F_DataModule;
+    F_DataModule = &dm;
+    dm.openMainDatabase();
+    dm.db().execSql("insert into jxc_dw (dw_sn,dw_name) values (?,?)", {"100006", "套"});
+    SharedQuery& units = dm.query("Q_Dw");
+    units.open();
+    EXPECT_EQ(units.rowCount(), 6);
+
+    // Connecting to another file closes the shared queries first.
+    dm.openMainDatabase("jxc_100002.db");
+    EXPECT_FALSE(units.isActive());
+    EXPECT_EQ(dm.databaseFileName(), "jxc_100002.db");
+    units.open();
+    EXPECT_EQ(units.rowCount(), 5);
+
+    // The account-set list is made on first use with the built-in set, and kept after.
+    dm.openAccountSetDatabase();
+    EXPECT_EQ(dm.queryScalarZt("select zt_name from jxc_xtzt where zt_default<>0"), "系统默认帐套");
+    EXPECT_EQ(nextSerialZt("jxc_xtzt", "zt_sn"), "100002");
+    dm.accountSetDb().execSql("insert into jxc_xtzt (zt_sn,zt_name) values (?,?)", {"100002", "分店"});
+    dm.closeAccountSetDatabase();
+    dm.openAccountSetDatabase();
+    EXPECT_EQ(dm.queryScalarZt("select count(*) from jxc_xtzt"), "2");
+    EXPECT_TRUE(QFile::exists(program + "/data/codeinfo.db"));
+    dm.closeAccountSetDatabase();
+    F_DataModule = previous;
+}

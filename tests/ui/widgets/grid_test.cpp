@@ -1,0 +1,325 @@
+#include "ui/widgets/displayformat.h"
+#include "ui/widgets/grid.h"
+#include "ui/widgets/report.h"
+#include "ui/widgets/xlsxexport.h"
+#include "scriptedui.h"
+#include "xlsxread.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A model whose header gives the field names, as a query model's does.
+std::unique_ptr<QStandardItemModel> makeModel(const QStringList& fields, const QList<QVariantList>& rows)
+{
+    auto m = std::make_unique<QStandardItemModel>(int(rows.size()), int(fields.size()));
+    m->setHorizontalHeaderLabels(fields);
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < fields.size(); ++c) {
+            auto* item = new QStandardItem;
+            item->setData(rows.at(r).value(c), Qt::EditRole);
+            m->setItem(r, c, item);
+        }
+    }
+    return m;
+}
+
+const QStringList Fields{"id", "kh_sn", "kh_name", "kh_jm", "kh_lwje", "kh_forbid", "kh_date"};
+
+std::unique_ptr<QStandardItemModel> customers()
+{
+    return makeModel(Fields, {
+                                 {1, "100001", "华美音像", "HMYX", 1234.5, 0, "2026-03-01"},
+                                 {2, "100002", "Sony Music", "SONY", -20, -1, "2026-03-02"},
+                                 {3, "100003", "利润50％店", "LR50D", 0.004, 0, "2026-03-03 08:15:00"},
+                                 {4, "100004", "a_b店", "ABD", QVariant(), 1, QVariant()},
+                             });
+}
+
+} // namespace
+
+TEST(DisplayFormat, NumberFormats)
+{
+    struct Case {
+        const char* value;
+        QString format;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"1234.5", fmt::Amount, "￥1,234.50"},
+        {"-1234.5", fmt::Amount, "-￥1,234.50"},
+        {"-1234.5", fmt::AmountDoc, "￥-1,234.50"},
+        {"0", fmt::Amount, "￥0.00"},
+        {"-0.004", fmt::Amount, "￥0.00"},          // shows as zero: no sign
+        {"2.005", fmt::Decimal2, "2.01"},           // halves away from zero
+        {"-2.005", fmt::Decimal2, "-2.01"},
+        {"1234567.891", "0.00", "1234567.89"},
+        {"12.5", fmt::Percent2, "12.50%"},          // % is a literal
+        {"0.85", "0.##", "0.85"},
+        {"0.8", "0.##", "0.8"},
+        {"7", "0", "7"},
+        {"999.995", fmt::Amount, "￥1,000.00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatNumber(Money::parse(c.value).value(), c.format), c.expected) << c.value << " " << c.format.toStdString();
+    EXPECT_EQ(formatNumberValue(QVariant(), fmt::Amount), "");
+    EXPECT_EQ(formatDateValue("2026-03-03 08:15:00", fmt::Date), "2026-03-03");
+    EXPECT_EQ(formatDateValue("2026-03-03", fmt::DateTime), "2026-03-03 00:00:00");
+    EXPECT_EQ(excelNumberFormat(fmt::AmountDoc), "\"￥\"#,##0.00;\"￥-\"#,##0.00");
+    EXPECT_EQ(excelNumberFormat(fmt::Percent2), "0.00\"%\"");
+}
+
+TEST(GridFilter, TableOfCases)
+{
+    struct Case {
+        const char* name;
+        GridFilter filter;
+        QList<int> ids;
+    };
+    using P = QPair<QStringList, QString>;
+    const Case cases[] = {
+        {"empty text shows every row", GridFilter::anyContains({"kh_name", "kh_jm"}, ""), {1, 2, 3, 4}},
+        {"OR over fields, case ignored", GridFilter::anyContains({"kh_name", "kh_jm"}, "sony"), {2}},
+        {"short code in any case", GridFilter::anyContains({"kh_name", "kh_jm"}, "hm"), {1}},
+        {"contains, not only prefix", GridFilter::anyContains({"kh_sn"}, "0003"), {3}},
+        {"full-width percent matches itself", GridFilter::anyContains({"kh_name"}, "50％"), {3}},
+        {"ASCII percent is literal", GridFilter::anyContains({"kh_name"}, "%"), {}},
+        {"underscore is literal", GridFilter::anyContains({"kh_name"}, "a_b"), {4}},
+        {"underscore does not stand for one character", GridFilter::anyContains({"kh_jm"}, "H_YX"), {}},
+        {"AND of two boxes", GridFilter::allContain({P{{"kh_name"}, "店"}, P{{"kh_jm"}, "lr"}}), {3}},
+        {"AND skips empty boxes", GridFilter::allContain({P{{"kh_name"}, ""}, P{{"kh_jm"}, "abd"}}), {4}},
+        {"OR of boxes", GridFilter::anyOf({P{{"kh_name"}, "华美"}, P{{"kh_jm"}, "abd"}}), {1, 4}},
+        {"a NULL never contains text", GridFilter::anyContains({"kh_date"}, "2026"), {1, 2, 3}},
+        {"bit set (-1 or 1)", GridFilter::single("kh_forbid", GridFilter::Op::NonZero), {2, 4}},
+        {"bit clear", GridFilter::single("kh_forbid", GridFilter::Op::Zero), {1, 3}},
+        {"prefix", GridFilter::single("kh_sn", GridFilter::Op::StartsWith, "10000"), {1, 2, 3, 4}},
+    };
+    auto model = customers();
+    TFGrid grid;
+    grid.setColumns({GridColumn::text("kh_name", "客户名称")});
+    grid.setModel(model.get());
+    for (const Case& c : cases) {
+        grid.setFilter(c.filter);
+        QList<int> ids;
+        for (int row : grid.shownRows())
+            ids << grid.value(row, "id").toInt();
+        EXPECT_EQ(ids, c.ids) << c.name;
+    }
+}
+
+TEST(Grid, ColumnsFormatsFooterAndShownRows)
+{
+    auto model = customers();
+    TFGrid grid;
+    grid.setColumns({GridColumn::text("kh_name", "客户名称"), GridColumn::amount("kh_lwje", "我方应收金额"),
+                     GridColumn::check("kh_forbid", "禁用"), GridColumn::date("kh_date", "日期")});
+    grid.setFooter({FooterCell::captionCount("kh_name", "合计："), FooterCell::sum("kh_lwje"),
+                    FooterCell::count("kh_forbid"), FooterCell::caption("kh_date", "说明")});
+    grid.setModel(model.get());
+
+    // Only the listed columns show, in the listed order, under their captions.
+    QHeaderView* h = grid.view()->horizontalHeader();
+    QStringList shown;
+    for (int v = 0; v < h->count(); ++v) {
+        const int logical = h->logicalIndex(v);
+        if (!h->isSectionHidden(logical))
+            shown << grid.view()->model()->headerData(logical, Qt::Horizontal).toString();
+    }
+    EXPECT_EQ(shown, (QStringList{"客户名称", "我方应收金额", "禁用", "日期"}));
+
+    EXPECT_EQ(grid.footerText("kh_name"), "合计：4");
+    EXPECT_EQ(grid.footerText("kh_lwje"), "￥1,214.50");   // 1234.5 - 20 + 0.004, rounded once
+    EXPECT_EQ(grid.footerText("kh_forbid"), "4");
+    EXPECT_EQ(grid.footerText("kh_date"), "说明");
+
+    grid.setFilter(GridFilter::anyContains({"kh_name"}, "店"));
+    EXPECT_EQ(grid.footerText("kh_name"), "合计：2");
+    EXPECT_EQ(grid.footerText("kh_lwje"), "￥0.00");
+
+    grid.setFooterText("kh_date", "已筛选");
+    EXPECT_EQ(grid.footerText("kh_date"), "已筛选");
+
+    // The rows a print or an export receives: the filtered rows, visible columns, cell texts.
+    const GridTable t = grid.shownTable();
+    ASSERT_EQ(t.columns.size(), 4);
+    EXPECT_EQ(t.columns.at(1).caption, "我方应收金额");
+    ASSERT_EQ(t.rowCount(), 2);
+    EXPECT_EQ(t.texts.at(0), (QStringList{"利润50％店", "￥0.00", "", "2026-03-03"}));
+    EXPECT_EQ(t.texts.at(1), (QStringList{"a_b店", "", "√", ""}));
+    EXPECT_EQ(t.values.at(1).at(2).toInt(), 1);
+
+    // Check boxes: any non-zero is ticked.
+    grid.clearFilter();
+    const QModelIndex forbid = grid.view()->model()->index(1, 5);
+    EXPECT_EQ(forbid.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(grid.view()->model()->index(0, 5).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_EQ(grid.view()->model()->index(1, 4).data().toString(), "-￥20.00");
+
+    // Other columns for a print: hidden fields can be listed.
+    const GridTable other = grid.shownTable({GridColumn::text("kh_sn", "编号"), GridColumn::text("kh_jm", "简码")});
+    EXPECT_EQ(other.texts.at(2), (QStringList{"100003", "LR50D"}));
+}
+
+TEST(Grid, SelectionCurrentRowAndBands)
+{
+    auto model = customers();
+    TFGrid grid;
+    grid.setColumns({GridColumn::text("kh_sn", "编号"), GridColumn::text("kh_name", "名称"),
+                     GridColumn::amount("kh_lwje", "金额")});
+    grid.setBands({{"客户", {"kh_sn", "kh_name"}}});
+    grid.setMultiSelect(true);
+    grid.setModel(model.get());
+    grid.resize(500, 300);
+    grid.show();
+    EXPECT_EQ(grid.currentRow(), 0);       // an unfocused grid stands on its first row
+    grid.setFilter(GridFilter::anyContains({"kh_name"}, "店"));
+    grid.setCurrentRow(3);
+    EXPECT_EQ(grid.currentValue("kh_sn").toString(), "100004");
+    grid.selectAll();
+    EXPECT_EQ(grid.selectedRows(), (QList<int>{2, 3}));
+    // The header has two levels when bands are set.
+    EXPECT_GT(grid.view()->horizontalHeader()->sizeHint().height(),
+              QHeaderView(Qt::Horizontal).sizeHint().height());
+    const GridTable t = grid.shownTable();
+    ASSERT_EQ(t.bands.size(), 1);
+    EXPECT_EQ(t.bands.at(0).caption, "客户");
+}
+
+TEST(XlsxExport, WritesShownRowsAndReadsBack)
+{
+    ScriptedUiScope ui;
+    QTemporaryDir dir;
+    auto model = customers();
+    TFGrid grid;
+    grid.setColumns({GridColumn::text("kh_sn", "编号"), GridColumn::text("kh_name", "客户名称"),
+                     GridColumn::amount("kh_lwje", "金额"), GridColumn::check("kh_forbid", "禁用")});
+    grid.setModel(model.get());
+    grid.setFilter(GridFilter::anyContains({"kh_name"}, "o"));   // Sony Music only... and none else
+
+    const QString path = dir.filePath("客户.xlsx");
+    ui->chooseFile(path);
+    ASSERT_TRUE(exportGridToXlsx(grid));
+    XlsxSheet sheet(path);
+    ASSERT_TRUE(sheet.ok());
+    EXPECT_EQ(sheet.rows(), 2);
+    EXPECT_EQ(sheet.rowTexts(0), (QStringList{"编号", "客户名称", "金额", "禁用"}));
+    EXPECT_EQ(sheet.cell(1, 0).kind, "s");               // a code stays text
+    EXPECT_EQ(sheet.text(1, 0), "100002");
+    EXPECT_EQ(sheet.text(1, 1), "Sony Music");
+    EXPECT_EQ(sheet.cell(1, 2).kind, "n");               // an amount is a number
+    EXPECT_EQ(sheet.text(1, 2).toDouble(), -20.0);
+    EXPECT_EQ(sheet.cell(1, 3).kind, "b");
+    EXPECT_EQ(sheet.text(1, 3), "1");
+
+    // Cancelling writes nothing; an empty grid asks nothing.
+    const QString other = dir.filePath("other.xlsx");
+    ui->chooseFile(QString());
+    EXPECT_FALSE(exportGridToXlsx(grid));
+    EXPECT_FALSE(QFile::exists(other));
+    grid.setFilter(GridFilter::anyContains({"kh_name"}, "没有这个"));
+    const int dialogs = int(ui->texts("save").size());
+    EXPECT_FALSE(exportGridToXlsx(grid));
+    EXPECT_EQ(ui->texts("save").size(), dialogs);
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
+TEST(XlsxExport, BandsAboveCaptions)
+{
+    QTemporaryDir dir;
+    GridTable t;
+    t.columns = {{"a", "数量", ColumnKind::Number, "0"}, {"b", "金额", ColumnKind::Number, fmt::Amount}};
+    t.bands = {{"期初", {"a", "b"}}};
+    t.values = {{3, 12.5}};
+    t.texts = {{"3", "￥12.50"}};
+    const QString path = dir.filePath("b.xlsx");
+    ASSERT_TRUE(writeXlsx(path, t));
+    XlsxSheet sheet(path);
+    EXPECT_EQ(sheet.text(0, 0), "期初");
+    EXPECT_EQ(sheet.rowTexts(1), (QStringList{"数量", "金额"}));
+    EXPECT_EQ(sheet.text(2, 1), "12.5");
+
+    // A print of the same table carries the band over its columns.
+    TFReport rep(dir.path(), QString(), TFReport::tabular());
+    rep.setTable(t);
+    EXPECT_TRUE(rep.html().contains("colspan=\"2\">期初</th>"));
+    t.bands.clear();
+    rep.setTable(t);
+    EXPECT_FALSE(rep.html().contains("colspan"));
+}
+
+TEST(Report, TemplateFileOrBuiltInLayout)
+{
+    ScriptedUiScope ui;
+    QTemporaryDir dir;
+    GridTable t;
+    t.columns = {{"kh_name", "客户名称", ColumnKind::Text, {}}, {"kh_lwje", "金额", ColumnKind::Number, fmt::Amount}};
+    t.values = {{"华美<音像>", 10}, {"Sony", 2}};
+    t.texts = {{"华美<音像>", "￥10.00"}, {"Sony", "￥2.00"}};
+
+    TFReport rep(dir.path(), "khxx", TFReport::tabular());
+    rep.setVariable("title", "客户信息");
+    rep.setVariable("dateLabel", "打印日期：");
+    rep.setVariable("date", "2026-03-15");
+    rep.setTable(t);
+    QString html = rep.html();
+    EXPECT_FALSE(rep.usedTemplateFile());
+    EXPECT_TRUE(html.contains("客户信息"));
+    EXPECT_TRUE(html.contains("打印日期：2026-03-15"));
+    EXPECT_TRUE(html.contains("华美&lt;音像&gt;"));   // values are escaped
+    EXPECT_TRUE(html.contains("￥10.00"));
+    EXPECT_EQ(rep.rows().size(), 2);
+
+    // A template file beside the program replaces the built-in layout.
+    QFile f(dir.filePath("khxx.html"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<p>{{title}}:{{rowCount}}</p>{{#rows}}<p>[{{kh_name}}|{{kh_lwje}}]</p>{{/rows}}");
+    f.close();
+    html = rep.html();
+    EXPECT_TRUE(rep.usedTemplateFile());
+    EXPECT_TRUE(html.contains("客户信息:2"));
+    EXPECT_TRUE(html.contains("[Sony|￥2.00]"));
+
+    // A template that does not parse falls back to the built-in layout.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("{{#rows}}unclosed");
+    f.close();
+    html = rep.html();
+    EXPECT_FALSE(rep.usedTemplateFile());
+    EXPECT_TRUE(html.contains("<table"));
+
+    // PDF for files and tests; preview goes through the UI services.
+    const QString pdf = dir.filePath("r.pdf");
+    EXPECT_TRUE(rep.exportPdf(pdf));
+    EXPECT_EQ(rep.pageCount(), 1);
+    QString previewName;
+    ui->onDialog([&](QDialog* d) {
+        previewName = d->objectName();
+        return int(QDialog::Accepted);
+    });
+    rep.preview();
+    EXPECT_EQ(previewName, "reportPreview");
+    ui->choosePrint(false);
+    EXPECT_FALSE(rep.print(nullptr, 2));
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
+TEST(Report, LongListsBreakIntoPages)
+{
+    QTemporaryDir dir;
+    GridTable t;
+    t.columns = {{"n", "序号", ColumnKind::Text, {}}};
+    for (int i = 0; i < 200; ++i) {
+        t.values << QVariantList{i};
+        t.texts << QStringList{QString::number(i)};
+    }
+    TFReport rep(dir.path(), QString(), TFReport::tabular());
+    rep.setTable(t);
+    EXPECT_GT(rep.pageCount(), 2);
+    EXPECT_TRUE(rep.exportPdf(dir.filePath("long.pdf")));
+}
