@@ -1,3 +1,4 @@
+#include "testpaths.h"
 #include "logic/core/appstate.h"
 #include "logic/core/lookups.h"
 #include "logic/masterdata/import_engine.h"

@@ -1,3 +1,4 @@
+#include "testpaths.h"
 #include "ui/blocks/goodsclasstree.h"
 #include "ui/masterdata/khgl_import.h"
 #include "ui/masterdata/spxxgl_import.h"

@@ -1,3 +1,4 @@
+#include "testpaths.h"
 #include "logic/core/amountwords.h"
 #include "ui/shell/shellcommands.h"
 #include "ui/purchasing/cgjh_add.h"

@@ -1,3 +1,4 @@
+#include "testpaths.h"
 #include "shellfixture.h"
 
 #include "logic/core/passwords.h"
