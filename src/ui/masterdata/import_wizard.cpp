@@ -8,14 +8,12 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
-#include <QUrl>
 
 namespace {
 
@@ -166,14 +164,7 @@ QLabel* ImportWizard::templateLink(QWidget* parent)
 
 void ImportWizard::openTemplate()
 {
-    // The name comes from the window, never from data.
-    const QString file = F_DataModule->path(QStringLiteral("模板文件/") + setup_.templateName + QStringLiteral(".xlsx"));
-    if (!QFileInfo(file).isFile()) {
-        showInfo(QStringLiteral("找不到模板文件：") + QFileInfo(file).fileName(), this);
-        return;
-    }
-    if (!openExternal(QUrl::fromLocalFile(file)))
-        showInfo(QStringLiteral("无法打开模板文件：") + QFileInfo(file).fileName(), this);
+    openImportTemplate(setup_.templateName, this);
 }
 
 void ImportWizard::resetPanels()
@@ -215,27 +206,12 @@ void ImportWizard::showPanel(QWidget* panel)
     panels_->setCurrentWidget(panel);
 }
 
-std::optional<WorkbookSheet> ImportWizard::readSheet(const QString& path)
-{
-    F_DataModule->setExcelFile(path);
-    std::optional<WorkbookSheet> sheet;
-    try {
-        sheet = F_DataModule->readExcelSheet();
-    } catch (const WorkbookError&) {
-    }
-    F_DataModule->closeExcelFile();
-    if (!sheet)
-        showInfo(NotAnExcelFileMessage, this);
-    return sheet;
-}
-
 void ImportWizard::btnOpenClick()
 {
-    const QString path =
-        ui().openFileName(this, QStringLiteral("打开"), QString(), QStringLiteral("Excel文件 (*.xls *.xlsx)"));
+    const QString path = chooseImportWorkbook(this);
     if (path.isEmpty())
         return;
-    const auto sheet = readSheet(path);
+    const auto sheet = readImportWorkbook(path, this);
     if (!sheet)
         return;
     int columns = 0;
@@ -321,7 +297,7 @@ void ImportWizard::setcxGrid4Value()
 {
     if (path_.isEmpty())
         return;
-    const auto sheet = readSheet(path_);
+    const auto sheet = readImportWorkbook(path_, this);
     if (!sheet)
         return;
     int staged = 0;
