@@ -4,6 +4,7 @@
 #include "ui/purchasing/cgjh.h"
 #include "ui/purchasing/cgjh_add.h"
 #include "ui/purchasing/cgjh_goods_add.h"
+#include "ui/purchasing/cgjh_import.h"
 #include "ui/purchasing/cgjh_modi.h"
 #include "ui/purchasing/cgjh_sele.h"
 
@@ -21,4 +22,6 @@ void registerPurchasingWindows()
     r.add(QStringLiteral("TF_Cgjh_Modi"), [] { return new TF_Cgjh_Modi; });
     r.add(QStringLiteral("TF_Cgjh_Modi2"), [] { return new TF_Cgjh_Modi2; });
     r.add(QStringLiteral("TF_Cgjh_Goods_Add"), [] { return new TF_Cgjh_Goods_Add; });
+    // Excel import of receipt lines
+    r.add(QStringLiteral("TF_Cgjh_Import"), [] { return new TF_Cgjh_Import; });
 }
