@@ -5,6 +5,7 @@
 #include "xlsxwrite.h"
 
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
@@ -204,6 +205,14 @@ TEST_F(ReceiptImportTest, EscClosesFromTheSecondStepAndTheTemplateLinkOpensTheTe
     TF_Cgjh* w = openReceipt();
     ui->chooseFile(path);
     runImport(w, [&](QDialog* d) {
+        // The link turns red under the mouse and blue when it leaves.
+        auto* link = child<QLabel>(d, "urlExcel");
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(link, &enter);
+        EXPECT_TRUE(link->styleSheet().contains("red"));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(link, &leave);
+        EXPECT_TRUE(link->styleSheet().contains("blue"));
         wizard(d)->urlExcelClick();
         EXPECT_EQ(ui->lastText("url"), QUrl::fromLocalFile(file("模板文件/采购进货单模板.xlsx")).toString());
         click(d, "btnOpen");
