@@ -120,9 +120,6 @@ bool TF_Spxs_Cgd_Import::handleKey(QKeyEvent* event)
 
 void TF_Spxs_Cgd_Import::formShow()
 {
-    // Beside the sale's lines: 15 pixels right of and 178 below its client origin.
-    if (TF_DocWindow* sale = docWindow(SaleWindow); sale && sale->isVisible())
-        move(sale->mapToGlobal(QPoint(15, 178)));
     guarded([] {
         receipts().openQuery(
             QStringLiteral("select a.*,a.j_yfje-a.j_sfje as wfje,b.ghs_name,b.ghs_jm,c.ck_name,d.u_name"

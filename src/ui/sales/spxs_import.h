@@ -8,7 +8,7 @@
 // - TF_Spxs_Cgd_Import ("选择要导入到当前销售单的采购进货单据"): every saved purchase receipt,
 //   newest first, with a search (F2) over supplier, short code, number, handler and operator;
 //   confirming (F5, a double click) copies the chosen receipt's lines into the sale at the
-//   goods' sale prices when HandoffDocKind is "spxs".
+//   goods' sale prices when HandoffDocKind is "spxs". The sale places it beside its lines.
 
 #include "ui/blocks/tfdialog.h"
 #include "ui/trade/docimport.h"
