@@ -6,6 +6,7 @@
 #include "ui/blocks/combos.h"
 #include "ui/masterdata/djbz.h"
 #include "ui/masterdata/user2.h"
+#include "ui/purchasing/purchasedoc.h"
 #include "ui/trade/docquerypage.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
@@ -27,7 +28,7 @@ namespace {
 
 DocWindowSpec cgthSpec()
 {
-    DocWindowSpec s;
+    DocWindowSpec s = purchaseDocumentSpec();
     s.className = QStringLiteral("TF_Cgth");
     s.caption = QStringLiteral("采购退货");
     s.title = QStringLiteral("采购退货单");
@@ -35,7 +36,6 @@ DocWindowSpec cgthSpec()
     s.headerTable = QStringLiteral("jxc_thd");
     s.headerNumber = QStringLiteral("gl_djh");
     s.prefix = QStringLiteral("CT");
-    s.numberLabelName = QStringLiteral("jsn");
     s.linesQuery = QStringLiteral("Q_Thsp");
     s.linesStatement = QStringLiteral(
         "select b.id,a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,b.th_sl,b.th_dj,"
@@ -50,23 +50,12 @@ DocWindowSpec cgthSpec()
                      GridColumn::number(QStringLiteral("th_zje"), QStringLiteral("总金额"), twoDecimals)};
     s.lineFooter = {FooterCell::sum(QStringLiteral("th_sl"), QString()),
                     FooterCell::sum(QStringLiteral("th_zje"), twoDecimals)};
-    s.partnerPanel = PartnerPanelSpec::suppliers();
+    // No recent page and no add button on the return's supplier panel.
     s.partnerPanel.recentCaption.clear();
     s.partnerPanel.addButton = false;
-    s.partnerLabel = QStringLiteral("供货商：");
-    s.partnerBoxName = QStringLiteral("tghs");
-    s.warehouseLabel = QStringLiteral("收货仓库：");
-    s.dateLabel = QStringLiteral("收货日期：");
-    s.handlerWhere = handlerCondition(QStringLiteral("th"));
     s.payableLabel = QStringLiteral("应收金额：");
-    s.payableName = QStringLiteral("yfje");
     s.paidLabel = QStringLiteral("实收金额：");
-    s.paidName = QStringLiteral("tsfje");
     s.accountLabel = QStringLiteral("同时选择收款账户：");
-    s.balancePanelName = QStringLiteral("RzPanel_Ghs1");
-    s.balanceTitle = QStringLiteral("供货商账目");
-    s.balanceCaptions = {QStringLiteral("应付金额："), QStringLiteral("实付金额："), QStringLiteral("未付金额：")};
-    s.balanceNames = {QStringLiteral("urlYfje"), QStringLiteral("urlSfje"), QStringLiteral("urlWfje")};
     // Lines stored under the number the window takes belong to the return: the purchase
     // query writes a returned line there before it shows the window.
     s.deleteStrayLines = false;
@@ -82,13 +71,6 @@ DocWindowSpec cgthSpec()
     s.confirmText =
         QStringLiteral("单据保存后不能再修改，是否确认保存？\r\n\r\n管理员可以在往来账目中整单删除错误的单据！");
     return s;
-}
-
-QAction* item(QMenu* menu, const QString& caption, const QString& name)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(name);
-    return a;
 }
 
 QToolButton* smallButton(const QString& name, QWidget* parent)
@@ -147,35 +129,31 @@ TF_Cgth::TF_Cgth(QWidget* parent)
 
     // "详细信息" of the supplier's balance panel.
     QMenu* d = detailMenu();
-    connect(item(d, QStringLiteral("供货商详细信息(&V)"), QStringLiteral("btnGhsCx")), &QAction::triggered, this,
-            &TF_Cgth::btnGhsCxClick);
-    QAction* zw = item(d, QStringLiteral("供货商往来帐务(&W)"), QStringLiteral("btnGhsZw"));
-    QAction* jh = item(d, QStringLiteral("进货信息查询(&X)"), QStringLiteral("btnJhCx"));
-    QAction* th = item(d, QStringLiteral("退货信息查询(&Y)"), QStringLiteral("btnThCx"));
-    QAction* fk = item(d, QStringLiteral("我方付款明细(&Z)"), QStringLiteral("btnFkMx"));
-    connect(zw, &QAction::triggered, this, &TF_Cgth::btnGhsZwClick);
-    connect(jh, &QAction::triggered, this, &TF_Cgth::btnJhCxClick);
-    connect(th, &QAction::triggered, this, &TF_Cgth::btnThCxClick);
-    connect(fk, &QAction::triggered, this, &TF_Cgth::btnFkMxClick);
-    th->setEnabled(queryPage_ != nullptr);
-    links_ << qMakePair(zw, QStringLiteral("TF_WlzwGhs")) << qMakePair(jh, QueryClass)
-           << qMakePair(fk, QStringLiteral("TF_WlzwGhs"));
+    const SupplierDetailItems di = addSupplierDetailItems(d);
+    connect(di.card, &QAction::triggered, this, &TF_Cgth::btnGhsCxClick);
+    connect(di.accounts, &QAction::triggered, this, &TF_Cgth::btnGhsZwClick);
+    connect(di.purchases, &QAction::triggered, this, &TF_Cgth::btnJhCxClick);
+    connect(di.returns, &QAction::triggered, this, &TF_Cgth::btnThCxClick);
+    connect(di.payments, &QAction::triggered, this, &TF_Cgth::btnFkMxClick);
+    di.returns->setEnabled(queryPage_ != nullptr);
+    links_ << qMakePair(di.accounts, QStringLiteral("TF_WlzwGhs")) << qMakePair(di.purchases, QueryClass)
+           << qMakePair(di.payments, QStringLiteral("TF_WlzwGhs"));
     connect(d, &QMenu::aboutToShow, this, &TF_Cgth::updateLinks);
 
     // The lines grid's menu.
     QMenu* g = gridMenu();
-    connect(item(g, QStringLiteral("增加商品(&V)"), QStringLiteral("btnRAdd")), &QAction::triggered, this,
+    connect(addMenuItem(g, QStringLiteral("增加商品(&V)"), QStringLiteral("btnRAdd")), &QAction::triggered, this,
             &TF_Cgth::btnAddOldClick);
-    QAction* modi = item(g, QStringLiteral("修改商品(&W)"), QStringLiteral("btnRModi"));
-    QAction* del = item(g, QStringLiteral("删除商品(&X)"), QStringLiteral("btnRDel"));
+    QAction* modi = addMenuItem(g, QStringLiteral("修改商品(&W)"), QStringLiteral("btnRModi"));
+    QAction* del = addMenuItem(g, QStringLiteral("删除商品(&X)"), QStringLiteral("btnRDel"));
     QMenu* prin = g->addMenu(QStringLiteral("打印单据(&Y)"));
     prin->menuAction()->setObjectName(QStringLiteral("btnRPrin"));
-    QAction* prinY = item(prin, QStringLiteral("打印单据(&Y)"), QStringLiteral("btnRPrin_Y"));
-    QAction* prinZ = item(prin, QStringLiteral("预览单据(&Z)"), QStringLiteral("btnRPrin_Z"));
+    QAction* prinY = addMenuItem(prin, QStringLiteral("打印单据(&Y)"), QStringLiteral("btnRPrin_Y"));
+    QAction* prinZ = addMenuItem(prin, QStringLiteral("预览单据(&Z)"), QStringLiteral("btnRPrin_Z"));
     QMenu* ghs = g->addMenu(QStringLiteral("供货商信息(&Z)"));
     ghs->menuAction()->setObjectName(QStringLiteral("btnRGhs"));
-    QAction* ghsY = item(ghs, QStringLiteral("供货商详细信息(&Y)"), QStringLiteral("btnRGhsCx"));
-    QAction* ghsZ = item(ghs, QStringLiteral("供货商往来账务(&Z)"), QStringLiteral("btnRGhsZw"));
+    QAction* ghsY = addMenuItem(ghs, QStringLiteral("供货商详细信息(&Y)"), QStringLiteral("btnRGhsCx"));
+    QAction* ghsZ = addMenuItem(ghs, QStringLiteral("供货商往来账务(&Z)"), QStringLiteral("btnRGhsZw"));
     connect(modi, &QAction::triggered, this, [this] { modifyLine(); });
     connect(del, &QAction::triggered, this, &TF_DocWindow::btnDelClick);
     connect(prinY, &QAction::triggered, this, &TF_DocWindow::btnPrin_WClick);
@@ -335,8 +313,12 @@ bool TF_Cgth::takeWholeReturn(const QString& receipt)
 {
     // Beneath the purchase query the open return takes the lines; otherwise a new one.
     const bool beneath = isVisible();
-    if (!beneath)
+    if (!beneath) {
+        // The return is about to open: under the right that guards it on the main window.
+        if (!mayOpen(QStringLiteral("TF_Cgth"), Command::PurchaseReturn))
+            return false;
         startNewDocument();
+    }
     WholePurchaseReturn w;
     if (!guarded([&] { w = preparePurchaseWholeReturn(F_DataModule->db(), receipt, number(), CurrentOperatorName); }))
         return false;

@@ -65,7 +65,8 @@ public:
     // while the window is showing (beneath the purchase query) under its open number,
     // otherwise as a new document that the opener then shows. The receipt's supplier,
     // warehouse, handler, note, payable and paid amounts fill the window; the supplier and
-    // warehouse are fixed. A refusal is shown to the operator and false returned.
+    // warehouse are fixed. A refusal is shown to the operator and false returned; so is a
+    // role without the purchase return's right when the window is not open yet.
     bool takeWholeReturn(const QString& receipt);
     // The receipt the open return returns whole; '' for an ordinary return.
     QString sourceReceipt() const { return source_; }

@@ -2,6 +2,7 @@
 
 #include "logic/core/appstate.h"
 #include "logic/core/settings.h"
+#include "ui/purchasing/cgjh_sele.h"
 #include "ui/purchasing/cgth.h"
 #include "ui/widgets/displayformat.h"
 #include "ui/widgets/uiservices.h"
@@ -114,34 +115,10 @@ namespace {
 
 QuantityDialogSpec seleSpec()
 {
-    QuantityDialogSpec s;
+    QuantityDialogSpec s = purchaseQuantityDialogSpec();
     s.className = QStringLiteral("TF_Cgth_Sele");
     s.caption = QStringLiteral("商品信息(采购退货)");
     s.priceCaption = QStringLiteral("退货单价：");
-    s.historyCaption = QStringLiteral("该商品进货记录");
-    s.historyQuery = QStringLiteral("Q_JhLs");
-    s.historyStatement = QStringLiteral("select b.j_jhrq,a.* from jxc_jhsp a,jxc_jhd b where a.j_sn=b.j_sn "
-                                        "and a.g_sn=? order by a.id desc");
-    s.historyColumns = {GridColumn::text(QStringLiteral("j_jhrq"), QStringLiteral("供货日期")),
-                        GridColumn::text(QStringLiteral("j_sn"), QStringLiteral("单据号"), 130),
-                        GridColumn::amountDoc(QStringLiteral("jh_dj"), QStringLiteral("采购单价")),
-                        GridColumn::number(QStringLiteral("jh_sl"), QStringLiteral("数量")),
-                        GridColumn::amountDoc(QStringLiteral("jh_zje"), QStringLiteral("总金额"))};
-    s.historyFooter = {FooterCell::sum(QStringLiteral("jh_sl"), QString())};
-    s.historyPriceField = QStringLiteral("jh_dj");
-    s.historyQuantityField = QStringLiteral("jh_sl");
-    s.quoteQuery = QStringLiteral("Q_Zjbj");
-    s.quoteStatement = QStringLiteral(
-        "select a.g_jj,a.g_sj,b.gb_bjrq,b.gb_bj,b.gb_note,c.u_name from jxc_goods a,jxc_ghsbj b,jxc_user c "
-        "where a.g_sn=b.g_sn and b.u_sn=c.u_sn and b.g_sn=? and b.ghs_sn=? order by b.id");
-    s.quoteColumns = {GridColumn::text(QStringLiteral("gb_bjrq"), QStringLiteral("报价日期")),
-                      GridColumn::amountDoc(QStringLiteral("gb_bj"), QStringLiteral("报价")),
-                      GridColumn::amountDoc(QStringLiteral("g_jj"), QStringLiteral("预设进价")),
-                      GridColumn::amountDoc(QStringLiteral("g_sj"), QStringLiteral("预设售价")),
-                      GridColumn::text(QStringLiteral("u_name"), QStringLiteral("报价人")),
-                      GridColumn::text(QStringLiteral("gb_note"), QStringLiteral("备注"), 160)};
-    s.quotePriceField = QStringLiteral("gb_bj");
-    s.searchClass = QStringLiteral("TF_Cgjh_Sele_Search");
     s.searchTag = QStringLiteral("th");
     return s;
 }

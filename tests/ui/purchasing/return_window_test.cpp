@@ -214,6 +214,14 @@ TEST_F(ReturnWindowTest, WholeReturnFromTheQueryPostsAndMarksTheReceiptAndASecon
     EXPECT_FALSE(w->takeWholeReturn(Receipt));
     EXPECT_EQ(ui->lastText("info"), "该单据已经进行过整单退货，不能重复退货！");
     EXPECT_EQ(snapshotAllTables(), before);
+
+    // A role without the purchase return's right cannot have a return prepared for it.
+    postReceipt("CJ260302010001", Warner, {{G2, Money(5), Money(4)}}, Money(20));
+    db().execSql("update jxc_role set cggl='1011000' where r_sn=?", {CurrentRoleSn});
+    const QStringList beforeRefusal = snapshotAllTables();
+    EXPECT_FALSE(w->takeWholeReturn("CJ260302010001"));
+    EXPECT_EQ(ui->lastText("info"), refusalText(Command::PurchaseReturn));
+    EXPECT_EQ(snapshotAllTables(), beforeRefusal);
     EXPECT_EQ(ui->unexpected(), 0);
 }
 
