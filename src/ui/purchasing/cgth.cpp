@@ -64,6 +64,7 @@ DocWindowSpec cgthSpec()
     s.barcodePanel = false;
     s.addNewVisible = false;
     s.addOldCaption = QStringLiteral("添加商品(F2)");
+    s.exitButtonName = QStringLiteral("btnCancel");
     s.checks = {{DocCheck::Lines, QStringLiteral("没有可保存的商品！")},
                 {DocCheck::Partner, QStringLiteral("请选择供货商！")},
                 {DocCheck::Handler, QStringLiteral("请选择经办人！")},

@@ -169,7 +169,7 @@ void TF_DocWindow::buildUi()
     }
     btnPrin_->setMenu(printMenu_);
     auto* btnOK = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnOK"), this);
-    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
+    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), spec_.exitButtonName, this);
     for (QWidget* w : std::initializer_list<QWidget*>{btnAddOld_, btnAddNew_, btnInOut_, btnModi_, btnDel_, btnPrin_})
         cmds->addWidget(w);
     cmds->addStretch();

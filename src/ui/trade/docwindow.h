@@ -117,6 +117,7 @@ struct DocWindowSpec {
     bool addNewVisible = true;      // "新商品添加(F9)" shown
     QString addOldCaption = QStringLiteral("老商品添加(F2)");
     QString addNewCaption = QStringLiteral("新商品添加(F9)");
+    QString exitButtonName = QStringLiteral("btnExit");   // "退出(Esc)"
 
     QList<QPair<DocCheck, QString>> checks;
     QString confirmText;

@@ -50,9 +50,15 @@ PartnerCard::PartnerCard(const PartnerCardSpec& spec, QWidget* parent)
         });
     }
     auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
+    if (!quotes_)
+        root->addStretch();
     addButtonRow(root, {btnExit});
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    resize(760, 520);
+    // A card without quotations is the contact and the summary only.
+    if (quotes_)
+        resize(760, 520);
+    else
+        resize(420, 300);
 }
 
 SharedQuery* PartnerCard::quoteQuery() const

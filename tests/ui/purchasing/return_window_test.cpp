@@ -254,7 +254,7 @@ TEST_F(ReturnWindowTest, TheWholeReturnsReceiptSurvivesACancelledCloseAndGoesWhe
     EXPECT_TRUE(w->takeWholeReturn("CJ260302010001"));
     EXPECT_EQ(returnLines(R2), 1);
     ui->answerNo();
-    w->reject();
+    click(w, "btnCancel");
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(returnLines(R2), 0);
     w = openReturn();
