@@ -155,6 +155,9 @@ TEST_F(ReturnWindowTest, SaveChecksInOrderThenPostsWithoutPrintingAndStartsTheNe
     }
     child<QComboBox>(w, "comCk")->setCurrentIndex(0);
     w->setPaid(Money(30));
+    // The cash-and-bank setting off: the refund still goes to the first account.
+    OptCashBank = "0";
+    const Money cashBefore = cash();
     ui->answerNo();
     key(w, Qt::Key_F5);
     EXPECT_EQ(ui->lastText("question"),
@@ -169,6 +172,7 @@ TEST_F(ReturnWindowTest, SaveChecksInOrderThenPostsWithoutPrintingAndStartsTheNe
     // What was not refunded stays in the supplier's balance in the shop's favour.
     EXPECT_EQ(money("select ghs_lwje from jxc_ghsxx where ghs_sn=?", {Warner}), Money(6));
     EXPECT_EQ(goods("g_kc", G1), Money(16));
+    EXPECT_EQ(cash(), cashBefore + Money(30));
     EXPECT_EQ(ui->texts("print").size(), 0);
     // The next return.
     EXPECT_EQ(text(w, "jsn"), R2);
@@ -176,6 +180,22 @@ TEST_F(ReturnWindowTest, SaveChecksInOrderThenPostsWithoutPrintingAndStartsTheNe
     EXPECT_EQ(text(w, "tghs"), "普通供货商");
     EXPECT_TRUE(child<QWidget>(w, "tghs")->isEnabled());
     EXPECT_EQ(text(w, "yfje"), "0");
+}
+
+TEST_F(ReturnWindowTest, DateChangeRenumbersTheReturnWithItsLines)
+{
+    TF_Cgth* w = openReturn();
+    pickLines(w, {{G1, Money(8), Money(1)}});
+    auto* date = child<QDateEdit>(w, "dateCg");
+    date->setDate(QDate(2026, 3, 10));
+    EXPECT_EQ(text(w, "jsn"), "CT260310010001");
+    EXPECT_EQ(returnLines("CT260310010001"), 1);
+    EXPECT_EQ(returnLines(R1), 0);
+    date->setDate(Today);
+    EXPECT_EQ(text(w, "jsn"), R1);
+    EXPECT_EQ(returnLines(R1), 1);
+    EXPECT_EQ(w->lineCount(), 1);
+    EXPECT_EQ(text(w, "yfje"), "8");
 }
 
 TEST_F(ReturnWindowTest, WholeReturnFromTheQueryPostsAndMarksTheReceiptAndASecondIsRefused)
