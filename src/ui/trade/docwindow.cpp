@@ -437,6 +437,7 @@ void TF_DocWindow::activate()
         const bool supplier = spec_.partnerPanel.kind == PartnerKind::Supplier;
         partnerBox_->setText(supplier ? getDefaultSupplierName(db) : getDefaultCustomerName(db));
         partnerSn_ = supplier ? getDefaultSupplierSn(db) : getDefaultCustomerSn(db);
+        partnerChanged();
         setPayable(std::nullopt);
         lFlag_->hide();
         balancePanel_->hide();
@@ -599,6 +600,7 @@ void TF_DocWindow::choosePartner(const QString& code, const QString& name)
 {
     partnerBox_->setText(name);
     partnerSn_ = code;
+    partnerChanged();
     showBalancePanel();
 }
 
@@ -733,10 +735,15 @@ void TF_DocWindow::btnPrin_ZClick()
 {
     if (lineCount() == 0)
         return;
-    setSkipFlag(QStringLiteral("1"));
+    if (spec_.labelQueueNotice)
+        setSkipFlag(QStringLiteral("1"));
     const QString goods = currentLine().value(QStringLiteral("g_sn")).toString();
-    if (guarded([&] { queueBarcodeLabel(F_DataModule->db(), goods); }))
+    if (!guarded([&] { queueBarcodeLabel(F_DataModule->db(), goods); }))
+        return;
+    if (spec_.labelQueueNotice)
         showNotice(QStringLiteral("商品条码添加操作执行完毕！"));
+    else
+        showInfo(QStringLiteral("商品条码添加操作执行完毕！"), this);
 }
 
 void TF_DocWindow::btnExportClick()

@@ -112,6 +112,9 @@ struct DocWindowSpec {
     bool deleteStrayLines = true;   // the activation removes lines left under the number
     bool barcodePanel = true;
     bool addNewVisible = true;      // "新商品添加(F9)" shown
+    // "添加商品条码到打印清单中(&Z)" ends in the slide-in notice and sets the skip flag (the
+    // receipt); otherwise it ends in a message box and keeps the flag (the sale).
+    bool labelQueueNotice = true;
     QString addOldCaption = QStringLiteral("老商品添加(F2)");
     QString addNewCaption = QStringLiteral("新商品添加(F9)");
 
@@ -222,6 +225,11 @@ public:
 
     // Closing: the question when there are lines; false keeps the window open.
     bool formClose();
+
+    // A window of another subsystem opened from a document window or its dialogs: false when
+    // it is not registered yet, or when the operator's role does not allow the command (the
+    // refusal is shown then).
+    static bool mayOpen(const QString& className, std::optional<Command> command);
     void reject() override;
 
 protected:
@@ -247,6 +255,8 @@ protected:
     virtual void closing() {}
     // Extra set-up of a new document, after the common steps.
     virtual void activated() {}
+    // The document's partner was set: the default one by a new document, or a chosen one.
+    virtual void partnerChanged() {}
 
     void formShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -262,9 +272,6 @@ protected:
     QPushButton* addNewButton() const { return btnAddNew_; }
     // Sets the skip flag ("1": the next reactivate() leaves the document).
     void setSkipFlag(const QString& flag) { skip_ = flag; }
-    // A window of another subsystem opened from here: false when it is not registered yet,
-    // or when the operator's role does not allow the command (the refusal is shown then).
-    static bool mayOpen(const QString& className, std::optional<Command> command);
 
 private:
     void buildUi();
