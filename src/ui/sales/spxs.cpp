@@ -1,8 +1,6 @@
 #include "ui/sales/spxs.h"
 
-#include "logic/core/amountwords.h"
 #include "logic/core/appstate.h"
-#include "logic/core/lookups.h"
 #include "logic/sales/sale_hold.h"
 #include "ui/sales/spxs_sele.h"
 #include "ui/widgets/uiservices.h"
@@ -106,9 +104,10 @@ TF_Spxs::TF_Spxs(QWidget* parent)
     connect(xs, &QAction::triggered, this, &TF_Spxs::btnJhCxClick);
     connect(th, &QAction::triggered, this, &TF_Spxs::btnThCxClick);
     connect(hk, &QAction::triggered, this, &TF_Spxs::btnFkMxClick);
-    links_ << qMakePair(zw, QStringLiteral("TF_WlzwKh")) << qMakePair(xs, QStringLiteral("TF_Xsdjcx"))
-           << qMakePair(th, QStringLiteral("TF_Xsth")) << qMakePair(hk, QStringLiteral("TF_WlzwKh"));
-    connect(d, &QMenu::aboutToShow, this, &TF_Spxs::updateLinks);
+    addLink(zw, QStringLiteral("TF_WlzwKh"));
+    addLink(xs, QStringLiteral("TF_Xsdjcx"));
+    addLink(th, QStringLiteral("TF_Xsth"));
+    addLink(hk, QStringLiteral("TF_WlzwKh"));
 
     // The hidden "导入、导出".
     QMenu* io = inOutMenu();
@@ -119,8 +118,8 @@ TF_Spxs::TF_Spxs(QWidget* parent)
     connect(imp, &QAction::triggered, this, &TF_Spxs::btnImportClick);
     connect(jhd, &QAction::triggered, this, &TF_Spxs::btnJhdClick);
     connect(exp, &QAction::triggered, this, &TF_DocWindow::btnExportClick);
-    links_ << qMakePair(imp, QStringLiteral("TF_Spxs_Import")) << qMakePair(jhd, QStringLiteral("TF_Spxs_Cgd_Import"));
-    connect(io, &QMenu::aboutToShow, this, &TF_Spxs::updateLinks);
+    addLink(imp, QStringLiteral("TF_Spxs_Import"));
+    addLink(jhd, QStringLiteral("TF_Spxs_Cgd_Import"));
 
     // The lines grid's menu.
     QMenu* g = gridMenu();
@@ -148,8 +147,9 @@ TF_Spxs::TF_Spxs(QWidget* parent)
     connect(resume_, &QAction::triggered, this, &TF_Spxs::btnRjgClick);
     connect(khY, &QAction::triggered, this, &TF_Spxs::btnGhsCxClick);
     connect(khZ, &QAction::triggered, this, &TF_Spxs::btnGhsZwClick);
-    links_ << qMakePair(khZ, QStringLiteral("TF_WlzwKh"));
-    lineItems_ = {modi, del, prin->menuAction(), kh->menuAction()};
+    addLink(khZ, QStringLiteral("TF_WlzwKh"));
+    for (QAction* a : {modi, del, prin->menuAction(), kh->menuAction()})
+        addLineItem(a);
 }
 
 // ---------------------------------------------------------------------------
@@ -285,22 +285,11 @@ bool TF_Spxs::handleKey(QKeyEvent* event)
 
 void TF_Spxs::aboutToShowGridMenu()
 {
-    const bool any = lineCount() > 0;
-    for (QAction* a : lineItems_)
-        a->setEnabled(any);
     // An operator with a held sale may take it back; one without may hold.
     bool held = false;
     guarded([&] { held = operatorHasHeldRows(F_DataModule->db(), CurrentOperatorName); });
     hold_->setEnabled(!held);
     resume_->setEnabled(held);
-    updateLinks();
-}
-
-void TF_Spxs::updateLinks()
-{
-    // Windows of later subsystems stay disabled until they are registered.
-    for (const auto& [a, className] : links_)
-        a->setEnabled(WindowRegistry::instance().has(className));
 }
 
 void TF_Spxs::closing()
@@ -354,39 +343,24 @@ void TF_Spxs::btnGhsCxClick()
     }
 }
 
-void TF_Spxs::openCustomerWindow(const QString& className, std::optional<Command> command, const QString& caller)
-{
-    if (!mayOpen(className, command))
-        return;
-    HandoffCustomer = partnerSn();
-    HandoffCaller = caller;
-    HandoffDocKind = partnerText().trimmed();
-    WindowRegistry::instance().show(className);
-    HandoffCaller.clear();
-    HandoffDocKind.clear();
-    // The sale keeps its customer whatever the window did with the hand-off value.
-    HandoffCustomer = partnerSn();
-    guarded([] { openCustomers(); });
-}
-
 void TF_Spxs::btnGhsZwClick()
 {
-    openCustomerWindow(QStringLiteral("TF_WlzwKh"), Command::CustomerAccounts, QStringLiteral("spxs1"));
+    openPartnerWindow(QStringLiteral("TF_WlzwKh"), Command::CustomerAccounts, QStringLiteral("spxs1"));
 }
 
 void TF_Spxs::btnFkMxClick()
 {
-    openCustomerWindow(QStringLiteral("TF_WlzwKh"), Command::CustomerAccounts, QStringLiteral("spxs5"));
+    openPartnerWindow(QStringLiteral("TF_WlzwKh"), Command::CustomerAccounts, QStringLiteral("spxs5"));
 }
 
 void TF_Spxs::btnJhCxClick()
 {
-    openCustomerWindow(QStringLiteral("TF_Xsdjcx"), Command::SalesDocumentQuery, QStringLiteral("spxs"));
+    openPartnerWindow(QStringLiteral("TF_Xsdjcx"), Command::SalesDocumentQuery, QStringLiteral("spxs"));
 }
 
 void TF_Spxs::btnThCxClick()
 {
-    openCustomerWindow(QStringLiteral("TF_Xsth"), Command::CustomerReturn, QStringLiteral("spxs"));
+    openPartnerWindow(QStringLiteral("TF_Xsth"), Command::CustomerReturn, QStringLiteral("spxs"));
 }
 
 // ---------------------------------------------------------------------------
@@ -419,72 +393,13 @@ void TF_Spxs::btnJhdClick()
 
 DocumentPrint TF_Spxs::documentPrint()
 {
-    DocumentPrint p;
-    p.reportName = QStringLiteral("spxs");
-    p.builtIn = spxsBuiltInReport();
-    p.statement = QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.ls_dj as sj,b.g_sptm "
-                                 "from jxc_lsxssp a,jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id");
-    p.params = {number()};
-    const QString twoDecimals = QStringLiteral(",0.00");
-    p.numberFields = {{QStringLiteral("ls_dj"), twoDecimals},
-                      {QStringLiteral("sj"), twoDecimals},
-                      {QStringLiteral("ls_sl"), QString()},
-                      {QStringLiteral("ls_zje"), twoDecimals}};
-    p.sums = {{QStringLiteral("ls_sl"), QStringLiteral("sumSl"), QString()},
-              {QStringLiteral("ls_zje"), QStringLiteral("sumZje"), twoDecimals}};
-
-    Database& db = F_DataModule->db();
-    const QVariantMap k =
-        db.selectRows(QStringLiteral("select * from jxc_khxx where kh_sn=?"), {partnerSn()}).value(0);
-    QVariantMap v;
-    v.insert(QStringLiteral("comName"), CompanyName);
-    v.insert(QStringLiteral("comTele"), CompanyTele);
-    v.insert(QStringLiteral("comAddress"), CompanyAddress);
-    v.insert(QStringLiteral("khName"), partnerText().trimmed());
-    v.insert(QStringLiteral("khLxr"), k.value(QStringLiteral("kh_lxr")).toString());
-    v.insert(QStringLiteral("khTele"), k.value(QStringLiteral("kh_tele")).toString());
-    v.insert(QStringLiteral("khAddress"), k.value(QStringLiteral("kh_address")).toString());
-    v.insert(QStringLiteral("ckName"), warehouseName());
-    v.insert(QStringLiteral("jhDate"), date().toString(QStringLiteral("yyyy-MM-dd")));
-    v.insert(QStringLiteral("Note"), note());
-    v.insert(QStringLiteral("uName"), handlerName());
-    // The receivable label as it stands ('' prints nothing); the amount received to two decimals.
-    v.insert(QStringLiteral("yf"), payable() ? getAmountInWords(*payable()) : QString());
-    v.insert(QStringLiteral("sf"), getAmountInWords(paid().rounded(2)));
-    v.insert(QStringLiteral("glDjh"), number());
-    v.insert(QStringLiteral("aName"),
-             db.queryScalar(QStringLiteral("select a_name from jxc_lsxssp where gl_djh=? order by id limit 1"),
-                            {number()}));
-    p.variables = v;
+    DocumentPrint p = standardPrint(QStringLiteral("spxs"),
+                                    QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.ls_dj as sj,"
+                                                   "b.g_sptm from jxc_lsxssp a,jxc_goods b where a.g_sn=b.g_sn "
+                                                   "and a.gl_djh=? order by a.id"));
+    p.numberFields.append({QStringLiteral("sj"), QStringLiteral(",0.00")});
+    p.variables.insert(QStringLiteral("glDjh"), number());
     return p;
-}
-
-QString spxsBuiltInReport()
-{
-    return QStringLiteral(
-        "<html><body>"
-        "<p align=\"center\" style=\"font-size:18pt; font-weight:bold;\">商品销售单</p>"
-        "<table width=\"100%\"><tr><td>单号：{{glDjh}}</td><td>仓库名称：{{ckName}}</td><td>经办人：{{uName}}</td>"
-        "<td align=\"right\">开单日期：{{jhDate}}</td></tr></table>"
-        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse:collapse;\">"
-        "<tr><td rowspan=\"2\" align=\"center\" width=\"8%\">购货<br/>单位</td><td>客户名称：{{khName}}</td>"
-        "<td>联系地址：{{khAddress}}</td></tr>"
-        "<tr><td>联系人：{{khLxr}}</td><td>联系电话：{{khTele}}</td></tr></table>"
-        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse:collapse;\">"
-        "<thead><tr><th>序号</th><th>商品编号</th><th>商品名称</th><th>单位</th><th>主演主唱</th><th>导演</th>"
-        "<th>单价</th><th>数量</th><th>总计金额</th></tr></thead>"
-        "{{#rows}}<tr><td align=\"center\">{{xh}}</td><td>{{g_sptm}}</td><td>{{g_name}}</td><td>{{dw_name}}</td>"
-        "<td>{{gg_name}}</td><td>{{color_name}}</td><td align=\"right\">{{ls_dj}}</td>"
-        "<td align=\"right\">{{ls_sl}}</td><td align=\"right\">{{ls_zje}}</td></tr>{{/rows}}"
-        "<tr><td align=\"center\">合计</td><td colspan=\"6\">备注：{{Note}}</td><td align=\"right\">{{sumSl}}</td>"
-        "<td align=\"right\">{{sumZje}}</td></tr></table>"
-        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse:collapse;\">"
-        "<tr><td rowspan=\"2\" align=\"center\" width=\"8%\">销货<br/>单位</td><td>单位名称：{{comName}}</td>"
-        "<td>联系地址：{{comAddress}}</td></tr>"
-        "<tr><td>联系电话：{{comTele}}</td><td>单据说明</td></tr></table>"
-        "<table width=\"100%\"><tr><td>应付金额：{{yf}}</td><td>实付金额：{{sf}}</td></tr>"
-        "<tr><td>操作员：{{aName}}</td><td>收货人：</td></tr></table>"
-        "</body></html>");
 }
 
 // ---------------------------------------------------------------------------
@@ -510,16 +425,7 @@ PartnerCardSpec khSpec()
     s.quoteStatement = QStringLiteral(
         "select a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_jj,a.g_sj,b.kb_bjrq,b.kb_bj,b.kb_note "
         "from jxc_goods a,jxc_khbj b where a.g_sn=b.g_sn and b.kh_sn=? order by b.id");
-    s.quoteColumns = {GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号")),
-                      GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
-                      GridColumn::text(QStringLiteral("kb_bjrq"), QStringLiteral("报价日期")),
-                      GridColumn::amountDoc(QStringLiteral("kb_bj"), QStringLiteral("报价")),
-                      GridColumn::amountDoc(QStringLiteral("g_jj"), QStringLiteral("预设进价")),
-                      GridColumn::amountDoc(QStringLiteral("g_sj"), QStringLiteral("预设售价")),
-                      GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
-                      GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("规格型号")),
-                      GridColumn::text(QStringLiteral("color_name"), QStringLiteral("颜色")),
-                      GridColumn::text(QStringLiteral("kb_note"), QStringLiteral("备注"))};
+    s.quoteColumns = PartnerCardSpec::quoteColumnsOf(QStringLiteral("kb_"));
     s.quoteFooter = {FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("品种合计:")),
                      FooterCell::count(QStringLiteral("g_name"))};
     return s;

@@ -73,20 +73,11 @@ private:
     bool hasWarehouses();
     // The lines changed outside the window's own commands: reopen them and the totals.
     void linesChanged();
-    // Opens a window of the customer's accounts or documents with the hand-off values, then
-    // clears them and reopens the customer list.
-    void openCustomerWindow(const QString& className, std::optional<Command> command, const QString& caller);
-    void updateLinks();
 
     QDate repaymentDate_;
-    QList<QPair<QAction*, QString>> links_;   // menu items and the window each opens
-    QList<QAction*> lineItems_;               // grid items enabled only with lines
     QAction* hold_ = nullptr;
     QAction* resume_ = nullptr;
 };
-
-// The built-in layout of the sale's print (report/spxs.html when present).
-QString spxsBuiltInReport();
 
 class TF_Spxs_Save_Cecl : public ShortfallDialog {
     Q_OBJECT

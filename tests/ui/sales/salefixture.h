@@ -1,44 +1,22 @@
 #pragma once
 
-#include "logic/core/appstate.h"
-#include "ui/masterdata/masterdata_windows.h"
-#include "ui/purchasing/purchasing_windows.h"
 #include "ui/sales/sales_windows.h"
 #include "ui/sales/spxs.h"
-#include "ui/trade/barcodepanel.h"
-#include "ui/widgets/moneyedit.h"
-#include "ui/widgets/windowregistry.h"
-#include "scriptedui.h"
-#include "tradefixture.h"
-#include "windowdriver.h"
+#include "docwindowtest.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTest>
-
-// The trade fixture's shop with the sales, purchasing and master-data windows registered,
-// scripted UI services, barcodes on both goods (G1 "6901" sold at 15 with 20 in the main
-// warehouse, G2 "6902" sold at 9 without stock) and the settings of a plain sale: no
-// automatic print, the reference number shown, the cash-and-bank chooser on, the sale price
-// proposed, prices editable, no selling without stock.
-class SaleTest : public TradeTest {
+// The document fixture with the sales windows registered, barcodes on both goods (G1
+// "6901" sold at 15 with 20 in the main warehouse, G2 "6902" sold at 9 without stock) and
+// the settings of a plain sale: the sale price proposed, prices editable, no selling
+// without stock.
+class SaleTest : public DocWindowTest {
 protected:
     static inline const QString N1 = QStringLiteral("XS260315010001");
     static inline const QString N2 = QStringLiteral("XS260315010002");
 
     void SetUp() override
     {
-        TradeTest::SetUp();
-        registerMasterdataWindows();
-        registerPurchasingWindows();
+        DocWindowTest::SetUp();
         registerSalesWindows();
-        CurrentRoleSn = AdministratorRoleSn; // the trade fixture empties the application state
-        OptAutoPrint = "0";
-        OptOriginalDocNo = "1";
-        OptCashBank = "1";
         OptSalesPriceMode = "0";
         OptAllowSalePriceEdit = "1";
         OptAllowZeroStock = "0";
@@ -46,48 +24,9 @@ protected:
         db().execSql("update jxc_goods set g_sptm='6901' where g_sn=?", {G1});
         db().execSql("update jxc_goods set g_sptm='6902' where g_sn=?", {G2});
     }
-    void TearDown() override
-    {
-        WindowRegistry::instance().clear();
-        TradeTest::TearDown();
-    }
-
-    static Money m(const char* text) { return Money::parse(QString::fromUtf8(text)).value(); }
-
-    static QString text(QObject* w, const QString& name)
-    {
-        if (auto* l = w->findChild<QLabel*>(name))
-            return l->text();
-        if (auto* e = w->findChild<QLineEdit*>(name))
-            return e->text();
-        ADD_FAILURE() << name.toStdString();
-        return {};
-    }
-    static void key(QWidget* w, Qt::Key k) { QTest::keyClick(w, k); }
 
     // The sales window, shown (its activation has run).
-    TF_Spxs* openSale()
-    {
-        auto* w = WindowRegistry::instance().get<TF_Spxs>("TF_Spxs");
-        w->show();
-        QApplication::processEvents();
-        return w;
-    }
-    // A typed code and Enter in the barcode box.
-    static void scan(TF_Spxs* w, const QString& code)
-    {
-        auto* box = w->barcodePanel()->box();
-        box->setText(code);
-        QTest::keyClick(box, Qt::Key_Return);
-    }
-    // A line written as the dialogs write them, then the amounts recomputed.
-    void addLine(TF_Spxs* w, const QString& goods, Money price, Money qty, const QString& op = "admin")
-    {
-        addDocumentLine(db(), SaleLineStore, w->number(), goods, price, qty, op);
-        w->reloadLines();
-        w->setButtons();
-        w->updateBottomJe();
-    }
+    TF_Spxs* openSale() { return openWindow<TF_Spxs>("TF_Spxs"); }
     int lines(const QString& number) { return count("jxc_lsxssp", "gl_djh=?", {number}); }
     // The document's lines as "goods|price|quantity" in their order.
     QStringList lineTexts(const QString& number)
@@ -114,6 +53,4 @@ protected:
                      {n, Customer, MainWh, date, Handler});
         saleLine(n, goods, price, qty);
     }
-
-    ScriptedUiScope ui;
 };
