@@ -7,6 +7,8 @@
 #include "ui/purchasing/cgjh_import.h"
 #include "ui/purchasing/cgjh_modi.h"
 #include "ui/purchasing/cgjh_sele.h"
+#include "ui/purchasing/cgth.h"
+#include "ui/purchasing/cgth_add.h"
 
 void registerPurchasingWindows()
 {
@@ -24,4 +26,9 @@ void registerPurchasingWindows()
     r.add(QStringLiteral("TF_Cgjh_Goods_Add"), [] { return new TF_Cgjh_Goods_Add; });
     // Excel import of receipt lines
     r.add(QStringLiteral("TF_Cgjh_Import"), [] { return new TF_Cgjh_Import; });
+    // Purchase return, its goods picker and line dialog, the partner card
+    r.add(QStringLiteral("TF_Cgth"), [] { return new TF_Cgth; });
+    r.add(QStringLiteral("TF_Cgth_Add"), [] { return new TF_Cgth_Add; });
+    r.add(QStringLiteral("TF_Cgth_Sele"), [] { return new TF_Cgth_Sele; });
+    r.add(QStringLiteral("TF_Cgth_Ghs"), [] { return new TF_Cgth_Ghs; });
 }
