@@ -138,6 +138,38 @@ TEST_F(ImportWindowTest, AFileThatIsNoWorkbookChangesNothing)
     EXPECT_EQ(count("jxc_khxx"), 1);
 }
 
+// A workbook whose sheet inflates beyond what an import can hold, and one whose only
+// customer sits beside a cell at XFD1048576: the first gets the import's refusal, the
+// second imports its one customer.
+TEST_F(ImportWindowTest, HugeAndFarAwayWorkbooks)
+{
+    const QString bomb = file("膨胀.xlsx");
+    ASSERT_TRUE(testxlsx::writeRawXlsx(bomb, "膨胀", "<row r=\"1\">" + testxlsx::textCell("A1", "客户名称") + "</row>",
+                                       {}, qint64(129) * 1024 * 1024));
+    const QString far = file("远方.xlsx");
+    ASSERT_TRUE(testxlsx::writeRawXlsx(far, "远方",
+                                       "<row r=\"1\">" + testxlsx::textCell("A1", "客户名称") + "</row><row r=\"2\">" +
+                                           testxlsx::textCell("A2", "远方客户") + "</row><row r=\"1048576\">" +
+                                           testxlsx::numberCell("XFD1048576", "1") + "</row>"));
+    ui->chooseFile(bomb);
+    ui->chooseFile(far);
+    ui->onDialog([&](QDialog* d) -> int {
+        click(d, "btnOpen");
+        EXPECT_EQ(ui->lastText("info"), "您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
+        EXPECT_FALSE(child(d, "btnNext3")->isEnabled());
+        click(d, "btnOpen");
+        EXPECT_EQ(label(d, "lblFields"), "请选择要导入的字段（共16384个字段）");
+        click(d, "btnNext3");
+        EXPECT_EQ(label(d, "lblData"), "选择要导入的 客户资料（共1条记录）");
+        click(d, "btnImport");
+        click(d, "btnCancel4");
+        return d->result();
+    });
+    WindowRegistry::instance().show("TF_Khgl_Import");
+    EXPECT_EQ(ui->lastText("info"), "导入完毕\r\n\r\n共1条记录\r\n\r\n成功导入1条\r\n\r\n失败0条\r\n\r\n取消导入0条");
+    EXPECT_EQ(count("jxc_khxx", "kh_name='远方客户'"), 1);
+}
+
 TEST_F(ImportWindowTest, CustomersAndSuppliersInTwoPanels)
 {
     const QString customers = file("客户.xlsx");
