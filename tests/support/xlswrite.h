@@ -1,11 +1,12 @@
 #pragma once
 
 // A tiny writer of .xls (BIFF8 in a compound file) for tests: one worksheet with text,
-// number, boolean and formula cells. Texts go into the string table as they are (an
+// number, boolean, date and formula cells. Texts go into the string table as they are (an
 // empty text and a text holding a NUL included). Enough for the import reader to be tested on a real .xls
 // made at test time; nothing else in the program writes .xls.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QList>
@@ -101,6 +102,23 @@ inline QByteArray workbookStream(const QString& sheetName, const QList<QVariantL
     for (int i = 0; i < 5; ++i)
         record(s, 0x0863, QByteArray(1000, '\0'));
 
+    // Number formats: a custom date-and-time format, then the cell formats (XF): 16 plain
+    // ones as Excel writes first, then a date (built-in format 14), the custom date and
+    // time, and a time (built-in format 20).
+    QByteArray format;
+    put16(format, 164);
+    const QString code = QStringLiteral("yyyy-mm-dd hh:mm:ss");
+    put16(format, quint16(code.size()));
+    putUtf16(format, code);
+    record(s, 0x041E, format);
+    for (quint16 ifmt : {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 14, 164, 20}) {
+        QByteArray xf;
+        put16(xf, 0);      // font
+        put16(xf, ifmt);   // number format
+        xf.append(QByteArray(16, '\0'));
+        record(s, 0x00E0, xf);
+    }
+
     // The string table: records of at most 8224 bytes, as Excel writes them. A string cut
     // by a record boundary goes on in a CONTINUE record that starts with its flags byte;
     // a string whose header does not fit starts in the next record.
@@ -193,6 +211,21 @@ inline QByteArray workbookStream(const QString& sheetName, const QList<QVariantL
                 record(s, 0x0006, cell);   // FORMULA
                 if (!text.isEmpty())
                     record(s, 0x0207, text);   // STRING
+                break;
+            }
+            case QMetaType::QDate:
+            case QMetaType::QDateTime:
+            case QMetaType::QTime: {
+                // A date serial (days since 1899-12-30) with a date or time format.
+                const int type = v.metaType().id();
+                const QDateTime at = type == QMetaType::QDate ? v.toDate().startOfDay()
+                                     : type == QMetaType::QTime ? QDateTime(QDate(1899, 12, 30), v.toTime())
+                                                                : v.toDateTime();
+                const double serial = double(QDate(1899, 12, 30).daysTo(at.date())) +
+                                      double(at.time().msecsSinceStartOfDay()) / 86400000.0;
+                cell[4] = char(type == QMetaType::QDate ? 16 : type == QMetaType::QDateTime ? 17 : 18);
+                putDouble(cell, serial);
+                record(s, 0x0203, cell);   // NUMBER
                 break;
             }
             default:

@@ -145,6 +145,22 @@ TEST_F(WorkbookTest, DatesInAnXlsxReadAsTexts)
     EXPECT_EQ(s.cell(0, 3), QVariant(46096.0));
 }
 
+// In an .xls too, numbers with a date or time format read as the texts of the dates.
+TEST_F(WorkbookTest, DatesInAnXlsReadAsTexts)
+{
+    const QString path = file("日期2.xls");
+    ASSERT_TRUE(testxls::writeXls(path, "日期2",
+                                  {{QStringLiteral("上市日期"), QStringLiteral("入库时间"), QStringLiteral("时刻"),
+                                    QStringLiteral("数量")},
+                                   {QDate(2026, 3, 15), QDateTime(QDate(2026, 3, 1), QTime(9, 5, 7)), QTime(18, 30),
+                                    46096.0}}));
+    const WorkbookSheet s = readImportSheet(path);
+    EXPECT_EQ(s.cell(0, 0), QVariant(QStringLiteral("2026-03-15")));
+    EXPECT_EQ(s.text(0, 1), "2026-03-01 09:05:07");
+    EXPECT_EQ(s.text(0, 2), "18:30:00");
+    EXPECT_EQ(s.cell(0, 3), QVariant(46096.0));
+}
+
 // Cells worked out by formulas read as their last results in an .xls, as in an .xlsx.
 TEST_F(WorkbookTest, FormulaCellsOfAnXlsReadAsTheirResults)
 {
