@@ -43,7 +43,8 @@ private:
 
 // One sheet as the imports see it: the first row holds the captions, every further
 // row is one record, cells are taken by position. The cells are kept sparse: reading
-// goes through cell() and text() (there is no padded grid of rows to index).
+// goes through cell() and text(). There is no `rows` grid to index: padded to the
+// widest row, one far-away cell would make it billions of cells.
 class WorkbookSheet {
 public:
     // A used cell: row and column from 0, and its value (never empty).
