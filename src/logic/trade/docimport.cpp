@@ -3,15 +3,11 @@
 #include "logic/core/books.h"
 
 #include <QStringList>
-#include <cmath>
 
 namespace {
 
 // The pick list's code column holds 32 characters; a longer code is no goods code anyway.
 constexpr int CodeLength = 32;
-
-// An amount holds about ±9.2e14; a cell from 1e14 on is no price or quantity.
-constexpr double LargestCell = 1e14;
 
 QVariant moneyOrNull(const std::optional<Money>& m)
 {
@@ -38,32 +34,9 @@ DocImportRule rule(const QString& note, int status, std::function<bool(const Doc
 DocImportNumber docImportNumber(const QVariant& cell)
 {
     DocImportNumber n;
-    if (cell.isNull())
-        return n;
-    switch (cell.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong: {
-        n.empty = false;
-        const double d = cell.toDouble();
-        if (std::isfinite(d) && std::fabs(d) < LargestCell)
-            n.value = Money::fromDouble(d);
-        return n;
-    }
-    case QMetaType::Bool:
-        n.empty = false;
-        return n;
-    default:
-        break;
-    }
-    const QString text = workbookCellText(cell).trimmed();
-    if (text.isEmpty())
-        return n;
-    n.empty = false;
-    const std::optional<Money> parsed = Money::parse(text);
-    if (parsed && parsed->abs() < Money(qint64(LargestCell)))
-        n.value = parsed;
+    n.empty = workbookCellIsBlank(cell);
+    if (!n.empty)
+        n.value = workbookCellNumber(cell);
     return n;
 }
 

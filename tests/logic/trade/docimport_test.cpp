@@ -75,6 +75,8 @@ TEST_F(DocImportTest, NumberCellsReadAsNumbersEmptyOrNotANumber)
         {2.5, false, Money::fromRaw(25000)},
         {-1.0, false, Money(-1)},
         {s(" 12 "), false, Money(12)},
+        {s("1,000"), false, Money(1000)},
+        {s("12,5"), false, std::nullopt},
         {s("两个"), false, std::nullopt},
         {s("2026-03-15"), false, std::nullopt},   // a date cell reads as its date text
         {QVariant(true), false, std::nullopt},
