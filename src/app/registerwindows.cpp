@@ -3,6 +3,7 @@
 #include "ui/admin/admin_windows.h"
 #include "ui/shell/corewindows.h"
 #include "ui/masterdata/masterdata_windows.h"
+#include "ui/pos/till_windows.h"
 #include "ui/purchasing/purchasing_windows.h"
 
 void registerAllWindows()
@@ -11,4 +12,5 @@ void registerAllWindows()
     registerMasterdataWindows();
     registerAdminWindows();
     registerPurchasingWindows();
+    registerTillWindows();
 }

@@ -593,6 +593,20 @@ void TFGrid::setSortable(bool on)
         proxy_->sort(-1);
 }
 
+void TFGrid::showRowNumbers(int width)
+{
+    QHeaderView* indicator = view_->verticalHeader();
+    indicator->setVisible(true);
+    indicator->setFixedWidth(width);
+    indicator->setDefaultAlignment(Qt::AlignCenter);
+}
+
+void TFGrid::highlightCurrentColumnHeader()
+{
+    header_->setHighlightSections(true);
+    header_->setStyleSheet(QStringLiteral("QHeaderView::section:checked { color: red; }"));
+}
+
 void TFGrid::setCellStyle(CellStyle style)
 {
     proxy_->cellStyle = std::move(style);

@@ -154,6 +154,10 @@ public:
     void setFillWidth(bool on);
     // Header clicks sort the shown rows (on by default); the first order is the model's.
     void setSortable(bool on);
+    // The row indicator shows each row's number from 1.
+    void showRowNumbers(int width = 40);
+    // The header of the column holding the current cell is drawn in red.
+    void highlightCurrentColumnHeader();
     // Colours, fonts or icons for single cells (role Qt::ForegroundRole, Qt::BackgroundRole,
     // Qt::FontRole, Qt::DecorationRole); return an invalid QVariant for the default.
     using CellStyle = std::function<QVariant(int row, const QString& field, int role)>;
