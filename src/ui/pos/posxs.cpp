@@ -160,8 +160,8 @@ void TF_Posxs::buildUi()
                            GridColumn::amount(QStringLiteral("ls_zje"), QStringLiteral("金额"))});
     lineGrid_->setFooter({FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("记录数：")),
                           FooterCell::count(QStringLiteral("g_name")),
-                          FooterCell::sum(QStringLiteral("ls_sl"), QString()),
-                          FooterCell::sum(QStringLiteral("ls_zje"), fmt::Amount)});
+                          FooterCell::sum(QStringLiteral("ls_sl"), QString()).coloured(Qt::red),
+                          FooterCell::sum(QStringLiteral("ls_zje"), fmt::Amount).coloured(Qt::red)});
     lineGrid_->setSortable(false);
     lineGrid_->setFillWidth(true);
     lineGrid_->showRowNumbers();
@@ -422,11 +422,7 @@ void TF_Posxs::setInitValue(const QString& saleNumber)
     showBottom(true, false);
     hidePanels();
 
-    guarded([this] {
-        QFont f = lineGrid_->view()->font();
-        f.setPointSize(tillFontSize(db()));
-        lineGrid_->view()->setFont(f);
-    });
+    guarded([this] { applyFontSize(tillFontSize(db())); });
     reloadLines();
     // Lines left under the number (an unfinished sale) show with their total at once.
     if (lineCount() > 0)
@@ -889,11 +885,17 @@ void TF_Posxs::chooseFont()
     const int size = dialog.currentFont().pointSize();
     if (size <= 0)
         return;
-    if (!guarded([size] { saveTillFontSize(db(), size); }))
-        return;
-    QFont f = lineGrid_->view()->font();
+    if (guarded([size] { saveTillFontSize(db(), size); }))
+        applyFontSize(size);
+}
+
+void TF_Posxs::applyFontSize(int size)
+{
+    QTableView* view = lineGrid_->view();
+    QFont f = view->font();
     f.setPointSize(size);
-    lineGrid_->view()->setFont(f);
+    view->setFont(f);
+    view->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 8);
 }
 
 // ---------------------------------------------------------------------------

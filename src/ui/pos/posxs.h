@@ -147,6 +147,7 @@ private:
     void openSupervised(const QString& title, const QString& className);
     void afterMemberWindow();
     void chooseFont();
+    void applyFontSize(int size);
     void updateMenu();
     bool isSideWindowAvailable(const QString& className) const;
 

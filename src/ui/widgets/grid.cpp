@@ -85,6 +85,13 @@ FooterCell FooterCell::caption(const QString& field, const QString& text)
     return c;
 }
 
+FooterCell FooterCell::coloured(const QColor& color) const
+{
+    FooterCell c = *this;
+    c.color = color;
+    return c;
+}
+
 GridFilter GridFilter::anyContains(const QStringList& fields, const QString& text)
 {
     GridFilter f;
@@ -452,7 +459,8 @@ public:
         setFixedHeight(fontMetrics().height() + 8);
     }
 
-    QHash<int, QString> texts; // logical section -> text
+    QHash<int, QString> texts;  // logical section -> text
+    QHash<int, QColor> colors;  // logical section -> colour, when not the window text's
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -469,6 +477,7 @@ protected:
                 continue;
             const QRect r(offset + h->sectionViewportPosition(it.key()) + 3, 0, h->sectionSize(it.key()) - 6,
                           height());
+            p.setPen(colors.value(it.key(), palette().color(QPalette::WindowText)));
             p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, it.value());
         }
     }
@@ -865,10 +874,14 @@ void TFGrid::applyLayout()
 void TFGrid::updateFooter()
 {
     footerBar_->texts.clear();
+    footerBar_->colors.clear();
     for (const FooterCell& c : footer_) {
         const int logical = fieldColumn(c.field);
-        if (logical >= 0)
-            footerBar_->texts.insert(logical, footerText(c.field));
+        if (logical < 0)
+            continue;
+        footerBar_->texts.insert(logical, footerText(c.field));
+        if (c.color.isValid())
+            footerBar_->colors.insert(logical, c.color);
     }
     footerBar_->update();
 }

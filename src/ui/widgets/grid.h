@@ -35,6 +35,7 @@
 #include "ui/widgets/displayformat.h"
 
 #include <QAbstractItemModel>
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -81,11 +82,14 @@ struct FooterCell {
     QString text;       // CaptionCount: the caption before the count; Text: the text
     QString format;     // Sum: display format of the total
     QString sumField;   // Sum: the field summed, when it is not `field`
+    QColor color;       // the text's colour; invalid: the window text colour
 
     static FooterCell sum(const QString& field, const QString& format = fmt::Amount);
     static FooterCell count(const QString& field);
     static FooterCell captionCount(const QString& field, const QString& caption);
     static FooterCell caption(const QString& field, const QString& text);
+    // The same cell drawn in a colour of its own.
+    FooterCell coloured(const QColor& c) const;
 };
 
 // The in-memory filter: conditions combined by OR or AND. A condition matches when any

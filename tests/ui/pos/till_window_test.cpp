@@ -195,6 +195,12 @@ TEST_F(TillWindowTest, GoodsAreFoundAndTakenFromTheKeyboard)
     search(w, "100%");
     EXPECT_EQ(tillLine(N1, "10000003"), "20|1|20|1|20|20");
     EXPECT_EQ(text(w, "hjje"), "74");
+    auto* lines = child<TFGrid>(w, "cxGrid2View");
+    EXPECT_EQ(lines->footerText("g_sn"), "记录数：");
+    EXPECT_EQ(lines->footerText("g_name"), "3");
+    EXPECT_EQ(lines->footerText("ls_sl"), "5");
+    EXPECT_EQ(lines->footerText("ls_zje"), "￥74.00");
+    EXPECT_EQ(lines->view()->model()->headerData(2, Qt::Vertical).toString(), "3");   // rows numbered from 1
 }
 
 TEST_F(TillWindowTest, QuantityBoxTakesNoNegativeQuantity)
