@@ -360,6 +360,8 @@ public:
         QList<int> sections; // logical indexes
     };
     QList<Band> bands;
+    // The section whose caption is drawn in red (the column of the current cell), or -1.
+    int redSection = -1;
 
     const Band* bandOf(int logical) const
     {
@@ -381,10 +383,17 @@ public:
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override
     {
-        if (bandOf(logical))
-            QHeaderView::paintSection(painter, rect.adjusted(0, rect.height() / 2, 0, 0), logical);
-        else
-            QHeaderView::paintSection(painter, rect, logical);
+        const QRect r = bandOf(logical) ? rect.adjusted(0, rect.height() / 2, 0, 0) : rect;
+        if (logical != redSection) {
+            QHeaderView::paintSection(painter, r, logical);
+            return;
+        }
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        initStyleOptionForIndex(&opt, logical);
+        opt.rect = r;
+        opt.palette.setColor(QPalette::ButtonText, Qt::red);
+        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
     }
 
     void paintEvent(QPaintEvent* e) override
@@ -612,8 +621,12 @@ void TFGrid::showRowNumbers(int width)
 
 void TFGrid::highlightCurrentColumnHeader()
 {
-    header_->setHighlightSections(true);
-    header_->setStyleSheet(QStringLiteral("QHeaderView::section:checked { color: red; }"));
+    auto follow = [this](const QModelIndex& current) {
+        header_->redSection = current.isValid() ? current.column() : -1;
+        header_->viewport()->update();
+    };
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, follow);
+    follow(view_->currentIndex());
 }
 
 void TFGrid::setCellStyle(CellStyle style)

@@ -56,15 +56,7 @@ protected:
     {
         WindowRegistry::instance().add(className, [] { return new QDialog; });
     }
-    static QString text(QObject* w, const QString& name)
-    {
-        if (auto* l = w->findChild<QLabel*>(name))
-            return l->text();
-        if (auto* e = w->findChild<QLineEdit*>(name))
-            return e->text();
-        ADD_FAILURE() << name.toStdString();
-        return {};
-    }
+    static QString text(QObject* w, const QString& name) { return shownText(w, name); }
     static QLineEdit* searchBox(TF_Posxs* w) { return child<QLineEdit>(w, "tbh"); }
     static MoneyEdit* box(TF_Posxs* w, const char* name) { return child<MoneyEdit>(w, QString::fromLatin1(name)); }
     static void key(QWidget* target, Qt::Key k) { QTest::keyClick(target, k); }
@@ -518,3 +510,4 @@ TEST_F(TillWindowTest, MainWindowCommandChecksItsRight)
     openCommand(Command::PosSale);
     EXPECT_EQ(ui->unexpected(), 0);
 }
+
