@@ -6,6 +6,7 @@
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/windowregistry.h"
 #include "ui/purchasing/cgjh_sele.h"
+#include "ui/purchasing/purchasedoc.h"
 #include "ui/widgets/moneyedit.h"
 
 #include <QAction>
@@ -17,7 +18,7 @@ namespace {
 
 DocWindowSpec cgjhSpec()
 {
-    DocWindowSpec s;
+    DocWindowSpec s = purchaseDocumentSpec();
     s.className = QStringLiteral("TF_Cgjh");
     s.caption = QStringLiteral("采购进货");
     s.title = QStringLiteral("采购进货单");
@@ -25,7 +26,6 @@ DocWindowSpec cgjhSpec()
     s.headerTable = QStringLiteral("jxc_jhd");
     s.headerNumber = QStringLiteral("j_sn");
     s.prefix = QStringLiteral("CJ");
-    s.numberLabelName = QStringLiteral("jsn");
     s.linesQuery = QStringLiteral("Q_Jhsp");
     s.linesStatement = QStringLiteral(
         "select b.id,a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,b.jh_sl,b.jh_dj,"
@@ -40,34 +40,15 @@ DocWindowSpec cgjhSpec()
                      GridColumn::number(QStringLiteral("jh_zje"), QStringLiteral("总金额"), twoDecimals)};
     s.lineFooter = {FooterCell::sum(QStringLiteral("jh_sl"), QString()),
                     FooterCell::sum(QStringLiteral("jh_zje"), twoDecimals)};
-    s.partnerPanel = PartnerPanelSpec::suppliers();
-    s.partnerLabel = QStringLiteral("供货商：");
-    s.partnerBoxName = QStringLiteral("tghs");
-    s.warehouseLabel = QStringLiteral("收货仓库：");
-    s.dateLabel = QStringLiteral("收货日期：");
-    s.handlerWhere = QStringLiteral("where u_cg<>0 and u_name<>'' and u_name is not null");
     s.payableLabel = QStringLiteral("应付金额：");
-    s.payableName = QStringLiteral("yfje");
     s.paidLabel = QStringLiteral("实付金额：");
-    s.paidName = QStringLiteral("tsfje");
     s.accountLabel = QStringLiteral("同时选择付款账户：");
-    s.balancePanelName = QStringLiteral("RzPanel_Ghs1");
-    s.balanceTitle = QStringLiteral("供货商账目");
-    s.balanceCaptions = {QStringLiteral("应付金额："), QStringLiteral("实付金额："), QStringLiteral("未付金额：")};
-    s.balanceNames = {QStringLiteral("urlYfje"), QStringLiteral("urlSfje"), QStringLiteral("urlWfje")};
     s.checks = {{DocCheck::Lines, QStringLiteral("单据中没有业务发生，不能保存！")},
                 {DocCheck::Partner, QStringLiteral("请选择供货商！")},
                 {DocCheck::Handler, QStringLiteral("请选择经办人！")},
                 {DocCheck::Warehouse, QStringLiteral("请选择仓库！")}};
     s.confirmText = QStringLiteral("单据保存后不能再修改，是否确认保存！\r\n\r\n管理员可以在往来账目中整单删除错误的数据！");
     return s;
-}
-
-QAction* item(QMenu* menu, const QString& caption, const QString& name)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(name);
-    return a;
 }
 
 } // namespace
@@ -77,24 +58,20 @@ TF_Cgjh::TF_Cgjh(QWidget* parent)
 {
     // "详细信息" of the supplier's balance panel.
     QMenu* d = detailMenu();
-    connect(item(d, QStringLiteral("供货商详细信息(&V)"), QStringLiteral("btnGhsCx")), &QAction::triggered, this,
-            &TF_Cgjh::btnGhsCxClick);
-    QAction* zw = item(d, QStringLiteral("供货商往来帐务(&W)"), QStringLiteral("btnGhsZw"));
-    QAction* jh = item(d, QStringLiteral("进货信息查询(&X)"), QStringLiteral("btnJhCx"));
-    QAction* th = item(d, QStringLiteral("退货信息查询(&Y)"), QStringLiteral("btnThCx"));
-    QAction* fk = item(d, QStringLiteral("我方付款明细(&Z)"), QStringLiteral("btnFkMx"));
-    connect(zw, &QAction::triggered, this, &TF_Cgjh::btnGhsZwClick);
-    connect(jh, &QAction::triggered, this, &TF_Cgjh::btnJhCxClick);
-    connect(th, &QAction::triggered, this, &TF_Cgjh::btnThCxClick);
-    connect(fk, &QAction::triggered, this, &TF_Cgjh::btnFkMxClick);
-    links_ << qMakePair(zw, QStringLiteral("TF_WlzwGhs")) << qMakePair(jh, QStringLiteral("TF_Cgth_Zdth"))
-           << qMakePair(th, QStringLiteral("TF_Cgth")) << qMakePair(fk, QStringLiteral("TF_WlzwGhs"));
+    const SupplierDetailItems di = addSupplierDetailItems(d);
+    connect(di.card, &QAction::triggered, this, &TF_Cgjh::btnGhsCxClick);
+    connect(di.accounts, &QAction::triggered, this, &TF_Cgjh::btnGhsZwClick);
+    connect(di.purchases, &QAction::triggered, this, &TF_Cgjh::btnJhCxClick);
+    connect(di.returns, &QAction::triggered, this, &TF_Cgjh::btnThCxClick);
+    connect(di.payments, &QAction::triggered, this, &TF_Cgjh::btnFkMxClick);
+    links_ << qMakePair(di.accounts, QStringLiteral("TF_WlzwGhs")) << qMakePair(di.purchases, QStringLiteral("TF_Cgth_Zdth"))
+           << qMakePair(di.returns, QStringLiteral("TF_Cgth")) << qMakePair(di.payments, QStringLiteral("TF_WlzwGhs"));
     connect(d, &QMenu::aboutToShow, this, &TF_Cgjh::updateLinks);
 
     // The hidden "导入、导出".
     QMenu* io = inOutMenu();
-    QAction* imp = item(io, QStringLiteral("从Excel导入采购进货单(&E)"), QStringLiteral("btnImport"));
-    QAction* exp = item(io, QStringLiteral("导出采购进货单到Excel(&X)"), QStringLiteral("btnExport"));
+    QAction* imp = addMenuItem(io, QStringLiteral("从Excel导入采购进货单(&E)"), QStringLiteral("btnImport"));
+    QAction* exp = addMenuItem(io, QStringLiteral("导出采购进货单到Excel(&X)"), QStringLiteral("btnExport"));
     connect(imp, &QAction::triggered, this, &TF_Cgjh::btnImportClick);
     connect(exp, &QAction::triggered, this, &TF_DocWindow::btnExportClick);
     links_ << qMakePair(imp, QStringLiteral("TF_Cgjh_Import"));
@@ -102,18 +79,18 @@ TF_Cgjh::TF_Cgjh(QWidget* parent)
 
     // The lines grid's menu.
     QMenu* g = gridMenu();
-    connect(item(g, QStringLiteral("新增商品(&U)"), QStringLiteral("btnRAdd")), &QAction::triggered, this,
+    connect(addMenuItem(g, QStringLiteral("新增商品(&U)"), QStringLiteral("btnRAdd")), &QAction::triggered, this,
             &TF_Cgjh::btnAddOldClick);
-    QAction* modi = item(g, QStringLiteral("修改商品(&V)"), QStringLiteral("btnRModi"));
-    QAction* del = item(g, QStringLiteral("删除商品(&W)"), QStringLiteral("btnRDel"));
+    QAction* modi = addMenuItem(g, QStringLiteral("修改商品(&V)"), QStringLiteral("btnRModi"));
+    QAction* del = addMenuItem(g, QStringLiteral("删除商品(&W)"), QStringLiteral("btnRDel"));
     QMenu* prin = g->addMenu(QStringLiteral("打印单据(&X)"));
     prin->menuAction()->setObjectName(QStringLiteral("btnRPrin"));
-    QAction* prinY = item(prin, QStringLiteral("打印单据(&Y)"), QStringLiteral("btnRPrin_Y"));
-    QAction* prinZ = item(prin, QStringLiteral("预览单据(&Z)"), QStringLiteral("btnRPrin_Z"));
+    QAction* prinY = addMenuItem(prin, QStringLiteral("打印单据(&Y)"), QStringLiteral("btnRPrin_Y"));
+    QAction* prinZ = addMenuItem(prin, QStringLiteral("预览单据(&Z)"), QStringLiteral("btnRPrin_Z"));
     QMenu* ghs = g->addMenu(QStringLiteral("供货商信息(&Y)"));
     ghs->menuAction()->setObjectName(QStringLiteral("btnRGhs"));
-    QAction* ghsY = item(ghs, QStringLiteral("供货商详细信息(&Y)"), QStringLiteral("btnRGhsCx"));
-    QAction* ghsZ = item(ghs, QStringLiteral("供货商往来账务(&Z)"), QStringLiteral("btnRGhsZw"));
+    QAction* ghsY = addMenuItem(ghs, QStringLiteral("供货商详细信息(&Y)"), QStringLiteral("btnRGhsCx"));
+    QAction* ghsZ = addMenuItem(ghs, QStringLiteral("供货商往来账务(&Z)"), QStringLiteral("btnRGhsZw"));
     connect(modi, &QAction::triggered, this, [this] {
         if (lineCount() > 0)
             modifyLine();

@@ -139,6 +139,7 @@ void TF_DocWindow::buildUi()
 
     // Commands.
     auto* cmds = new QHBoxLayout;
+    commands_ = cmds;
     btnAddOld_ = makeButton(spec_.addOldCaption, QStringLiteral("btnAddOld"), this);
     btnAddNew_ = makeButton(spec_.addNewCaption, QStringLiteral("btnAddNew"), this);
     btnAddNew_->setVisible(spec_.addNewVisible);
@@ -159,13 +160,16 @@ void TF_DocWindow::buildUi()
     printMenu_ = new QMenu(btnPrin_);
     QAction* prinW = action(printMenu_, QStringLiteral("打印单据(&W)"), QStringLiteral("btnPrin_W"));
     QAction* prinX = action(printMenu_, QStringLiteral("预览单据(&X)"), QStringLiteral("btnPrin_X"));
-    printMenu_->addSeparator();
-    // Has no behaviour of its own: the labels are printed from the barcode-label list.
-    action(printMenu_, QStringLiteral("直接打印单据中商品的条码(&Y)"), QStringLiteral("btnPrin_Y"));
-    QAction* prinZ = action(printMenu_, QStringLiteral("添加商品条码到打印清单中(&Z)"), QStringLiteral("btnPrin_Z"));
+    QAction* prinZ = nullptr;
+    if (spec_.barcodeLabelItems) {
+        printMenu_->addSeparator();
+        // Has no behaviour of its own: the labels are printed from the barcode-label list.
+        action(printMenu_, QStringLiteral("直接打印单据中商品的条码(&Y)"), QStringLiteral("btnPrin_Y"));
+        prinZ = action(printMenu_, QStringLiteral("添加商品条码到打印清单中(&Z)"), QStringLiteral("btnPrin_Z"));
+    }
     btnPrin_->setMenu(printMenu_);
     auto* btnOK = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnOK"), this);
-    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
+    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), spec_.exitButtonName, this);
     for (QWidget* w : std::initializer_list<QWidget*>{btnAddOld_, btnAddNew_, btnInOut_, btnModi_, btnDel_, btnPrin_})
         cmds->addWidget(w);
     cmds->addStretch();
@@ -194,7 +198,9 @@ void TF_DocWindow::buildUi()
     comUser_ = new QComboBox(this);
     comUser_->setObjectName(QStringLiteral("comUser"));
     comUser_->installEventFilter(this);
-    bottom->addWidget(comUser_, 0, 1);
+    handlerLine_ = new QHBoxLayout;
+    handlerLine_->addWidget(comUser_, 1);
+    bottom->addLayout(handlerLine_, 0, 1);
     sn2Label_ = new QLabel(QStringLiteral("原始单号："), this);
     bottom->addWidget(sn2Label_, 0, 2);
     tsn2_ = new QLineEdit(this);
@@ -208,7 +214,9 @@ void TF_DocWindow::buildUi()
     tnote_->setMaxLength(32);
     installTypingFilter(tnote_);
     tnote_->installEventFilter(this);
-    bottom->addWidget(tnote_, 1, 1, 1, 3);
+    noteLine_ = new QHBoxLayout;
+    noteLine_->addWidget(tnote_, 1);
+    bottom->addLayout(noteLine_, 1, 1, 1, 3);
     bottom->addWidget(new QLabel(spec_.payableLabel, this), 0, 4);
     auto* due = new QHBoxLayout;
     lFlag_ = new QLabel(QStringLiteral("￥"), this);
@@ -267,7 +275,8 @@ void TF_DocWindow::buildUi()
     connect(btnDel_, &QPushButton::clicked, this, &TF_DocWindow::btnDelClick);
     connect(prinW, &QAction::triggered, this, &TF_DocWindow::btnPrin_WClick);
     connect(prinX, &QAction::triggered, this, &TF_DocWindow::btnPrin_XClick);
-    connect(prinZ, &QAction::triggered, this, &TF_DocWindow::btnPrin_ZClick);
+    if (prinZ)
+        connect(prinZ, &QAction::triggered, this, &TF_DocWindow::btnPrin_ZClick);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnExit, &QPushButton::clicked, this, &TF_DocWindow::reject);
     connect(btnYhzhClose, &QToolButton::clicked, this, &TF_DocWindow::hideAccountPanel);
@@ -285,6 +294,22 @@ void TF_DocWindow::buildUi()
         else
             barcodePanel_->showPanel();
     });
+}
+
+void TF_DocWindow::insertCommand(QWidget* after, QWidget* button)
+{
+    const int at = commands_->indexOf(after);
+    commands_->insertWidget(at < 0 ? commands_->count() : at + 1, button);
+}
+
+void TF_DocWindow::addBesideHandler(QWidget* w)
+{
+    handlerLine_->addWidget(w);
+}
+
+void TF_DocWindow::addBesideNote(QWidget* w)
+{
+    noteLine_->addWidget(w);
 }
 
 // ---------------------------------------------------------------------------
@@ -414,7 +439,7 @@ void TF_DocWindow::activate()
     activating_ = true;
     guarded([this] {
         Database& db = F_DataModule->db();
-        const bool sn2 = settingIsOn(OptOriginalDocNo);
+        const bool sn2 = spec_.originalNumberRow && settingIsOn(OptOriginalDocNo);
         sn2Label_->setVisible(sn2);
         tsn2_->setVisible(sn2);
         if (barcodePanel_) {

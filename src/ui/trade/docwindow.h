@@ -64,6 +64,7 @@ class MoneyEdit;
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -110,10 +111,13 @@ struct DocWindowSpec {
     QStringList balanceNames;       // "urlYfje", "urlSfje", "urlWfje"
 
     bool deleteStrayLines = true;   // the activation removes lines left under the number
+    bool originalNumberRow = true;  // the reference-number row (shown by the setting OptOriginalDocNo)
+    bool barcodeLabelItems = true;  // the print menu's two barcode-label items
     bool barcodePanel = true;
     bool addNewVisible = true;      // "新商品添加(F9)" shown
     QString addOldCaption = QStringLiteral("老商品添加(F2)");
     QString addNewCaption = QStringLiteral("新商品添加(F9)");
+    QString exitButtonName = QStringLiteral("btnExit");   // "退出(Esc)"
 
     QList<QPair<DocCheck, QString>> checks;
     QString confirmText;
@@ -183,7 +187,7 @@ public:
 
     // Reopens the lines; setButtons() shows "修改", "删除", "打印" while there are lines.
     void reloadLines();
-    void setButtons();
+    virtual void setButtons();
     // The amount due from the stored lines (round(sum, 2) without the discount goods); the
     // paid box takes the same amount. Runs after every change of the lines but the picker's.
     virtual void updateBottomJe();
@@ -260,6 +264,14 @@ protected:
     MoneyEdit* paidBox() const { return paidBox_; }
     QPushButton* addOldButton() const { return btnAddOld_; }
     QPushButton* addNewButton() const { return btnAddNew_; }
+    QLineEdit* noteBox() const { return tnote_; }
+    // The currency sign beside the amount due.
+    QLabel* currencySign() const { return lFlag_; }
+    // Room for a kind's own controls: a command button after another one, a small button
+    // beside the handler combo or the note box.
+    void insertCommand(QWidget* after, QWidget* button);
+    void addBesideHandler(QWidget* w);
+    void addBesideNote(QWidget* w);
     // Sets the skip flag ("1": the next reactivate() leaves the document).
     void setSkipFlag(const QString& flag) { skip_ = flag; }
     // A window of another subsystem opened from here: false when it is not registered yet,
@@ -284,6 +296,9 @@ private:
 
     QVBoxLayout* outer_ = nullptr;
     QWidget* page_ = nullptr;
+    QHBoxLayout* commands_ = nullptr;
+    QHBoxLayout* handlerLine_ = nullptr;
+    QHBoxLayout* noteLine_ = nullptr;
     QLabel* numberLabel_ = nullptr;
     QLineEdit* partnerBox_ = nullptr;
     QComboBox* comCk_ = nullptr;

@@ -39,18 +39,21 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
     // Left: finding goods.
     auto* left = new QGroupBox(QStringLiteral("查询商品列表"), this);
     auto* l = new QVBoxLayout(left);
-    auto* step1 = new QLabel(QStringLiteral("步骤一：请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品"), left);
+    auto* step1 = new QLabel(spec_.stepText, left);
     step1->setWordWrap(true);
     l->addWidget(step1);
-    auto* step2 = new QHBoxLayout;
-    step2->addWidget(new QLabel(QStringLiteral("步骤二：如果是新的商品项目,即商品名称不在列表中,请点"), left));
-    auto* btnAdd = makeButton(QStringLiteral("添加新商品"), QStringLiteral("btnAdd"), left);
-    btnAdd->setFlat(true);
-    step2->addWidget(btnAdd);
-    step2->addStretch();
-    l->addLayout(step2);
+    QPushButton* btnAdd = nullptr;
+    if (spec_.newGoods) {
+        auto* step2 = new QHBoxLayout;
+        step2->addWidget(new QLabel(QStringLiteral("步骤二：如果是新的商品项目,即商品名称不在列表中,请点"), left));
+        btnAdd = makeButton(QStringLiteral("添加新商品"), QStringLiteral("btnAdd"), left);
+        btnAdd->setFlat(true);
+        step2->addWidget(btnAdd);
+        step2->addStretch();
+        l->addLayout(step2);
+    }
     auto* search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("输入商品编号或名称查询："), left));
+    search->addWidget(new QLabel(spec_.searchCaption, left));
     tkey_ = new QLineEdit(left);
     tkey_->setObjectName(QStringLiteral("tkey"));
     tkey_->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
@@ -66,7 +69,7 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
     }
     checkLine->addStretch();
     auto* btnSele = makeButton(QStringLiteral("加入所选商品"), QStringLiteral("btnSele"), left);
-    btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8"));
+    btnSele->setToolTip(spec_.addHint);
     checkLine->addWidget(btnSele);
     l->addLayout(checkLine);
 
@@ -100,12 +103,14 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
     classPage->setStretchFactor(1, 3);
     pages_->addTab(classPage, QStringLiteral("商品列表"));
 
-    grids_[RecentPage] = new TFGrid(pages_);
-    grids_[RecentPage]->setObjectName(QStringLiteral("cxGridZjjh"));
-    grids_[RecentPage]->setColumns(spec_.recentColumns);
-    grids_[RecentPage]->setFooter(spec_.recentFooter);
-    grids_[RecentPage]->setModel(&pageQuery(RecentPage));
-    pages_->addTab(grids_[RecentPage], spec_.recentCaption);
+    if (!spec_.recentQuery.isEmpty()) {
+        grids_[RecentPage] = new TFGrid(pages_);
+        grids_[RecentPage]->setObjectName(QStringLiteral("cxGridZjjh"));
+        grids_[RecentPage]->setColumns(spec_.recentColumns);
+        grids_[RecentPage]->setFooter(spec_.recentFooter);
+        grids_[RecentPage]->setModel(&pageQuery(RecentPage));
+        pages_->addTab(grids_[RecentPage], spec_.recentCaption);
+    }
     l->addWidget(pages_, 1);
     root->addWidget(left, 3);
 
@@ -114,13 +119,18 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
     auto* r = new QVBoxLayout(right);
     pickGrid_ = new TFGrid(right);
     pickGrid_->setObjectName(QStringLiteral("cxGridPick"));
-    pickGrid_->setColumns({GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称")),
-                           GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
-                           GridColumn::number(QStringLiteral("ts_sl"), QStringLiteral("数量")),
-                           GridColumn::amountDoc(QStringLiteral("ts_dj"), QStringLiteral("单价")),
-                           GridColumn::amountDoc(QStringLiteral("ts_zje"), QStringLiteral("总金额"))});
-    pickGrid_->setFooter({FooterCell::sum(QStringLiteral("ts_sl"), QString()),
-                          FooterCell::sum(QStringLiteral("ts_zje"), fmt::AmountDoc)});
+    if (spec_.pickColumns.isEmpty()) {
+        pickGrid_->setColumns({GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称")),
+                               GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
+                               GridColumn::number(QStringLiteral("ts_sl"), QStringLiteral("数量")),
+                               GridColumn::amountDoc(QStringLiteral("ts_dj"), QStringLiteral("单价")),
+                               GridColumn::amountDoc(QStringLiteral("ts_zje"), QStringLiteral("总金额"))});
+        pickGrid_->setFooter({FooterCell::sum(QStringLiteral("ts_sl"), QString()),
+                              FooterCell::sum(QStringLiteral("ts_zje"), fmt::AmountDoc)});
+    } else {
+        pickGrid_->setColumns(spec_.pickColumns);
+        pickGrid_->setFooter(spec_.pickFooter);
+    }
     pickGrid_->setModel(&pickQuery());
     r->addWidget(pickGrid_, 1);
     auto* buttons = new QGridLayout;
@@ -139,8 +149,11 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
     goodsMenu_ = new QMenu(this);
     QAction* rSele = goodsMenu_->addAction(QStringLiteral("选中此商品(&V)"));
     rSele->setObjectName(QStringLiteral("btnRSele"));
-    QAction* rAdd = goodsMenu_->addAction(QStringLiteral("添加新商品(&W)"));
-    rAdd->setObjectName(QStringLiteral("btnRAdd"));
+    QAction* rAdd = nullptr;
+    if (spec_.newGoods) {
+        rAdd = goodsMenu_->addAction(QStringLiteral("添加新商品(&W)"));
+        rAdd->setObjectName(QStringLiteral("btnRAdd"));
+    }
     sort_ = goodsMenu_->addAction(spec_.sortCaption);
     sort_->setObjectName(QStringLiteral("btnRSort"));
     sort_->setCheckable(true);
@@ -175,13 +188,18 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
             chooseClass(classList_->value(row, QStringLiteral("gc_sn")).toString());
     });
     for (TFGrid* g : grids_) {
+        if (!g)
+            continue;
         connect(g, &TFGrid::rowDoubleClicked, this, [this] { chooseGoods(); });
-        connect(g, &TFGrid::contextMenuRequested, this, [this](const QPoint& p) { goodsMenu_->popup(p); });
+        if (spec_.goodsMenu)
+            connect(g, &TFGrid::contextMenuRequested, this, [this](const QPoint& p) { goodsMenu_->popup(p); });
     }
     connect(pickGrid_, &TFGrid::rowDoubleClicked, this, [this] { modifyPickRow(); });
     connect(pickGrid_, &TFGrid::contextMenuRequested, this, [this](const QPoint& p) { pickMenu_->popup(p); });
-    connect(btnAdd, &QPushButton::clicked, this, [this] { addNewGoods(); });
-    connect(rAdd, &QAction::triggered, this, [this] { addNewGoods(); });
+    if (btnAdd)
+        connect(btnAdd, &QPushButton::clicked, this, [this] { addNewGoods(); });
+    if (rAdd)
+        connect(rAdd, &QAction::triggered, this, [this] { addNewGoods(); });
     connect(btnSele, &QPushButton::clicked, this, [this] { chooseGoods(); });
     connect(rSele, &QAction::triggered, this, [this] { chooseGoods(); });
     connect(btnOK, &QPushButton::clicked, this, &GoodsPicker::btnOKClick);
@@ -276,6 +294,8 @@ void GoodsPicker::reloadLists()
     F_DataModule->query(QStringLiteral("ADOQueryGoodsClass2"))
         .openQuery(QStringLiteral("select * from jxc_goodsclass where gc_pid<>0 order by id"));
     for (int page : {GoodsPage, ClassPage, RecentPage}) {
+        if (!grids_[page])
+            continue;
         const auto [sql, params] = pageStatement(page, classSn_);
         pageQuery(page).openQuery(sql, params);
     }
@@ -374,7 +394,8 @@ void GoodsPicker::reject()
 void GoodsPicker::closeQueries()
 {
     for (int page : {GoodsPage, ClassPage, RecentPage})
-        pageQuery(page).close();
+        if (grids_[page])
+            pageQuery(page).close();
     pickQuery().close();
     F_DataModule->query(QStringLiteral("ADOQueryGoodsClass2")).close();
 }

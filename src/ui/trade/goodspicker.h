@@ -43,15 +43,23 @@ struct GoodsPickerSpec {
 
     QString className;              // "TF_Cgjh_Add"
     QString caption;                // "增加商品(采购进货)"
+    QString stepText = QStringLiteral("步骤一：请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品");
+    QString searchCaption = QStringLiteral("输入商品编号或名称查询：");
+    QString addHint = QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8");
+    bool newGoods = true;           // "添加新商品" (step two and the goods menu)
+    bool goodsMenu = true;          // the goods grids' right-click menu
     QString goodsQuery;             // "Q_GoodsJh"
     QString classGoodsQuery;        // "Q_Goods2"
-    QString recentQuery;            // "Q_Zjjh"
+    QString recentQuery;            // "Q_Zjjh"; '' without the recent page
     QString recentCaption;          // "最近进货"
     QList<GridColumn> goodsColumns;
     QList<FooterCell> goodsFooter;
     QList<FooterCell> classFooter;
     QList<GridColumn> recentColumns;
     QList<FooterCell> recentFooter;
+    // The pick list's columns and footer; empty: name, unit, quantity, price, amount.
+    QList<GridColumn> pickColumns;
+    QList<FooterCell> pickFooter;
     QStringList goodsSearchFields;  // g_name, g_jm, g_sn
     QStringList recentSearchFields; // name, jm, g_sn
     QList<Check> checks;            // two check boxes

@@ -20,7 +20,15 @@ class SharedQuery;
 
 struct PartnerCardSpec {
     QString className;                  // "TF_Cgjh_Ghs"
+    QString caption = QStringLiteral("往来单位管理");
     PartnerKind kind = PartnerKind::Supplier;
+    // The kind is the opener's HandoffPartnerKind at each showing: "ghs" a supplier, "kh" a
+    // customer; with any other value the card reads nothing and keeps what it showed.
+    bool kindFromHandoff = false;
+    // Object names of the labels: name, contact, phone, address, note, payable, paid, owed.
+    QStringList labelNames = {QStringLiteral("lName"), QStringLiteral("lLxr"),  QStringLiteral("lTele"),
+                              QStringLiteral("lAddress"), QStringLiteral("lNote"), QStringLiteral("lYfk"),
+                              QStringLiteral("lSfk"),  QStringLiteral("lQk")};
     // Quotations; an empty query name: no quotations group.
     QString quoteQuery;                 // "Q_Zjbj"
     QString quoteStatement;             // with one "?" for the partner code
@@ -36,7 +44,7 @@ public:
     QString partnerCode() const { return code_; }
     TFGrid* quoteGrid() const { return quotes_; }
     SharedQuery* quoteQuery() const;
-    // Label texts by object name: lName, lLxr, lTele, lAddress, lNote, lYfk, lSfk, lQk.
+    // Label texts by object name (the spec's labelNames).
     QString labelText(const QString& objectName) const;
 
 protected:
