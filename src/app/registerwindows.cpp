@@ -5,6 +5,7 @@
 #include "ui/masterdata/masterdata_windows.h"
 #include "ui/pos/till_windows.h"
 #include "ui/purchasing/purchasing_windows.h"
+#include "ui/sales/sales_windows.h"
 
 void registerAllWindows()
 {
@@ -12,5 +13,6 @@ void registerAllWindows()
     registerMasterdataWindows();
     registerAdminWindows();
     registerPurchasingWindows();
+    registerSalesWindows();
     registerTillWindows();
 }

@@ -137,9 +137,10 @@ TF_Cgth::TF_Cgth(QWidget* parent)
     connect(di.returns, &QAction::triggered, this, &TF_Cgth::btnThCxClick);
     connect(di.payments, &QAction::triggered, this, &TF_Cgth::btnFkMxClick);
     di.returns->setEnabled(queryPage_ != nullptr);
-    links_ << qMakePair(di.accounts, QStringLiteral("TF_WlzwGhs")) << qMakePair(di.purchases, QueryClass)
-           << qMakePair(di.payments, QStringLiteral("TF_WlzwGhs"));
-    connect(d, &QMenu::aboutToShow, this, &TF_Cgth::updateLinks);
+    addLink(di.accounts, QStringLiteral("TF_WlzwGhs"));
+    addLink(di.purchases, QueryClass);
+    addLink(di.payments, QStringLiteral("TF_WlzwGhs"));
+    connect(d, &QMenu::aboutToShow, this, &TF_Cgth::updateReturnLinks);
 
     // The lines grid's menu.
     QMenu* g = gridMenu();
@@ -161,9 +162,10 @@ TF_Cgth::TF_Cgth(QWidget* parent)
     connect(prinZ, &QAction::triggered, this, &TF_DocWindow::btnPrin_XClick);
     connect(ghsY, &QAction::triggered, this, &TF_Cgth::btnGhsCxClick);
     connect(ghsZ, &QAction::triggered, this, &TF_Cgth::btnGhsZwClick);
-    links_ << qMakePair(ghsZ, QStringLiteral("TF_WlzwGhs"));
-    lineItems_ = {modi, del, prin->menuAction(), ghs->menuAction()};
-    updateLinks();
+    addLink(ghsZ, QStringLiteral("TF_WlzwGhs"));
+    for (QAction* a : {modi, del, prin->menuAction(), ghs->menuAction()})
+        addLineItem(a);
+    updateReturnLinks();
 }
 
 // ---------------------------------------------------------------------------
@@ -181,7 +183,7 @@ void TF_Cgth::formShow()
     tabs_->setCurrentIndex(0);
     if (queryPage_)
         queryPage_->resetQuery();
-    updateLinks();
+    updateReturnLinks();
     // The purchase receipt's "退货信息查询(&Y)" opens on the query of its supplier.
     if (HandoffCaller == QLatin1String("cgjh"))
         showQuery(HandoffDocKind);
@@ -518,17 +520,13 @@ void TF_Cgth::showQuery(const QString& key)
 
 void TF_Cgth::aboutToShowGridMenu()
 {
-    const bool any = lineCount() > 0;
-    for (QAction* a : lineItems_)
-        a->setEnabled(any);
-    updateLinks();
+    updateReturnLinks();
 }
 
-void TF_Cgth::updateLinks()
+void TF_Cgth::updateReturnLinks()
 {
     // Windows of later subsystems stay disabled until they are registered.
-    for (const auto& [a, className] : links_)
-        a->setEnabled(WindowRegistry::instance().has(className));
+    updateLinks();
     btnZdth_->setEnabled(WindowRegistry::instance().has(QueryClass));
 }
 

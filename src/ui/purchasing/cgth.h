@@ -109,7 +109,7 @@ private:
     void showWholeReturn(const WholePurchaseReturn& w, bool beneath);
     void openSupplierWindow(const QString& className, std::optional<Command> command, const QString& caller,
                             const QString& mode);
-    void updateLinks();
+    void updateReturnLinks();
     // The lines' count and total the amount due was last taken from.
     void rememberDueBasis();
 
@@ -121,8 +121,6 @@ private:
     QString source_;
     int dueBasisCount_ = -1;
     Money dueBasisTotal_;
-    QList<QPair<QAction*, QString>> links_;   // commands and the window each opens
-    QList<QAction*> lineItems_;               // grid items enabled only with lines
 };
 
 // The built-in layout of the return's print (report/cgth.html when present).

@@ -1,5 +1,6 @@
 #include "ui/trade/docwindow.h"
 
+#include "logic/core/amountwords.h"
 #include "logic/core/appstate.h"
 #include "logic/core/books.h"
 #include "logic/base/clock.h"
@@ -90,7 +91,7 @@ void TF_DocWindow::buildUi()
     auto* partnerLine = new QHBoxLayout;
     partnerBox_ = new QLineEdit(this);
     partnerBox_->setObjectName(spec_.partnerBoxName);
-    partnerBox_->setMaxLength(32);
+    setCharacterLimit(partnerBox_, 32);
     partnerBox_->setToolTip(spec_.partnerHint);
     installTypingFilter(partnerBox_);
     partnerBox_->installEventFilter(this);
@@ -132,6 +133,7 @@ void TF_DocWindow::buildUi()
     btnDetail->setPopupMode(QToolButton::InstantPopup);
     detailMenu_ = new QMenu(btnDetail);
     detailMenu_->setObjectName(QStringLiteral("PopupDetail"));
+    connect(detailMenu_, &QMenu::aboutToShow, this, &TF_DocWindow::updateLinks);
     btnDetail->setMenu(detailMenu_);
     bal->addWidget(btnDetail, int(spec_.balanceCaptions.size()) + 1, 1);
     top->addWidget(balancePanel_);
@@ -149,6 +151,7 @@ void TF_DocWindow::buildUi()
     btnInOut_->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
     btnInOut_->setPopupMode(QToolButton::InstantPopup);
     inOutMenu_ = new QMenu(btnInOut_);
+    connect(inOutMenu_, &QMenu::aboutToShow, this, &TF_DocWindow::updateLinks);
     btnInOut_->setMenu(inOutMenu_);
     btnInOut_->hide();
     btnModi_ = makeButton(QStringLiteral("修改"), QStringLiteral("btnModi"), this);
@@ -205,13 +208,13 @@ void TF_DocWindow::buildUi()
     bottom->addWidget(sn2Label_, 0, 2);
     tsn2_ = new QLineEdit(this);
     tsn2_->setObjectName(QStringLiteral("tsn2"));
-    tsn2_->setMaxLength(16);
+    setCharacterLimit(tsn2_, 16);
     installTypingFilter(tsn2_);
     bottom->addWidget(tsn2_, 0, 3);
     bottom->addWidget(new QLabel(QStringLiteral("备         注："), this), 1, 0);
     tnote_ = new QLineEdit(this);
     tnote_->setObjectName(QStringLiteral("tnote"));
-    tnote_->setMaxLength(32);
+    setCharacterLimit(tnote_, 32);
     installTypingFilter(tnote_);
     tnote_->installEventFilter(this);
     noteLine_ = new QHBoxLayout;
@@ -462,6 +465,7 @@ void TF_DocWindow::activate()
         const bool supplier = spec_.partnerPanel.kind == PartnerKind::Supplier;
         partnerBox_->setText(supplier ? getDefaultSupplierName(db) : getDefaultCustomerName(db));
         partnerSn_ = supplier ? getDefaultSupplierSn(db) : getDefaultCustomerSn(db);
+        partnerChanged();
         setPayable(std::nullopt);
         lFlag_->hide();
         balancePanel_->hide();
@@ -624,6 +628,7 @@ void TF_DocWindow::choosePartner(const QString& code, const QString& name)
 {
     partnerBox_->setText(name);
     partnerSn_ = code;
+    partnerChanged();
     showBalancePanel();
 }
 
@@ -721,6 +726,48 @@ void TF_DocWindow::afterPosting(const PostingResult& result)
 // ---------------------------------------------------------------------------
 // Print and export
 
+DocumentPrint TF_DocWindow::standardPrint(const QString& reportName, const QString& rowsStatement)
+{
+    const LineTable& t = spec_.store.t;
+    const QString price = QLatin1String(t.price);
+    const QString quantity = QLatin1String(t.quantity);
+    const QString amount = QLatin1String(t.amount);
+    const QString twoDecimals = QStringLiteral(",0.00");
+    DocumentPrint p;
+    p.reportName = reportName;
+    p.statement = rowsStatement;
+    p.params = {number_};
+    p.numberFields = {{price, twoDecimals}, {quantity, QString()}, {amount, twoDecimals}};
+    p.sums = {{quantity, QStringLiteral("sumSl"), QString()}, {amount, QStringLiteral("sumZje"), twoDecimals}};
+
+    Database& db = F_DataModule->db();
+    const PartnerColumns& c = partnerColumns(spec_.partnerPanel.kind);
+    const QVariantMap partner =
+        db.selectRows(QStringLiteral("select * from %1 where %2=?").arg(c.table, c.code), {partnerSn_}).value(0);
+    const QString side = c.prefix.chopped(1);
+    QVariantMap v;
+    v.insert(QStringLiteral("comName"), CompanyName);
+    v.insert(QStringLiteral("comTele"), CompanyTele);
+    v.insert(QStringLiteral("comAddress"), CompanyAddress);
+    v.insert(side + QStringLiteral("Name"), partnerText().trimmed());
+    v.insert(side + QStringLiteral("Lxr"), partner.value(c.col("lxr")).toString());
+    v.insert(side + QStringLiteral("Tele"), partner.value(c.col("tele")).toString());
+    v.insert(side + QStringLiteral("Address"), partner.value(c.col("address")).toString());
+    v.insert(QStringLiteral("ckName"), warehouseName());
+    v.insert(QStringLiteral("jhDate"), date().toString(QStringLiteral("yyyy-MM-dd")));
+    v.insert(QStringLiteral("Note"), note());
+    v.insert(QStringLiteral("uName"), handlerName());
+    // The amount-due label as it stands ('' prints nothing); the paid amount to two decimals.
+    v.insert(QStringLiteral("yf"), payable_ ? getAmountInWords(*payable_) : QString());
+    v.insert(QStringLiteral("sf"), getAmountInWords(paid().rounded(2)));
+    v.insert(QStringLiteral("aName"),
+             db.queryScalar(QStringLiteral("select a_name from %1 where %2=? order by id limit 1")
+                                .arg(QLatin1String(t.table), QLatin1String(t.number)),
+                            {number_}));
+    p.variables = v;
+    return p;
+}
+
 TFReport TF_DocWindow::documentReport()
 {
     return documentPrint().report();
@@ -758,10 +805,15 @@ void TF_DocWindow::btnPrin_ZClick()
 {
     if (lineCount() == 0)
         return;
-    setSkipFlag(QStringLiteral("1"));
+    if (spec_.labelQueueNotice)
+        setSkipFlag(QStringLiteral("1"));
     const QString goods = currentLine().value(QStringLiteral("g_sn")).toString();
-    if (guarded([&] { queueBarcodeLabel(F_DataModule->db(), goods); }))
+    if (!guarded([&] { queueBarcodeLabel(F_DataModule->db(), goods); }))
+        return;
+    if (spec_.labelQueueNotice)
         showNotice(QStringLiteral("商品条码添加操作执行完毕！"));
+    else
+        showInfo(QStringLiteral("商品条码添加操作执行完毕！"), this);
 }
 
 void TF_DocWindow::btnExportClick()
@@ -867,6 +919,10 @@ void TF_DocWindow::showGridMenu(const QPoint& globalPos)
 
 void TF_DocWindow::prepareGridMenu()
 {
+    const bool any = lineCount() > 0;
+    for (QAction* a : lineItems_)
+        a->setEnabled(any);
+    updateLinks();
     aboutToShowGridMenu();
     if (barcodePanel_) {
         gridMenu_->removeAction(barcodeToggle_);
@@ -884,6 +940,35 @@ void TF_DocWindow::prepareGridMenu()
                                                            : QStringLiteral("显示条码输入面板(&Z)"));
         gridMenu_->addAction(barcodeToggle_);
     }
+}
+
+void TF_DocWindow::addLink(QAction* item, const QString& className)
+{
+    links_ << qMakePair(item, className);
+}
+
+void TF_DocWindow::updateLinks()
+{
+    // Windows of later subsystems stay disabled until they are registered.
+    for (const auto& [a, className] : links_)
+        a->setEnabled(WindowRegistry::instance().has(className));
+}
+
+void TF_DocWindow::openPartnerWindow(const QString& className, std::optional<Command> command, const QString& caller)
+{
+    if (!mayOpen(className, command))
+        return;
+    const bool supplier = spec_.partnerPanel.kind == PartnerKind::Supplier;
+    QString& partnerHandoff = supplier ? HandoffKey : HandoffCustomer;
+    partnerHandoff = partnerSn_;
+    HandoffCaller = caller;
+    HandoffDocKind = partnerText().trimmed();
+    WindowRegistry::instance().show(className);
+    HandoffCaller.clear();
+    HandoffDocKind.clear();
+    // The document keeps its partner whatever the window did with the hand-off value.
+    partnerHandoff = partnerSn_;
+    guarded([supplier] { supplier ? openSuppliers() : openCustomers(); });
 }
 
 bool TF_DocWindow::mayOpen(const QString& className, std::optional<Command> command)

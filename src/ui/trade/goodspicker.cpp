@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeView>
@@ -104,12 +105,33 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
     pages_->addTab(classPage, QStringLiteral("商品列表"));
 
     if (!spec_.recentQuery.isEmpty()) {
-        grids_[RecentPage] = new TFGrid(pages_);
+        QWidget* recentPage = nullptr;
+        if (spec_.recentChoices.isEmpty()) {
+            grids_[RecentPage] = new TFGrid(pages_);
+            recentPage = grids_[RecentPage];
+        } else {
+            recentPage = new QWidget(pages_);
+            auto* v = new QVBoxLayout(recentPage);
+            v->setContentsMargins(0, 0, 0, 0);
+            auto* choices = new QHBoxLayout;
+            for (const auto& [objectName, caption] : spec_.recentChoices) {
+                auto* r = new QRadioButton(caption, recentPage);
+                r->setObjectName(objectName);
+                choices->addWidget(r);
+                recentChoices_ << r;
+                connect(r, &QRadioButton::clicked, this, [this] { cxPageChange(); });
+            }
+            recentChoices_.first()->setChecked(true);
+            choices->addStretch();
+            v->addLayout(choices);
+            grids_[RecentPage] = new TFGrid(recentPage);
+            v->addWidget(grids_[RecentPage], 1);
+        }
         grids_[RecentPage]->setObjectName(QStringLiteral("cxGridZjjh"));
         grids_[RecentPage]->setColumns(spec_.recentColumns);
         grids_[RecentPage]->setFooter(spec_.recentFooter);
         grids_[RecentPage]->setModel(&pageQuery(RecentPage));
-        pages_->addTab(grids_[RecentPage], spec_.recentCaption);
+        pages_->addTab(recentPage, spec_.recentCaption);
     }
     l->addWidget(pages_, 1);
     root->addWidget(left, 3);
@@ -154,8 +176,10 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
         rAdd = goodsMenu_->addAction(QStringLiteral("添加新商品(&W)"));
         rAdd->setObjectName(QStringLiteral("btnRAdd"));
     }
-    sort_ = goodsMenu_->addAction(spec_.sortCaption);
+    sort_ = new QAction(spec_.sortCaption, goodsMenu_);
     sort_->setObjectName(QStringLiteral("btnRSort"));
+    if (!spec_.sortCaption.isEmpty())
+        goodsMenu_->addAction(sort_);
     sort_->setCheckable(true);
     sort_->setChecked(true);
     for (int i = 0; i < spec_.checks.size(); ++i) {
@@ -178,7 +202,10 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
     pDelAll->setObjectName(QStringLiteral("btnRDelAll"));
 
     connect(tkey_, &QLineEdit::textChanged, this, [this] { applySearch(); });
-    connect(pages_, &QTabWidget::currentChanged, this, [this] { cxPageChange(); });
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
+        pageEntered(page);
+        cxPageChange();
+    });
     for (QCheckBox* box : checks_)
         connect(box, &QCheckBox::clicked, this, [this] { cxPageChange(); });
     connect(sort_, &QAction::triggered, this, [this] { cxPageChange(); });
@@ -236,6 +263,23 @@ bool GoodsPicker::isChecked(int i) const
     return i >= 0 && i < checks_.size() && checks_.at(i)->isChecked();
 }
 
+int GoodsPicker::recentChoice() const
+{
+    for (int i = 0; i < recentChoices_.size(); ++i)
+        if (recentChoices_.at(i)->isChecked())
+            return i;
+    return 0;
+}
+
+void GoodsPicker::setRecentChoice(int choice, bool reload)
+{
+    if (choice < 0 || choice >= recentChoices_.size())
+        return;
+    recentChoices_.at(choice)->setChecked(true);
+    if (reload && pages_->currentIndex() == RecentPage)
+        cxPageChange();
+}
+
 bool GoodsPicker::sortByFrequency() const
 {
     return sort_->isChecked();
@@ -266,6 +310,8 @@ void GoodsPicker::formShow()
     for (int i = 0; i < checks_.size(); ++i)
         checks_.at(i)->setChecked(spec_.checks.at(i).initial);
     sort_->setChecked(true);
+    if (!recentChoices_.isEmpty())
+        recentChoices_.first()->setChecked(true);
     guarded([this] {
         Database& db = F_DataModule->db();
         clearPickList(db);

@@ -13,6 +13,20 @@
 #include <QLabel>
 #include <QPushButton>
 
+QList<GridColumn> PartnerCardSpec::quoteColumnsOf(const QString& prefix)
+{
+    return {GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号")),
+            GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+            GridColumn::text(prefix + QStringLiteral("bjrq"), QStringLiteral("报价日期")),
+            GridColumn::amountDoc(prefix + QStringLiteral("bj"), QStringLiteral("报价")),
+            GridColumn::amountDoc(QStringLiteral("g_jj"), QStringLiteral("预设进价")),
+            GridColumn::amountDoc(QStringLiteral("g_sj"), QStringLiteral("预设售价")),
+            GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
+            GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("规格型号")),
+            GridColumn::text(QStringLiteral("color_name"), QStringLiteral("颜色")),
+            GridColumn::text(prefix + QStringLiteral("note"), QStringLiteral("备注"))};
+}
+
 PartnerCard::PartnerCard(const PartnerCardSpec& spec, QWidget* parent)
     : TFDialog(parent)
     , spec_(spec)

@@ -34,6 +34,11 @@ struct PartnerCardSpec {
     QString quoteStatement;             // with one "?" for the partner code
     QList<GridColumn> quoteColumns;
     QList<FooterCell> quoteFooter;
+
+    // The quotation columns of a card: the goods, the quotation's date, price and note
+    // (<prefix>bjrq, <prefix>bj, <prefix>note; "gb_" a supplier's, "kb_" a customer's), the
+    // goods' preset prices, unit, performer and director.
+    static QList<GridColumn> quoteColumnsOf(const QString& prefix);
 };
 
 class PartnerCard : public TFDialog {
