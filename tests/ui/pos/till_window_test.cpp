@@ -172,6 +172,13 @@ TEST_F(TillWindowTest, GoodsAreFoundAndTakenFromTheKeyboard)
     results->setCurrentRow(0);
     Q_EMIT results->rowDoubleClicked(0);
     EXPECT_EQ(tillLine(N1, G1), "15|1|15|3|45|45");   // added to its line
+    // Going back to the search box puts the results away untaken.
+    search(w, "1000000");
+    ASSERT_TRUE(results->isVisible());
+    searchBox(w)->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(results->isVisible());
+    EXPECT_EQ(w->lineCount(), 2);
 
     // Nothing found.
     search(w, "ZZZ");
@@ -302,6 +309,17 @@ TEST_F(TillWindowTest, DeleteAndClearAll)
     key(searchBox(w), Qt::Key_PageDown);
     EXPECT_EQ(tillLines(N1), 0);
     EXPECT_EQ(text(w, "hjje"), "");
+
+    // The last line deleted with the delete key: no total, and the pay keys do nothing.
+    fakeSideWindow("TF_Posxs_Fk");
+    search(w, "10000002");
+    key(searchBox(w), Qt::Key_Delete);
+    EXPECT_EQ(tillLines(N1), 0);
+    EXPECT_EQ(text(w, "hjje"), "");
+    const auto shownBefore = ui->shown().size();
+    key(searchBox(w), Qt::Key_F5);
+    key(searchBox(w), Qt::Key_Equal);
+    EXPECT_EQ(ui->shown().size(), shownBefore);
     EXPECT_EQ(ui->unexpected(), 0);
 }
 
