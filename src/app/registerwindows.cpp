@@ -1,8 +1,10 @@
 #include "app/registerwindows.h"
 
+#include "ui/accounts/accounts_windows.h"
 #include "ui/admin/admin_windows.h"
 #include "ui/shell/corewindows.h"
 #include "ui/masterdata/masterdata_windows.h"
+#include "ui/pos/pos_windows.h"
 #include "ui/purchasing/purchasing_windows.h"
 
 void registerAllWindows()
@@ -11,4 +13,6 @@ void registerAllWindows()
     registerMasterdataWindows();
     registerAdminWindows();
     registerPurchasingWindows();
+    registerAccountsWindows();
+    registerPosWindows();
 }
