@@ -90,12 +90,8 @@ TF_Fkfs_Add::TF_Fkfs_Add(QWidget* parent)
     tname_ = addLabelledBox(form, 0, QStringLiteral("付款方式："), QStringLiteral("tname"), 32, this);
     installTypingFilter(tname_);
     root->addLayout(form);
-    auto* save = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), this);
-    auto* exit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
-    addButtonRow(root, {save, exit});
-    connect(save, &QPushButton::clicked, this, &TF_Fkfs_Add::saveValue);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    setSaveKey([this] { saveValue(); });
+    addSaveExitButtons(root, QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), QStringLiteral("退出(Esc)"),
+                       QStringLiteral("btnExit"), [this] { saveValue(); });
     // No set-up at showing: the name typed last stays in the box.
 }
 

@@ -129,12 +129,8 @@ BankAccountDialog::BankAccountDialog(const QString& className, const QString& ca
     form->addWidget(tzje_, 2, 1);
     tnote_ = addLabelledBox(form, 3, QStringLiteral("备        注："), QStringLiteral("tnote"), 64, this);
     root->addLayout(form);
-    auto* ok = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnOk"), this);
-    auto* exit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
-    addButtonRow(root, {ok, exit});
-    connect(ok, &QPushButton::clicked, this, &BankAccountDialog::saveValue);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    setSaveKey([this] { saveValue(); });
+    addSaveExitButtons(root, QStringLiteral("保存(F5)"), QStringLiteral("btnOk"), QStringLiteral("退出(Esc)"),
+                       QStringLiteral("btnExit"), [this] { saveValue(); });
 }
 
 BankAccountInput BankAccountDialog::input() const
@@ -239,12 +235,8 @@ TF_Yhzh_Qcjz::TF_Yhzh_Qcjz(QWidget* parent)
     tfyje_->setObjectName(QStringLiteral("tfyje"));
     form->addWidget(tfyje_, 1, 1);
     root->addLayout(form);
-    auto* ok = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOk"), this);
-    auto* exit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
-    addButtonRow(root, {ok, exit});
-    connect(ok, &QPushButton::clicked, this, &TF_Yhzh_Qcjz::btnOkClick);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    setSaveKey([this] { btnOkClick(); });
+    addSaveExitButtons(root, QStringLiteral("确定(F5)"), QStringLiteral("btnOk"), QStringLiteral("退出(Esc)"),
+                       QStringLiteral("btnExit"), [this] { btnOkClick(); });
 }
 
 void TF_Yhzh_Qcjz::setAccount(qint64 id, const QString& name)

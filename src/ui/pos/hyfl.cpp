@@ -111,12 +111,8 @@ MemberLevelDialog::MemberLevelDialog(const QString& className, const QString& ca
     tjfxx_ = money(2, QStringLiteral("积分下限："), QStringLiteral("tjfxx"));
     tjfsx_ = money(3, QStringLiteral("积分上限："), QStringLiteral("tjfsx"));
     root->addLayout(form);
-    auto* save = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), this);
-    auto* exit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
-    addButtonRow(root, {save, exit});
-    connect(save, &QPushButton::clicked, this, &MemberLevelDialog::saveValue);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    setSaveKey([this] { saveValue(); });
+    addSaveExitButtons(root, QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), QStringLiteral("退出(Esc)"),
+                       QStringLiteral("btnExit"), [this] { saveValue(); });
 }
 
 MemberLevelInput MemberLevelDialog::input() const

@@ -93,12 +93,8 @@ MemberDialog::MemberDialog(const QString& className, const QString& caption, QWi
     form->addWidget(chkStatus, 11, 1);
     root->addWidget(group);
 
-    auto* save = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), this);
-    auto* exit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
-    addButtonRow(root, {save, exit});
-    connect(save, &QPushButton::clicked, this, &MemberDialog::saveValue);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    setSaveKey([this] { saveValue(); });
+    addSaveExitButtons(root, QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), QStringLiteral("退出(Esc)"),
+                       QStringLiteral("btnExit"), [this] { saveValue(); });
 
     connect(chkQx, &QCheckBox::toggled, hy_dqrq, &QWidget::setEnabled);
     connect(hy_jf, &MoneyEdit::valueEdited, this, [this] { pointsChanged(); });

@@ -41,17 +41,13 @@ TF_Hyxf::TF_Hyxf(QWidget* parent)
     line->addWidget(tje_, 1);
     root->addLayout(line);
     btnPrinSet_ = makeButton(QStringLiteral("打印设置"), QStringLiteral("btnPrinSet"), this);
-    auto* ok = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOk"), this);
-    auto* exit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
-    addButtonRow(root, {btnPrinSet_, ok, exit});
-    connect(ok, &QPushButton::clicked, this, &TF_Hyxf::btnOkClick);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    addSaveExitButtons(root, QStringLiteral("确定(F5)"), QStringLiteral("btnOk"), QStringLiteral("退出(Esc)"),
+                       QStringLiteral("btnExit"), [this] { btnOkClick(); }, {btnPrinSet_});
     // The till's printer settings, opened without a caller tag.
     connect(btnPrinSet_, &QPushButton::clicked, this, [] {
         HandoffCaller.clear();
         WindowRegistry::instance().show(QStringLiteral("TF_PosPrinSet"));
     });
-    setSaveKey([this] { btnOkClick(); });
     resize(420, 260);
 }
 

@@ -30,12 +30,8 @@ TF_Jfsz::TF_Jfsz(QWidget* parent)
     chkLj_ = new QCheckBox(QStringLiteral("积分后的消费余额累计到下次消费"), this);
     chkLj_->setObjectName(QStringLiteral("chkLj"));
     root->addWidget(chkLj_);
-    auto* save = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), this);
-    auto* exit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
-    addButtonRow(root, {save, exit});
-    connect(save, &QPushButton::clicked, this, &TF_Jfsz::saveValue);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    setSaveKey([this] { saveValue(); });
+    addSaveExitButtons(root, QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), QStringLiteral("退出(Esc)"),
+                       QStringLiteral("btnExit"), [this] { saveValue(); });
 }
 
 void TF_Jfsz::formShow()
