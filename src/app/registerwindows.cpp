@@ -6,6 +6,7 @@
 #include "ui/masterdata/masterdata_windows.h"
 #include "ui/pos/pos_windows.h"
 #include "ui/purchasing/purchasing_windows.h"
+#include "ui/sales/sales_windows.h"
 
 void registerAllWindows()
 {
@@ -13,6 +14,7 @@ void registerAllWindows()
     registerMasterdataWindows();
     registerAdminWindows();
     registerPurchasingWindows();
+    registerSalesWindows();
     registerAccountsWindows();
     registerPosWindows();
 }
