@@ -110,6 +110,29 @@ TEST_F(BankAccountTest, BookingWritesTheJournalRowAndMovesTheNamedAccountBySigne
     EXPECT_EQ(count("jxc_xjyh", "xj_dlx='会员续费' and gl_djh='' and ck_name=''"), 3);
 }
 
+TEST_F(BankAccountTest, ARenamedAccountLeavesItsJournalRowsAndTakesLaterBookingsUnderItsNewName)
+{
+    journal("工行帐号", 10);
+    const qint64 icbc = idOf("工行帐号");
+    ASSERT_EQ(updateBankAccount(db(), icbc, {"银行", "工行新帐号", Money(10), ""}), BankAccountSave::Done);
+    EXPECT_EQ(count("jxc_xjyh", "xj_kmmc='工行帐号'"), 1);
+    // The old name may now be taken by another account.
+    EXPECT_EQ(addBankAccount(db(), {"银行", "工行帐号", 0, ""}), BankAccountSave::Done);
+
+    JournalRow row;
+    row.date = "2026-03-15";
+    row.kind = "收款";
+    row.amount = Money(25);
+    row.accountName = "工行新帐号";
+    {
+        Transaction tx(db());
+        bookCashBank(db(), row);
+        tx.commit();
+    }
+    EXPECT_EQ(Money::fromVariant(db().queryValue("select yh_zje from jxc_yhzh where id=?", {icbc})), Money(35));
+    EXPECT_EQ(balanceOf("工行帐号"), Money());
+}
+
 TEST_F(BankAccountTest, PaymentMethodsTakeTheNextCodeAndANormalisedName)
 {
     EXPECT_EQ(addPaymentMethod(db(), " 支票,转账 "), "100003");
