@@ -68,6 +68,15 @@ const QHash<QString, QString>& designStatements()
         {"Q_GhsType", "select * from jxc_ghstype order by id"},
         {"Q_Zone", "select * from jxc_zone order by id"},
         {"Q_Djbz", "select * from jxc_djbz order by id"},
+        // Payment methods, cash and bank accounts, member levels; the members with their
+        // levels, newest first; the till's sales (the member window points it at a history).
+        {"Q_Fkfs", "select * from jxc_fkfs order by id"},
+        {"Q_Yhzh", "select * from jxc_yhzh order by id"},
+        {"Q_Hyfl", "select * from jxc_hyfl order by id"},
+        {"Q_Hyxx", "select a.*,iif(a.hy_status=0,'注销','正常') as status,iif(a.hy_qx=0,'无期限','有期限') as qx,"
+                   "iif(a.hy_sj=0,'否','是') as jfsj,b.hl_zk,b.hl_name from jxc_hyxx a,jxc_hyfl b "
+                   "where a.hl_sn=b.hl_sn order by a.id desc"},
+        {"Q_Posxsd", "select * from jxc_posxsd order by id"},
         // The first 100 notes of purchase receipts, oldest first.
         {"Q_DjbzLs", "select j_note from jxc_jhd where j_note<>'' order by id limit 100"},
     };

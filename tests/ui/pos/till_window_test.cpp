@@ -3,7 +3,7 @@
 #include "scriptedui.h"
 #include "tillfixture.h"
 #include "ui/pos/posxs.h"
-#include "ui/pos/till_windows.h"
+#include "ui/pos/pos_windows.h"
 #include "ui/shell/shellcommands.h"
 #include "ui/widgets/grid.h"
 #include "ui/widgets/moneyedit.h"
@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         TillTest::SetUp();
-        registerTillWindows();
+        registerPosWindows();
         CurrentRoleSn = AdministratorRoleSn;
         CompanyShortName = QStringLiteral("音像店");
         db().execSql("update jxc_user set u_xs=0 where u_sn='100001'");
