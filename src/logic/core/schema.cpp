@@ -3,6 +3,7 @@
 #include "logic/core/database.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace schema {
 
@@ -37,6 +38,16 @@ QString typeClause(const Column& c)
         break;
     }
     return t + (c.notNull ? QStringLiteral(" not null") : QStringLiteral(" null"));
+}
+
+QString indexName(const Table& table, const Index& ix)
+{
+    return QStringLiteral("ix_%1_%2").arg(table.name, ix.name);
+}
+
+QString indexStatement(const Table& table, const Index& ix)
+{
+    return QStringLiteral("create index [%1] on [%2] (%3)").arg(indexName(table, ix), table.name, ix.columns);
 }
 
 } // namespace
@@ -76,7 +87,7 @@ void buildTable(Database& db, const Table& table)
                        .arg(table.name));
     }
     for (const Index& ix : table.indexes)
-        db.execSql(QStringLiteral("create index [ix_%1_%2] on [%1] (%3)").arg(table.name, ix.name, ix.columns));
+        db.execSql(indexStatement(table, ix));
     for (const Seeds& s : table.seeds) {
         QStringList cols;
         QStringList marks;
@@ -147,6 +158,37 @@ void rebuild(Database& db, const QStringList& names)
 }
 
 } // namespace
+
+int ensureIndexes(Database& db)
+{
+    QSet<QString> existingTables;
+    QSet<QString> existingIndexes;
+    for (const QVariantMap& row : db.selectRows(QStringLiteral("select type,name from sqlite_master "
+                                                               "where type in ('table','index')"))) {
+        const QString name = row.value(QStringLiteral("name")).toString().toLower();
+        (row.value(QStringLiteral("type")).toString() == QLatin1String("table") ? existingTables : existingIndexes)
+            .insert(name);
+    }
+    QStringList missing;
+    for (const Table& t : tables()) {
+        if (!existingTables.contains(t.name.toLower()))
+            continue;
+        for (const Index& ix : t.indexes) {
+            if (!existingIndexes.contains(indexName(t, ix).toLower()))
+                missing << indexStatement(t, ix);
+        }
+    }
+    if (missing.isEmpty())
+        return 0;
+    {
+        Transaction tx(db);
+        for (const QString& sql : std::as_const(missing))
+            db.execSql(sql);
+        tx.commit();
+    }
+    db.analyze();
+    return int(missing.size());
+}
 
 void recreateAllTables(Database& db)
 {

@@ -66,6 +66,11 @@ const QStringList& allTableNames();              // 109
 const QStringList& transactionTableNames();      // 82
 const QStringList& allButGoodsAndOperatorsNames(); // 88
 
+// Makes the look-up indexes this build declares that a database made by an earlier build
+// lacks (run when the database opens), and refreshes the planner's statistics when it
+// made any. Returns the number of indexes made.
+int ensureIndexes(Database& db);
+
 // The three resets. Each runs in one transaction: a failure leaves the database as it was.
 void recreateAllTables(Database& db);
 void recreateTransactionTables(Database& db);

@@ -392,6 +392,9 @@ ImportResult runImport(Database& db, const WorkbookSheet& sheet, const ImportMap
                     stagedRow.value(QStringLiteral("id"))});
     }
     tx.commit();
+    // An import can change the size of the goods and partner tables a lot.
+    if (result.imported > 0)
+        db.analyze();
     return result;
 }
 

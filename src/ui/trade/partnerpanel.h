@@ -14,7 +14,9 @@
 //     PartnerPanelSpec s = PartnerPanelSpec::suppliers();        // the receipt's configuration
 //     auto* panel = new PartnerPanel(s, this);
 //     connect(panel, &PartnerPanel::partnerChosen, this, [](const QString& code, const QString& name) {...});
-//     panel->open();            // (re)points the queries at their statements (activation)
+//     panel->open();            // points the queries at their statements (activation); each
+//                               // page runs its statement when it is shown
+
 //     panel->showPanel();  panel->filter("红");  panel->confirm();  panel->hidePanel();
 
 #include "logic/masterdata/partner_store.h"
@@ -53,6 +55,9 @@ struct PartnerPanelSpec {
     static PartnerPanelSpec customers();
 };
 
+// The statement of the "recent" page: the partners with documents of the kind, latest first.
+QString recentPartnersStatement(PartnerKind kind);
+
 class PartnerPanel : public QFrame {
     Q_OBJECT
 public:
@@ -67,7 +72,8 @@ public:
     TFGrid* shownGrid() const;
     SharedQuery& allQuery() const;
 
-    // Points the queries at their statements and opens them.
+    // Points the queries at their statements; a page's grid opens its query when it is
+    // shown (and reads it again when shown after the database changed).
     void open();
     void closeQueries();
     void showPanel();

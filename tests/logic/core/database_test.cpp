@@ -149,3 +149,51 @@ TEST(DatabaseOpen, ProgramFolderWithBlanksAndChineseAndSwitchingDatabases)
     dm.closeAccountSetDatabase();
     F_DataModule = previous;
 }
+
+TEST(DatabaseTransactions, AJoiningGuardAddsNoSavepointAndFailsWithTheOuterOne)
+{
+    TestProgram p;
+    Database& db = p.db();
+    db.execSql("create table t_tx (x int)");
+    // Alone it begins and commits a transaction of its own.
+    {
+        Transaction tx(db, Transaction::Mode::Join);
+        EXPECT_EQ(db.transactionDepth(), 1);
+        db.execSql("insert into t_tx values (1)");
+        tx.commit();
+    }
+    EXPECT_EQ(db.transactionDepth(), 0);
+    // Inside another it is one step of it: no savepoint, and the outer rollback takes it back.
+    try {
+        Transaction outer(db);
+        db.execSql("insert into t_tx values (2)");
+        {
+            Transaction inner(db, Transaction::Mode::Join);
+            EXPECT_EQ(db.transactionDepth(), 1);
+            db.execSql("insert into t_tx values (3)");
+            inner.commit();
+        }
+        throw DbError("failed later");
+    } catch (const DbError&) {
+    }
+    EXPECT_EQ(db.queryScalar("select group_concat(x) from t_tx"), "1");
+    EXPECT_EQ(db.transactionDepth(), 0);
+    // A savepoint guard still rolls back only its part.
+    {
+        Transaction outer(db);
+        {
+            Transaction inner(db);
+            EXPECT_EQ(db.transactionDepth(), 2);
+            db.execSql("insert into t_tx values (4)");
+        }
+        db.execSql("insert into t_tx values (5)");
+        outer.commit();
+    }
+    EXPECT_EQ(db.queryScalar("select group_concat(x) from t_tx"), "1,5");
+    // Changes through the connection are counted (reads are not).
+    const qint64 before = db.changeCount();
+    db.queryScalar("select count(*) from t_tx");
+    EXPECT_EQ(db.changeCount(), before);
+    db.execSql("update t_tx set x=x");
+    EXPECT_EQ(db.changeCount(), before + 2);
+}
