@@ -23,7 +23,7 @@
 namespace bigshop {
 
 // Bump when the generated content changes, so that cached shops are made again.
-constexpr int GeneratorVersion = 1;
+constexpr int GeneratorVersion = 2;
 
 Shape big()
 {

@@ -8,7 +8,7 @@
 //   document) against the posting alone, on the big and on the small shop;
 // - memory of the program with the goods list open on the big shop (a child process).
 //
-//   build/bench/bench_windows [--rounds N]
+//   build/bench/bench_windows [--rounds N] [--windows TF_A,TF_B] [--trace]
 //
 // A window built later joins the list in `windows()` below.
 
@@ -82,6 +82,26 @@ public:
 };
 
 BenchUi* benchUi = nullptr;
+
+// --trace: statements that take over 2 ms, with their time, on stderr.
+bool traceStatements = false;
+
+int traceSlow(unsigned, void*, void* stmt, void* nanoseconds)
+{
+    const qint64 ns = *static_cast<qint64*>(nanoseconds);
+    if (ns > 2000000) {
+        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
+        std::fprintf(stderr, "%8.2f ms  %.300s\n", ns / 1e6, sql ? sql : "?");
+        sqlite3_free(sql);
+    }
+    return 0;
+}
+
+void traceIfAsked(Database& db)
+{
+    if (traceStatements)
+        sqlite3_trace_v2(db.handle(), SQLITE_TRACE_PROFILE, traceSlow, nullptr);
+}
 
 struct Statement {
     QString sql;
@@ -301,6 +321,12 @@ int main(int argc, char** argv)
     const int r = args.indexOf(QStringLiteral("--rounds"));
     if (r > 0 && r + 1 < args.size())
         rounds = args.at(r + 1).toInt();
+    traceStatements = args.contains(QStringLiteral("--trace"));
+    // --windows A,B: only these windows (and no saves or memory), for a closer look.
+    QStringList only;
+    const int o = args.indexOf(QStringLiteral("--windows"));
+    if (o > 0 && o + 1 < args.size())
+        only = args.at(o + 1).split(QLatin1Char(','));
 
     const QString bigFile = bigshop::database(bigshop::big(), bigshop::cacheDir());
     const QString smallFile = bigshop::database(bigshop::small(), bigshop::cacheDir());
@@ -315,9 +341,12 @@ int main(int argc, char** argv)
         F_DataModule = &dm;
         dm.openMainDatabase();
         loadSettings(dm.db());
+        traceIfAsked(dm.db());
         Interleaved t;
         QStringList names;
         for (const QString& cls : windows()) {
+            if (!only.isEmpty() && !only.contains(cls))
+                continue;
             QDialog* w = WindowRegistry::instance().get(cls);
             if (!w) {
                 std::fprintf(stderr, "no window %s\n", qPrintable(cls));
@@ -357,14 +386,16 @@ int main(int argc, char** argv)
                                     "ghs_sn) b where a.ghs_sn=b.ghs_sn and a.ghs_forbid=0 order by b.djh desc"),
                                 {}};
         auto showPage = [receipt, p](int page, Stopwatch& sw) {
+            showWindow(receipt);
             p->pages()->setCurrentIndex(page);
-            // A save since: the page reads again when shown (the stamp a save leaves).
+            // A save since: the page reads again when shown.
             F_DataModule->db().execSql(QStringLiteral("update jxc_ckxx set ck_note=ck_note where id=1"));
             sw.start();
             receipt->showPartnerPanel(false);
             QApplication::processEvents();
             sw.stop();
             p->hidePanel();
+            hideWindow(receipt);
         };
         t.add("supplier panel: all", [&](Stopwatch& sw) { showPage(0, sw); });
         t.add("supplier panel: all floor", [&](Stopwatch&) { bareSelect(dm.db(), {all}); });
@@ -390,6 +421,8 @@ int main(int argc, char** argv)
     }
     printRows("Opening windows on the big shop (show and first paint, offscreen):", opening, "floor ms");
     printRows("The receipt's supplier panel on the big shop:", panel, "floor ms");
+    if (!only.isEmpty())
+        return 0;
 
     // --- receipts saved ------------------------------------------------------------
     const SaveTimes big = timeSaves(bigshop::big(), bigFile, rounds * 2);

@@ -364,11 +364,11 @@ qint64 Database::changeCount() const
     return h ? qint64(sqlite3_total_changes64(h)) : 0;
 }
 
-void Database::analyze()
+void Database::analyze(const QString& table)
 {
-    // A sample of each index is enough for the planner and keeps this quick on a big shop.
-    execSql(QStringLiteral("pragma analysis_limit=1000"));
-    execSql(QStringLiteral("analyze"));
+    // A whole ANALYZE (under a second on a big shop): sampled statistics can mislead the
+    // planner into reading a table through an index it does not need.
+    execSql(table.isEmpty() ? QStringLiteral("analyze") : QStringLiteral("analyze [%1]").arg(table));
 }
 
 bool Database::tableExists(const QString& table)

@@ -76,9 +76,9 @@ public:
     // Rows written through this connection since it opened (inserts, updates, deletes):
     // a read made when it was n is stale once it is no longer n.
     qint64 changeCount() const;
-    // Refreshes the planner's statistics (a bounded ANALYZE): after imports and other
-    // writes that change the size of tables a lot.
-    void analyze();
+    // Refreshes the planner's statistics of one table, or of all ('' ): after imports and
+    // other writes that change the size of tables a lot.
+    void analyze(const QString& table = {});
 
     bool tableExists(const QString& table);
     // Drops the table when it exists; a missing table is no error.

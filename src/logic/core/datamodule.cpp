@@ -354,12 +354,15 @@ void SharedQuery::clearRows()
 QString SharedQuery::wrapped(const QString& select, const QString& tail, SqlParams& params, bool ordered) const
 {
     params = params_;
-    QString sql = QStringLiteral("select ") + select + QStringLiteral(" from (") + innerStatement(sql_) +
-                  QLatin1Char(')');
+    const int orderColumn = ordered && !orderField_.isEmpty() ? fieldIndex(orderField_) : -1;
+    // A count or a total needs no order, and a chosen order replaces the statement's:
+    // sorting a big result for nothing is what would make them slow.
+    const QString inner =
+        ordered && orderColumn < 0 ? innerStatement(sql_) : sqlfilter::withoutOrder(innerStatement(sql_));
+    QString sql = QStringLiteral("select ") + select + QStringLiteral(" from (") + inner + QLatin1Char(')');
     const QString where = sqlfilter::condition(filter_, fields_, params);
     if (!where.isEmpty())
         sql += QStringLiteral(" where ") + where;
-    const int orderColumn = ordered && !orderField_.isEmpty() ? fieldIndex(orderField_) : -1;
     if (orderColumn >= 0)
         sql += QStringLiteral(" order by ") + sqlfilter::orderTerm(fields_.at(orderColumn), order_, orderNumeric_);
     return sql + tail;
@@ -689,6 +692,14 @@ TF_DataModule::TF_DataModule(const QString& programDir)
 
 TF_DataModule::~TF_DataModule()
 {
+    // SQLite's own upkeep before the connection goes: tables whose size grew a lot since
+    // their statistics were taken (or that have none) are analyzed again.
+    if (main_.isOpen()) {
+        try {
+            main_.execSql(QStringLiteral("pragma optimize"));
+        } catch (const DbError&) {
+        }
+    }
     qDeleteAll(queries_);
     queries_.clear();
     if (F_DataModule == this)

@@ -72,6 +72,71 @@ QString condition(const GridFilter& filter, const QStringList& columns, SqlParam
     return QLatin1Char('(') + conditions.join(glue) + QLatin1Char(')');
 }
 
+namespace {
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Whether `word` (lower case) starts at i as a whole word.
+bool wordAt(const QString& sql, qsizetype i, QLatin1StringView word)
+{
+    if (i > 0 && isWordChar(sql.at(i - 1)))
+        return false;
+    if (i + word.size() > sql.size() || QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) != 0)
+        return false;
+    return i + word.size() == sql.size() || !isWordChar(sql.at(i + word.size()));
+}
+
+} // namespace
+
+QString withoutOrder(const QString& statement)
+{
+    qsizetype lastOrder = -1;
+    bool limitAfter = false;
+    int depth = 0;
+    const qsizetype n = statement.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = statement.at(i);
+        // Literals, quoted names and comments hide their words.
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            for (++i; i < n && statement.at(i) != close; ++i) {
+            }
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < n && statement.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && statement.at(i) != QLatin1Char('\n'))
+                ++i;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && statement.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype end = statement.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 1;
+            continue;
+        }
+        if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (depth == 0 && wordAt(statement, i, QLatin1StringView("order"))) {
+            qsizetype j = i + 5;
+            while (j < n && statement.at(j).isSpace())
+                ++j;
+            if (wordAt(statement, j, QLatin1StringView("by"))) {
+                lastOrder = i;
+                limitAfter = false;
+            }
+        } else if (depth == 0 && lastOrder >= 0 && wordAt(statement, i, QLatin1StringView("limit"))) {
+            limitAfter = true;
+        }
+    }
+    if (lastOrder < 0 || limitAfter)
+        return statement;
+    return statement.left(lastOrder).trimmed();
+}
+
 QString orderTerm(const QString& column, Qt::SortOrder order, bool numeric)
 {
     const QString dir = order == Qt::DescendingOrder ? QStringLiteral(" desc") : QStringLiteral(" asc");

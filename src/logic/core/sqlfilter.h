@@ -24,4 +24,10 @@ QString condition(const GridFilter& filter, const QStringList& columns, SqlParam
 // order the grid sorts text in memory.
 QString orderTerm(const QString& column, Qt::SortOrder order, bool numeric);
 
+// The statement without its own final "order by" (at the outer level, with no "limit"
+// after it): for counts and totals, which do not need the order, and for a select that
+// orders the rows itself. A statement whose order decides which rows it has (a "limit"
+// follows) comes back unchanged.
+QString withoutOrder(const QString& statement);
+
 } // namespace sqlfilter

@@ -392,9 +392,9 @@ ImportResult runImport(Database& db, const WorkbookSheet& sheet, const ImportMap
                     stagedRow.value(QStringLiteral("id"))});
     }
     tx.commit();
-    // An import can change the size of the goods and partner tables a lot.
+    // An import can change the size of its table a lot: the planner learns the new size.
     if (result.imported > 0)
-        db.analyze();
+        db.analyze(kind.tableName());
     return result;
 }
 

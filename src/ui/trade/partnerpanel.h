@@ -8,7 +8,7 @@
 // Q_Ghsxx / Q_Khxx) and, where configured, the page "recent" (cxTabSheet2, the partners
 // with documents of the kind, latest first); "add" (F8) with its drop-down "new" and
 // "copy from the other side", "modify" (F9), "确定(F5)" and "退出(Esc)". Every change of
-// the search text filters the grid of the page shown, in memory, by the OR of "contains"
+// the search text filters the grid of the page shown (in its shared query) by the OR of "contains"
 // over name, short code, code, phone and address, case ignored.
 //
 //     PartnerPanelSpec s = PartnerPanelSpec::suppliers();        // the receipt's configuration

@@ -1,4 +1,5 @@
 #include "logic/core/datamodule.h"
+#include "logic/core/sqlfilter.h"
 #include "testdb.h"
 
 #include <QAbstractItemModelTester>
@@ -254,4 +255,24 @@ TEST_F(SharedQueryTest, NoReadStaysOpenAndStaleReadsAreNoticed)
     query.refreshIfStale();
     EXPECT_TRUE(query.isActive());
     EXPECT_EQ(query.rowCount(), 1000);
+}
+
+TEST(SqlFilter, StatementsWithoutTheirOrder)
+{
+    const QList<QPair<QString, QString>> cases = {
+        {"select * from t order by id", "select * from t"},
+        {"select * from t ORDER  BY a desc, b", "select * from t"},
+        {"select * from t order by id limit 5", "select * from t order by id limit 5"},
+        {"select * from (select * from t order by id) where x=1", "select * from (select * from t order by id) where x=1"},
+        {"select * from (select * from t order by id limit 3) order by x", "select * from (select * from t order by id limit 3)"},
+        {"select 'order by x' as t from a", "select 'order by x' as t from a"},
+        {"select [order by] from a order by 1", "select [order by] from a"},
+        {"select row_number() over (order by a) from t", "select row_number() over (order by a) from t"},
+        {"select a from t union select a from u order by a", "select a from t union select a from u"},
+        {"select a.*,b.djh from a,(select max(x) as djh from g group by s) b order by b.djh desc",
+         "select a.*,b.djh from a,(select max(x) as djh from g group by s) b"},
+        {"select preorder by from t", "select preorder by from t"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sqlfilter::withoutOrder(c.first), c.second) << c.first.toStdString();
 }
