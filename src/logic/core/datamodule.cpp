@@ -716,8 +716,16 @@ void TF_DataModule::openMainDatabase(const QString& fileName)
     closeAllQueries();
     main_.open(path(QStringLiteral("data/") + fileName), Database::OpenMode::ExistingOnly);
     mainFile_ = fileName;
-    // A database made by an earlier build gets the look-up indexes this build declares.
+    // Databases made by earlier versions get the indexes this version looks up by.
     schema::ensureIndexes(main_);
+}
+
+void TF_DataModule::openAtStart()
+{
+    const QString file = path(QStringLiteral("data/jxc.db"));
+    if (!QFileInfo::exists(file) || isEmptyDatabaseFile(file))
+        schema::makeDatabaseFile(file);
+    openMainDatabase();
 }
 
 SharedQuery& TF_DataModule::query(const QString& name)

@@ -51,6 +51,16 @@ struct Table {
     bool primaryKey = true;        // false only for jxc_skin
 };
 
+// Indexes for the duplicate checks of the imports and the add dialogs: the names and
+// codes of goods, customers and suppliers, and the names of the small lists an import
+// adds to (units, directors, partner types, zones). Without them every imported row scans
+// its whole table. Kept as a list of their own, apart from the tables' indexes.
+struct TableIndex {
+    QString table;
+    Index index;
+};
+const std::vector<TableIndex>& duplicateCheckIndexes();
+
 // Every table of the business database, in the order the full reset builds them.
 const std::vector<Table>& tables();
 const Table* findTable(const QString& name);
@@ -66,15 +76,21 @@ const QStringList& allTableNames();              // 109
 const QStringList& transactionTableNames();      // 82
 const QStringList& allButGoodsAndOperatorsNames(); // 88
 
-// Makes the look-up indexes this build declares that a database made by an earlier build
-// lacks (run when the database opens), and refreshes the planner's statistics when it
-// made any. Returns the number of indexes made.
+// Makes every index of the schema (the tables' own and the duplicate checks' above) that a
+// database made by an earlier build lacks (run whenever the business database opens),
+// and refreshes the planner's statistics when it made any. Returns the number made.
 int ensureIndexes(Database& db);
 
 // The three resets. Each runs in one transaction: a failure leaves the database as it was.
 void recreateAllTables(Database& db);
 void recreateTransactionTables(Database& db);
 void recreateAllButGoodsAndOperators(Database& db);
+
+// Makes a new business database file at the path with every table and its seed rows.
+// It is built beside the path and moved into place, so a failure leaves no half-made
+// file; an empty file at the path is replaced, any other file is never overwritten.
+// Throws DbError.
+void makeDatabaseFile(const QString& path);
 
 // Version of the schema this build makes, kept in SQLite's user_version.
 constexpr int SchemaVersion = 1;

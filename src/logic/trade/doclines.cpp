@@ -2,6 +2,7 @@
 
 #include "logic/core/appstate.h"
 #include "logic/core/books.h"
+#include "logic/core/lookups.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ Money lineAmount(Money price, Money quantity)
 {
     const std::optional<Money> amount = Money::checkedProduct(price, quantity);
     if (!amount)
-        throw DbError(QStringLiteral("金额超出范围，请检查单价和数量！"));
+        throw ValueError(QStringLiteral("金额超出范围，请检查单价和数量！"));
     return *amount;
 }
 
@@ -132,6 +133,21 @@ Money proposedPurchasePrice(Database& db, const QString& goods)
         column = QStringLiteral("g_jj");
     return Money::fromVariant(
         db.queryValue(QStringLiteral("select %1 from jxc_goods where g_sn=?").arg(column), {goods}));
+}
+
+Money proposedSalePrice(Database& db, const QString& goods)
+{
+    return proposedSalePrice(db, goods,
+                             Money::fromVariant(db.queryValue(QStringLiteral("select g_sj from jxc_goods where g_sn=?"),
+                                                              {goods})));
+}
+
+Money proposedSalePrice(Database& db, const QString& goods, Money startingPrice)
+{
+    if (OptSalesPriceMode == QLatin1String("1"))
+        if (const std::optional<Money> last = getLastSalePrice(db, goods))
+            return *last;
+    return startingPrice;
 }
 
 bool queueBarcodeLabel(Database& db, const QString& goods)

@@ -6,6 +6,8 @@
 #include "ui/purchasing/cgjh_goods_add.h"
 #include "ui/purchasing/cgjh_modi.h"
 #include "ui/purchasing/cgjh_sele.h"
+#include "ui/purchasing/cgth.h"
+#include "ui/purchasing/cgth_add.h"
 
 void registerPurchasingWindows()
 {
@@ -21,4 +23,9 @@ void registerPurchasingWindows()
     r.add(QStringLiteral("TF_Cgjh_Modi"), [] { return new TF_Cgjh_Modi; });
     r.add(QStringLiteral("TF_Cgjh_Modi2"), [] { return new TF_Cgjh_Modi2; });
     r.add(QStringLiteral("TF_Cgjh_Goods_Add"), [] { return new TF_Cgjh_Goods_Add; });
+    // Purchase return, its goods picker and line dialog, the partner card
+    r.add(QStringLiteral("TF_Cgth"), [] { return new TF_Cgth; });
+    r.add(QStringLiteral("TF_Cgth_Add"), [] { return new TF_Cgth_Add; });
+    r.add(QStringLiteral("TF_Cgth_Sele"), [] { return new TF_Cgth_Sele; });
+    r.add(QStringLiteral("TF_Cgth_Ghs"), [] { return new TF_Cgth_Ghs; });
 }

@@ -4,9 +4,20 @@
 #include "logic/base/money.h"
 #include "ui/widgets/displayformat.h"
 
+#include <QFile>
+
+QString shippedReportLayout(const QString& reportName)
+{
+    QFile f(QStringLiteral(":/report/") + reportName + QStringLiteral(".html"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
 TFReport DocumentPrint::report() const
 {
-    TFReport rep(F_DataModule->path(QStringLiteral("report")), reportName, builtIn);
+    TFReport rep(F_DataModule->path(QStringLiteral("report")), reportName,
+                 builtIn.isEmpty() ? shippedReportLayout(reportName) : builtIn);
     rep.setVariables(variables);
     QList<QVariantMap> rows = F_DataModule->db().selectRows(statement, params);
     QList<Money> totals(sums.size());

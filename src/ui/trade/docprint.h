@@ -4,8 +4,11 @@
 // window's built-in layout when the file is missing), the document's variables and one
 // detail row per line.
 //
+// The built-in layout is the one the program ships in its report folder, compiled in
+// (":/report/<name>.html"), unless the kind gives its own.
+//
 //     DocumentPrint p;
-//     p.reportName = "cgjh";  p.builtIn = cgjhBuiltInReport();
+//     p.reportName = "cgjh";
 //     p.variables = {{"comName", CompanyName}, {"yf", getAmountInWords(payable)}, ...};
 //     p.statement = "select a.*,b.g_name,... from jxc_jhsp a,jxc_goods b where ... and j_sn=? order by a.id";
 //     p.params = {number};
@@ -32,7 +35,7 @@ struct DocumentPrint {
     };
 
     QString reportName;
-    QString builtIn;
+    QString builtIn;             // '' the shipped layout of reportName
     QVariantMap variables;
     QString statement;           // the detail rows; values bound
     QVariantList params;
@@ -42,3 +45,6 @@ struct DocumentPrint {
     // Reads the rows and builds the report. Throws DbError.
     TFReport report() const;
 };
+
+// The layout shipped as report/<name>.html, as compiled into the program ('' when none).
+QString shippedReportLayout(const QString& reportName);
