@@ -55,8 +55,11 @@ QStringList windows()
         QStringLiteral("TF_Zone"),
         // Administration.
         QStringLiteral("TF_Admin"), QStringLiteral("TF_Role"), QStringLiteral("TF_ViewLog"),
-        // Purchasing: the receipt and its goods picker.
-        QStringLiteral("TF_Cgjh"), QStringLiteral("TF_Cgjh_Add"),
+        // Purchasing: the receipt and the return with their goods pickers.
+        QStringLiteral("TF_Cgjh"), QStringLiteral("TF_Cgjh_Add"), QStringLiteral("TF_Cgth"),
+        QStringLiteral("TF_Cgth_Add"),
+        // Sales: the sale and its goods picker.
+        QStringLiteral("TF_Spxs"), QStringLiteral("TF_Spxs_Add"),
     };
 }
 
@@ -379,7 +382,7 @@ int main(int argc, char** argv)
         PartnerPanel* p = receipt->partnerPanel();
         const Statement all{p->spec().allStatement, {}};
         const Statement recent{p->spec().recentStatement, {}};
-        // The statement the Part gives for the recent page, grouping the whole ledger.
+        // The recent page's statement as first written, grouping the whole ledger.
         const Statement grouped{QStringLiteral(
                                     "select a.*,b.djh from jxc_ghsxx a,(select ghs_sn,max(gl_djh) as djh from "
                                     "jxc_goodslist where gl_flag='cj' and gl_djh<>'' and gl_djh is not null group by "
