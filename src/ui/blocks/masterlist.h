@@ -95,6 +95,8 @@ struct MenuEntry {
     static MenuEntry separator();
 };
 
+// Memory: the grid's filter (which a shared query runs as bound SQL over all its rows);
+// Database: the window points the query at a statement of its own.
 enum class SearchWhere { Memory, Database };
 
 struct QuickSearchSpec {

@@ -1,5 +1,7 @@
 #include "ui/widgets/grid.h"
 
+#include "ui/widgets/uiservices.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -97,95 +99,9 @@ FooterCell FooterCell::coloured(const QColor& color) const
     return c;
 }
 
-GridFilter GridFilter::anyContains(const QStringList& fields, const QString& text)
-{
-    GridFilter f;
-    if (!text.isEmpty())
-        f.conditions.append({fields, text, Op::Contains, {}});
-    return f;
-}
-
-static GridFilter combined(GridFilter::Combine how, const QList<QPair<QStringList, QString>>& parts)
-{
-    GridFilter f;
-    f.combine = how;
-    for (const auto& p : parts) {
-        if (!p.second.isEmpty())
-            f.conditions.append({p.first, p.second, GridFilter::Op::Contains, {}});
-    }
-    return f;
-}
-
-GridFilter GridFilter::allContain(const QList<QPair<QStringList, QString>>& parts)
-{
-    return combined(Combine::And, parts);
-}
-
-GridFilter GridFilter::anyOf(const QList<QPair<QStringList, QString>>& parts)
-{
-    return combined(Combine::Or, parts);
-}
-
-GridFilter GridFilter::single(const QString& field, Op op, const QString& text)
-{
-    GridFilter f;
-    f.conditions.append({{field}, text, op, {}});
-    return f;
-}
-
 static bool nonZero(const QVariant& v)
 {
-    if (v.isNull() || !v.isValid())
-        return false;
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString().trimmed();
-        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return true;
-        bool ok = false;
-        const double d = s.toDouble(&ok);
-        return ok && d != 0.0;
-    }
-    return v.toDouble() != 0.0;
-}
-
-bool GridFilter::matches(const std::function<QVariant(const QString&)>& value) const
-{
-    if (conditions.isEmpty())
-        return true;
-    for (const Condition& c : conditions) {
-        bool hit = false;
-        for (const QString& field : c.fields) {
-            const QVariant v = value(field);
-            switch (c.op) {
-            case Op::Contains:
-                hit = c.text.isEmpty() || (!v.isNull() && v.toString().contains(c.text, Qt::CaseInsensitive));
-                for (int i = 0; !hit && !v.isNull() && i < c.alternatives.size(); ++i)
-                    hit = v.toString().contains(c.alternatives.at(i), Qt::CaseInsensitive);
-                break;
-            case Op::StartsWith:
-                hit = c.text.isEmpty() || (!v.isNull() && v.toString().startsWith(c.text, Qt::CaseInsensitive));
-                for (int i = 0; !hit && !v.isNull() && i < c.alternatives.size(); ++i)
-                    hit = v.toString().startsWith(c.alternatives.at(i), Qt::CaseInsensitive);
-                break;
-            case Op::Equals:
-                hit = v.toString().compare(c.text, Qt::CaseInsensitive) == 0;
-                break;
-            case Op::NonZero:
-                hit = nonZero(v);
-                break;
-            case Op::Zero:
-                hit = !nonZero(v);
-                break;
-            }
-            if (hit)
-                break;
-        }
-        if (combine == Combine::Or && hit)
-            return true;
-        if (combine == Combine::And && !hit)
-            return false;
-    }
-    return combine == Combine::And;
+    return isNonZeroValue(v);
 }
 
 int GridTable::columnIndex(const QString& field) const
@@ -206,6 +122,10 @@ public:
     QList<GridColumn> columns;
     GridFilter filter;
     TFGrid::CellStyle cellStyle;
+    // A query model filters and orders itself: the proxy then passes rows through and
+    // hands a header click to `sortQuery`.
+    QueryRows* rows = nullptr;
+    std::function<void(int, Qt::SortOrder)> sortQuery;
     QHash<int, int> specOfSource;   // source column -> index in columns
     QHash<QString, int> fieldCache; // lower-case field -> source column
 
@@ -230,7 +150,9 @@ public:
         if (it != fieldCache.constEnd())
             return *it;
         int col = -1;
-        if (auto* sql = qobject_cast<QSqlQueryModel*>(m)) {
+        if (rows) {
+            col = rows->fieldColumn(field);
+        } else if (auto* sql = qobject_cast<QSqlQueryModel*>(m)) {
             col = sql->record().indexOf(field);
         } else {
             for (int i = 0; i < m->columnCount(); ++i) {
@@ -330,10 +252,19 @@ public:
         invalidateFilter();
     }
 
+    void sort(int column, Qt::SortOrder order) override
+    {
+        if (rows && sortQuery) {
+            sortQuery(column, order);
+            return;
+        }
+        QSortFilterProxyModel::sort(column, order);
+    }
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex&) const override
     {
-        if (filter.isEmpty())
+        if (rows || filter.isEmpty())
             return true;
         auto* self = const_cast<GridProxyModel*>(this);
         return filter.matches([&](const QString& field) { return raw(sourceRow, self->sourceColumn(field)); });
@@ -522,6 +453,7 @@ TFGrid::TFGrid(QWidget* parent)
     view_->setWordWrap(false);
     view_->setItemDelegate(new CenteredCheckDelegate(view_));
     proxy_ = new GridProxyModel(this);
+    proxy_->sortQuery = [this](int column, Qt::SortOrder order) { sortQuery(column, order); };
     view_->setModel(proxy_);
     header_->setSortIndicator(-1, Qt::AscendingOrder);
     view_->setSortingEnabled(true);
@@ -548,6 +480,10 @@ TFGrid::TFGrid(QWidget* parent)
         proxy_->rebuild();
         applyLayout();
         refresh();
+        // A query that took a new statement dropped the filter and order: a shown grid
+        // gives its own again (a hidden one does when it is shown).
+        if (rows_ && rows_->statementSerial() != syncedSerial_ && isVisible())
+            syncQuery();
     });
     connect(proxy_, &QAbstractItemModel::rowsInserted, this, refresh);
     connect(proxy_, &QAbstractItemModel::rowsRemoved, this, refresh);
@@ -559,13 +495,18 @@ TFGrid::TFGrid(QWidget* parent)
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footerBar_, qOverload<>(&QWidget::update));
 }
 
-TFGrid::~TFGrid() = default;
+TFGrid::~TFGrid()
+{
+    if (rows_ && model_)
+        rows_->setViewFields(this, {});
+}
 
 void TFGrid::setColumns(const QList<GridColumn>& columns)
 {
     columns_ = columns;
     proxy_->columns = columns;
     proxy_->rebuild();
+    registerViewFields();
     applyLayout();
     updateFooter();
 }
@@ -579,6 +520,7 @@ void TFGrid::setBands(const QList<GridBand>& bands)
 void TFGrid::setFooter(const QList<FooterCell>& cells)
 {
     footer_ = cells;
+    registerViewFields();
     footerBar_->setVisible(!cells.isEmpty());
     updateFooter();
 }
@@ -614,7 +556,7 @@ void TFGrid::setSortable(bool on)
     header_->setSortIndicator(-1, Qt::AscendingOrder);
     view_->setSortingEnabled(on);
     if (!on)
-        proxy_->sort(-1);
+        proxy_->sort(-1, Qt::AscendingOrder);
 }
 
 void TFGrid::showRowNumbers(int width)
@@ -645,7 +587,16 @@ void TFGrid::setModel(QAbstractItemModel* model)
 {
     if (resetConn_)
         disconnect(resetConn_);
+    if (rows_ && model_)
+        rows_->setViewFields(this, {});
     model_ = model;
+    rows_ = dynamic_cast<QueryRows*>(model);
+    proxy_->rows = rows_;
+    proxy_->filter = rows_ ? GridFilter() : filter_;
+    if (rows_) {
+        syncedSerial_ = rows_->statementSerial();
+        registerViewFields();
+    }
     // The fields may move when the model takes another statement: forget them before
     // anything asks the proxy for rows again.
     if (model)
@@ -662,6 +613,14 @@ void TFGrid::setModel(QAbstractItemModel* model)
 
 void TFGrid::setFilter(const GridFilter& filter)
 {
+    filter_ = filter;
+    if (rows_) {
+        // The query reads its rows again (when the filter is new to it).
+        queryCall([&] { rows_->setRowFilter(filter); });
+        updateFooter();
+        Q_EMIT shownRowsChanged();
+        return;
+    }
     proxy_->setGridFilter(filter);
     updateFooter();
     Q_EMIT shownRowsChanged();
@@ -669,7 +628,80 @@ void TFGrid::setFilter(const GridFilter& filter)
 
 GridFilter TFGrid::filter() const
 {
-    return proxy_->filter;
+    return filter_;
+}
+
+void TFGrid::setOpenOnShow(bool on)
+{
+    openOnShow_ = on;
+}
+
+bool TFGrid::queryCall(const std::function<void()>& call)
+{
+    try {
+        call();
+        return true;
+    } catch (const std::exception& e) {
+        showInfo(QString::fromUtf8(e.what()), this);
+        return false;
+    }
+}
+
+void TFGrid::registerViewFields()
+{
+    if (!rows_)
+        return;
+    QStringList fields;
+    for (const GridColumn& c : columns_)
+        fields << c.field;
+    for (const FooterCell& c : footer_)
+        fields << c.field << c.sumField;
+    fields.removeAll(QString());
+    rows_->setViewFields(this, fields);
+}
+
+void TFGrid::syncQuery()
+{
+    if (!rows_)
+        return;
+    syncedSerial_ = rows_->statementSerial();
+    if (!(rows_->rowFilter() == filter_))
+        queryCall([&] { rows_->setRowFilter(filter_); });
+    if (rows_->rowOrderField().compare(sortField_, Qt::CaseInsensitive) != 0 ||
+        (!sortField_.isEmpty() && rows_->rowOrder() != sortOrder_)) {
+        const int col = fieldColumn(sortField_);
+        const GridColumn* spec = col >= 0 ? proxy_->spec(col) : nullptr;
+        const bool numeric = spec && (spec->kind == ColumnKind::Number || spec->kind == ColumnKind::Check);
+        queryCall([&] { rows_->setRowOrder(sortField_, sortOrder_, numeric); });
+    }
+}
+
+void TFGrid::sortQuery(int column, Qt::SortOrder order)
+{
+    QString field;
+    if (column >= 0 && model_)
+        field = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    sortField_ = field;
+    sortOrder_ = order;
+    const GridColumn* spec = column >= 0 ? proxy_->spec(column) : nullptr;
+    const bool numeric = spec && (spec->kind == ColumnKind::Number || spec->kind == ColumnKind::Check);
+    queryCall([&] { rows_->setRowOrder(field, order, numeric); });
+}
+
+void TFGrid::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!rows_)
+        return;
+    // A grid shown gives the query its own filter and order, then, for a hidden page,
+    // runs the query when it is not open or the database changed since it was read.
+    syncQuery();
+    if (openOnShow_) {
+        const int current = currentRow();
+        const bool wasActive = rows_->rowsActive();
+        if (queryCall([&] { rows_->refreshIfStale(); }) && wasActive && current >= 0)
+            setCurrentRow(qMin(current, model_ ? model_->rowCount() - 1 : -1));
+    }
 }
 
 int TFGrid::rowCount() const
@@ -839,7 +871,9 @@ QString TFGrid::footerText(const QString& field) const
         case FooterCell::Kind::Sum: {
             const int col = fieldColumn(c.sumField.isEmpty() ? c.field : c.sumField);
             Money total;
-            if (col >= 0) {
+            if (rows_) {
+                total = rows_->fieldSum(c.sumField.isEmpty() ? c.field : c.sumField);
+            } else if (col >= 0) {
                 for (int row : shownRows())
                     total += Money::fromVariant(proxy_->raw(row, col));
             }
