@@ -64,6 +64,19 @@ QString sanitizeTextKeepOperators(const QString& text)
     return normalise(text, true);
 }
 
+QStringList searchKeyForms(const QString& typed)
+{
+    const QString key = typed.trimmed();
+    if (key.isEmpty())
+        return {};
+    QStringList forms{key};
+    for (const QString& f : {sanitizeTextKeepOperators(key), sanitizeText(key)}) {
+        if (!forms.contains(f))
+            forms << f;
+    }
+    return forms;
+}
+
 QString likeContains(const QString& text)
 {
     return QLatin1Char('%') + escapeLike(text) + QLatin1Char('%');

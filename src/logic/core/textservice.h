@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Normalisation of typed text before it is stored or searched for. Every
 // occurrence is replaced, in this order: ' -> ‘, ? -> ？, . -> 。, * removed,
@@ -12,6 +13,13 @@ QString sanitizeText(const QString& text);
 // The same without the steps for ( ) + - /: for dates, phone numbers, codes,
 // formulas and passwords.
 QString sanitizeTextKeepOperators(const QString& text);
+
+// The forms of a typed search key to look for in stored text: the trimmed key as typed,
+// normalised by sanitizeTextKeepOperators (the form in which the dialogs store names,
+// contacts and notes) and by sanitizeText (the form of typed keys and remarks), each once.
+// A name stored as "甲(北京)有限-公司" is found by a key typed or handed over in that form.
+// Empty for an empty key.
+QStringList searchKeyForms(const QString& typed);
 
 // A "like" pattern that finds the text anywhere: '%' + text + '%' with the
 // wildcards and the escape character of the text escaped. Use it with

@@ -269,14 +269,14 @@ void TF_Cgjh::btnImportClick()
 // ---------------------------------------------------------------------------
 // Print
 
-DocumentPrint TF_Cgjh::documentPrint()
+DocumentPrint receiptPrint(Database& db, const QString& number, const QString& supplierSn)
 {
     DocumentPrint p;
     p.reportName = QStringLiteral("cgjh");
     p.builtIn = cgjhBuiltInReport();
     p.statement = QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from jxc_jhsp a,"
                                  "jxc_goods b where a.g_sn=b.g_sn and a.j_sn=? order by a.id");
-    p.params = {number()};
+    p.params = {number};
     const QString twoDecimals = QStringLiteral(",0.00");
     p.numberFields = {{QStringLiteral("jh_dj"), twoDecimals},
                       {QStringLiteral("jh_sl"), QString()},
@@ -284,18 +284,44 @@ DocumentPrint TF_Cgjh::documentPrint()
     p.sums = {{QStringLiteral("jh_sl"), QStringLiteral("sumSl"), QString()},
               {QStringLiteral("jh_zje"), QStringLiteral("sumZje"), twoDecimals}};
 
-    Database& db = F_DataModule->db();
-    const QList<QVariantMap> supplier =
-        db.selectRows(QStringLiteral("select * from jxc_ghsxx where ghs_sn=?"), {partnerSn()});
-    const QVariantMap g = supplier.value(0);
-    QVariantMap v;
+    const QVariantMap g = db.selectRows(QStringLiteral("select * from jxc_ghsxx where ghs_sn=?"), {supplierSn}).value(0);
+    QVariantMap& v = p.variables;
     v.insert(QStringLiteral("comName"), CompanyName);
     v.insert(QStringLiteral("comTele"), CompanyTele);
     v.insert(QStringLiteral("comAddress"), CompanyAddress);
-    v.insert(QStringLiteral("ghsName"), partnerText().trimmed());
+    v.insert(QStringLiteral("ghsName"), g.value(QStringLiteral("ghs_name")).toString());
     v.insert(QStringLiteral("ghsLxr"), g.value(QStringLiteral("ghs_lxr")).toString());
     v.insert(QStringLiteral("ghsTele"), g.value(QStringLiteral("ghs_tele")).toString());
     v.insert(QStringLiteral("ghsAddress"), g.value(QStringLiteral("ghs_address")).toString());
+    v.insert(QStringLiteral("jSn"), number);
+    v.insert(QStringLiteral("aName"),
+             db.queryScalar(QStringLiteral("select a_name from jxc_jhsp where j_sn=? order by id limit 1"), {number}));
+    return p;
+}
+
+DocumentPrint savedReceiptPrint(Database& db, const QString& number)
+{
+    const QVariantMap h =
+        db.selectRows(QStringLiteral("select a.*,b.ck_name,c.u_name from jxc_jhd a,jxc_ckxx b,jxc_user c where "
+                                     "a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.j_sn=?"),
+                      {number})
+            .value(0);
+    DocumentPrint p = receiptPrint(db, number, h.value(QStringLiteral("ghs_sn")).toString());
+    QVariantMap& v = p.variables;
+    v.insert(QStringLiteral("ckName"), h.value(QStringLiteral("ck_name")).toString());
+    v.insert(QStringLiteral("jhDate"), h.value(QStringLiteral("j_jhrq")).toString());
+    v.insert(QStringLiteral("uName"), h.value(QStringLiteral("u_name")).toString());
+    v.insert(QStringLiteral("Note"), h.value(QStringLiteral("j_note")).toString());
+    v.insert(QStringLiteral("yf"), getAmountInWords(Money::fromVariant(h.value(QStringLiteral("j_yfje")))));
+    v.insert(QStringLiteral("sf"), getAmountInWords(Money::fromVariant(h.value(QStringLiteral("j_sfje")))));
+    return p;
+}
+
+DocumentPrint TF_Cgjh::documentPrint()
+{
+    DocumentPrint p = receiptPrint(F_DataModule->db(), number(), partnerSn());
+    QVariantMap& v = p.variables;
+    v.insert(QStringLiteral("ghsName"), partnerText().trimmed());
     v.insert(QStringLiteral("ckName"), warehouseName());
     v.insert(QStringLiteral("jhDate"), date().toString(QStringLiteral("yyyy-MM-dd")));
     v.insert(QStringLiteral("Note"), note());
@@ -303,10 +329,6 @@ DocumentPrint TF_Cgjh::documentPrint()
     // The payable label as it stands ('' prints nothing); the paid amount to two decimals.
     v.insert(QStringLiteral("yf"), payable() ? getAmountInWords(*payable()) : QString());
     v.insert(QStringLiteral("sf"), getAmountInWords(paid().rounded(2)));
-    v.insert(QStringLiteral("jSn"), number());
-    v.insert(QStringLiteral("aName"),
-             db.queryScalar(QStringLiteral("select a_name from jxc_jhsp where j_sn=? order by id limit 1"), {number()}));
-    p.variables = v;
     return p;
 }
 

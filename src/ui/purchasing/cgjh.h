@@ -61,6 +61,11 @@ private:
 
 // The built-in layout of the receipt's print (report/cgjh.html when present).
 QString cgjhBuiltInReport();
+// The receipt's print: its lines, the company, the supplier's contact, the number and the
+// operator of the lines; the window adds the header values it shows.
+DocumentPrint receiptPrint(Database& db, const QString& number, const QString& supplierSn);
+// The print of a saved receipt, every value read from its header (the purchase query).
+DocumentPrint savedReceiptPrint(Database& db, const QString& number);
 
 class TF_Cgjh_Save_Cecl : public ShortfallDialog {
     Q_OBJECT

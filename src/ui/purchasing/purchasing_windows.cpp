@@ -6,6 +6,7 @@
 #include "ui/purchasing/cgjh_goods_add.h"
 #include "ui/purchasing/cgjh_modi.h"
 #include "ui/purchasing/cgjh_sele.h"
+#include "ui/purchasing/cgth_zdth.h"
 
 void registerPurchasingWindows()
 {
@@ -21,4 +22,8 @@ void registerPurchasingWindows()
     r.add(QStringLiteral("TF_Cgjh_Modi"), [] { return new TF_Cgjh_Modi; });
     r.add(QStringLiteral("TF_Cgjh_Modi2"), [] { return new TF_Cgjh_Modi2; });
     r.add(QStringLiteral("TF_Cgjh_Goods_Add"), [] { return new TF_Cgjh_Goods_Add; });
+    // Purchase document query with its advanced search and supplier picker
+    r.add(QStringLiteral("TF_Cgth_Zdth"), [] { return new TF_Cgth_Zdth; });
+    r.add(QStringLiteral("TF_Cgth_Zdth_Search"), [] { return new TF_Cgth_Zdth_Search; });
+    r.add(QStringLiteral("TF_Cgth_Zdth_Search_GhsSele"), [] { return new TF_Cgth_Zdth_Search_GhsSele; });
 }

@@ -1,0 +1,283 @@
+#include "ui/purchasing/cgth_query.h"
+
+#include "logic/core/amountwords.h"
+#include "logic/core/appstate.h"
+#include "logic/core/datamodule.h"
+#include "ui/purchasing/cgth_zdth.h"
+#include "ui/purchasing/querycolumns.h"
+
+#include <QDialog>
+
+namespace {
+
+using namespace querycols;
+
+// Until the return window's own print layout is here.
+QString cgthBuiltInReport()
+{
+    return QStringLiteral("<html><body><p align=\"center\">采购退货单</p>{{#rows}}<p>{{g_name}} {{th_sl}} {{th_zje}}</p>{{/rows}}</body></html>");
+}
+
+const QString Warehouse = QStringLiteral("ck_sn");
+const QString Operator = QStringLiteral("a_name");
+
+QueryViewSpec documentsView(PurchaseReturnQuery* q)
+{
+    QueryViewSpec v;
+    v.caption = QStringLiteral("单据表");
+    v.radioName = QStringLiteral("rDjb");
+    v.panelName = QStringLiteral("RzPanel_Djb");
+    QueryGridSpec& m = v.main;
+    m.objectName = QStringLiteral("cxGridThd");
+    m.queryName = QStringLiteral("Q_Thd");
+    m.columns = {text("gl_djh", "单据号", 130), text("th_thrq", "开单日期"), text("ghs_name", "供货商名称", 160),
+                 text("ck_name", "仓库名称"), money("yfje", "应付金额"), money("sfje", "实付金额"),
+                 money("wfje", "欠款金额"), money("yhje", "优惠金额"), text("gtype", "单据类型"),
+                 text("u_name", "经办人"), text("a_name", "操作员"), text("th_note", "备注", 160)};
+    m.footer = {FooterCell::caption(QStringLiteral("gl_djh"), QStringLiteral("单据合计：")), sum("yfje"), sum("sfje"),
+                sum("wfje"), sum("yhje")};
+    // The header amounts are stored negative; the list shows them positive, the owed amount
+    // as stored.
+    m.statement = [](const QueryCriteria& c) {
+        SqlConditions w;
+        w.add(QStringLiteral("a.ghs_sn=b.ghs_sn and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn"))
+            .containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("b.ghs_name"), QStringLiteral("b.ghs_jm")},
+                         c.keyForms)
+            .period(QStringLiteral("a.th_thrq"), c.period)
+            .equalsIfSet(QStringLiteral("a.ck_sn"), c.filter(Warehouse))
+            .equalsIfSet(QStringLiteral("a.a_name"), c.filter(Operator));
+        return SqlStatement{
+            QStringLiteral("select a.*,a.th_yfje-a.th_sfje as wfje,-1*a.th_yfje as yfje,-1*a.th_sfje as sfje,"
+                           "b.ghs_name,b.ghs_jm,c.ck_name,d.u_name,'采购退货' as gtype,0 as yhje "
+                           "from jxc_thd a,jxc_ghsxx b,jxc_ckxx c,jxc_user d") +
+                w.where() + QStringLiteral(" order by a.id desc"),
+            w.params()};
+    };
+    m.menuName = QStringLiteral("PopupMenu_Cx1");
+    m.menu = {{QStringLiteral("打印(&Z)"), QStringLiteral("btnRPrin1"), [q] { q->btnRPrinClick(); }}};
+    m.doubleClick = [q] { q->btn_ChaKanClick(); };
+
+    QueryGridSpec d;
+    d.objectName = QStringLiteral("cxGridThsp");
+    d.queryName = QStringLiteral("Q_Thsp2");
+    d.columns = {text("gl_djh", "单据号", 130), text("g_sn", "商品编号"), text("g_name", "商品名称", 200),
+                 text("dw_name", "单位"), money("th_dj", "单价"), quantity("th_sl", "数量"), money("th_zje", "总金额"),
+                 text("gg_name", "主演主唱", 140), text("color_name", "导演", 120)};
+    d.footer = {FooterCell::caption(QStringLiteral("gl_djh"), QStringLiteral("品种合计")), quantitySum("th_sl"),
+                sum("th_zje")};
+    d.detail = [](const QueryCriteria&, const TFGrid& master, int row) {
+        return SqlStatement{QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz "
+                                           "from jxc_thsp a,jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id"),
+                            {master.value(row, QStringLiteral("gl_djh")).toString()}};
+    };
+    d.caption = QStringLiteral("单据的详细信息：");
+    d.labelName = QStringLiteral("gname");
+    d.label = [](const TFGrid& master, int row) {
+        return master.value(row, QStringLiteral("gl_djh")).toString() + QStringLiteral("  ") +
+               master.value(row, QStringLiteral("ghs_name")).toString();
+    };
+    v.detail = d;
+
+    QueryListPrint list = QueryListPrint::list(
+        QString(), QStringLiteral("btnPrinThd"), QStringLiteral("采购退货单据表"),
+        {text("th_thrq", "日期"), text("ghs_name", "供货商名称"), text("gl_djh", "单据号"), text("gtype", "内容摘要"),
+         money("yfje", "应付金额"), money("sfje", "实付金额"), text("u_name", "经办人"), text("a_name", "操作员"),
+         text("th_note", "备注")});
+    list.summary = {{QStringLiteral("应付金额合计："), QStringLiteral("yfje"), QStringLiteral("元")},
+                    {QStringLiteral("实付金额合计："), QStringLiteral("sfje"), QStringLiteral("元")}};
+    v.prints = {list};
+    return v;
+}
+
+QueryViewSpec summaryView(PurchaseReturnQuery* q)
+{
+    QueryViewSpec v;
+    v.caption = QStringLiteral("汇总表");
+    v.radioName = QStringLiteral("rHzb");
+    v.panelName = QStringLiteral("RzPanel_Hzb");
+    QueryGridSpec& m = v.main;
+    m.objectName = QStringLiteral("cxGridThHz");
+    m.queryName = QStringLiteral("Q_ThGoodsHZ");
+    m.columns = {text("g_sn", "商品编号"), text("g_name", "商品名称", 200), text("dw_name", "单位"),
+                 quantity("sl", "数量"), money("zje", "总金额"), quantity("g_kc", "库存数量"),
+                 text("gg_name", "主演主唱", 140), text("color_name", "导演", 120), text("g_bz", "备注", 140)};
+    m.footer = {FooterCell::captionCount(QStringLiteral("g_sn"), QStringLiteral("品种合计：")), quantitySum("sl"),
+                sum("zje"), quantitySum("g_kc")};
+    m.statement = [](const QueryCriteria& c) {
+        SqlConditions w;
+        w.add(QStringLiteral("c.gl_djh=d.gl_djh and d.ghs_sn=e.ghs_sn"))
+            .period(QStringLiteral("d.th_thrq"), c.period)
+            .containsAny({QStringLiteral("d.gl_djh"), QStringLiteral("e.ghs_name"), QStringLiteral("e.ghs_jm")},
+                         c.keyForms)
+            .equalsIfSet(QStringLiteral("d.ck_sn"), c.filter(Warehouse))
+            .equalsIfSet(QStringLiteral("d.a_name"), c.filter(Operator));
+        return SqlStatement{
+            QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.sl,b.zje "
+                           "from jxc_goods a,(select c.g_sn,sum(c.th_sl) as sl,sum(c.th_zje) as zje from jxc_thsp c,"
+                           "jxc_thd d,jxc_ghsxx e") +
+                w.where() + QStringLiteral(" group by c.g_sn) b where a.g_sn=b.g_sn order by a.id"),
+            w.params()};
+    };
+    m.menuName = QStringLiteral("PopupMenu_Cx2");
+    m.menu = {{QStringLiteral("打印(&Z)"), QStringLiteral("btnRPrin2"), [q] { q->btnRPrinClick(); }}};
+    m.doubleClick = [q] { q->btn_ChaKanClick(); };
+
+    // Every return movement of the goods, whatever the period and the key.
+    QueryGridSpec d;
+    d.objectName = QStringLiteral("cxGridThList");
+    d.queryName = QStringLiteral("Q_GoodsListTh");
+    d.columns = {text("ghs_name", "供货商名称", 160), text("gl_kdrq", "开单日期"), text("gl_djh", "单据号", 130),
+                 text("g_sn", "商品编号"), text("g_name", "商品名称", 200), money("gl_dj", "单价"),
+                 quantity("sl", "数量"), money("zje", "总金额"), text("dw_name", "单位"),
+                 text("gg_name", "主演主唱", 140), text("color_name", "导演", 120), text("ck_name", "仓库名称"),
+                 text("u_name", "经办人")};
+    d.footer = {FooterCell::captionCount(QStringLiteral("ghs_name"), QStringLiteral("记录数：")), quantitySum("sl"),
+                sum("zje")};
+    d.detail = [](const QueryCriteria&, const TFGrid& master, int row) {
+        return SqlStatement{QStringLiteral("select *,(-1*gl_sl) as sl,(-1*gl_zje) as zje from jxc_goodslist where "
+                                           "gl_flag='ct' and g_sn=? order by id"),
+                            {master.value(row, QStringLiteral("g_sn")).toString()}};
+    };
+    d.caption = QStringLiteral("商品退货明细：");
+    d.labelName = QStringLiteral("gname2");
+    d.label = [](const TFGrid& master, int row) { return master.value(row, QStringLiteral("g_name")).toString(); };
+    d.menuName = QStringLiteral("PopupMenu_Cx3");
+    d.menu = {{QStringLiteral("打印(&Z)"), QStringLiteral("btnRPrin3"), [q] { q->btnRPrinClick(); }}};
+    v.detail = d;
+
+    QueryListPrint list = QueryListPrint::list(
+        QString(), QStringLiteral("btnPrinThHz"), QStringLiteral("商品采购退货汇总表"),
+        {text("g_sn", "商品编号"), text("g_name", "商品名称"), text("dw_name", "单位"), quantity("sl", "数量"),
+         money("zje", "总金额"), quantity("g_kc", "库存数量"), text("gg_name", "主演主唱"), text("color_name", "导演")});
+    list.rowSums = {QStringLiteral("sl"), QStringLiteral("zje")};
+    list.countLine = true;
+    v.prints = {list};
+    return v;
+}
+
+QueryViewSpec detailsView(PurchaseReturnQuery* q)
+{
+    QueryViewSpec v;
+    v.caption = QStringLiteral("明细表");
+    v.radioName = QStringLiteral("rMxb");
+    v.panelName = QStringLiteral("RzPanel_Mxb");
+    QueryGridSpec& m = v.main;
+    m.objectName = QStringLiteral("cxGridThMx");
+    m.queryName = QStringLiteral("Q_ThGoodsList");
+    m.columns = {text("gl_kdrq", "开单日期"), text("gl_djh", "单据号", 130), text("g_sn", "商品编号"),
+                 text("g_name", "商品名称", 200), money("gl_dj", "单价"), quantity("sl", "数量"), money("zje", "总金额"),
+                 text("dw_name", "单位"), text("gg_name", "主演主唱", 140), text("color_name", "导演", 120),
+                 text("ck_name", "仓库"), text("u_name", "经办人"), text("ghs_name", "供货商名称", 160)};
+    m.footer = {FooterCell::captionCount(QStringLiteral("gl_kdrq"), QStringLiteral("记录数：")), quantitySum("sl"),
+                sum("zje")};
+    m.statement = [](const QueryCriteria& c) {
+        SqlConditions w;
+        w.add(QStringLiteral("gl_flag='ct'"))
+            .containsAny({QStringLiteral("gl_djh"), QStringLiteral("ghs_name")}, c.keyForms)
+            .period(QStringLiteral("gl_kdrq"), c.period)
+            .equalsIfSet(QStringLiteral("ck_sn"), c.filter(Warehouse))
+            .equalsIfSet(QStringLiteral("a_name"), c.filter(Operator));
+        return SqlStatement{QStringLiteral("select *,(-1*gl_sl) as sl,(-1*gl_zje) as zje from jxc_goodslist") +
+                                w.where() + QStringLiteral(" order by id"),
+                            w.params()};
+    };
+    m.menuName = QStringLiteral("PopupMenu_Cx4");
+    m.menu = {{QStringLiteral("打印(&Z)"), QStringLiteral("btnRPrin4"), [q] { q->btnRPrinClick(); }}};
+
+    QueryListPrint list = QueryListPrint::list(
+        QString(), QStringLiteral("btnPrinThMx"), QStringLiteral("商品采购退货明细表"),
+        {text("gl_kdrq", "开单日期"), text("gl_djh", "进货单号"), text("g_name", "商品名称"), money("gl_dj", "单价"),
+         quantity("sl", "数量"), money("zje", "总金额"), text("dw_name", "单位"), text("gg_name", "主演主唱"),
+         text("color_name", "导演")});
+    list.rowSums = {QStringLiteral("sl"), QStringLiteral("zje")};
+    list.countLine = true;
+    v.prints = {list};
+    return v;
+}
+
+} // namespace
+
+PurchaseReturnQuery::PurchaseReturnQuery(std::function<void()> exit, QWidget* parent)
+    : QueryPanel(parent)
+{
+    setObjectName(QStringLiteral("cxTab2"));
+    QueryPanelSpec s;
+    s.periodTo = QStringLiteral("至");
+    s.keyLabel = QStringLiteral("供货商/单据号：");
+    s.views = {documentsView(this), summaryView(this), detailsView(this)};
+    s.buttons = {QueryButton::custom(QStringLiteral("查看单据"), QStringLiteral("btn_ChaKan"), [this] { btn_ChaKanClick(); }),
+                 QueryButton::custom(QStringLiteral("高级查询"), QStringLiteral("btn_Search"), [this] { btn_SearchClick(); }),
+                 QueryButton::custom(QStringLiteral("退出"), QStringLiteral("btn_Exit"), [exit = std::move(exit)] {
+                     if (exit)
+                         exit();
+                 })};
+    build(s);
+}
+
+QString PurchaseReturnQuery::currentReturn() const
+{
+    const TFGrid* g = currentView() == Documents ? mainGrid() : currentView() == Summary ? detailGrid() : mainGrid();
+    if (!g || g->rowCount() == 0)
+        return {};
+    return g->currentValue(QStringLiteral("gl_djh")).toString();
+}
+
+void PurchaseReturnQuery::btn_ChaKanClick()
+{
+    const QString number = currentReturn();
+    if (number.isEmpty())
+        return;
+    runGuarded([&] { savedReturnPrint(F_DataModule->db(), number).report().preview(this); }, this);
+}
+
+void PurchaseReturnQuery::btn_SearchClick()
+{
+    HandoffCaller = QStringLiteral("cgth");
+    HandoffDocKind.clear();
+    runPurchaseAdvancedSearch(this);
+}
+
+// ---------------------------------------------------------------------------
+
+DocumentPrint savedReturnPrint(Database& db, const QString& number)
+{
+    const QVariantMap h =
+        db.selectRows(QStringLiteral("select a.*,b.ck_name,c.u_name from jxc_thd a,jxc_ckxx b,jxc_user c where "
+                                     "a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.gl_djh=?"),
+                      {number})
+            .value(0);
+    const QVariantMap g = db.selectRows(QStringLiteral("select * from jxc_ghsxx where ghs_sn=?"),
+                                        {h.value(QStringLiteral("ghs_sn")).toString()})
+                              .value(0);
+    DocumentPrint p;
+    p.reportName = QStringLiteral("cgth");
+    p.builtIn = cgthBuiltInReport();
+    p.statement = QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from jxc_thsp a,"
+                                 "jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id");
+    p.params = {number};
+    const QString twoDecimals = QStringLiteral(",0.00");
+    p.numberFields = {{QStringLiteral("th_dj"), twoDecimals},
+                      {QStringLiteral("th_sl"), QString()},
+                      {QStringLiteral("th_zje"), twoDecimals}};
+    p.sums = {{QStringLiteral("th_sl"), QStringLiteral("sumSl"), QString()},
+              {QStringLiteral("th_zje"), QStringLiteral("sumZje"), twoDecimals}};
+    QVariantMap& v = p.variables;
+    v.insert(QStringLiteral("comName"), CompanyName);
+    v.insert(QStringLiteral("comTele"), CompanyTele);
+    v.insert(QStringLiteral("comAddress"), CompanyAddress);
+    v.insert(QStringLiteral("ghsName"), g.value(QStringLiteral("ghs_name")).toString());
+    v.insert(QStringLiteral("ghsLxr"), g.value(QStringLiteral("ghs_lxr")).toString());
+    v.insert(QStringLiteral("ghsTele"), g.value(QStringLiteral("ghs_tele")).toString());
+    v.insert(QStringLiteral("ghsAddress"), g.value(QStringLiteral("ghs_address")).toString());
+    v.insert(QStringLiteral("ckName"), h.value(QStringLiteral("ck_name")).toString());
+    v.insert(QStringLiteral("jhDate"), h.value(QStringLiteral("th_thrq")).toString());
+    v.insert(QStringLiteral("Note"), h.value(QStringLiteral("th_note")).toString());
+    v.insert(QStringLiteral("uName"), h.value(QStringLiteral("u_name")).toString());
+    // Stored negative, printed as the positive amounts due and refunded.
+    v.insert(QStringLiteral("yf"), getAmountInWords(-Money::fromVariant(h.value(QStringLiteral("th_yfje")))));
+    v.insert(QStringLiteral("sf"), getAmountInWords(-Money::fromVariant(h.value(QStringLiteral("th_sfje")))));
+    v.insert(QStringLiteral("gl_djh"), number);
+    v.insert(QStringLiteral("aName"),
+             db.queryScalar(QStringLiteral("select a_name from jxc_thsp where gl_djh=? order by id limit 1"), {number}));
+    return p;
+}

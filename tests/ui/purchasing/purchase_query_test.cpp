@@ -1,0 +1,518 @@
+#include "receiptfixture.h"
+
+#include "logic/core/amountwords.h"
+#include "logic/core/textservice.h"
+#include "logic/base/workbook.h"
+#include "logic/purchasing/purchase_posting.h"
+#include "logic/purchasing/purchase_return_posting.h"
+#include "ui/purchasing/cgth_query.h"
+#include "ui/purchasing/cgth_zdth.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString R1 = "CJ260120000001"; // 华强音像, main warehouse, January: outside the opening range
+const QString R2 = "CJ260205000001"; // 甲(北京)有限-公司, second warehouse, 2 lines, 40 owed, by 李会计
+const QString R3 = "CJ260310000001"; // 华强音像, main warehouse, 4 written off as a discount line
+const QString R4 = "CJ260315000001"; // 普通供货商, main warehouse
+const QString T1 = "CT260306000001"; // a return to 甲(北京)有限-公司 from the second warehouse
+const QString T2 = "CT260120000001"; // a return to 华强音像 in January
+const QString Jia = "甲(北京)有限-公司";
+
+} // namespace
+
+// Receipts and returns over two months, posted as the windows post them (today 2026-03-15).
+class PurchaseQueryTest : public ReceiptTest {
+protected:
+    void SetUp() override
+    {
+        ReceiptTest::SetUp();
+        addSupplier("100002", Jia, "JBJYXGS", "010-1", "北京");
+        addSupplier("100003", "华强音像", "HQYX", "0755-2", "深圳");
+        db().execSql("insert into jxc_admin (a_sn,a_name,r_sn,a_zreoje,a_pwd) values ('100002','李会计','100001',0,'')");
+        receipt(R1, QDate(2026, 1, 20), "100003", MainWh, {{G1, 8, 5}}, 40, 40, ShortfallChoice::None, "admin");
+        receipt(R2, QDate(2026, 2, 5), "100002", SecondWh, {{G1, 8, 10}, {G2, 4, 5}}, 100, 60, ShortfallChoice::Owed,
+                "李会计");
+        receipt(R3, QDate(2026, 3, 10), "100003", MainWh, {{G1, 8, 3}}, 24, 20, ShortfallChoice::Discount, "admin");
+        receipt(R4, Today, Supplier, MainWh, {{G2, 5, 2}}, 10, 10, ShortfallChoice::None, "admin");
+        purchaseReturn(T2, QDate(2026, 1, 20), "100003", MainWh, {{G1, 8, 1}}, 8);
+        purchaseReturn(T1, QDate(2026, 3, 6), "100002", SecondWh, {{G1, 8, 2}}, 16);
+    }
+
+    struct Line {
+        QString goods;
+        int price;
+        int qty;
+    };
+
+    void receipt(const QString& n, const QDate& date, const QString& supplier, const QString& wh,
+                 const QList<Line>& lines, int payable, int paid, ShortfallChoice choice, const QString& op)
+    {
+        for (const Line& l : lines)
+            receiptLine(n, l.goods, l.price, l.qty);
+        PurchaseReceipt r;
+        r.number = n;
+        r.supplierSn = supplier;
+        r.warehouseSn = wh;
+        r.handlerSn = Handler;
+        r.date = date;
+        r.payable = payable;
+        r.paid = paid;
+        r.choice = choice;
+        r.handlerName = "张三";
+        r.supplierName = db().queryScalar("select ghs_name from jxc_ghsxx where ghs_sn=?", {supplier});
+        r.warehouseName = db().queryScalar("select ck_name from jxc_ckxx where ck_sn=?", {wh});
+        r.accountName = Cash;
+        r.note = "备注" + n.right(2);
+        r.operatorName = op;
+        postPurchaseReceipt(db(), r);
+    }
+
+    void purchaseReturn(const QString& n, const QDate& date, const QString& supplier, const QString& wh,
+                        const QList<Line>& lines, int due)
+    {
+        for (const Line& l : lines)
+            purchaseReturnLine(n, l.goods, l.price, l.qty);
+        PurchaseReturn r;
+        r.number = n;
+        r.supplierSn = supplier;
+        r.warehouseSn = wh;
+        r.handlerSn = Handler;
+        r.date = date;
+        r.due = due;
+        r.refund = due;
+        r.handlerName = "张三";
+        r.supplierName = db().queryScalar("select ghs_name from jxc_ghsxx where ghs_sn=?", {supplier});
+        r.warehouseName = db().queryScalar("select ck_name from jxc_ckxx where ck_sn=?", {wh});
+        r.accountName = Cash;
+        r.note = "退货";
+        r.operatorName = "admin";
+        postPurchaseReturn(db(), r);
+    }
+
+    TF_Cgth_Zdth* openQuery()
+    {
+        auto* w = WindowRegistry::instance().get<TF_Cgth_Zdth>("TF_Cgth_Zdth");
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+    static TFGrid* grid(TF_Cgth_Zdth* w, const QString& name) { return w->panel()->grid(name); }
+    static QStringList column(const TFGrid* g, const QString& field)
+    {
+        QStringList out;
+        for (int r : g->shownRows())
+            out << g->value(r, field).toString();
+        return out;
+    }
+    // The cells of a column as the grid shows them.
+    static QStringList shown(const TFGrid* g, const QString& field)
+    {
+        QStringList out;
+        for (int r : g->shownRows())
+            out << g->displayText(r, field);
+        return out;
+    }
+    // The advanced search answered as a person would: the supplier box (typed, or taken from
+    // the picker when `pick` is set), the warehouse and operator items by text.
+    void advancedSearch(const QString& supplier, const QString& warehouse, const QString& op, bool pick = false,
+                        const DateRange& range = {})
+    {
+        ui->onDialog([=, this](QDialog* d) {
+            EXPECT_EQ(d->objectName(), "TF_Cgth_Zdth_Search");
+            EXPECT_EQ(child<QLineEdit>(d, "tghs")->text(), "");
+            EXPECT_EQ(child<QComboBox>(d, "comCk")->currentText(), "所有仓库");
+            EXPECT_EQ(child<QComboBox>(d, "comAdmin")->currentText(), "所有操作员");
+            if (pick) {
+                ui->onDialog([=](QDialog* p) {
+                    EXPECT_EQ(p->objectName(), "TF_Cgth_Zdth_Search_GhsSele");
+                    type(p, "tkey", supplier);
+                    click(p, "btnOK");
+                    return 1;
+                });
+                click(d, "btnGhs");
+            } else {
+                type(d, "tghs", supplier);
+            }
+            auto* ck = child<QComboBox>(d, "comCk");
+            ck->setCurrentIndex(ck->findText(warehouse));
+            auto* admin = child<QComboBox>(d, "comAdmin");
+            admin->setCurrentIndex(admin->findText(op));
+            if (range.from.isValid()) {
+                child<QDateEdit>(d, "tdate1")->setDate(range.from);
+                child<QDateEdit>(d, "tdate2")->setDate(range.to);
+            }
+            click(d, "btnOK");
+            return 1;
+        });
+    }
+    // Foreground colour of a cell of the grid as drawn.
+    static QVariant foreground(TFGrid* g, int shownRow, const QString& caption)
+    {
+        QAbstractItemModel* m = g->view()->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (m->headerData(c, Qt::Horizontal).toString() == caption)
+                return m->data(m->index(shownRow, c), Qt::ForegroundRole);
+        }
+        return {};
+    }
+};
+
+TEST_F(PurchaseQueryTest, OpensOnTheDocumentsOfTheLastMonthNewestFirstWithTheLinesOfTheFirst)
+{
+    TF_Cgth_Zdth* w = openQuery();
+    EXPECT_EQ(w->windowTitle(), "采购单据查询");
+    EXPECT_EQ(w->panel()->period(), (DateRange{QDate(2026, 2, 1), Today}));
+    EXPECT_TRUE(child<QRadioButton>(w, "rDjb")->isChecked());
+    TFGrid* docs = grid(w, "cxGrid2");
+    EXPECT_EQ(column(docs, "j_sn"), (QStringList{R4, R3, R2}));
+    EXPECT_EQ(column(docs, "gtype"), (QStringList{"采购进货", "采购进货", "采购进货"}));
+    EXPECT_EQ(docs->value(docs->shownRows().at(2), "ck_name").toString(), "二号仓");
+    EXPECT_EQ(docs->value(docs->shownRows().at(2), "u_name").toString(), "张三");
+    EXPECT_EQ(docs->footerText("j_sn"), "单据合计：");
+    EXPECT_EQ(docs->footerText("j_jhrq"), "3");
+    EXPECT_EQ(docs->footerText("j_yfje"), "￥130.00");
+    EXPECT_EQ(docs->footerText("j_sfje"), "￥90.00");
+    EXPECT_EQ(docs->footerText("wfje"), "￥40.00");
+    EXPECT_EQ(docs->footerText("j_yhje"), "￥4.00");
+
+    TFGrid* lines = grid(w, "cxGrid3");
+    EXPECT_EQ(column(lines, "g_sn"), QStringList{G2});
+    EXPECT_EQ(text(w, "ghsname"), R4 + "  普通供货商");
+    // Clicking another receipt shows its lines, the discount-balancing line included.
+    docs->setCurrentRow(docs->shownRows().at(1));
+    EXPECT_EQ(column(lines, "g_sn"), (QStringList{G1, "00000000"}));
+    EXPECT_EQ(lines->footerText("g_sn"), "品种合计：");
+    EXPECT_EQ(lines->footerText("g_name"), "2");
+    EXPECT_EQ(lines->footerText("jh_zje"), "￥20.00");
+    EXPECT_EQ(text(w, "ghsname"), R3 + "  华强音像");
+    w->reject();
+}
+
+TEST_F(PurchaseQueryTest, KeyFindsNumbersNamesAndInitialsOfTheSupplier)
+{
+    TF_Cgth_Zdth* w = openQuery();
+    TFGrid* docs = grid(w, "cxGrid2");
+    const std::pair<QString, QStringList> cases[] = {
+        {"hqyx", {R3}},                 // initials, any case
+        {"CJ2602", {R2}},               // part of a number
+        {Jia, {R2}},                    // a name with ( ) and -, handed over as stored
+        {"甲（北京）有限－公司", {R2}}, // the same name typed in its normalised form
+        {"", {R4, R3, R2}},             // an empty key: every receipt of the period
+        {"没有", {}},
+    };
+    for (const auto& [key, expected] : cases) {
+        w->panel()->setKey(key);
+        w->btnSearch2Click();
+        EXPECT_EQ(column(docs, "j_sn"), expected) << qPrintable(key);
+    }
+    w->reject();
+}
+
+TEST_F(PurchaseQueryTest, OpenedFromTheReceiptSearchesForItsSupplier)
+{
+    HandoffCaller = "cgjh";
+    HandoffDocKind = "华强";
+    TF_Cgth_Zdth* w = openQuery();
+    EXPECT_EQ(text(w, "tchkKey"), "华强");
+    EXPECT_EQ(column(grid(w, "cxGrid2"), "j_sn"), QStringList{R3});
+    w->reject();
+
+    // From the main menu the key box keeps its text, but the opening list shows every receipt.
+    HandoffCaller.clear();
+    HandoffDocKind.clear();
+    w = openQuery();
+    EXPECT_EQ(text(w, "tchkKey"), "华强");
+    EXPECT_EQ(column(grid(w, "cxGrid2"), "j_sn"), (QStringList{R4, R3, R2}));
+    w->reject();
+}
+
+TEST_F(PurchaseQueryTest, AdvancedSearchFiltersStayUntilTheNextAdvancedSearch)
+{
+    TF_Cgth_Zdth* w = openQuery();
+    TFGrid* docs = grid(w, "cxGrid2");
+    // A supplier taken from the picker, whose name holds ( ) and -: found.
+    advancedSearch("JBJ", "所有仓库", "所有操作员", true);
+    click(w, "btn_ChaZhao");
+    EXPECT_EQ(text(w, "tchkKey"), Jia);
+    EXPECT_EQ(column(docs, "j_sn"), QStringList{R2});
+
+    // The second warehouse over two months.
+    advancedSearch("", "二号仓", "所有操作员", false, {QDate(2026, 1, 1), Today});
+    click(w, "btn_ChaZhao");
+    EXPECT_EQ(w->panel()->period(), (DateRange{QDate(2026, 1, 1), Today}));
+    EXPECT_EQ(column(docs, "j_sn"), QStringList{R2});
+    // Presets, F2 and view changes keep it.
+    w->panel()->presetMenu()->findChild<QAction*>("btnAllTime")->trigger();
+    EXPECT_EQ(column(docs, "j_sn"), QStringList{R2});
+    child<QRadioButton>(w, "rMxb")->click();
+    EXPECT_EQ(column(grid(w, "cxGrid5"), "gl_djh"), (QStringList{R2, R2}));
+    child<QRadioButton>(w, "rHzb")->click();
+    EXPECT_EQ(column(grid(w, "cxGrid4"), "g_sn"), (QStringList{G1, G2}));
+    // ...but not the movements of a goods, which show every warehouse.
+    EXPECT_EQ(column(grid(w, "cxGrid1"), "gl_djh"), (QStringList{R1, R2, R3}));
+    EXPECT_EQ(text(w, "gname"), "测试影碟");
+    // Closing and opening again: the opening list ignores the filter, a search keeps it.
+    w->reject();
+    w = openQuery();
+    EXPECT_EQ(column(docs, "j_sn"), (QStringList{R4, R3, R2}));
+    w->btnSearch2Click();
+    EXPECT_EQ(column(docs, "j_sn"), QStringList{R2});
+
+    // The operator filter; "所有仓库" turns the warehouse filter off.
+    advancedSearch("", "所有仓库", "admin");
+    click(w, "btn_ChaZhao");
+    EXPECT_EQ(column(docs, "j_sn"), (QStringList{R4, R3}));
+
+    // A cancelled advanced search changes nothing.
+    ui->onDialog([](QDialog* d) {
+        click(d, "btnExit");
+        return 0;
+    });
+    click(w, "btn_ChaZhao");
+    EXPECT_EQ(column(docs, "j_sn"), (QStringList{R4, R3}));
+    EXPECT_EQ(ui->unexpected(), 0);
+    w->reject();
+}
+
+TEST_F(PurchaseQueryTest, SummaryAndDetailViews)
+{
+    TF_Cgth_Zdth* w = openQuery();
+    child<QRadioButton>(w, "rHzb")->click();
+    TFGrid* hz = grid(w, "cxGrid4");
+    // Every line of the matching receipts, the discount-balancing goods included, by goods id.
+    EXPECT_EQ(column(hz, "g_sn"), (QStringList{"00000000", G1, G2}));
+    EXPECT_EQ(shown(hz, "sl"), (QStringList{"0", "13", "7"}));
+    EXPECT_EQ(hz->footerText("g_sn"), "品种合计：");
+    EXPECT_EQ(hz->footerText("g_name"), "3");
+    EXPECT_EQ(hz->footerText("sl"), "20");
+    EXPECT_EQ(hz->footerText("zje"), "￥130.00");
+    EXPECT_EQ(hz->footerText("g_kc"),
+              formatNumber(money("select sum(g_kc) from jxc_goods where g_sn in (?,?,'00000000')", {G1, G2}), ""));
+    // The first goods is current: the discount line's movement of March.
+    TFGrid* moves = grid(w, "cxGrid1");
+    EXPECT_EQ(column(moves, "gl_djh"), QStringList{R3});
+    hz->setCurrentRow(hz->shownRows().at(1));
+    EXPECT_EQ(column(moves, "gl_djh"), (QStringList{R2, R3}));
+    EXPECT_EQ(moves->footerText("ghs_name"), "记录数：2");
+    EXPECT_EQ(moves->footerText("gl_zje"), "￥104.00");
+    w->panel()->setKey("华强");
+    w->btnSearch2Click();
+    EXPECT_EQ(column(hz, "g_sn"), (QStringList{"00000000", G1}));
+
+    child<QRadioButton>(w, "rMxb")->click();
+    TFGrid* mx = grid(w, "cxGrid5");
+    EXPECT_EQ(column(mx, "gl_djh"), (QStringList{R3, R3}));
+    w->panel()->setKey("");
+    w->btnSearch2Click();
+    EXPECT_EQ(column(mx, "gl_djh"), (QStringList{R2, R2, R3, R3, R4}));
+    EXPECT_EQ(mx->footerText("gl_kdrq"), "记录数：");
+    EXPECT_EQ(mx->footerText("gl_djh"), "5");
+    EXPECT_EQ(mx->footerText("gl_sl"), "20");
+    EXPECT_EQ(mx->footerText("gl_zje"), "￥130.00");
+    w->reject();
+}
+
+TEST_F(PurchaseQueryTest, AReceiptReturnedWholeShowsItsTypeInRed)
+{
+    db().execSql("update jxc_jhd set j_th=1 where j_sn=?", {R3});
+    TF_Cgth_Zdth* w = openQuery();
+    TFGrid* docs = grid(w, "cxGrid2");
+    EXPECT_EQ(foreground(docs, 1, "单据类型").value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(foreground(docs, 0, "单据类型").isValid());
+    EXPECT_FALSE(foreground(docs, 1, "单据号").isValid());
+    EXPECT_EQ(docs->toolTip(), "已做过“整单退货”的采购单，“类型”字段显示为红色文字。");
+    w->reject();
+}
+
+TEST_F(PurchaseQueryTest, ViewingAndPrintingAReceipt)
+{
+    const DocumentPrint p = savedReceiptPrint(db(), R2);
+    const TFReport rep = p.report();
+    const QVariantMap v = rep.variables();
+    EXPECT_EQ(v.value("ghsName").toString(), Jia);
+    EXPECT_EQ(v.value("ghsTele").toString(), "010-1");
+    EXPECT_EQ(v.value("ckName").toString(), "二号仓");
+    EXPECT_EQ(v.value("uName").toString(), "张三");
+    EXPECT_EQ(v.value("jhDate").toString(), "2026-02-05");
+    EXPECT_EQ(v.value("Note").toString(), "备注01");
+    EXPECT_EQ(v.value("yf").toString(), getAmountInWords(Money(100)));
+    EXPECT_EQ(v.value("sf").toString(), getAmountInWords(Money(60)));
+    EXPECT_EQ(v.value("sumZje").toString(), "100.00");
+    EXPECT_EQ(rep.rows().size(), 2);
+    EXPECT_TRUE(rep.html().contains("采购进货单"));
+
+    TF_Cgth_Zdth* w = openQuery();
+    // "打印单据内容" prints the current receipt without a preview, once.
+    w->panel()->findChild<QAction*>("btnPopPrin2")->trigger();
+    EXPECT_EQ(ui->texts("print-direct").size(), 1);
+    EXPECT_FALSE(w->directPrint());
+    ui->onDialog([](QDialog* d) {
+        EXPECT_EQ(d->objectName(), "reportPreview");
+        return 0;
+    });
+    click(w, "btn_ChaKan");
+    EXPECT_EQ(ui->texts("dialog").size(), 1);
+    // The details view takes the number of its row; an empty grid shows nothing.
+    child<QRadioButton>(w, "rMxb")->click();
+    EXPECT_EQ(w->currentReceipt(), R2);
+    w->panel()->setKey("没有");
+    w->btnSearch2Click();
+    EXPECT_EQ(w->currentReceipt(), "");
+    click(w, "btn_ChaKan");
+    EXPECT_EQ(ui->texts("dialog").size(), 1);
+    EXPECT_EQ(ui->unexpected(), 0);
+    w->reject();
+}
+
+TEST_F(PurchaseQueryTest, ListPrintsOfTheThreeViews)
+{
+    TF_Cgth_Zdth* w = openQuery();
+    QueryPanel* p = w->panel();
+    const QString docs = p->listReport(0).html();
+    EXPECT_TRUE(docs.contains("采购进货单据表"));
+    EXPECT_TRUE(docs.contains("查询日期：2026-02-01 至 2026-03-15"));
+    EXPECT_TRUE(docs.contains("应付金额合计：￥130.00元"));
+    EXPECT_TRUE(docs.contains("实付金额合计：￥90.00元"));
+    EXPECT_EQ(p->printTable(p->spec().views.at(0).prints.at(0)).rowCount(), 3);
+    EXPECT_FALSE(p->listReport(0).landscape());
+    // The print button of the documents view drops its menu; its first item previews.
+    click(w, "btn_Prin");
+    EXPECT_TRUE(w->findChild<QMenu*>("PopupMenu_Prin")->isVisible());
+    w->findChild<QMenu*>("PopupMenu_Prin")->hide();
+    ui->onDialog([](QDialog*) { return 0; });
+    w->findChild<QAction*>("btnPopPrin1")->trigger();
+    EXPECT_EQ(ui->texts("dialog").size(), 1);
+
+    p->setCurrentView(TF_Cgth_Zdth::Summary);
+    const QString hz = p->listReport(0).html();
+    EXPECT_TRUE(hz.contains("商品采购进货汇总表"));
+    EXPECT_TRUE(hz.contains("记录数：3"));
+    p->setCurrentView(TF_Cgth_Zdth::Details);
+    const TFReport mx = p->listReport(0);
+    EXPECT_TRUE(mx.html().contains("商品采购进货明细表"));
+    EXPECT_TRUE(mx.html().contains("记录数：5"));
+    EXPECT_TRUE(mx.landscape());
+    w->reject();
+}
+
+TEST_F(PurchaseQueryTest, ExportsOpenBackWithTheWorkbookReader)
+{
+    QTemporaryDir dir;
+    TF_Cgth_Zdth* w = openQuery();
+    // The documents view offers the documents and the lines of the current receipt.
+    const QString lines = dir.filePath("lines.xlsx");
+    ui->chooseFile(lines);
+    w->findChild<QAction*>("btnExport2")->trigger();
+    const WorkbookSheet sheet = Workbook::open(lines)->sheet("Sheet1");
+    EXPECT_EQ(sheet.captions,
+              (QStringList{"商品编号", "商品名称", "单位", "单价", "数量", "总金额", "主演主唱", "导演"}));
+    ASSERT_EQ(sheet.rowCount(), 1);
+    EXPECT_EQ(sheet.text(0, 0), G2);
+    EXPECT_EQ(sheet.text(0, 5), "10");
+
+    // The details view exports its grid at once.
+    w->panel()->setCurrentView(TF_Cgth_Zdth::Details);
+    const QString details = dir.filePath("details.xlsx");
+    ui->chooseFile(details);
+    click(w, "btn_Export");
+    const WorkbookSheet mx = Workbook::open(details)->sheet("Sheet1");
+    EXPECT_EQ(mx.rowCount(), 5);
+    EXPECT_EQ(mx.text(0, 12), Jia);
+    EXPECT_EQ(ui->unexpected(), 0);
+    w->reject();
+}
+
+// --- The purchase return's query tab ---------------------------------------------
+
+class ReturnQueryTest : public PurchaseQueryTest {
+protected:
+    void SetUp() override
+    {
+        PurchaseQueryTest::SetUp();
+        tab = std::make_unique<PurchaseReturnQuery>([this] { ++exits; });
+        tab->resize(900, 600);
+        tab->show();
+    }
+    void TearDown() override
+    {
+        tab.reset();
+        PurchaseQueryTest::TearDown();
+    }
+    std::unique_ptr<PurchaseReturnQuery> tab;
+    int exits = 0;
+};
+
+TEST_F(ReturnQueryTest, ReturnsInThreeViewsWithPositiveAmounts)
+{
+    tab->setPeriod(defaultQueryRange());
+    tab->search();
+    TFGrid* docs = tab->mainGrid();
+    EXPECT_EQ(column(docs, "gl_djh"), QStringList{T1});
+    EXPECT_EQ(column(docs, "gtype"), QStringList{"采购退货"});
+    EXPECT_EQ(docs->footerText("yfje"), "￥16.00");
+    EXPECT_EQ(docs->footerText("sfje"), "￥16.00");
+    EXPECT_EQ(docs->footerText("yhje"), "￥0.00");
+    EXPECT_EQ(column(tab->detailGrid(), "g_sn"), QStringList{G1});
+    EXPECT_EQ(text(tab.get(), "gname"), T1 + "  " + Jia);
+
+    tab->applyPreset(DatePreset::AllTime);
+    EXPECT_EQ(column(docs, "gl_djh"), (QStringList{T1, T2}));
+    tab->setKey("hqyx");
+    tab->search();
+    EXPECT_EQ(column(docs, "gl_djh"), QStringList{T2});
+
+    // The summary of the period; the movements of a goods ignore the period and the key.
+    tab->setKey("");
+    tab->setPeriod(defaultQueryRange());
+    child<QRadioButton>(tab.get(), "rHzb")->click();
+    EXPECT_EQ(column(tab->mainGrid(), "g_sn"), QStringList{G1});
+    EXPECT_EQ(tab->mainGrid()->footerText("zje"), "￥16.00");
+    EXPECT_EQ(column(tab->detailGrid(), "gl_djh"), (QStringList{T2, T1}));
+    EXPECT_EQ(shown(tab->detailGrid(), "sl"), (QStringList{"1", "2"}));
+    EXPECT_EQ(text(tab.get(), "gname2"), "测试影碟");
+
+    child<QRadioButton>(tab.get(), "rMxb")->click();
+    EXPECT_EQ(column(tab->mainGrid(), "gl_djh"), QStringList{T1});
+    EXPECT_EQ(tab->mainGrid()->footerText("zje"), "￥16.00");
+    EXPECT_EQ(tab->mainGrid()->footerText("gl_kdrq"), "记录数：1");
+
+    click(tab.get(), "btn_Exit");
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(ReturnQueryTest, AdvancedSearchAndViewingASavedReturn)
+{
+    advancedSearch("", "二号仓", "所有操作员", false, {QDate(2026, 1, 1), Today});
+    click(tab.get(), "btn_Search");
+    EXPECT_EQ(HandoffCaller, "cgth");
+    EXPECT_EQ(column(tab->mainGrid(), "gl_djh"), QStringList{T1});
+    tab->clearFilters();
+    tab->search();
+    EXPECT_EQ(column(tab->mainGrid(), "gl_djh"), (QStringList{T1, T2}));
+
+    const TFReport rep = savedReturnPrint(db(), T1).report();
+    EXPECT_EQ(rep.variables().value("ghsName").toString(), Jia);
+    EXPECT_EQ(rep.variables().value("ckName").toString(), "二号仓");
+    // Stored negative, printed in capitals as the positive amounts.
+    EXPECT_EQ(rep.variables().value("yf").toString(), getAmountInWords(Money(16)));
+    EXPECT_EQ(rep.variables().value("sf").toString(), getAmountInWords(Money(16)));
+    EXPECT_EQ(rep.rows().size(), 1);
+
+    ui->onDialog([](QDialog* d) {
+        EXPECT_EQ(d->objectName(), "reportPreview");
+        return 0;
+    });
+    tab->mainGrid()->rowDoubleClicked(tab->mainGrid()->currentRow());
+    EXPECT_EQ(ui->texts("dialog").size(), 2);
+
+    // "打印(&Z)" of a grid's menu prints the view's list.
+    EXPECT_TRUE(tab->listReport(0).html().contains("采购退货单据表"));
+    EXPECT_EQ(ui->unexpected(), 0);
+}
