@@ -49,6 +49,8 @@ TEST_F(QuerySqlTest, ConditionsMatchAsAPersonExpects)
          {"CJ1", "CJ2", "CJ3", "CJ4"}},
         {"a name with ( ) - is found in the form it was stored in, and in its normalised form",
          [](SqlConditions& w) { w.containsAny({"ghs_name"}, searchKeyForms("甲(北京)有限-公司")); }, {"CJ1", "CJ4"}},
+        {"the same name typed with full-width brackets",
+         [](SqlConditions& w) { w.containsAny({"ghs_name"}, searchKeyForms("（北京）")); }, {"CJ1", "CJ4"}},
         {"% and _ are plain characters", [](SqlConditions& w) { w.containsAny({"ghs_name"}, {"0%_"}); }, {"CJ3"}},
         {"_ alone matches only a real underscore", [](SqlConditions& w) { w.containsAny({"ghs_name"}, {"%_折"}); },
          {"CJ3"}},
@@ -105,5 +107,6 @@ TEST(SearchKeyForms, TheTypedKeyAndItsStoredForms)
     EXPECT_EQ(searchKeyForms(" CJ2603 "), QStringList{"CJ2603"});
     // Stored by the dialogs as typed, by sanitizeText in older data: both are looked for.
     EXPECT_EQ(searchKeyForms("甲(北京)有限-公司"), (QStringList{"甲(北京)有限-公司", "甲（北京）有限－公司"}));
+    EXPECT_EQ(searchKeyForms("甲（北京）有限－公司"), (QStringList{"甲（北京）有限－公司", "甲(北京)有限-公司"}));
     EXPECT_EQ(searchKeyForms("O'Neil"), (QStringList{"O'Neil", "O‘Neil"}));
 }
