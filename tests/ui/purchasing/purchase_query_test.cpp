@@ -516,3 +516,25 @@ TEST_F(ReturnQueryTest, AdvancedSearchAndViewingASavedReturn)
     EXPECT_TRUE(tab->listReport(0).html().contains("采购退货单据表"));
     EXPECT_EQ(ui->unexpected(), 0);
 }
+
+TEST_F(PurchaseQueryTest, TheReceiptsLinkOpensTheQueryOnItsSupplier)
+{
+    TF_Cgjh* receiptWindow = openReceipt();
+    EXPECT_EQ(receiptWindow->partnerText(), "普通供货商");
+    QAction* link = receiptWindow->findChild<QAction*>("btnJhCx");
+    Q_EMIT receiptWindow->detailMenu()->aboutToShow();
+    ASSERT_TRUE(link->isEnabled());
+    ui->onDialog([&](QDialog* d) {
+        auto* q = qobject_cast<TF_Cgth_Zdth*>(d);
+        EXPECT_NE(q, nullptr);
+        EXPECT_EQ(HandoffCaller, "cgjh");
+        EXPECT_EQ(text(d, "tchkKey"), "普通供货商");
+        EXPECT_EQ(column(grid(q, "cxGrid2"), "j_sn"), QStringList{R4});
+        return 0;
+    });
+    link->trigger();
+    EXPECT_EQ(ui->texts("dialog"), QStringList{"TF_Cgth_Zdth"});
+    EXPECT_EQ(HandoffCaller, "");
+    EXPECT_EQ(HandoffDocKind, "");
+    receiptWindow->reject();
+}
