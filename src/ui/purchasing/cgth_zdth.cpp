@@ -4,9 +4,11 @@
 #include "logic/core/datamodule.h"
 #include "logic/core/lookups.h"
 #include "logic/core/rights.h"
+#include "logic/purchasing/purchase_line_return.h"
 #include "ui/masterdata/partner.h"
 #include "ui/purchasing/cgjh.h"
 #include "ui/purchasing/querycolumns.h"
+#include "ui/trade/docwindow.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/windowregistry.h"
 
@@ -21,6 +23,7 @@ using namespace querycols;
 const QString Hint = QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。");
 const QString Warehouse = QStringLiteral("ck_sn");
 const QString Operator = QStringLiteral("a_name");
+const QString ReturnWindow = QStringLiteral("TF_Cgth");
 
 // Receipts of the period with their supplier, warehouse and handler.
 SqlStatement receiptsStatement(const QueryCriteria& c, bool keyAndFilters)
@@ -321,12 +324,46 @@ void TF_Cgth_Zdth::btn_ChaZhaoClick()
     runPurchaseAdvancedSearch(panel());
 }
 
+bool TF_Cgth_Zdth::mayReturn()
+{
+    if (!WindowRegistry::instance().has(ReturnWindow))
+        return false;
+    // A return is guarded by the purchase-return right wherever it starts.
+    bool allowed = false;
+    if (!guarded([&] { allowed = isCommandAllowed(F_DataModule->db(), Command::PurchaseReturn); }))
+        return false;
+    if (!allowed)
+        showInfo(refusalText(Command::PurchaseReturn), this);
+    return allowed;
+}
+
 void TF_Cgth_Zdth::btn_ZdthClick()
 {
 }
 
 void TF_Cgth_Zdth::btnRThClick()
 {
+    const TFGrid* lines = panel()->grid(QStringLiteral("cxGrid3"));
+    if (panel()->currentView() != Documents || !lines || lines->rowCount() == 0 || !mayReturn())
+        return;
+    auto* ret = qobject_cast<TF_DocWindow*>(WindowRegistry::instance().get(ReturnWindow));
+    if (!ret)
+        return;
+    // Beneath this query the open return takes the line; otherwise a new return does.
+    const bool beneath = HandoffMode == QLatin1String("cgth");
+    const qint64 lineId = lines->currentValue(QStringLiteral("id")).toLongLong();
+    bool copied = false;
+    if (!guarded([&] {
+            if (!beneath)
+                ret->startNewDocument();
+            copied = copyReceiptLineToReturn(F_DataModule->db(), lineId, ret->number(), CurrentOperatorName);
+        }))
+        return;
+    if (!copied)
+        return;
+    reject();
+    if (!beneath)
+        WindowRegistry::instance().show(ReturnWindow);
 }
 
 // ---------------------------------------------------------------------------

@@ -50,6 +50,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The purchase return window is there and the operator holds the purchase-return right
+    // (refused with the main window's message otherwise).
+    bool mayReturn();
+
     bool directPrint_ = false;
 };
 
