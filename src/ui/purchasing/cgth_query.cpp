@@ -3,8 +3,9 @@
 #include "logic/core/amountwords.h"
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
+#include "logic/trade/docqueries.h"
 #include "ui/purchasing/cgth_zdth.h"
-#include "ui/purchasing/querycolumns.h"
+#include "ui/trade/docqueryviews.h"
 
 #include <QDialog>
 
@@ -66,9 +67,8 @@ QueryViewSpec documentsView(PurchaseReturnQuery* q)
     d.footer = {FooterCell::caption(QStringLiteral("gl_djh"), QStringLiteral("品种合计")), quantitySum("th_sl"),
                 sum("th_zje")};
     d.detail = [](const QueryCriteria&, const TFGrid& master, int row) {
-        return SqlStatement{QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz "
-                                           "from jxc_thsp a,jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id"),
-                            {master.value(row, QStringLiteral("gl_djh")).toString()}};
+        return documentLinesStatement(QStringLiteral("jxc_thsp"), QStringLiteral("gl_djh"),
+                                      master.value(row, QStringLiteral("gl_djh")).toString());
     };
     d.caption = QStringLiteral("单据的详细信息：");
     d.labelName = QStringLiteral("gname");
@@ -98,11 +98,8 @@ QueryViewSpec summaryView(PurchaseReturnQuery* q)
     QueryGridSpec& m = v.main;
     m.objectName = QStringLiteral("cxGridThHz");
     m.queryName = QStringLiteral("Q_ThGoodsHZ");
-    m.columns = {text("g_sn", "商品编号"), text("g_name", "商品名称", 200), text("dw_name", "单位"),
-                 quantity("sl", "数量"), money("zje", "总金额"), quantity("g_kc", "库存数量"),
-                 text("gg_name", "主演主唱", 140), text("color_name", "导演", 120), text("g_bz", "备注", 140)};
-    m.footer = {FooterCell::captionCount(QStringLiteral("g_sn"), QStringLiteral("品种合计：")), quantitySum("sl"),
-                sum("zje"), quantitySum("g_kc")};
+    m.columns = goodsSummaryColumns();
+    m.footer = goodsSummaryFooter();
     m.statement = [](const QueryCriteria& c) {
         SqlConditions w;
         w.add(QStringLiteral("c.gl_djh=d.gl_djh and d.ghs_sn=e.ghs_sn"))
@@ -111,12 +108,8 @@ QueryViewSpec summaryView(PurchaseReturnQuery* q)
                          c.keyForms)
             .equalsIfSet(QStringLiteral("d.ck_sn"), c.filter(Warehouse))
             .equalsIfSet(QStringLiteral("d.a_name"), c.filter(Operator));
-        return SqlStatement{
-            QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.sl,b.zje "
-                           "from jxc_goods a,(select c.g_sn,sum(c.th_sl) as sl,sum(c.th_zje) as zje from jxc_thsp c,"
-                           "jxc_thd d,jxc_ghsxx e") +
-                w.where() + QStringLiteral(" group by c.g_sn) b where a.g_sn=b.g_sn order by a.id"),
-            w.params()};
+        return goodsSummaryStatement(QStringLiteral("jxc_thsp c,jxc_thd d,jxc_ghsxx e"), QStringLiteral("c.th_sl"),
+                                     QStringLiteral("c.th_zje"), w);
     };
     m.menuName = QStringLiteral("PopupMenu_Cx2");
     m.menu = {{QStringLiteral("打印(&Z)"), QStringLiteral("btnRPrin2"), [q] { q->btnRPrinClick(); }}};
@@ -126,13 +119,8 @@ QueryViewSpec summaryView(PurchaseReturnQuery* q)
     QueryGridSpec d;
     d.objectName = QStringLiteral("cxGridThList");
     d.queryName = QStringLiteral("Q_GoodsListTh");
-    d.columns = {text("ghs_name", "供货商名称", 160), text("gl_kdrq", "开单日期"), text("gl_djh", "单据号", 130),
-                 text("g_sn", "商品编号"), text("g_name", "商品名称", 200), money("gl_dj", "单价"),
-                 quantity("sl", "数量"), money("zje", "总金额"), text("dw_name", "单位"),
-                 text("gg_name", "主演主唱", 140), text("color_name", "导演", 120), text("ck_name", "仓库名称"),
-                 text("u_name", "经办人")};
-    d.footer = {FooterCell::captionCount(QStringLiteral("ghs_name"), QStringLiteral("记录数：")), quantitySum("sl"),
-                sum("zje")};
+    d.columns = ledgerMovementColumns("sl", "zje");
+    d.footer = ledgerMovementFooter("sl", "zje");
     d.detail = [](const QueryCriteria&, const TFGrid& master, int row) {
         return SqlStatement{QStringLiteral("select *,(-1*gl_sl) as sl,(-1*gl_zje) as zje from jxc_goodslist where "
                                            "gl_flag='ct' and g_sn=? order by id"),
@@ -145,13 +133,7 @@ QueryViewSpec summaryView(PurchaseReturnQuery* q)
     d.menu = {{QStringLiteral("打印(&Z)"), QStringLiteral("btnRPrin3"), [q] { q->btnRPrinClick(); }}};
     v.detail = d;
 
-    QueryListPrint list = QueryListPrint::list(
-        QString(), QStringLiteral("btnPrinThHz"), QStringLiteral("商品采购退货汇总表"),
-        {text("g_sn", "商品编号"), text("g_name", "商品名称"), text("dw_name", "单位"), quantity("sl", "数量"),
-         money("zje", "总金额"), quantity("g_kc", "库存数量"), text("gg_name", "主演主唱"), text("color_name", "导演")});
-    list.rowSums = {QStringLiteral("sl"), QStringLiteral("zje")};
-    list.countLine = true;
-    v.prints = {list};
+    v.prints = {goodsSummaryPrint(QStringLiteral("btnPrinThHz"), QStringLiteral("商品采购退货汇总表"))};
     return v;
 }
 
@@ -164,12 +146,8 @@ QueryViewSpec detailsView(PurchaseReturnQuery* q)
     QueryGridSpec& m = v.main;
     m.objectName = QStringLiteral("cxGridThMx");
     m.queryName = QStringLiteral("Q_ThGoodsList");
-    m.columns = {text("gl_kdrq", "开单日期"), text("gl_djh", "单据号", 130), text("g_sn", "商品编号"),
-                 text("g_name", "商品名称", 200), money("gl_dj", "单价"), quantity("sl", "数量"), money("zje", "总金额"),
-                 text("dw_name", "单位"), text("gg_name", "主演主唱", 140), text("color_name", "导演", 120),
-                 text("ck_name", "仓库"), text("u_name", "经办人"), text("ghs_name", "供货商名称", 160)};
-    m.footer = {FooterCell::captionCount(QStringLiteral("gl_kdrq"), QStringLiteral("记录数：")), quantitySum("sl"),
-                sum("zje")};
+    m.columns = ledgerDetailColumns("sl", "zje");
+    m.footer = ledgerDetailFooter("sl", "zje");
     m.statement = [](const QueryCriteria& c) {
         SqlConditions w;
         w.add(QStringLiteral("gl_flag='ct'"))

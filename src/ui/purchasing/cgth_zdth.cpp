@@ -5,9 +5,10 @@
 #include "logic/core/lookups.h"
 #include "logic/core/rights.h"
 #include "logic/purchasing/purchase_line_return.h"
+#include "logic/trade/docqueries.h"
 #include "ui/masterdata/partner.h"
 #include "ui/purchasing/cgjh.h"
-#include "ui/purchasing/querycolumns.h"
+#include "ui/trade/docqueryviews.h"
 #include "ui/trade/docwindow.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/windowregistry.h"
@@ -82,9 +83,8 @@ QueryViewSpec documentsView(TF_Cgth_Zdth* w)
     d.footer = {FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("品种合计：")),
                 FooterCell::count(QStringLiteral("g_name")), quantitySum("jh_sl"), sum("jh_zje")};
     d.detail = [](const QueryCriteria&, const TFGrid& master, int row) {
-        return SqlStatement{QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz "
-                                           "from jxc_jhsp a,jxc_goods b where a.g_sn=b.g_sn and a.j_sn=? order by a.id"),
-                            {master.value(row, QStringLiteral("j_sn")).toString()}};
+        return documentLinesStatement(QStringLiteral("jxc_jhsp"), QStringLiteral("j_sn"),
+                                      master.value(row, QStringLiteral("j_sn")).toString());
     };
     d.labelName = QStringLiteral("ghsname");
     d.label = [](const TFGrid& master, int row) {
@@ -120,14 +120,9 @@ QueryViewSpec summaryView()
     QueryGridSpec& m = v.main;
     m.objectName = QStringLiteral("cxGrid4");
     m.queryName = QStringLiteral("Q_GoodsHZ");
-    m.columns = {text("g_sn", "商品编号"), text("g_name", "商品名称", 200), text("dw_name", "单位"),
-                 quantity("sl", "数量"), money("zje", "总金额"), quantity("g_kc", "库存数量"),
-                 text("gg_name", "主演主唱", 140), text("color_name", "导演", 120), text("g_bz", "备注", 140)};
-    m.footer = {FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("品种合计：")),
-                FooterCell::count(QStringLiteral("g_name")), quantitySum("sl"), sum("zje"),
-                quantitySum("g_kc")};
+    m.columns = goodsSummaryColumns();
+    m.footer = goodsSummaryFooter();
     m.hint = Hint;
-    // Every line of the matching receipts counts, the discount-balancing goods included.
     m.statement = [](const QueryCriteria& c) {
         SqlConditions w;
         w.add(QStringLiteral("c.j_sn=d.j_sn and d.ghs_sn=e.ghs_sn"))
@@ -137,12 +132,8 @@ QueryViewSpec summaryView()
                          c.keyForms)
             .equalsIfSet(QStringLiteral("d.ck_sn"), c.filter(Warehouse))
             .equalsIfSet(QStringLiteral("d.a_name"), c.filter(Operator));
-        return SqlStatement{
-            QStringLiteral("select a.g_sn,a.g_name,a.dw_name,a.g_kc,a.gg_name,a.color_name,a.g_sccs,a.g_bz,b.sl,b.zje "
-                           "from jxc_goods a,(select c.g_sn,sum(c.jh_sl) as sl,sum(c.jh_zje) as zje from jxc_jhsp c,"
-                           "jxc_jhd d,jxc_ghsxx e") +
-                w.where() + QStringLiteral(" group by c.g_sn) b where a.g_sn=b.g_sn order by a.id"),
-            w.params()};
+        return goodsSummaryStatement(QStringLiteral("jxc_jhsp c,jxc_jhd d,jxc_ghsxx e"), QStringLiteral("c.jh_sl"),
+                                     QStringLiteral("c.jh_zje"), w);
     };
 
     // The purchase movements of the current goods in every warehouse: the warehouse and
@@ -150,13 +141,8 @@ QueryViewSpec summaryView()
     QueryGridSpec d;
     d.objectName = QStringLiteral("cxGrid1");
     d.queryName = QStringLiteral("Q_GoodsList");
-    d.columns = {text("ghs_name", "供货商名称", 160), text("gl_kdrq", "开单日期"), text("gl_djh", "单据号", 130),
-                 text("g_sn", "商品编号"), text("g_name", "商品名称", 200), money("gl_dj", "单价"),
-                 quantity("gl_sl", "数量"), money("gl_zje", "总金额"), text("dw_name", "单位"),
-                 text("gg_name", "主演主唱", 140), text("color_name", "导演", 120), text("ck_name", "仓库名称"),
-                 text("u_name", "经办人")};
-    d.footer = {FooterCell::captionCount(QStringLiteral("ghs_name"), QStringLiteral("记录数：")),
-                quantitySum("gl_sl"), sum("gl_zje")};
+    d.columns = ledgerMovementColumns("gl_sl", "gl_zje");
+    d.footer = ledgerMovementFooter("gl_sl", "gl_zje");
     d.detail = [](const QueryCriteria& c, const TFGrid& master, int row) {
         SqlConditions w;
         w.add(QStringLiteral("a.ghs_sn=b.ghs_sn and a.gl_flag='cj' and a.g_sn=?"),
@@ -173,13 +159,7 @@ QueryViewSpec summaryView()
     d.label = [](const TFGrid& master, int row) { return master.value(row, QStringLiteral("g_name")).toString(); };
     v.detail = d;
 
-    QueryListPrint list = QueryListPrint::list(
-        QString(), QStringLiteral("btnPrinHz"), QStringLiteral("商品采购进货汇总表"),
-        {text("g_sn", "商品编号"), text("g_name", "商品名称"), text("dw_name", "单位"), quantity("sl", "数量"),
-         money("zje", "总金额"), quantity("g_kc", "库存数量"), text("gg_name", "主演主唱"), text("color_name", "导演")});
-    list.rowSums = {QStringLiteral("sl"), QStringLiteral("zje")};
-    list.countLine = true;
-    v.prints = {list};
+    v.prints = {goodsSummaryPrint(QStringLiteral("btnPrinHz"), QStringLiteral("商品采购进货汇总表"))};
     v.exports = {{QStringLiteral("汇总表(&Y)"), QStringLiteral("btnExport3"), QStringLiteral("cxGrid4")},
                  {QStringLiteral("商品采购明细表(&Z)"), QStringLiteral("btnExport4"), QStringLiteral("cxGrid1")}};
     v.exportMenuName = QStringLiteral("PopupMenu_Export2");
@@ -195,13 +175,8 @@ QueryViewSpec detailsView(TF_Cgth_Zdth* w)
     QueryGridSpec& m = v.main;
     m.objectName = QStringLiteral("cxGrid5");
     m.queryName = QStringLiteral("Q_GoodsList");
-    m.columns = {text("gl_kdrq", "开单日期"), text("gl_djh", "单据号", 130), text("g_sn", "商品编号"),
-                 text("g_name", "商品名称", 200), money("gl_dj", "单价"), quantity("gl_sl", "数量"),
-                 money("gl_zje", "总金额"), text("dw_name", "单位"), text("gg_name", "主演主唱", 140),
-                 text("color_name", "导演", 120), text("ck_name", "仓库"), text("u_name", "经办人"),
-                 text("ghs_name", "供货商名称", 160)};
-    m.footer = {FooterCell::caption(QStringLiteral("gl_kdrq"), QStringLiteral("记录数：")),
-                FooterCell::count(QStringLiteral("gl_djh")), quantitySum("gl_sl"), sum("gl_zje")};
+    m.columns = ledgerDetailColumns("gl_sl", "gl_zje");
+    m.footer = ledgerDetailFooter("gl_sl", "gl_zje");
     m.statement = [](const QueryCriteria& c) {
         SqlConditions w;
         w.add(QStringLiteral("gl_flag='cj' and gl_djh<>''"))

@@ -481,7 +481,8 @@ TEST_F(ReturnQueryTest, ReturnsInThreeViewsWithPositiveAmounts)
     child<QRadioButton>(tab.get(), "rMxb")->click();
     EXPECT_EQ(column(tab->mainGrid(), "gl_djh"), QStringList{T1});
     EXPECT_EQ(tab->mainGrid()->footerText("zje"), "￥16.00");
-    EXPECT_EQ(tab->mainGrid()->footerText("gl_kdrq"), "记录数：1");
+    EXPECT_EQ(tab->mainGrid()->footerText("gl_kdrq"), "记录数：");
+    EXPECT_EQ(tab->mainGrid()->footerText("gl_djh"), "1");
 
     click(tab.get(), "btn_Exit");
     EXPECT_EQ(exits, 1);
