@@ -75,6 +75,15 @@ QueryListPrint QueryListPrint::command(const QString& caption, const QString& ob
     return p;
 }
 
+QueryViewSpec QueryViewSpec::named(const QString& caption, const QString& radioName, const QString& panelName)
+{
+    QueryViewSpec v;
+    v.caption = caption;
+    v.radioName = radioName;
+    v.panelName = panelName;
+    return v;
+}
+
 QueryButton QueryButton::print(const QString& caption, const QString& objectName)
 {
     return {QueryCommand::Print, caption, objectName, {}};

@@ -14,8 +14,7 @@
 //
 //     QueryPanelSpec s;
 //     s.keyLabel = "按供货商/单据号查询：";
-//     QueryViewSpec docs;
-//     docs.caption = "单据表";  docs.radioName = "rDjb";  docs.panelName = "RzPanel_Djb";
+//     QueryViewSpec docs = QueryViewSpec::named("单据表", "rDjb", "RzPanel_Djb"); // radio, page
 //     docs.main.objectName = "cxGrid2";  docs.main.queryName = "Q_Jhd";
 //     docs.main.columns = {GridColumn::text("j_sn", "单据号"), GridColumn::amountDoc("j_yfje", "应付金额"), ...};
 //     docs.main.footer = {FooterCell::caption("j_sn", "单据合计："), FooterCell::count("j_jhrq"),
@@ -55,7 +54,7 @@
 //
 // A page that is not a grid (the sales chart) gives makePage and run instead of a main grid:
 //
-//     QueryViewSpec chart;  chart.caption = "日销售统计图";  chart.radioName = "rTjt";
+//     QueryViewSpec chart = QueryViewSpec::named("日销售统计图", "rTjt", "RzPanel_Tjt");
 //     chart.makePage = [this](QWidget* parent) { return chartView_ = new QChartView(parent); };
 //     chart.run = [this](const QueryCriteria& c) { fillChart(c); };
 //
@@ -176,6 +175,8 @@ struct QueryViewSpec {
     // A page that is not a grid: made once, filled by `run` at each search of the view.
     std::function<QWidget*(QWidget* parent)> makePage;
     std::function<void(const QueryCriteria&)> run;
+
+    static QueryViewSpec named(const QString& caption, const QString& radioName, const QString& panelName);
 };
 
 enum class QueryCommand { Print, Export, Custom };

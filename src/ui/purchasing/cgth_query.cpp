@@ -19,15 +19,10 @@ QString cgthBuiltInReport()
     return QStringLiteral("<html><body><p align=\"center\">采购退货单</p>{{#rows}}<p>{{g_name}} {{th_sl}} {{th_zje}}</p>{{/rows}}</body></html>");
 }
 
-const QString Warehouse = QStringLiteral("ck_sn");
-const QString Operator = QStringLiteral("a_name");
 
 QueryViewSpec documentsView(PurchaseReturnQuery* q)
 {
-    QueryViewSpec v;
-    v.caption = QStringLiteral("单据表");
-    v.radioName = QStringLiteral("rDjb");
-    v.panelName = QStringLiteral("RzPanel_Djb");
+    QueryViewSpec v = QueryViewSpec::named(QStringLiteral("单据表"), QStringLiteral("rDjb"), QStringLiteral("RzPanel_Djb"));
     QueryGridSpec& m = v.main;
     m.objectName = QStringLiteral("cxGridThd");
     m.queryName = QStringLiteral("Q_Thd");
@@ -44,9 +39,8 @@ QueryViewSpec documentsView(PurchaseReturnQuery* q)
         w.add(QStringLiteral("a.ghs_sn=b.ghs_sn and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn"))
             .containsAny({QStringLiteral("a.gl_djh"), QStringLiteral("b.ghs_name"), QStringLiteral("b.ghs_jm")},
                          c.keyForms)
-            .period(QStringLiteral("a.th_thrq"), c.period)
-            .equalsIfSet(QStringLiteral("a.ck_sn"), c.filter(Warehouse))
-            .equalsIfSet(QStringLiteral("a.a_name"), c.filter(Operator));
+            .period(QStringLiteral("a.th_thrq"), c.period);
+        addPurchaseSearchFilters(w, c, QStringLiteral("a."));
         return SqlStatement{
             QStringLiteral("select a.*,a.th_yfje-a.th_sfje as wfje,-1*a.th_yfje as yfje,-1*a.th_sfje as sfje,"
                            "b.ghs_name,b.ghs_jm,c.ck_name,d.u_name,'采购退货' as gtype,0 as yhje "
@@ -91,10 +85,7 @@ QueryViewSpec documentsView(PurchaseReturnQuery* q)
 
 QueryViewSpec summaryView(PurchaseReturnQuery* q)
 {
-    QueryViewSpec v;
-    v.caption = QStringLiteral("汇总表");
-    v.radioName = QStringLiteral("rHzb");
-    v.panelName = QStringLiteral("RzPanel_Hzb");
+    QueryViewSpec v = QueryViewSpec::named(QStringLiteral("汇总表"), QStringLiteral("rHzb"), QStringLiteral("RzPanel_Hzb"));
     QueryGridSpec& m = v.main;
     m.objectName = QStringLiteral("cxGridThHz");
     m.queryName = QStringLiteral("Q_ThGoodsHZ");
@@ -105,9 +96,8 @@ QueryViewSpec summaryView(PurchaseReturnQuery* q)
         w.add(QStringLiteral("c.gl_djh=d.gl_djh and d.ghs_sn=e.ghs_sn"))
             .period(QStringLiteral("d.th_thrq"), c.period)
             .containsAny({QStringLiteral("d.gl_djh"), QStringLiteral("e.ghs_name"), QStringLiteral("e.ghs_jm")},
-                         c.keyForms)
-            .equalsIfSet(QStringLiteral("d.ck_sn"), c.filter(Warehouse))
-            .equalsIfSet(QStringLiteral("d.a_name"), c.filter(Operator));
+                         c.keyForms);
+        addPurchaseSearchFilters(w, c, QStringLiteral("d."));
         return goodsSummaryStatement(QStringLiteral("jxc_thsp c,jxc_thd d,jxc_ghsxx e"), QStringLiteral("c.th_sl"),
                                      QStringLiteral("c.th_zje"), w);
     };
@@ -139,10 +129,7 @@ QueryViewSpec summaryView(PurchaseReturnQuery* q)
 
 QueryViewSpec detailsView(PurchaseReturnQuery* q)
 {
-    QueryViewSpec v;
-    v.caption = QStringLiteral("明细表");
-    v.radioName = QStringLiteral("rMxb");
-    v.panelName = QStringLiteral("RzPanel_Mxb");
+    QueryViewSpec v = QueryViewSpec::named(QStringLiteral("明细表"), QStringLiteral("rMxb"), QStringLiteral("RzPanel_Mxb"));
     QueryGridSpec& m = v.main;
     m.objectName = QStringLiteral("cxGridThMx");
     m.queryName = QStringLiteral("Q_ThGoodsList");
@@ -152,9 +139,8 @@ QueryViewSpec detailsView(PurchaseReturnQuery* q)
         SqlConditions w;
         w.add(QStringLiteral("gl_flag='ct'"))
             .containsAny({QStringLiteral("gl_djh"), QStringLiteral("ghs_name")}, c.keyForms)
-            .period(QStringLiteral("gl_kdrq"), c.period)
-            .equalsIfSet(QStringLiteral("ck_sn"), c.filter(Warehouse))
-            .equalsIfSet(QStringLiteral("a_name"), c.filter(Operator));
+            .period(QStringLiteral("gl_kdrq"), c.period);
+        addPurchaseSearchFilters(w, c);
         return SqlStatement{QStringLiteral("select *,(-1*gl_sl) as sl,(-1*gl_zje) as zje from jxc_goodslist") +
                                 w.where() + QStringLiteral(" order by id"),
                             w.params()};

@@ -36,8 +36,7 @@ SqlStatement receiptsStatement(const QueryCriteria& c, bool keyAndFilters)
                       c.keyForms);
     w.period(QStringLiteral("a.j_jhrq"), c.period);
     if (keyAndFilters)
-        w.equalsIfSet(QStringLiteral("a.ck_sn"), c.filter(Warehouse))
-            .equalsIfSet(QStringLiteral("a.a_name"), c.filter(Operator));
+        addPurchaseSearchFilters(w, c, QStringLiteral("a."));
     return {QStringLiteral("select a.*,a.j_yfje-a.j_sfje as wfje,b.ghs_name,") +
                 (keyAndFilters ? QStringLiteral("b.ghs_jm,") : QString()) +
                 QStringLiteral("c.ck_name,d.u_name,'采购进货' as gtype from jxc_jhd a,jxc_ghsxx b,jxc_ckxx c,jxc_user d") +
@@ -47,10 +46,7 @@ SqlStatement receiptsStatement(const QueryCriteria& c, bool keyAndFilters)
 
 QueryViewSpec documentsView(TF_Cgth_Zdth* w)
 {
-    QueryViewSpec v;
-    v.caption = QStringLiteral("单据表");
-    v.radioName = QStringLiteral("rDjb");
-    v.panelName = QStringLiteral("RzPanel_Djb");
+    QueryViewSpec v = QueryViewSpec::named(QStringLiteral("单据表"), QStringLiteral("rDjb"), QStringLiteral("RzPanel_Djb"));
     QueryGridSpec& m = v.main;
     m.objectName = QStringLiteral("cxGrid2");
     m.queryName = QStringLiteral("Q_Jhd");
@@ -113,10 +109,7 @@ QueryViewSpec documentsView(TF_Cgth_Zdth* w)
 
 QueryViewSpec summaryView()
 {
-    QueryViewSpec v;
-    v.caption = QStringLiteral("汇总表");
-    v.radioName = QStringLiteral("rHzb");
-    v.panelName = QStringLiteral("RzPanel_Hzb");
+    QueryViewSpec v = QueryViewSpec::named(QStringLiteral("汇总表"), QStringLiteral("rHzb"), QStringLiteral("RzPanel_Hzb"));
     QueryGridSpec& m = v.main;
     m.objectName = QStringLiteral("cxGrid4");
     m.queryName = QStringLiteral("Q_GoodsHZ");
@@ -129,9 +122,8 @@ QueryViewSpec summaryView()
             .period(QStringLiteral("d.j_jhrq"), c.period)
             .containsAny({QStringLiteral("d.j_sn"), QStringLiteral("e.ghs_name"), QStringLiteral("e.ghs_jm"),
                           QStringLiteral("e.ghs_sn")},
-                         c.keyForms)
-            .equalsIfSet(QStringLiteral("d.ck_sn"), c.filter(Warehouse))
-            .equalsIfSet(QStringLiteral("d.a_name"), c.filter(Operator));
+                         c.keyForms);
+        addPurchaseSearchFilters(w, c, QStringLiteral("d."));
         return goodsSummaryStatement(QStringLiteral("jxc_jhsp c,jxc_jhd d,jxc_ghsxx e"), QStringLiteral("c.jh_sl"),
                                      QStringLiteral("c.jh_zje"), w);
     };
@@ -168,10 +160,7 @@ QueryViewSpec summaryView()
 
 QueryViewSpec detailsView(TF_Cgth_Zdth* w)
 {
-    QueryViewSpec v;
-    v.caption = QStringLiteral("明细表");
-    v.radioName = QStringLiteral("rMxb");
-    v.panelName = QStringLiteral("RzPanel_Mxb");
+    QueryViewSpec v = QueryViewSpec::named(QStringLiteral("明细表"), QStringLiteral("rMxb"), QStringLiteral("RzPanel_Mxb"));
     QueryGridSpec& m = v.main;
     m.objectName = QStringLiteral("cxGrid5");
     m.queryName = QStringLiteral("Q_GoodsList");
@@ -181,9 +170,8 @@ QueryViewSpec detailsView(TF_Cgth_Zdth* w)
         SqlConditions w;
         w.add(QStringLiteral("gl_flag='cj' and gl_djh<>''"))
             .containsAny({QStringLiteral("gl_djh"), QStringLiteral("ghs_name")}, c.keyForms)
-            .period(QStringLiteral("gl_kdrq"), c.period)
-            .equalsIfSet(QStringLiteral("ck_sn"), c.filter(Warehouse))
-            .equalsIfSet(QStringLiteral("a_name"), c.filter(Operator));
+            .period(QStringLiteral("gl_kdrq"), c.period);
+        addPurchaseSearchFilters(w, c);
         return SqlStatement{QStringLiteral("select * from jxc_goodslist") + w.where() + QStringLiteral(" order by id"),
                             w.params()};
     };
@@ -342,6 +330,11 @@ void TF_Cgth_Zdth::btnRThClick()
 }
 
 // ---------------------------------------------------------------------------
+
+void addPurchaseSearchFilters(SqlConditions& w, const QueryCriteria& c, const QString& alias)
+{
+    w.equalsIfSet(alias + Warehouse, c.filter(Warehouse)).equalsIfSet(alias + Operator, c.filter(Operator));
+}
 
 bool runPurchaseAdvancedSearch(QueryPanel* panel)
 {

@@ -79,6 +79,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+// The advanced search's filters on the columns of a table alias ("a.", or '' for none): the
+// warehouse ck_sn and the operator a_name, each only while it is set.
+void addPurchaseSearchFilters(SqlConditions& w, const QueryCriteria& c, const QString& alias = {});
+
 // Shows the advanced search TF_Cgth_Zdth_Search and, when it was confirmed, puts its period
 // and supplier text into the panel, sets the panel's filters "ck_sn" (warehouse, '' for
 // "所有仓库") and "a_name" (operator, '' for "所有操作员") and searches. False when cancelled.
