@@ -4,6 +4,7 @@
 #include "ui/shell/corewindows.h"
 #include "ui/masterdata/masterdata_windows.h"
 #include "ui/purchasing/purchasing_windows.h"
+#include "ui/sales/sales_windows.h"
 
 void registerAllWindows()
 {
@@ -11,4 +12,5 @@ void registerAllWindows()
     registerMasterdataWindows();
     registerAdminWindows();
     registerPurchasingWindows();
+    registerSalesWindows();
 }

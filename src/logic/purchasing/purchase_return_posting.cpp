@@ -2,11 +2,16 @@
 
 #include "logic/core/books.h"
 #include "logic/core/oplog.h"
+#include "logic/purchasing/purchase_whole_return.h"
 
 PostingResult postPurchaseReturn(Database& db, const PurchaseReturn& r)
 {
     Transaction tx(db);
     refuseSecondPosting(db, "jxc_thd", "gl_djh", r.number);
+    // A receipt is returned whole once, whichever window prepared the return.
+    if (!r.sourceReceipt.isEmpty() &&
+        db.exists(QStringLiteral("select j_sn from jxc_jhd where j_sn=? and j_th=1"), {r.sourceReceipt}))
+        throw DbError(AlreadyReturnedWholeText);
 
     const QString day = documentDayText(r.date);
     const QString month = documentMonthText(r.date);

@@ -37,5 +37,6 @@ struct PurchaseReturn {
 // month's totals, per line the stock (no cost change), the goods totals (last
 // purchase price := return price), the ledger ("ct", profit 0) and the movement by
 // day, the log line "增加采购退货单<number>，共<N>种商品" and the whole-return mark
-// on the source receipt. All or nothing; a number already posted is refused.
+// on the source receipt. All or nothing; a number already posted is refused, and so is
+// a whole return of a receipt already marked ("该单据已经进行过整单退货，不能重复退货！").
 PostingResult postPurchaseReturn(Database& db, const PurchaseReturn& ret);

@@ -2,6 +2,7 @@
 
 #include "logic/core/appstate.h"
 #include "logic/core/books.h"
+#include "logic/core/lookups.h"
 
 namespace {
 
@@ -132,6 +133,21 @@ Money proposedPurchasePrice(Database& db, const QString& goods)
         column = QStringLiteral("g_jj");
     return Money::fromVariant(
         db.queryValue(QStringLiteral("select %1 from jxc_goods where g_sn=?").arg(column), {goods}));
+}
+
+Money proposedSalePrice(Database& db, const QString& goods)
+{
+    return proposedSalePrice(db, goods,
+                             Money::fromVariant(db.queryValue(QStringLiteral("select g_sj from jxc_goods where g_sn=?"),
+                                                              {goods})));
+}
+
+Money proposedSalePrice(Database& db, const QString& goods, Money startingPrice)
+{
+    if (OptSalesPriceMode == QLatin1String("1"))
+        if (const std::optional<Money> last = getLastSalePrice(db, goods))
+            return *last;
+    return startingPrice;
 }
 
 bool queueBarcodeLabel(Database& db, const QString& goods)

@@ -66,6 +66,12 @@ QString findGoodsByBarcode(Database& db, const QString& code);
 // OptPurchasePriceMode: "1" the last purchase price g_scjj, "2" the preset purchase price
 // g_jj, otherwise the average purchase price g_pjjj. 0 for unknown goods.
 Money proposedPurchasePrice(Database& db, const QString& goods);
+// The price a new sales line proposes for the goods: its sale price g_sj, or, when
+// OptSalesPriceMode is "1", the goods' last sale price (any customer) once it was ever sold.
+// 0 for unknown goods.
+Money proposedSalePrice(Database& db, const QString& goods);
+// The same rule over another starting price (a quotation): the last sale price replaces it.
+Money proposedSalePrice(Database& db, const QString& goods, Money startingPrice);
 
 // Puts the goods on the barcode-label list jxc_tm (one label) when it has a barcode and is
 // not on the list yet. True when a row was added.

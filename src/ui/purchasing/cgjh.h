@@ -47,25 +47,7 @@ protected:
     void modifyLine() override;
     void askShortfall(Money shortfall) override;
     DocumentPrint documentPrint() override;
-    void aboutToShowGridMenu() override;
-
-private:
-    // Opens a window of the supplier's accounts or documents with the hand-off values, then
-    // clears them and reopens the supplier list.
-    void openSupplierWindow(const QString& className, std::optional<Command> command, const QString& caller);
-    void updateLinks();
-
-    QList<QPair<QAction*, QString>> links_;   // menu items and the window each opens
-    QList<QAction*> lineItems_;               // grid items enabled only with lines
 };
-
-// The built-in layout of the receipt's print (report/cgjh.html when present).
-QString cgjhBuiltInReport();
-// The receipt's print: its lines, the company, the supplier's contact, the number and the
-// operator of the lines; the window adds the header values it shows.
-DocumentPrint receiptPrint(Database& db, const QString& number, const QString& supplierSn);
-// The print of a saved receipt, every value read from its header (the purchase query).
-DocumentPrint savedReceiptPrint(Database& db, const QString& number);
 
 class TF_Cgjh_Save_Cecl : public ShortfallDialog {
     Q_OBJECT

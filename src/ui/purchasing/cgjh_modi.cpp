@@ -62,7 +62,6 @@ void TF_Cgjh_Modi::formShow()
             goods = line.value(QStringLiteral("g_sn")).toString();
             price = Money::fromVariant(line.value(QStringLiteral("th_dj")));
             quantity = Money::fromVariant(line.value(QStringLiteral("th_sl")));
-            oldAmount_ = Money::fromVariant(line.value(QStringLiteral("th_zje")));
             priceLabel()->setText(QStringLiteral("退货单价："));
             info()->loadGoods(db, goods);
             target_ = Target::ReturnLine;
@@ -90,7 +89,8 @@ void TF_Cgjh_Modi::btnOKClick()
                 return;
             updateDocumentLine(db, ret->spec().store, ret->number(), id_, price(), quantity());
             ret->reloadLines();
-            ret->adjustPayable(price() * quantity() - oldAmount_);
+            // The amount due follows the stored lines.
+            ret->updateBottomJe();
         }
     });
     if (ok)

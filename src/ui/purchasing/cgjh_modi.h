@@ -5,7 +5,7 @@
 // TF_Cgjh_Modi, shared: opened by the purchase goods picker (HandoffCaller "cgjh_add") on its
 // current pick-list row, by the purchase-return picker (HandoffMode2 "6", turned into "4") on
 // its row, or by the purchase return window (HandoffMode2 "7") on its current line, whose
-// amount due and refund then move by the change of the line's amount.
+// amount due and refund then follow the stored lines.
 //
 // TF_Cgjh_Modi2: the current line of the open purchase receipt (HandoffText its id).
 //
@@ -26,7 +26,6 @@ private:
     enum class Target { None, PickRow, ReturnLine };
     Target target_ = Target::None;
     qint64 id_ = 0;
-    Money oldAmount_;
 };
 
 class TF_Cgjh_Modi2 : public LineEntryDialog {

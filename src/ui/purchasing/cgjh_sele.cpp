@@ -10,14 +10,9 @@
 #include <QBoxLayout>
 #include <QLabel>
 
-namespace {
-
-QuantityDialogSpec seleSpec()
+QuantityDialogSpec purchaseQuantityDialogSpec()
 {
     QuantityDialogSpec s;
-    s.className = QStringLiteral("TF_Cgjh_Sele");
-    s.caption = QStringLiteral("商品信息(采购进货)");
-    s.priceCaption = QStringLiteral("参考进价：");
     s.historyCaption = QStringLiteral("该商品进货记录");
     s.historyQuery = QStringLiteral("Q_JhLs");
     s.historyStatement = QStringLiteral("select b.j_jhrq,a.* from jxc_jhsp a,jxc_jhd b where a.j_sn=b.j_sn "
@@ -42,6 +37,17 @@ QuantityDialogSpec seleSpec()
                       GridColumn::text(QStringLiteral("gb_note"), QStringLiteral("备注"), 160)};
     s.quotePriceField = QStringLiteral("gb_bj");
     s.searchClass = QStringLiteral("TF_Cgjh_Sele_Search");
+    return s;
+}
+
+namespace {
+
+QuantityDialogSpec seleSpec()
+{
+    QuantityDialogSpec s = purchaseQuantityDialogSpec();
+    s.className = QStringLiteral("TF_Cgjh_Sele");
+    s.caption = QStringLiteral("商品信息(采购进货)");
+    s.priceCaption = QStringLiteral("参考进价：");
     s.searchTag = QStringLiteral("jh");
     return s;
 }

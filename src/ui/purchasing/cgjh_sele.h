@@ -22,6 +22,11 @@
 
 class QLabel;
 
+// What both purchasing line dialogs list under the goods: the goods' saved receipt lines
+// ("该商品进货记录", Q_JhLs) and the supplier's quotations (Q_Zjbj), with the search by
+// receipt number TF_Cgjh_Sele_Search. The dialog sets its class, captions and search tag.
+QuantityDialogSpec purchaseQuantityDialogSpec();
+
 class TF_Cgjh_Sele : public QuantityDialog {
     Q_OBJECT
 public:

@@ -1,24 +1,19 @@
 #include "ui/purchasing/cgth_query.h"
 
-#include "logic/core/amountwords.h"
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "logic/trade/docqueries.h"
+#include "ui/purchasing/cgth.h"
 #include "ui/purchasing/cgth_zdth.h"
+#include "ui/widgets/windowregistry.h"
 #include "ui/trade/docqueryviews.h"
 
-#include <QDialog>
+#include <QShowEvent>
+#include <QVBoxLayout>
 
 namespace {
 
 using namespace querycols;
-
-// Until the return window's own print layout is here.
-QString cgthBuiltInReport()
-{
-    return QStringLiteral("<html><body><p align=\"center\">采购退货单</p>{{#rows}}<p>{{g_name}} {{th_sl}} {{th_zje}}</p>{{/rows}}</body></html>");
-}
-
 
 QueryViewSpec documentsView(PurchaseReturnQuery* q)
 {
@@ -161,26 +156,56 @@ QueryViewSpec detailsView(PurchaseReturnQuery* q)
 
 } // namespace
 
-PurchaseReturnQuery::PurchaseReturnQuery(std::function<void()> exit, QWidget* parent)
-    : QueryPanel(parent)
+PurchaseReturnQuery::PurchaseReturnQuery(QWidget* parent)
+    : DocQueryPage(parent)
 {
-    setObjectName(QStringLiteral("cxTab2"));
+    setObjectName(QStringLiteral("PurchaseReturnQuery"));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    panel_ = new QueryPanel(this);
+    lay->addWidget(panel_);
     QueryPanelSpec s;
-    s.periodTo = QStringLiteral("至");
     s.keyLabel = QStringLiteral("供货商/单据号：");
     s.views = {documentsView(this), summaryView(this), detailsView(this)};
     s.buttons = {QueryButton::custom(QStringLiteral("查看单据"), QStringLiteral("btn_ChaKan"), [this] { btn_ChaKanClick(); }),
                  QueryButton::custom(QStringLiteral("高级查询"), QStringLiteral("btn_Search"), [this] { btn_SearchClick(); }),
-                 QueryButton::custom(QStringLiteral("退出"), QStringLiteral("btn_Exit"), [exit = std::move(exit)] {
-                     if (exit)
-                         exit();
-                 })};
-    build(s);
+                 QueryButton::custom(QStringLiteral("退出"), QStringLiteral("btn_Exit"), [this] { Q_EMIT closeRequested(); })};
+    panel_->build(s);
+    connect(panel_, &QueryPanel::searched, this, [this] { stale_ = false; });
+}
+
+void PurchaseReturnQuery::resetQuery()
+{
+    panel_->clearFilters();
+    panel_->setCurrentView(Documents, false);
+    panel_->setPeriod(defaultQueryRange());
+    stale_ = true;
+    if (isVisible())
+        runSearch();
+}
+
+void PurchaseReturnQuery::runSearch()
+{
+    panel_->search();
+}
+
+void PurchaseReturnQuery::showEvent(QShowEvent* event)
+{
+    DocQueryPage::showEvent(event);
+    if (stale_)
+        runSearch();
+}
+
+void PurchaseReturnQuery::closeQueries()
+{
+    for (const char* name : {"Q_Thd", "Q_Thsp2", "Q_ThGoodsHZ", "Q_GoodsListTh", "Q_ThGoodsList"})
+        F_DataModule->query(QString::fromLatin1(name)).close();
+    stale_ = true;
 }
 
 QString PurchaseReturnQuery::currentReturn() const
 {
-    const TFGrid* g = currentView() == Documents ? mainGrid() : currentView() == Summary ? detailGrid() : mainGrid();
+    const TFGrid* g = panel_->currentView() == Summary ? panel_->detailGrid() : panel_->mainGrid();
     if (!g || g->rowCount() == 0)
         return {};
     return g->currentValue(QStringLiteral("gl_djh")).toString();
@@ -189,59 +214,20 @@ QString PurchaseReturnQuery::currentReturn() const
 void PurchaseReturnQuery::btn_ChaKanClick()
 {
     const QString number = currentReturn();
-    if (number.isEmpty())
+    auto* ret = WindowRegistry::instance().get<TF_Cgth>(QStringLiteral("TF_Cgth"));
+    if (number.isEmpty() || !ret)
         return;
-    runGuarded([&] { savedReturnPrint(F_DataModule->db(), number).report().preview(this); }, this);
+    runGuarded([&] { ret->savedReturnPrint(number).report().preview(this); }, this);
 }
 
 void PurchaseReturnQuery::btn_SearchClick()
 {
     HandoffCaller = QStringLiteral("cgth");
     HandoffDocKind.clear();
-    runPurchaseAdvancedSearch(this);
+    runPurchaseAdvancedSearch(panel_);
 }
 
-// ---------------------------------------------------------------------------
-
-DocumentPrint savedReturnPrint(Database& db, const QString& number)
+void registerPurchaseReturnQuery()
 {
-    const QVariantMap h =
-        db.selectRows(QStringLiteral("select a.*,b.ck_name,c.u_name from jxc_thd a,jxc_ckxx b,jxc_user c where "
-                                     "a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.gl_djh=?"),
-                      {number})
-            .value(0);
-    const QVariantMap g = db.selectRows(QStringLiteral("select * from jxc_ghsxx where ghs_sn=?"),
-                                        {h.value(QStringLiteral("ghs_sn")).toString()})
-                              .value(0);
-    DocumentPrint p;
-    p.reportName = QStringLiteral("cgth");
-    p.builtIn = cgthBuiltInReport();
-    p.statement = QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from jxc_thsp a,"
-                                 "jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id");
-    p.params = {number};
-    const QString twoDecimals = QStringLiteral(",0.00");
-    p.numberFields = {{QStringLiteral("th_dj"), twoDecimals},
-                      {QStringLiteral("th_sl"), QString()},
-                      {QStringLiteral("th_zje"), twoDecimals}};
-    p.sums = {{QStringLiteral("th_sl"), QStringLiteral("sumSl"), QString()},
-              {QStringLiteral("th_zje"), QStringLiteral("sumZje"), twoDecimals}};
-    QVariantMap& v = p.variables;
-    v.insert(QStringLiteral("comName"), CompanyName);
-    v.insert(QStringLiteral("comTele"), CompanyTele);
-    v.insert(QStringLiteral("comAddress"), CompanyAddress);
-    v.insert(QStringLiteral("ghsName"), g.value(QStringLiteral("ghs_name")).toString());
-    v.insert(QStringLiteral("ghsLxr"), g.value(QStringLiteral("ghs_lxr")).toString());
-    v.insert(QStringLiteral("ghsTele"), g.value(QStringLiteral("ghs_tele")).toString());
-    v.insert(QStringLiteral("ghsAddress"), g.value(QStringLiteral("ghs_address")).toString());
-    v.insert(QStringLiteral("ckName"), h.value(QStringLiteral("ck_name")).toString());
-    v.insert(QStringLiteral("jhDate"), h.value(QStringLiteral("th_thrq")).toString());
-    v.insert(QStringLiteral("Note"), h.value(QStringLiteral("th_note")).toString());
-    v.insert(QStringLiteral("uName"), h.value(QStringLiteral("u_name")).toString());
-    // Stored negative, printed as the positive amounts due and refunded.
-    v.insert(QStringLiteral("yf"), getAmountInWords(-Money::fromVariant(h.value(QStringLiteral("th_yfje")))));
-    v.insert(QStringLiteral("sf"), getAmountInWords(-Money::fromVariant(h.value(QStringLiteral("th_sfje")))));
-    v.insert(QStringLiteral("gl_djh"), number);
-    v.insert(QStringLiteral("aName"),
-             db.queryScalar(QStringLiteral("select a_name from jxc_thsp where gl_djh=? order by id limit 1"), {number}));
-    return p;
+    registerDocQueryPage(QStringLiteral("TF_Cgth"), [](QWidget* window) { return new PurchaseReturnQuery(window); });
 }

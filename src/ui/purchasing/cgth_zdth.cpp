@@ -1,5 +1,6 @@
 #include "ui/purchasing/cgth_zdth.h"
 
+#include "logic/core/amountwords.h"
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "logic/core/lookups.h"
@@ -7,9 +8,8 @@
 #include "logic/purchasing/purchase_line_return.h"
 #include "logic/trade/docqueries.h"
 #include "ui/masterdata/partner.h"
-#include "ui/purchasing/cgjh.h"
 #include "ui/trade/docqueryviews.h"
-#include "ui/trade/docwindow.h"
+#include "ui/purchasing/cgth.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/windowregistry.h"
 
@@ -302,6 +302,19 @@ bool TF_Cgth_Zdth::mayReturn()
 
 void TF_Cgth_Zdth::btn_ZdthClick()
 {
+    const QString receipt = currentReceipt();
+    if (receipt.isEmpty() || !mayReturn())
+        return;
+    auto* ret = WindowRegistry::instance().get<TF_Cgth>(ReturnWindow);
+    // The return window copies the lines and takes the receipt's header, or refuses.
+    if (!ret || !ret->takeWholeReturn(receipt))
+        return;
+    // Beneath this query the return window now holds the copied return.
+    if (HandoffMode == QLatin1String("cgth")) {
+        reject();
+        return;
+    }
+    WindowRegistry::instance().show(ReturnWindow);
 }
 
 void TF_Cgth_Zdth::btnRThClick()
@@ -309,7 +322,7 @@ void TF_Cgth_Zdth::btnRThClick()
     const TFGrid* lines = panel()->grid(QStringLiteral("cxGrid3"));
     if (panel()->currentView() != Documents || !lines || lines->rowCount() == 0 || !mayReturn())
         return;
-    auto* ret = qobject_cast<TF_DocWindow*>(WindowRegistry::instance().get(ReturnWindow));
+    auto* ret = WindowRegistry::instance().get<TF_Cgth>(ReturnWindow);
     if (!ret)
         return;
     // Beneath this query the open return takes the line; otherwise a new return does.
@@ -330,6 +343,29 @@ void TF_Cgth_Zdth::btnRThClick()
 }
 
 // ---------------------------------------------------------------------------
+
+DocumentPrint savedReceiptPrint(Database& db, const QString& number)
+{
+    const QVariantMap h =
+        db.selectRows(QStringLiteral("select a.*,b.ck_name,c.u_name from jxc_jhd a,jxc_ckxx b,jxc_user c where "
+                                     "a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.j_sn=?"),
+                      {number})
+            .value(0);
+    DocumentPrint p = tradeDocumentPrint(
+        db, QStringLiteral("cgjh"), PurchaseReceiptLines,
+        QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from jxc_jhsp a,jxc_goods b "
+                       "where a.g_sn=b.g_sn and a.j_sn=? order by a.id"),
+        number, PartnerKind::Supplier, h.value(QStringLiteral("ghs_sn")).toString());
+    QVariantMap& v = p.variables;
+    v.insert(QStringLiteral("jSn"), number);
+    v.insert(QStringLiteral("ckName"), h.value(QStringLiteral("ck_name")).toString());
+    v.insert(QStringLiteral("jhDate"), h.value(QStringLiteral("j_jhrq")).toString());
+    v.insert(QStringLiteral("uName"), h.value(QStringLiteral("u_name")).toString());
+    v.insert(QStringLiteral("Note"), h.value(QStringLiteral("j_note")).toString());
+    v.insert(QStringLiteral("yf"), getAmountInWords(Money::fromVariant(h.value(QStringLiteral("j_yfje")))));
+    v.insert(QStringLiteral("sf"), getAmountInWords(Money::fromVariant(h.value(QStringLiteral("j_sfje")))));
+    return p;
+}
 
 void addPurchaseSearchFilters(SqlConditions& w, const QueryCriteria& c, const QString& alias)
 {

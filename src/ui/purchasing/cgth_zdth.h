@@ -16,6 +16,7 @@
 #include "ui/blocks/masterlist.h"
 #include "ui/blocks/querypanel.h"
 #include "ui/blocks/querysearch.h"
+#include "ui/trade/docprint.h"
 
 class TF_Cgth_Zdth : public TF_QueryWindow {
     Q_OBJECT
@@ -78,6 +79,9 @@ protected:
     QString pickTag() const override;
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+// The print of a saved receipt with the receipt's template, every value read from its header.
+DocumentPrint savedReceiptPrint(Database& db, const QString& number);
 
 // The advanced search's filters on the columns of a table alias ("a.", or '' for none): the
 // warehouse ck_sn and the operator a_name, each only while it is set.

@@ -4,8 +4,11 @@
 // window's built-in layout when the file is missing), the document's variables and one
 // detail row per line.
 //
+// The built-in layout is the one the program ships in its report folder, compiled in
+// (":/report/<name>.html"), unless the kind gives its own.
+//
 //     DocumentPrint p;
-//     p.reportName = "cgjh";  p.builtIn = cgjhBuiltInReport();
+//     p.reportName = "cgjh";
 //     p.variables = {{"comName", CompanyName}, {"yf", getAmountInWords(payable)}, ...};
 //     p.statement = "select a.*,b.g_name,... from jxc_jhsp a,jxc_goods b where ... and j_sn=? order by a.id";
 //     p.params = {number};
@@ -14,6 +17,9 @@
 //     TFReport rep = p.report();           // rows carry xh (1, 2, ...) and the fields, numbers formatted
 //     rep.preview(this);  rep.print(this, copies);  rep.exportPdf(path);
 
+#include "logic/core/database.h"
+#include "logic/core/ledger_books.h"
+#include "logic/masterdata/partner_store.h"
 #include "ui/widgets/report.h"
 
 #include <QList>
@@ -32,7 +38,7 @@ struct DocumentPrint {
     };
 
     QString reportName;
-    QString builtIn;
+    QString builtIn;             // '' the shipped layout of reportName
     QVariantMap variables;
     QString statement;           // the detail rows; values bound
     QVariantList params;
@@ -42,3 +48,15 @@ struct DocumentPrint {
     // Reads the rows and builds the report. Throws DbError.
     TFReport report() const;
 };
+
+// The layout shipped as report/<name>.html, as compiled into the program ('' when none).
+QString shippedReportLayout(const QString& reportName);
+
+// What a trade document prints whoever shows it: its lines (rowsStatement, one "?" for the
+// number) with price, quantity and amount formatted and summed (sumSl, sumZje), the company,
+// the partner's name and contact as stored ("ghsName", "ghsLxr", "ghsTele", "ghsAddress", or
+// "kh..." for a customer) and the operator of its first line ("aName"). The document window
+// adds what it shows; a query adds the saved header's values.
+DocumentPrint tradeDocumentPrint(Database& db, const QString& reportName, const LineTable& lines,
+                                 const QString& rowsStatement, const QString& number, PartnerKind partnerKind,
+                                 const QString& partnerSn);

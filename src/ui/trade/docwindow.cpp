@@ -1,5 +1,6 @@
 #include "ui/trade/docwindow.h"
 
+#include "logic/core/amountwords.h"
 #include "logic/core/appstate.h"
 #include "logic/core/books.h"
 #include "logic/base/clock.h"
@@ -132,6 +133,7 @@ void TF_DocWindow::buildUi()
     btnDetail->setPopupMode(QToolButton::InstantPopup);
     detailMenu_ = new QMenu(btnDetail);
     detailMenu_->setObjectName(QStringLiteral("PopupDetail"));
+    connect(detailMenu_, &QMenu::aboutToShow, this, &TF_DocWindow::updateLinks);
     btnDetail->setMenu(detailMenu_);
     bal->addWidget(btnDetail, int(spec_.balanceCaptions.size()) + 1, 1);
     top->addWidget(balancePanel_);
@@ -139,6 +141,7 @@ void TF_DocWindow::buildUi()
 
     // Commands.
     auto* cmds = new QHBoxLayout;
+    commands_ = cmds;
     btnAddOld_ = makeButton(spec_.addOldCaption, QStringLiteral("btnAddOld"), this);
     btnAddNew_ = makeButton(spec_.addNewCaption, QStringLiteral("btnAddNew"), this);
     btnAddNew_->setVisible(spec_.addNewVisible);
@@ -148,6 +151,7 @@ void TF_DocWindow::buildUi()
     btnInOut_->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
     btnInOut_->setPopupMode(QToolButton::InstantPopup);
     inOutMenu_ = new QMenu(btnInOut_);
+    connect(inOutMenu_, &QMenu::aboutToShow, this, &TF_DocWindow::updateLinks);
     btnInOut_->setMenu(inOutMenu_);
     btnInOut_->hide();
     btnModi_ = makeButton(QStringLiteral("修改"), QStringLiteral("btnModi"), this);
@@ -159,13 +163,16 @@ void TF_DocWindow::buildUi()
     printMenu_ = new QMenu(btnPrin_);
     QAction* prinW = action(printMenu_, QStringLiteral("打印单据(&W)"), QStringLiteral("btnPrin_W"));
     QAction* prinX = action(printMenu_, QStringLiteral("预览单据(&X)"), QStringLiteral("btnPrin_X"));
-    printMenu_->addSeparator();
-    // Has no behaviour of its own: the labels are printed from the barcode-label list.
-    action(printMenu_, QStringLiteral("直接打印单据中商品的条码(&Y)"), QStringLiteral("btnPrin_Y"));
-    QAction* prinZ = action(printMenu_, QStringLiteral("添加商品条码到打印清单中(&Z)"), QStringLiteral("btnPrin_Z"));
+    QAction* prinZ = nullptr;
+    if (spec_.barcodeLabelItems) {
+        printMenu_->addSeparator();
+        // Has no behaviour of its own: the labels are printed from the barcode-label list.
+        action(printMenu_, QStringLiteral("直接打印单据中商品的条码(&Y)"), QStringLiteral("btnPrin_Y"));
+        prinZ = action(printMenu_, QStringLiteral("添加商品条码到打印清单中(&Z)"), QStringLiteral("btnPrin_Z"));
+    }
     btnPrin_->setMenu(printMenu_);
     auto* btnOK = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnOK"), this);
-    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
+    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), spec_.exitButtonName, this);
     for (QWidget* w : std::initializer_list<QWidget*>{btnAddOld_, btnAddNew_, btnInOut_, btnModi_, btnDel_, btnPrin_})
         cmds->addWidget(w);
     cmds->addStretch();
@@ -194,7 +201,9 @@ void TF_DocWindow::buildUi()
     comUser_ = new QComboBox(this);
     comUser_->setObjectName(QStringLiteral("comUser"));
     comUser_->installEventFilter(this);
-    bottom->addWidget(comUser_, 0, 1);
+    handlerLine_ = new QHBoxLayout;
+    handlerLine_->addWidget(comUser_, 1);
+    bottom->addLayout(handlerLine_, 0, 1);
     sn2Label_ = new QLabel(QStringLiteral("原始单号："), this);
     bottom->addWidget(sn2Label_, 0, 2);
     tsn2_ = new QLineEdit(this);
@@ -208,7 +217,9 @@ void TF_DocWindow::buildUi()
     tnote_->setMaxLength(32);
     installTypingFilter(tnote_);
     tnote_->installEventFilter(this);
-    bottom->addWidget(tnote_, 1, 1, 1, 3);
+    noteLine_ = new QHBoxLayout;
+    noteLine_->addWidget(tnote_, 1);
+    bottom->addLayout(noteLine_, 1, 1, 1, 3);
     bottom->addWidget(new QLabel(spec_.payableLabel, this), 0, 4);
     auto* due = new QHBoxLayout;
     lFlag_ = new QLabel(QStringLiteral("￥"), this);
@@ -267,7 +278,8 @@ void TF_DocWindow::buildUi()
     connect(btnDel_, &QPushButton::clicked, this, &TF_DocWindow::btnDelClick);
     connect(prinW, &QAction::triggered, this, &TF_DocWindow::btnPrin_WClick);
     connect(prinX, &QAction::triggered, this, &TF_DocWindow::btnPrin_XClick);
-    connect(prinZ, &QAction::triggered, this, &TF_DocWindow::btnPrin_ZClick);
+    if (prinZ)
+        connect(prinZ, &QAction::triggered, this, &TF_DocWindow::btnPrin_ZClick);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnExit, &QPushButton::clicked, this, &TF_DocWindow::reject);
     connect(btnYhzhClose, &QToolButton::clicked, this, &TF_DocWindow::hideAccountPanel);
@@ -285,6 +297,22 @@ void TF_DocWindow::buildUi()
         else
             barcodePanel_->showPanel();
     });
+}
+
+void TF_DocWindow::insertCommand(QWidget* after, QWidget* button)
+{
+    const int at = commands_->indexOf(after);
+    commands_->insertWidget(at < 0 ? commands_->count() : at + 1, button);
+}
+
+void TF_DocWindow::addBesideHandler(QWidget* w)
+{
+    handlerLine_->addWidget(w);
+}
+
+void TF_DocWindow::addBesideNote(QWidget* w)
+{
+    noteLine_->addWidget(w);
 }
 
 // ---------------------------------------------------------------------------
@@ -414,7 +442,7 @@ void TF_DocWindow::activate()
     activating_ = true;
     guarded([this] {
         Database& db = F_DataModule->db();
-        const bool sn2 = settingIsOn(OptOriginalDocNo);
+        const bool sn2 = spec_.originalNumberRow && settingIsOn(OptOriginalDocNo);
         sn2Label_->setVisible(sn2);
         tsn2_->setVisible(sn2);
         if (barcodePanel_) {
@@ -437,6 +465,7 @@ void TF_DocWindow::activate()
         const bool supplier = spec_.partnerPanel.kind == PartnerKind::Supplier;
         partnerBox_->setText(supplier ? getDefaultSupplierName(db) : getDefaultCustomerName(db));
         partnerSn_ = supplier ? getDefaultSupplierSn(db) : getDefaultCustomerSn(db);
+        partnerChanged();
         setPayable(std::nullopt);
         lFlag_->hide();
         balancePanel_->hide();
@@ -599,6 +628,7 @@ void TF_DocWindow::choosePartner(const QString& code, const QString& name)
 {
     partnerBox_->setText(name);
     partnerSn_ = code;
+    partnerChanged();
     showBalancePanel();
 }
 
@@ -696,6 +726,24 @@ void TF_DocWindow::afterPosting(const PostingResult& result)
 // ---------------------------------------------------------------------------
 // Print and export
 
+DocumentPrint TF_DocWindow::standardPrint(const QString& reportName, const QString& rowsStatement)
+{
+    DocumentPrint p = tradeDocumentPrint(F_DataModule->db(), reportName, spec_.store.t, rowsStatement, number_,
+                                         spec_.partnerPanel.kind, partnerSn_);
+    QVariantMap& v = p.variables;
+    // The partner's name as the box shows it.
+    v.insert(partnerColumns(spec_.partnerPanel.kind).prefix.chopped(1) + QStringLiteral("Name"),
+             partnerText().trimmed());
+    v.insert(QStringLiteral("ckName"), warehouseName());
+    v.insert(QStringLiteral("jhDate"), date().toString(QStringLiteral("yyyy-MM-dd")));
+    v.insert(QStringLiteral("Note"), note());
+    v.insert(QStringLiteral("uName"), handlerName());
+    // The amount-due label as it stands ('' prints nothing); the paid amount to two decimals.
+    v.insert(QStringLiteral("yf"), payable_ ? getAmountInWords(*payable_) : QString());
+    v.insert(QStringLiteral("sf"), getAmountInWords(paid().rounded(2)));
+    return p;
+}
+
 TFReport TF_DocWindow::documentReport()
 {
     return documentPrint().report();
@@ -733,10 +781,15 @@ void TF_DocWindow::btnPrin_ZClick()
 {
     if (lineCount() == 0)
         return;
-    setSkipFlag(QStringLiteral("1"));
+    if (spec_.labelQueueNotice)
+        setSkipFlag(QStringLiteral("1"));
     const QString goods = currentLine().value(QStringLiteral("g_sn")).toString();
-    if (guarded([&] { queueBarcodeLabel(F_DataModule->db(), goods); }))
+    if (!guarded([&] { queueBarcodeLabel(F_DataModule->db(), goods); }))
+        return;
+    if (spec_.labelQueueNotice)
         showNotice(QStringLiteral("商品条码添加操作执行完毕！"));
+    else
+        showInfo(QStringLiteral("商品条码添加操作执行完毕！"), this);
 }
 
 void TF_DocWindow::btnExportClick()
@@ -842,6 +895,10 @@ void TF_DocWindow::showGridMenu(const QPoint& globalPos)
 
 void TF_DocWindow::prepareGridMenu()
 {
+    const bool any = lineCount() > 0;
+    for (QAction* a : lineItems_)
+        a->setEnabled(any);
+    updateLinks();
     aboutToShowGridMenu();
     if (barcodePanel_) {
         gridMenu_->removeAction(barcodeToggle_);
@@ -859,6 +916,35 @@ void TF_DocWindow::prepareGridMenu()
                                                            : QStringLiteral("显示条码输入面板(&Z)"));
         gridMenu_->addAction(barcodeToggle_);
     }
+}
+
+void TF_DocWindow::addLink(QAction* item, const QString& className)
+{
+    links_ << qMakePair(item, className);
+}
+
+void TF_DocWindow::updateLinks()
+{
+    // Windows of later subsystems stay disabled until they are registered.
+    for (const auto& [a, className] : links_)
+        a->setEnabled(WindowRegistry::instance().has(className));
+}
+
+void TF_DocWindow::openPartnerWindow(const QString& className, std::optional<Command> command, const QString& caller)
+{
+    if (!mayOpen(className, command))
+        return;
+    const bool supplier = spec_.partnerPanel.kind == PartnerKind::Supplier;
+    QString& partnerHandoff = supplier ? HandoffKey : HandoffCustomer;
+    partnerHandoff = partnerSn_;
+    HandoffCaller = caller;
+    HandoffDocKind = partnerText().trimmed();
+    WindowRegistry::instance().show(className);
+    HandoffCaller.clear();
+    HandoffDocKind.clear();
+    // The document keeps its partner whatever the window did with the hand-off value.
+    partnerHandoff = partnerSn_;
+    guarded([supplier] { supplier ? openSuppliers() : openCustomers(); });
 }
 
 bool TF_DocWindow::mayOpen(const QString& className, std::optional<Command> command)

@@ -64,6 +64,7 @@ class MoneyEdit;
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -110,10 +111,16 @@ struct DocWindowSpec {
     QStringList balanceNames;       // "urlYfje", "urlSfje", "urlWfje"
 
     bool deleteStrayLines = true;   // the activation removes lines left under the number
+    bool originalNumberRow = true;  // the reference-number row (shown by the setting OptOriginalDocNo)
+    bool barcodeLabelItems = true;  // the print menu's two barcode-label items
     bool barcodePanel = true;
     bool addNewVisible = true;      // "新商品添加(F9)" shown
+    // "添加商品条码到打印清单中(&Z)" ends in the slide-in notice and sets the skip flag (the
+    // receipt); otherwise it ends in a message box and keeps the flag (the sale).
+    bool labelQueueNotice = true;
     QString addOldCaption = QStringLiteral("老商品添加(F2)");
     QString addNewCaption = QStringLiteral("新商品添加(F9)");
+    QString exitButtonName = QStringLiteral("btnExit");   // "退出(Esc)"
 
     QList<QPair<DocCheck, QString>> checks;
     QString confirmText;
@@ -183,7 +190,7 @@ public:
 
     // Reopens the lines; setButtons() shows "修改", "删除", "打印" while there are lines.
     void reloadLines();
-    void setButtons();
+    virtual void setButtons();
     // The amount due from the stored lines (round(sum, 2) without the discount goods); the
     // paid box takes the same amount. Runs after every change of the lines but the picker's.
     virtual void updateBottomJe();
@@ -211,6 +218,13 @@ public:
     void btnPrin_ZClick();
     // The document's report as printed now.
     TFReport documentReport();
+    // What every kind prints, from the window as it stands: the report `reportName` over the
+    // rows of `rowsStatement` (one "?" for the number) with their price, quantity and amount
+    // formatted and summed (sumSl, sumZje); the company (comName, comTele, comAddress); the
+    // partner (<side>Name as the box shows it, <side>Lxr, <side>Tele, <side>Address, side
+    // "ghs" or "kh"); ckName, jhDate, Note, uName; the amounts due and paid in capital
+    // numerals (yf, sf); the operator of the first line (aName).
+    DocumentPrint standardPrint(const QString& reportName, const QString& rowsStatement);
     // Prints `copies` copies after the print dialog; false when cancelled or without lines.
     bool printDj(int copies);
     // "导出…到Excel(&X)": the lines grid into a workbook.
@@ -222,6 +236,11 @@ public:
 
     // Closing: the question when there are lines; false keeps the window open.
     bool formClose();
+
+    // A window of another subsystem opened from a document window or its dialogs: false when
+    // it is not registered yet, or when the operator's role does not allow the command (the
+    // refusal is shown then).
+    static bool mayOpen(const QString& className, std::optional<Command> command);
     void reject() override;
 
 protected:
@@ -241,12 +260,14 @@ protected:
     virtual void afterPosting(const PostingResult& result);
     // Window keys; true when taken. The default is the purchase receipt's set.
     virtual bool handleKey(QKeyEvent* event);
-    // Before the grid's menu pops up (enable its items).
+    // Before the grid's menu pops up, after the line items and links were enabled.
     virtual void aboutToShowGridMenu() {}
     // The window is closing for good (its queries are closed after this).
     virtual void closing() {}
     // Extra set-up of a new document, after the common steps.
     virtual void activated() {}
+    // The document's partner was set: the default one by a new document, or a chosen one.
+    virtual void partnerChanged() {}
 
     void formShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -260,11 +281,29 @@ protected:
     MoneyEdit* paidBox() const { return paidBox_; }
     QPushButton* addOldButton() const { return btnAddOld_; }
     QPushButton* addNewButton() const { return btnAddNew_; }
+    QLineEdit* noteBox() const { return tnote_; }
+    // The currency sign beside the amount due.
+    QLabel* currencySign() const { return lFlag_; }
+    // Room for a kind's own controls: a command button after another one, a small button
+    // beside the handler combo or the note box.
+    void insertCommand(QWidget* after, QWidget* button);
+    void addBesideHandler(QWidget* w);
+    void addBesideNote(QWidget* w);
     // Sets the skip flag ("1": the next reactivate() leaves the document).
     void setSkipFlag(const QString& flag) { skip_ = flag; }
-    // A window of another subsystem opened from here: false when it is not registered yet,
-    // or when the operator's role does not allow the command (the refusal is shown then).
-    static bool mayOpen(const QString& className, std::optional<Command> command);
+    // A menu item that opens a window of a later subsystem: enabled only once that window is
+    // registered, checked each time the detail, import-export or grid menu shows.
+    void addLink(QAction* item, const QString& className);
+    // A grid menu item enabled only while the document has lines.
+    void addLineItem(QAction* item) { lineItems_ << item; }
+    // Enables each link by whether its window is registered now.
+    void updateLinks();
+    // Opens a window of the partner's accounts or documents: the partner's hand-off value
+    // (HandoffKey for a supplier, HandoffCustomer for a customer) := the document's partner,
+    // HandoffCaller := caller, HandoffDocKind := the trimmed partner box; afterwards both are
+    // cleared, the partner's hand-off value is put back and the side's partner list reopened.
+    // Nothing while the window is not registered or the role refuses the command.
+    void openPartnerWindow(const QString& className, std::optional<Command> command, const QString& caller);
 
 private:
     void buildUi();
@@ -284,6 +323,9 @@ private:
 
     QVBoxLayout* outer_ = nullptr;
     QWidget* page_ = nullptr;
+    QHBoxLayout* commands_ = nullptr;
+    QHBoxLayout* handlerLine_ = nullptr;
+    QHBoxLayout* noteLine_ = nullptr;
     QLabel* numberLabel_ = nullptr;
     QLineEdit* partnerBox_ = nullptr;
     QComboBox* comCk_ = nullptr;
@@ -305,6 +347,8 @@ private:
     TFGrid* grid_ = nullptr;
     QMenu* gridMenu_ = nullptr;
     QAction* barcodeToggle_ = nullptr;
+    QList<QPair<QAction*, QString>> links_;   // menu items and the window each opens
+    QList<QAction*> lineItems_;               // grid items enabled only with lines
     QPushButton* btnAddOld_ = nullptr;
     QPushButton* btnAddNew_ = nullptr;
     QToolButton* btnInOut_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -89,6 +90,7 @@ LineEntryDialog::LineEntryDialog(const QString& className, const QString& captio
     root->addWidget(info_);
 
     auto* entry = new QHBoxLayout;
+    entry_ = entry;
     priceLabel_ = new QLabel(QStringLiteral("参考进价："), this);
     priceLabel_->setObjectName(QStringLiteral("lPrice"));
     entry->addWidget(priceLabel_);
@@ -114,6 +116,16 @@ LineEntryDialog::LineEntryDialog(const QString& className, const QString& captio
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     setSaveKey([this] { btnOKClick(); });
+}
+
+QToolButton* LineEntryDialog::addPriceButton(const QString& objectName)
+{
+    auto* b = new QToolButton(this);
+    b->setObjectName(objectName);
+    b->setText(QStringLiteral("…"));
+    // After the price box and its "元".
+    entry_->insertWidget(entry_->indexOf(price_) + 2, b);
+    return b;
 }
 
 Money LineEntryDialog::price() const

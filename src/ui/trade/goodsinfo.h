@@ -17,7 +17,9 @@
 #include <QVariantMap>
 
 class MoneyEdit;
+class QHBoxLayout;
 class QLabel;
+class QToolButton;
 class QVBoxLayout;
 
 class GoodsInfoBox : public QGroupBox {
@@ -59,6 +61,8 @@ public:
 protected:
     // The layout below the price and quantity line, for pages of the kind.
     QVBoxLayout* body() const { return body_; }
+    // A small button after the price box and its "元" (the named prices of the sales dialogs).
+    QToolButton* addPriceButton(const QString& objectName);
     // Refuses a quantity of 0 with "数量不能为0！"; true when the quantity may be written.
     bool quantityAccepted();
 
@@ -67,5 +71,6 @@ private:
     QLabel* priceLabel_;
     MoneyEdit* price_;
     MoneyEdit* quantity_;
+    QHBoxLayout* entry_;
     QVBoxLayout* body_;
 };

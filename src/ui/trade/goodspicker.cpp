@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeView>
@@ -39,18 +40,21 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
     // Left: finding goods.
     auto* left = new QGroupBox(QStringLiteral("查询商品列表"), this);
     auto* l = new QVBoxLayout(left);
-    auto* step1 = new QLabel(QStringLiteral("步骤一：请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品"), left);
+    auto* step1 = new QLabel(spec_.stepText, left);
     step1->setWordWrap(true);
     l->addWidget(step1);
-    auto* step2 = new QHBoxLayout;
-    step2->addWidget(new QLabel(QStringLiteral("步骤二：如果是新的商品项目,即商品名称不在列表中,请点"), left));
-    auto* btnAdd = makeButton(QStringLiteral("添加新商品"), QStringLiteral("btnAdd"), left);
-    btnAdd->setFlat(true);
-    step2->addWidget(btnAdd);
-    step2->addStretch();
-    l->addLayout(step2);
+    QPushButton* btnAdd = nullptr;
+    if (spec_.newGoods) {
+        auto* step2 = new QHBoxLayout;
+        step2->addWidget(new QLabel(QStringLiteral("步骤二：如果是新的商品项目,即商品名称不在列表中,请点"), left));
+        btnAdd = makeButton(QStringLiteral("添加新商品"), QStringLiteral("btnAdd"), left);
+        btnAdd->setFlat(true);
+        step2->addWidget(btnAdd);
+        step2->addStretch();
+        l->addLayout(step2);
+    }
     auto* search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("输入商品编号或名称查询："), left));
+    search->addWidget(new QLabel(spec_.searchCaption, left));
     tkey_ = new QLineEdit(left);
     tkey_->setObjectName(QStringLiteral("tkey"));
     tkey_->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
@@ -66,7 +70,7 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
     }
     checkLine->addStretch();
     auto* btnSele = makeButton(QStringLiteral("加入所选商品"), QStringLiteral("btnSele"), left);
-    btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8"));
+    btnSele->setToolTip(spec_.addHint);
     checkLine->addWidget(btnSele);
     l->addLayout(checkLine);
 
@@ -100,12 +104,35 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
     classPage->setStretchFactor(1, 3);
     pages_->addTab(classPage, QStringLiteral("商品列表"));
 
-    grids_[RecentPage] = new TFGrid(pages_);
-    grids_[RecentPage]->setObjectName(QStringLiteral("cxGridZjjh"));
-    grids_[RecentPage]->setColumns(spec_.recentColumns);
-    grids_[RecentPage]->setFooter(spec_.recentFooter);
-    grids_[RecentPage]->setModel(&pageQuery(RecentPage));
-    pages_->addTab(grids_[RecentPage], spec_.recentCaption);
+    if (!spec_.recentQuery.isEmpty()) {
+        QWidget* recentPage = nullptr;
+        if (spec_.recentChoices.isEmpty()) {
+            grids_[RecentPage] = new TFGrid(pages_);
+            recentPage = grids_[RecentPage];
+        } else {
+            recentPage = new QWidget(pages_);
+            auto* v = new QVBoxLayout(recentPage);
+            v->setContentsMargins(0, 0, 0, 0);
+            auto* choices = new QHBoxLayout;
+            for (const auto& [objectName, caption] : spec_.recentChoices) {
+                auto* r = new QRadioButton(caption, recentPage);
+                r->setObjectName(objectName);
+                choices->addWidget(r);
+                recentChoices_ << r;
+                connect(r, &QRadioButton::clicked, this, [this] { cxPageChange(); });
+            }
+            recentChoices_.first()->setChecked(true);
+            choices->addStretch();
+            v->addLayout(choices);
+            grids_[RecentPage] = new TFGrid(recentPage);
+            v->addWidget(grids_[RecentPage], 1);
+        }
+        grids_[RecentPage]->setObjectName(QStringLiteral("cxGridZjjh"));
+        grids_[RecentPage]->setColumns(spec_.recentColumns);
+        grids_[RecentPage]->setFooter(spec_.recentFooter);
+        grids_[RecentPage]->setModel(&pageQuery(RecentPage));
+        pages_->addTab(recentPage, spec_.recentCaption);
+    }
     l->addWidget(pages_, 1);
     root->addWidget(left, 3);
 
@@ -114,13 +141,18 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
     auto* r = new QVBoxLayout(right);
     pickGrid_ = new TFGrid(right);
     pickGrid_->setObjectName(QStringLiteral("cxGridPick"));
-    pickGrid_->setColumns({GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称")),
-                           GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
-                           GridColumn::number(QStringLiteral("ts_sl"), QStringLiteral("数量")),
-                           GridColumn::amountDoc(QStringLiteral("ts_dj"), QStringLiteral("单价")),
-                           GridColumn::amountDoc(QStringLiteral("ts_zje"), QStringLiteral("总金额"))});
-    pickGrid_->setFooter({FooterCell::sum(QStringLiteral("ts_sl"), QString()),
-                          FooterCell::sum(QStringLiteral("ts_zje"), fmt::AmountDoc)});
+    if (spec_.pickColumns.isEmpty()) {
+        pickGrid_->setColumns({GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称")),
+                               GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
+                               GridColumn::number(QStringLiteral("ts_sl"), QStringLiteral("数量")),
+                               GridColumn::amountDoc(QStringLiteral("ts_dj"), QStringLiteral("单价")),
+                               GridColumn::amountDoc(QStringLiteral("ts_zje"), QStringLiteral("总金额"))});
+        pickGrid_->setFooter({FooterCell::sum(QStringLiteral("ts_sl"), QString()),
+                              FooterCell::sum(QStringLiteral("ts_zje"), fmt::AmountDoc)});
+    } else {
+        pickGrid_->setColumns(spec_.pickColumns);
+        pickGrid_->setFooter(spec_.pickFooter);
+    }
     pickGrid_->setModel(&pickQuery());
     r->addWidget(pickGrid_, 1);
     auto* buttons = new QGridLayout;
@@ -139,10 +171,15 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
     goodsMenu_ = new QMenu(this);
     QAction* rSele = goodsMenu_->addAction(QStringLiteral("选中此商品(&V)"));
     rSele->setObjectName(QStringLiteral("btnRSele"));
-    QAction* rAdd = goodsMenu_->addAction(QStringLiteral("添加新商品(&W)"));
-    rAdd->setObjectName(QStringLiteral("btnRAdd"));
-    sort_ = goodsMenu_->addAction(spec_.sortCaption);
+    QAction* rAdd = nullptr;
+    if (spec_.newGoods) {
+        rAdd = goodsMenu_->addAction(QStringLiteral("添加新商品(&W)"));
+        rAdd->setObjectName(QStringLiteral("btnRAdd"));
+    }
+    sort_ = new QAction(spec_.sortCaption, goodsMenu_);
     sort_->setObjectName(QStringLiteral("btnRSort"));
+    if (!spec_.sortCaption.isEmpty())
+        goodsMenu_->addAction(sort_);
     sort_->setCheckable(true);
     sort_->setChecked(true);
     for (int i = 0; i < spec_.checks.size(); ++i) {
@@ -165,7 +202,10 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
     pDelAll->setObjectName(QStringLiteral("btnRDelAll"));
 
     connect(tkey_, &QLineEdit::textChanged, this, [this] { applySearch(); });
-    connect(pages_, &QTabWidget::currentChanged, this, [this] { cxPageChange(); });
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
+        pageEntered(page);
+        cxPageChange();
+    });
     for (QCheckBox* box : checks_)
         connect(box, &QCheckBox::clicked, this, [this] { cxPageChange(); });
     connect(sort_, &QAction::triggered, this, [this] { cxPageChange(); });
@@ -175,13 +215,18 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
             chooseClass(classList_->value(row, QStringLiteral("gc_sn")).toString());
     });
     for (TFGrid* g : grids_) {
+        if (!g)
+            continue;
         connect(g, &TFGrid::rowDoubleClicked, this, [this] { chooseGoods(); });
-        connect(g, &TFGrid::contextMenuRequested, this, [this](const QPoint& p) { goodsMenu_->popup(p); });
+        if (spec_.goodsMenu)
+            connect(g, &TFGrid::contextMenuRequested, this, [this](const QPoint& p) { goodsMenu_->popup(p); });
     }
     connect(pickGrid_, &TFGrid::rowDoubleClicked, this, [this] { modifyPickRow(); });
     connect(pickGrid_, &TFGrid::contextMenuRequested, this, [this](const QPoint& p) { pickMenu_->popup(p); });
-    connect(btnAdd, &QPushButton::clicked, this, [this] { addNewGoods(); });
-    connect(rAdd, &QAction::triggered, this, [this] { addNewGoods(); });
+    if (btnAdd)
+        connect(btnAdd, &QPushButton::clicked, this, [this] { addNewGoods(); });
+    if (rAdd)
+        connect(rAdd, &QAction::triggered, this, [this] { addNewGoods(); });
     connect(btnSele, &QPushButton::clicked, this, [this] { chooseGoods(); });
     connect(rSele, &QAction::triggered, this, [this] { chooseGoods(); });
     connect(btnOK, &QPushButton::clicked, this, &GoodsPicker::btnOKClick);
@@ -218,6 +263,23 @@ bool GoodsPicker::isChecked(int i) const
     return i >= 0 && i < checks_.size() && checks_.at(i)->isChecked();
 }
 
+int GoodsPicker::recentChoice() const
+{
+    for (int i = 0; i < recentChoices_.size(); ++i)
+        if (recentChoices_.at(i)->isChecked())
+            return i;
+    return 0;
+}
+
+void GoodsPicker::setRecentChoice(int choice, bool reload)
+{
+    if (choice < 0 || choice >= recentChoices_.size())
+        return;
+    recentChoices_.at(choice)->setChecked(true);
+    if (reload && pages_->currentIndex() == RecentPage)
+        cxPageChange();
+}
+
 bool GoodsPicker::sortByFrequency() const
 {
     return sort_->isChecked();
@@ -248,6 +310,8 @@ void GoodsPicker::formShow()
     for (int i = 0; i < checks_.size(); ++i)
         checks_.at(i)->setChecked(spec_.checks.at(i).initial);
     sort_->setChecked(true);
+    if (!recentChoices_.isEmpty())
+        recentChoices_.first()->setChecked(true);
     guarded([this] {
         Database& db = F_DataModule->db();
         clearPickList(db);
@@ -276,6 +340,8 @@ void GoodsPicker::reloadLists()
     F_DataModule->query(QStringLiteral("ADOQueryGoodsClass2"))
         .openQuery(QStringLiteral("select * from jxc_goodsclass where gc_pid<>0 order by id"));
     for (int page : {GoodsPage, ClassPage, RecentPage}) {
+        if (!grids_[page])
+            continue;
         const auto [sql, params] = pageStatement(page, classSn_);
         pageQuery(page).openQuery(sql, params);
     }
@@ -374,7 +440,8 @@ void GoodsPicker::reject()
 void GoodsPicker::closeQueries()
 {
     for (int page : {GoodsPage, ClassPage, RecentPage})
-        pageQuery(page).close();
+        if (grids_[page])
+            pageQuery(page).close();
     pickQuery().close();
     F_DataModule->query(QStringLiteral("ADOQueryGoodsClass2")).close();
 }

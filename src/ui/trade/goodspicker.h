@@ -31,6 +31,7 @@ class QAction;
 class QCheckBox;
 class QLineEdit;
 class QMenu;
+class QRadioButton;
 class QTabWidget;
 
 struct GoodsPickerSpec {
@@ -43,22 +44,34 @@ struct GoodsPickerSpec {
 
     QString className;              // "TF_Cgjh_Add"
     QString caption;                // "增加商品(采购进货)"
+    QString stepText = QStringLiteral("步骤一：请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品");
+    QString searchCaption = QStringLiteral("输入商品编号或名称查询：");
+    QString addHint = QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8");
+    bool newGoods = true;           // "添加新商品" (step two and the goods menu)
+    bool goodsMenu = true;          // the goods grids' right-click menu
     QString goodsQuery;             // "Q_GoodsJh"
     QString classGoodsQuery;        // "Q_Goods2"
-    QString recentQuery;            // "Q_Zjjh"
+    QString recentQuery;            // "Q_Zjjh"; '' without the recent page
     QString recentCaption;          // "最近进货"
     QList<GridColumn> goodsColumns;
     QList<FooterCell> goodsFooter;
     QList<FooterCell> classFooter;
     QList<GridColumn> recentColumns;
     QList<FooterCell> recentFooter;
+    // The pick list's columns and footer; empty: name, unit, quantity, price, amount.
+    QList<GridColumn> pickColumns;
+    QList<FooterCell> pickFooter;
     QStringList goodsSearchFields;  // g_name, g_jm, g_sn
     QStringList recentSearchFields; // name, jm, g_sn
     QList<Check> checks;            // two check boxes
-    QString sortCaption;            // "按进货频率排序(&X)"
+    // "按进货频率排序(&X)": the menu's own sort item; '' without one (a check box sorts instead).
+    QString sortCaption;
     QString sortHint;
     QString closeQuestion;          // "当前单据还未保存，是否保存？"
     bool f8Adds = true;             // F8 is "加入所选商品"
+    // Radio buttons over the recent page choosing what it lists ("最近进货商品",
+    // "最近销售商品"); none: the page is its grid alone. The first is selected at each showing.
+    QList<QPair<QString, QString>> recentChoices;   // object name, caption
 };
 
 class GoodsPicker : public TFDialog {
@@ -86,6 +99,10 @@ public:
     // The class whose goods the class page lists ('' none).
     QString classSn() const { return classSn_; }
     QMenu* goodsMenu() const { return goodsMenu_; }
+    // The recent page's radio button selected (0 without choices), and selecting one (which
+    // reloads the page when it is shown, unless told not to).
+    int recentChoice() const;
+    void setRecentChoice(int choice, bool reload = true);
     QMenu* pickMenu() const { return pickMenu_; }
 
     // Reloads the page shown (cxPageChange), keeping the search filter.
@@ -117,6 +134,8 @@ protected:
     QString chosenGoods() const;
     // Reloads the goods lists and the class tree (after new goods).
     void reloadLists();
+    // A page was brought to the front, before it reloads.
+    virtual void pageEntered(int page) { Q_UNUSED(page); }
 
 private:
     void applySearch();
@@ -129,6 +148,7 @@ private:
     QList<QCheckBox*> checks_;
     QAction* sort_;
     QList<QAction*> checkActions_;
+    QList<QRadioButton*> recentChoices_;
     QTabWidget* pages_;
     TFGrid* grids_[3] = {nullptr, nullptr, nullptr};
     GoodsClassTree* tree_;

@@ -13,25 +13,38 @@
 #include <QLabel>
 #include <QPushButton>
 
+QList<GridColumn> PartnerCardSpec::quoteColumnsOf(const QString& prefix)
+{
+    return {GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号")),
+            GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160),
+            GridColumn::text(prefix + QStringLiteral("bjrq"), QStringLiteral("报价日期")),
+            GridColumn::amountDoc(prefix + QStringLiteral("bj"), QStringLiteral("报价")),
+            GridColumn::amountDoc(QStringLiteral("g_jj"), QStringLiteral("预设进价")),
+            GridColumn::amountDoc(QStringLiteral("g_sj"), QStringLiteral("预设售价")),
+            GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
+            GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("规格型号")),
+            GridColumn::text(QStringLiteral("color_name"), QStringLiteral("颜色")),
+            GridColumn::text(prefix + QStringLiteral("note"), QStringLiteral("备注"))};
+}
+
 PartnerCard::PartnerCard(const PartnerCardSpec& spec, QWidget* parent)
     : TFDialog(parent)
     , spec_(spec)
 {
     setObjectName(spec_.className);
-    setWindowTitle(QStringLiteral("往来单位管理"));
+    setWindowTitle(spec_.caption);
     auto* root = new QVBoxLayout(this);
     auto* info = new QGroupBox(QStringLiteral("基本信息"), this);
     auto* form = new QFormLayout(info);
-    const QList<QPair<QString, QString>> rows = {
-        {QStringLiteral("lName"), QStringLiteral("单位名称：")},   {QStringLiteral("lLxr"), QStringLiteral("联  系  人：")},
-        {QStringLiteral("lTele"), QStringLiteral("联系电话：")},   {QStringLiteral("lAddress"), QStringLiteral("联系地址：")},
-        {QStringLiteral("lNote"), QStringLiteral("备        注：")}, {QStringLiteral("lYfk"), QStringLiteral("应  付  款：")},
-        {QStringLiteral("lSfk"), QStringLiteral("实  付  款：")},  {QStringLiteral("lQk"), QStringLiteral("欠款：")}};
-    for (const auto& r : rows) {
+    const QStringList captions = {QStringLiteral("单位名称："), QStringLiteral("联  系  人："),
+                                  QStringLiteral("联系电话："), QStringLiteral("联系地址："),
+                                  QStringLiteral("备        注："), QStringLiteral("应  付  款："),
+                                  QStringLiteral("实  付  款："), QStringLiteral("欠款：")};
+    for (int i = 0; i < captions.size(); ++i) {
         auto* l = new QLabel(info);
-        l->setObjectName(r.first);
+        l->setObjectName(spec_.labelNames.value(i));
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        form->addRow(r.second, l);
+        form->addRow(captions.at(i), l);
         labels_ << l;
     }
     root->addWidget(info);
@@ -51,9 +64,15 @@ PartnerCard::PartnerCard(const PartnerCardSpec& spec, QWidget* parent)
         });
     }
     auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
+    if (!quotes_)
+        root->addStretch();
     addButtonRow(root, {btnExit});
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    resize(760, 520);
+    // A card without quotations is the contact and the summary only.
+    if (quotes_)
+        resize(760, 520);
+    else
+        resize(420, 300);
 }
 
 SharedQuery* PartnerCard::quoteQuery() const
@@ -79,13 +98,22 @@ void PartnerCard::openQuotes()
 
 void PartnerCard::formShow()
 {
-    const bool supplier = spec_.kind == PartnerKind::Supplier;
+    PartnerKind kind = spec_.kind;
+    if (spec_.kindFromHandoff) {
+        if (HandoffPartnerKind == QLatin1String("ghs"))
+            kind = PartnerKind::Supplier;
+        else if (HandoffPartnerKind == QLatin1String("kh"))
+            kind = PartnerKind::Customer;
+        else
+            return;
+    }
+    const bool supplier = kind == PartnerKind::Supplier;
     code_ = supplier ? HandoffKey : HandoffCustomer;
     for (QLabel* l : labels_)
         l->clear();
     guarded([&] {
         Database& db = F_DataModule->db();
-        const PartnerColumns& c = partnerColumns(spec_.kind);
+        const PartnerColumns& c = partnerColumns(kind);
         const QList<QVariantMap> rows =
             db.selectRows(QStringLiteral("select * from ") + c.table + QStringLiteral(" where ") + c.code +
                               QStringLiteral("=?"),
@@ -96,12 +124,13 @@ void PartnerCard::formShow()
             for (int i = 0; i < fields.size(); ++i)
                 labels_.at(i)->setText(r.value(fields.at(i)).toString());
         }
-        if (supplier ? loadSupplierBalance(db, code_) : loadCustomerBalance(db, code_)) {
-            const QString yuan = QStringLiteral(" 元");
-            labels_.at(5)->setText(BalancePayable + yuan);
-            labels_.at(6)->setText(BalancePaid + yuan);
-            labels_.at(7)->setText(BalanceOutstanding + yuan);
-        }
+        // The amounts are the ones the balance routine leaves: for a code without a row it
+        // reads nothing and leaves the values it held.
+        supplier ? loadSupplierBalance(db, code_) : loadCustomerBalance(db, code_);
+        const QString yuan = QStringLiteral(" 元");
+        labels_.at(5)->setText(BalancePayable + yuan);
+        labels_.at(6)->setText(BalancePaid + yuan);
+        labels_.at(7)->setText(BalanceOutstanding + yuan);
         openQuotes();
     });
 }

@@ -20,12 +20,25 @@ class SharedQuery;
 
 struct PartnerCardSpec {
     QString className;                  // "TF_Cgjh_Ghs"
+    QString caption = QStringLiteral("往来单位管理");
     PartnerKind kind = PartnerKind::Supplier;
+    // The kind is the opener's HandoffPartnerKind at each showing: "ghs" a supplier, "kh" a
+    // customer; with any other value the card reads nothing and keeps what it showed.
+    bool kindFromHandoff = false;
+    // Object names of the labels: name, contact, phone, address, note, payable, paid, owed.
+    QStringList labelNames = {QStringLiteral("lName"), QStringLiteral("lLxr"),  QStringLiteral("lTele"),
+                              QStringLiteral("lAddress"), QStringLiteral("lNote"), QStringLiteral("lYfk"),
+                              QStringLiteral("lSfk"),  QStringLiteral("lQk")};
     // Quotations; an empty query name: no quotations group.
     QString quoteQuery;                 // "Q_Zjbj"
     QString quoteStatement;             // with one "?" for the partner code
     QList<GridColumn> quoteColumns;
     QList<FooterCell> quoteFooter;
+
+    // The quotation columns of a card: the goods, the quotation's date, price and note
+    // (<prefix>bjrq, <prefix>bj, <prefix>note; "gb_" a supplier's, "kb_" a customer's), the
+    // goods' preset prices, unit, performer and director.
+    static QList<GridColumn> quoteColumnsOf(const QString& prefix);
 };
 
 class PartnerCard : public TFDialog {
@@ -36,7 +49,7 @@ public:
     QString partnerCode() const { return code_; }
     TFGrid* quoteGrid() const { return quotes_; }
     SharedQuery* quoteQuery() const;
-    // Label texts by object name: lName, lLxr, lTele, lAddress, lNote, lYfk, lSfk, lQk.
+    // Label texts by object name (the spec's labelNames).
     QString labelText(const QString& objectName) const;
 
 protected:

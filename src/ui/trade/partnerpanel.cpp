@@ -1,5 +1,6 @@
 #include "ui/trade/partnerpanel.h"
 
+#include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "ui/blocks/tfdialog.h"
 #include "ui/blocks/typingfilter.h"
@@ -215,10 +216,26 @@ void PartnerPanel::reopenAll()
 
 QString PartnerPanel::addPartner()
 {
+    if (!spec_.addDocKind.isEmpty())
+        HandoffDocKind = spec_.addDocKind;
     const QString code = showPartnerAdd(spec_.kind);
     reopenAll();
-    if (!code.isEmpty())
-        allGrid_->setCurrentRow(allQuery().locate(partnerColumns(spec_.kind).code, code));
+    if (code.isEmpty())
+        return code;
+    const PartnerColumns& c = partnerColumns(spec_.kind);
+    const int row = allQuery().locate(c.code, code);
+    allGrid_->setCurrentRow(row);
+    if (spec_.chooseAdded) {
+        // The partner just added, whichever page shows and wherever the filter left the cursor.
+        QString name;
+        runGuarded([&] {
+            name = F_DataModule->db().queryScalar(QStringLiteral("select ") + c.name + QStringLiteral(" from ") + c.table +
+                                                      QStringLiteral(" where ") + c.code + QStringLiteral("=?"),
+                                                  {code});
+        }, this);
+        Q_EMIT partnerChosen(code, name);
+        hidePanel();
+    }
     return code;
 }
 

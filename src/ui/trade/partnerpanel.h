@@ -47,6 +47,11 @@ struct PartnerPanelSpec {
     QString addCaption;           // "添加供货商(F8)"
     QString addNewCaption;        // "新增加供货商(&Y)"
     QString copyCaption;          // "从客户资料中复制(&Z)"
+    // Set into HandoffDocKind before the add dialog ('' leaves it alone): the customer add
+    // dialog turns it into "xs9" when it saved.
+    QString addDocKind;
+    // A partner just added is handed on at once, as if chosen in the panel.
+    bool chooseAdded = false;
 
     // The purchase receipt's supplier panel; the others change what differs.
     static PartnerPanelSpec suppliers();
@@ -78,7 +83,8 @@ public:
 
     // "确定(F5)": hands on the current partner of the page shown (nothing on an empty page).
     bool confirm();
-    // "新增加…" / F8: the add dialog; the all-partners query is reopened. Returns the new code.
+    // "新增加…" / F8: the add dialog; the all-partners query is reopened, the new partner made
+    // current (and chosen, with chooseAdded). Returns the new code.
     QString addPartner();
     // "修改(F9)": the modify dialog on the current row of the all-partners page, only when it
     // has rows; the query is reopened.

@@ -31,6 +31,12 @@ void MoneyEdit::setNegativeAllowed(bool on)
     updateValidator();
 }
 
+void MoneyEdit::setDecimals(int decimals)
+{
+    decimals_ = decimals;
+    updateValidator();
+}
+
 void MoneyEdit::setValue(Money value)
 {
     value_ = value;

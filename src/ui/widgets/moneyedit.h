@@ -26,6 +26,8 @@ public:
     Money value() const { return value_; }
     void setValue(Money value);
     void setNegativeAllowed(bool on);
+    // The decimals a typed value may have (a box that takes fractions where its twin does not).
+    void setDecimals(int decimals);
     int decimals() const { return decimals_; }
 
 Q_SIGNALS:

@@ -5,6 +5,7 @@
 #include "logic/base/workbook.h"
 #include "logic/purchasing/purchase_posting.h"
 #include "logic/purchasing/purchase_return_posting.h"
+#include "ui/purchasing/cgth.h"
 #include "ui/purchasing/cgth_query.h"
 #include "ui/purchasing/cgth_zdth.h"
 
@@ -433,89 +434,273 @@ TEST_F(PurchaseQueryTest, ExportsOpenBackWithTheWorkbookReader)
 
 class ReturnQueryTest : public PurchaseQueryTest {
 protected:
-    void SetUp() override
+    // The return window with its query tab in front (the tab searches when it is shown).
+    PurchaseReturnQuery* openTab()
     {
-        PurchaseQueryTest::SetUp();
-        tab = std::make_unique<PurchaseReturnQuery>([this] { ++exits; });
-        tab->resize(900, 600);
-        tab->show();
+        ret = WindowRegistry::instance().get<TF_Cgth>("TF_Cgth");
+        ret->show();
+        QApplication::processEvents();
+        ret->tabs()->setCurrentIndex(1);
+        QApplication::processEvents();
+        return qobject_cast<PurchaseReturnQuery*>(ret->queryPage());
     }
-    void TearDown() override
-    {
-        tab.reset();
-        PurchaseQueryTest::TearDown();
-    }
-    std::unique_ptr<PurchaseReturnQuery> tab;
-    int exits = 0;
+    TF_Cgth* ret = nullptr;
 };
 
 TEST_F(ReturnQueryTest, ReturnsInThreeViewsWithPositiveAmounts)
 {
-    tab->setPeriod(defaultQueryRange());
-    tab->search();
-    TFGrid* docs = tab->mainGrid();
+    PurchaseReturnQuery* tab = openTab();
+    ASSERT_NE(tab, nullptr);
+    QueryPanel* p = tab->panel();
+    // Shown for the first time: the returns of the opening period.
+    TFGrid* docs = p->mainGrid();
     EXPECT_EQ(column(docs, "gl_djh"), QStringList{T1});
     EXPECT_EQ(column(docs, "gtype"), QStringList{"采购退货"});
     EXPECT_EQ(docs->footerText("yfje"), "￥16.00");
     EXPECT_EQ(docs->footerText("sfje"), "￥16.00");
     EXPECT_EQ(docs->footerText("yhje"), "￥0.00");
-    EXPECT_EQ(column(tab->detailGrid(), "g_sn"), QStringList{G1});
-    EXPECT_EQ(text(tab.get(), "gname"), T1 + "  " + Jia);
+    EXPECT_EQ(column(p->detailGrid(), "g_sn"), QStringList{G1});
+    EXPECT_EQ(text(tab, "gname"), T1 + "  " + Jia);
 
-    tab->applyPreset(DatePreset::AllTime);
+    p->applyPreset(DatePreset::AllTime);
     EXPECT_EQ(column(docs, "gl_djh"), (QStringList{T1, T2}));
-    tab->setKey("hqyx");
-    tab->search();
+    // F2 on the window runs the tab's search.
+    p->setKey("hqyx");
+    QTest::keyClick(ret, Qt::Key_F2);
     EXPECT_EQ(column(docs, "gl_djh"), QStringList{T2});
 
     // The summary of the period; the movements of a goods ignore the period and the key.
-    tab->setKey("");
-    tab->setPeriod(defaultQueryRange());
-    child<QRadioButton>(tab.get(), "rHzb")->click();
-    EXPECT_EQ(column(tab->mainGrid(), "g_sn"), QStringList{G1});
-    EXPECT_EQ(tab->mainGrid()->footerText("zje"), "￥16.00");
-    EXPECT_EQ(column(tab->detailGrid(), "gl_djh"), (QStringList{T2, T1}));
-    EXPECT_EQ(shown(tab->detailGrid(), "sl"), (QStringList{"1", "2"}));
-    EXPECT_EQ(text(tab.get(), "gname2"), "测试影碟");
+    p->setKey("");
+    p->setPeriod(defaultQueryRange());
+    child<QRadioButton>(tab, "rHzb")->click();
+    EXPECT_EQ(column(p->mainGrid(), "g_sn"), QStringList{G1});
+    EXPECT_EQ(p->mainGrid()->footerText("zje"), "￥16.00");
+    EXPECT_EQ(column(p->detailGrid(), "gl_djh"), (QStringList{T2, T1}));
+    EXPECT_EQ(shown(p->detailGrid(), "sl"), (QStringList{"1", "2"}));
+    EXPECT_EQ(text(tab, "gname2"), "测试影碟");
 
-    child<QRadioButton>(tab.get(), "rMxb")->click();
-    EXPECT_EQ(column(tab->mainGrid(), "gl_djh"), QStringList{T1});
-    EXPECT_EQ(tab->mainGrid()->footerText("zje"), "￥16.00");
-    EXPECT_EQ(tab->mainGrid()->footerText("gl_kdrq"), "记录数：");
-    EXPECT_EQ(tab->mainGrid()->footerText("gl_djh"), "1");
+    child<QRadioButton>(tab, "rMxb")->click();
+    EXPECT_EQ(column(p->mainGrid(), "gl_djh"), QStringList{T1});
+    EXPECT_EQ(p->mainGrid()->footerText("zje"), "￥16.00");
+    EXPECT_EQ(p->mainGrid()->footerText("gl_kdrq"), "记录数：");
+    EXPECT_EQ(p->mainGrid()->footerText("gl_djh"), "1");
 
-    click(tab.get(), "btn_Exit");
-    EXPECT_EQ(exits, 1);
+    // "退出" closes the return window.
+    click(tab, "btn_Exit");
+    EXPECT_FALSE(ret->isVisible());
 }
 
-TEST_F(ReturnQueryTest, AdvancedSearchAndViewingASavedReturn)
+TEST_F(ReturnQueryTest, AdvancedSearchFiltersLastUntilTheNextActivation)
 {
+    PurchaseReturnQuery* tab = openTab();
+    QueryPanel* p = tab->panel();
     advancedSearch("", "二号仓", "所有操作员", false, {QDate(2026, 1, 1), Today});
-    click(tab.get(), "btn_Search");
+    click(tab, "btn_Search");
     EXPECT_EQ(HandoffCaller, "cgth");
-    EXPECT_EQ(column(tab->mainGrid(), "gl_djh"), QStringList{T1});
-    tab->clearFilters();
-    tab->search();
-    EXPECT_EQ(column(tab->mainGrid(), "gl_djh"), (QStringList{T1, T2}));
+    EXPECT_EQ(column(p->mainGrid(), "gl_djh"), QStringList{T1});
+    p->applyPreset(DatePreset::AllTime);
+    EXPECT_EQ(column(p->mainGrid(), "gl_djh"), QStringList{T1});
 
-    const TFReport rep = savedReturnPrint(db(), T1).report();
-    EXPECT_EQ(rep.variables().value("ghsName").toString(), Jia);
-    EXPECT_EQ(rep.variables().value("ckName").toString(), "二号仓");
-    // Stored negative, printed in capitals as the positive amounts.
-    EXPECT_EQ(rep.variables().value("yf").toString(), getAmountInWords(Money(16)));
-    EXPECT_EQ(rep.variables().value("sf").toString(), getAmountInWords(Money(16)));
-    EXPECT_EQ(rep.rows().size(), 1);
+    // The next activation of the window clears them and shows the documents of the opening range.
+    child<QRadioButton>(tab, "rMxb")->click();
+    ret->hide();
+    openTab();
+    EXPECT_TRUE(child<QRadioButton>(tab, "rDjb")->isChecked());
+    EXPECT_EQ(p->period(), defaultQueryRange());
+    p->applyPreset(DatePreset::AllTime);
+    EXPECT_EQ(column(p->mainGrid(), "gl_djh"), (QStringList{T1, T2}));
+    EXPECT_EQ(ui->unexpected(), 0);
+}
 
+TEST_F(ReturnQueryTest, ViewingASavedReturnAndPrintingTheList)
+{
+    PurchaseReturnQuery* tab = openTab();
+    QueryPanel* p = tab->panel();
+    EXPECT_EQ(tab->currentReturn(), T1);
     ui->onDialog([](QDialog* d) {
         EXPECT_EQ(d->objectName(), "reportPreview");
         return 0;
     });
-    tab->mainGrid()->rowDoubleClicked(tab->mainGrid()->currentRow());
-    EXPECT_EQ(ui->texts("dialog").size(), 2);
+    Q_EMIT p->mainGrid()->rowDoubleClicked(p->mainGrid()->currentRow());
+    EXPECT_EQ(ui->texts("dialog").size(), 1);
+    // The summary takes the return of its movement; the entry tab's document is untouched.
+    child<QRadioButton>(tab, "rHzb")->click();
+    EXPECT_EQ(tab->currentReturn(), T2);
+    EXPECT_EQ(ret->partnerText(), "普通供货商");
 
-    // "打印(&Z)" of a grid's menu prints the view's list.
-    EXPECT_TRUE(tab->listReport(0).html().contains("采购退货单据表"));
+    // "打印(&Z)" of a grid's menu: the list of the view.
+    ui->onDialog([](QDialog*) { return 0; });
+    tab->findChild<QAction*>("btnRPrin2")->trigger();
+    EXPECT_EQ(ui->texts("dialog").size(), 2);
+    EXPECT_TRUE(p->listReport(0).html().contains("商品采购退货汇总表"));
+    child<QRadioButton>(tab, "rDjb")->click();
+    const QString docs = p->listReport(0).html();
+    EXPECT_TRUE(docs.contains("采购退货单据表"));
+    EXPECT_TRUE(docs.contains("应付金额合计：￥16.00元"));
     EXPECT_EQ(ui->unexpected(), 0);
+}
+
+// --- Returns started from the purchase query -------------------------------------
+
+class QueryReturnTest : public PurchaseQueryTest {
+protected:
+    void SetUp() override
+    {
+        PurchaseQueryTest::SetUp();
+        query = openQuery();
+        docs = grid(query, "cxGrid2");
+        lines = grid(query, "cxGrid3");
+    }
+    void chooseReceipt(const QString& number)
+    {
+        for (int r : docs->shownRows()) {
+            if (docs->value(r, "j_sn").toString() == number)
+                docs->setCurrentRow(r);
+        }
+    }
+    TF_Cgth* returnWindow() { return WindowRegistry::instance().get<TF_Cgth>("TF_Cgth"); }
+    QStringList returnLines(const QString& number)
+    {
+        QStringList out;
+        for (const QVariantMap& r :
+             db().selectRows("select g_sn,th_dj,th_sl,th_zje,a_name from jxc_thsp where gl_djh=? order by id", {number}))
+            out << QStringList{r["g_sn"].toString(), formatNumber(Money::fromVariant(r["th_dj"]), ""),
+                               formatNumber(Money::fromVariant(r["th_sl"]), ""),
+                               formatNumber(Money::fromVariant(r["th_zje"]), ""), r["a_name"].toString()}
+                       .join('|');
+        return out;
+    }
+
+    TF_Cgth_Zdth* query = nullptr;
+    TFGrid* docs = nullptr;
+    TFGrid* lines = nullptr;
+};
+
+TEST_F(QueryReturnTest, AWholeReturnFromTheMainMenuOpensTheReturnFilledFromTheReceipt)
+{
+    chooseReceipt(R3);
+    QString number;
+    ui->onDialog([&](QDialog* d) {
+        auto* ret = qobject_cast<TF_Cgth*>(d);
+        EXPECT_NE(ret, nullptr);
+        number = ret->number();
+        EXPECT_TRUE(number.startsWith("CT260315"));
+        EXPECT_EQ(ret->sourceReceipt(), R3);
+        EXPECT_EQ(ret->partnerText(), "华强音像");
+        EXPECT_EQ(ret->partnerSn(), "100003");
+        EXPECT_EQ(ret->warehouseName(), "主仓库");
+        EXPECT_FALSE(child<QComboBox>(d, "comCk")->isEnabled());
+        EXPECT_EQ(ret->handlerName(), "张三");
+        EXPECT_EQ(ret->payableAmount(), Money(20));
+        EXPECT_EQ(ret->paid(), Money(20));
+        EXPECT_EQ(ret->lineCount(), 2);
+        // Saved as the return window saves: the receipt is marked returned whole.
+        ui->answerYes();
+        click(d, "btnOK");
+        return 1;
+    });
+    click(query, "btn_Zdth");
+    // Every line of the receipt, its discount-balancing line included.
+    EXPECT_EQ(returnLines(number), (QStringList{"10000001|8|3|24|admin", "00000000|-4|0|-4|admin"}));
+    EXPECT_EQ(scalar("select j_th from jxc_jhd where j_sn=?", {R3}), "1");
+    EXPECT_EQ(Money::fromVariant(db().queryScalar("select th_yfje from jxc_thd where gl_djh=?", {number})), Money(-20));
+    // The query stays open; a second whole return of the receipt is refused and writes nothing.
+    EXPECT_TRUE(query->isVisible());
+    query->btnSearch2Click();
+    chooseReceipt(R3);
+    const QStringList before = snapshotAllTables();
+    click(query, "btn_Zdth");
+    EXPECT_EQ(ui->lastText("info"), "该单据已经进行过整单退货，不能重复退货！");
+    EXPECT_EQ(snapshotAllTables(), before);
+    EXPECT_EQ(ui->texts("dialog").size(), 1);
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
+TEST_F(QueryReturnTest, AWholeReturnFromTheReturnWindowFillsItAndClosesTheQuery)
+{
+    query->reject();
+    TF_Cgth* ret = returnWindow();
+    ret->show();
+    QApplication::processEvents();
+    const QString open = ret->number();
+    ui->onDialog([&](QDialog* d) {
+        EXPECT_EQ(d, query);
+        EXPECT_EQ(HandoffMode, "cgth");
+        chooseReceipt(R2);
+        click(d, "btn_Zdth");
+        EXPECT_FALSE(d->isVisible());
+        return 0;
+    });
+    click(ret, "btnZdth");
+    EXPECT_EQ(HandoffMode, "");
+    EXPECT_EQ(ret->number(), open);
+    EXPECT_EQ(returnLines(open), (QStringList{"10000001|8|10|80|admin", "10000002|4|5|20|admin"}));
+    EXPECT_EQ(ret->sourceReceipt(), R2);
+    EXPECT_EQ(ret->partnerText(), Jia);
+    EXPECT_EQ(ret->payableAmount(), Money(100));
+    EXPECT_EQ(ret->paid(), Money(60));
+    EXPECT_EQ(ret->lineCount(), 2);
+    EXPECT_EQ(ui->unexpected(), 0);
+    ret->hide();
+}
+
+TEST_F(QueryReturnTest, ASingleLineReturnArrivesWithItsDue)
+{
+    // From the main menu: a new return opens with the line, its due taken from the line.
+    chooseReceipt(R2);
+    lines->setCurrentRow(lines->shownRows().at(1));
+    QString number;
+    ui->onDialog([&](QDialog* d) {
+        auto* ret = qobject_cast<TF_Cgth*>(d);
+        number = ret->number();
+        EXPECT_EQ(ret->lineCount(), 1);
+        EXPECT_EQ(ret->payableAmount(), Money(20));
+        EXPECT_EQ(ret->paid(), Money(20));
+        EXPECT_EQ(ret->sourceReceipt(), "");
+        return 0;
+    });
+    lines->findChild<QAction*>("btnRTh");
+    query->findChild<QAction*>("btnRTh")->trigger();
+    EXPECT_FALSE(query->isVisible());
+    EXPECT_EQ(returnLines(number), QStringList{"10000002|4|5|20|admin"});
+
+    // From the return window's own "进货信息查询(&X)": the line joins the open return.
+    TF_Cgth* ret = returnWindow();
+    ret->show();
+    QApplication::processEvents();
+    ASSERT_EQ(ret->number(), number);
+    ui->onDialog([&](QDialog* d) {
+        EXPECT_EQ(HandoffMode, "cgth");
+        auto* q = qobject_cast<TF_Cgth_Zdth*>(d);
+        chooseReceipt(R4);
+        q->btnRThClick();
+        EXPECT_FALSE(d->isVisible());
+        return 0;
+    });
+    Q_EMIT ret->detailMenu()->aboutToShow();
+    ret->findChild<QAction*>("btnJhCx")->trigger();
+    EXPECT_EQ(returnLines(number), (QStringList{"10000002|4|5|20|admin", "10000002|5|2|10|admin"}));
+    EXPECT_EQ(ret->lineCount(), 2);
+    EXPECT_EQ(ret->payableAmount(), Money(30));
+    EXPECT_EQ(ui->texts("dialog").size(), 2);
+    EXPECT_EQ(ui->unexpected(), 0);
+    ret->hide();
+}
+
+TEST_F(QueryReturnTest, ReturnsNeedThePurchaseReturnRight)
+{
+    db().execSql("update jxc_role set cggl='1011000' where r_sn=?", {CurrentRoleSn});
+    chooseReceipt(R2);
+    const QStringList before = snapshotAllTables();
+    click(query, "btn_Zdth");
+    EXPECT_EQ(ui->lastText("info"), refusalText(Command::PurchaseReturn));
+    EXPECT_EQ(ui->lastText("info"), "您没有权限进行采购退货！");
+    query->findChild<QAction*>("btnRZdth")->trigger();
+    query->findChild<QAction*>("btnRTh")->trigger();
+    EXPECT_EQ(ui->texts("info").size(), 3);
+    EXPECT_EQ(snapshotAllTables(), before);
+    EXPECT_TRUE(query->isVisible());
+    EXPECT_EQ(ui->texts("dialog").size(), 0);
 }
 
 TEST_F(PurchaseQueryTest, TheReceiptsLinkOpensTheQueryOnItsSupplier)

@@ -1,0 +1,21 @@
+#include "ui/sales/sales_windows.h"
+
+#include "ui/sales/spxs.h"
+#include "ui/sales/spxs_add.h"
+#include "ui/sales/spxs_modi.h"
+#include "ui/sales/spxs_sele.h"
+#include "ui/widgets/windowregistry.h"
+
+void registerSalesWindows()
+{
+    WindowRegistry& r = WindowRegistry::instance();
+    // Sales document
+    r.add(QStringLiteral("TF_Spxs"), [] { return new TF_Spxs; });
+    r.add(QStringLiteral("TF_Spxs_Save_Cecl"), [] { return new TF_Spxs_Save_Cecl; });
+    r.add(QStringLiteral("TF_Spxs_Kh"), [] { return new TF_Spxs_Kh; });
+    // Goods picker, quantity and line dialogs
+    r.add(QStringLiteral("TF_Spxs_Add"), [] { return new TF_Spxs_Add; });
+    r.add(QStringLiteral("TF_Spxs_Sele"), [] { return new TF_Spxs_Sele; });
+    r.add(QStringLiteral("TF_Spxs_Sele_Search"), [] { return new TF_Spxs_Sele_Search; });
+    r.add(QStringLiteral("TF_Spxs_Modi"), [] { return new TF_Spxs_Modi; });
+}
