@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev
   qt6-charts-dev qt6-serialport-dev qt6-translations-l10n qt6-image-formats-plugins
   libsqlite3-dev libsodium-dev
-  libxlsxwriter-dev libfreexl-dev libminizip-dev zlib1g-dev
+  libxlsxwriter-dev libminizip-dev zlib1g-dev
   libkainjow-mustache-dev libzint-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei xvfb xauth

@@ -48,7 +48,7 @@ int main(int argc, char* argv[])
         TF_DataModule dataModule(QCoreApplication::applicationDirPath());
         F_DataModule = &dataModule;
         try {
-            dataModule.openMainDatabase();
+            dataModule.openAtStart();
         } catch (const DbError& e) {
             QString reason = e.message();
             if (!e.driverText().isEmpty())

@@ -1,11 +1,10 @@
 // makedb [--if-missing] PATH: creates a business database at PATH with every table
-// and its seed rows. An existing file is never overwritten.
+// and its seed rows. An existing file is never overwritten (an empty one is no database
+// and is replaced).
 #include "logic/core/database.h"
 #include "logic/core/schema.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -19,34 +18,16 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QString target = QFileInfo(args.first()).absoluteFilePath();
-    if (QFileInfo::exists(target)) {
+    if (QFileInfo::exists(target) && !isEmptyDatabaseFile(target)) {
         if (ifMissing)
             return 0;
         std::fprintf(stderr, "makedb: %s exists; it is not overwritten\n", qPrintable(target));
         return 1;
     }
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    // Build beside the target and move it into place, so a failed build leaves no file.
-    const QString temp = target + QStringLiteral(".building");
-    QFile::remove(temp);
     try {
-        Database db(QStringLiteral("makedb"));
-        db.open(temp, Database::OpenMode::CreateIfMissing);
-        schema::recreateAllTables(db);
-        db.execSql(QStringLiteral("pragma wal_checkpoint(truncate)"));
-        db.close();
+        schema::makeDatabaseFile(target);
     } catch (const DbError& e) {
         std::fprintf(stderr, "makedb: %s\n", e.what());
-        QFile::remove(temp);
-        QFile::remove(temp + QStringLiteral("-wal"));
-        QFile::remove(temp + QStringLiteral("-shm"));
-        return 1;
-    }
-    QFile::remove(temp + QStringLiteral("-wal"));
-    QFile::remove(temp + QStringLiteral("-shm"));
-    if (!QFile::rename(temp, target)) {
-        std::fprintf(stderr, "makedb: cannot move the database into %s\n", qPrintable(target));
-        QFile::remove(temp);
         return 1;
     }
     return 0;

@@ -1,11 +1,14 @@
 #pragma once
 
 // A tiny writer of .xls (BIFF8 in a compound file) for tests: one worksheet with text,
-// number, boolean and formula cells. Enough for the import reader to be tested on a real .xls
+// number, boolean, date and formula cells. Texts go into the string table as they are (an
+// empty text and a text holding a NUL included). Enough for the import reader to be tested on a real .xls
 // made at test time; nothing else in the program writes .xls.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -63,12 +66,15 @@ inline QVariant formula(const QVariant& result)
 inline QByteArray workbookStream(const QString& sheetName, const QList<QVariantList>& rows)
 {
     QStringList strings;
+    QHash<QString, int> stringIndex;
     int width = 0;
     for (const QVariantList& r : rows) {
         width = qMax(width, int(r.size()));
         for (const QVariant& v : r) {
-            if (v.metaType().id() == QMetaType::QString && !strings.contains(v.toString()))
+            if (v.metaType().id() == QMetaType::QString && !stringIndex.contains(v.toString())) {
+                stringIndex.insert(v.toString(), int(strings.size()));
                 strings << v.toString();
+            }
         }
     }
 
@@ -96,14 +102,46 @@ inline QByteArray workbookStream(const QString& sheetName, const QList<QVariantL
     for (int i = 0; i < 5; ++i)
         record(s, 0x0863, QByteArray(1000, '\0'));
 
-    QByteArray sst;
-    put32(sst, quint32(strings.size()));
-    put32(sst, quint32(strings.size()));
-    for (const QString& t : strings) {
-        put16(sst, quint16(t.size()));
-        putUtf16(sst, t);
+    // Number formats: a custom date-and-time format, then the cell formats (XF): 16 plain
+    // ones as Excel writes first, then a date (built-in format 14), the custom date and
+    // time, and a time (built-in format 20).
+    QByteArray format;
+    put16(format, 164);
+    const QString code = QStringLiteral("yyyy-mm-dd hh:mm:ss");
+    put16(format, quint16(code.size()));
+    putUtf16(format, code);
+    record(s, 0x041E, format);
+    for (quint16 ifmt : {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 14, 164, 20}) {
+        QByteArray xf;
+        put16(xf, 0);      // font
+        put16(xf, ifmt);   // number format
+        xf.append(QByteArray(16, '\0'));
+        record(s, 0x00E0, xf);
     }
-    record(s, 0x00FC, sst);
+
+    // The string table: records of at most 8224 bytes, as Excel writes them. A string cut
+    // by a record boundary goes on in a CONTINUE record that starts with its flags byte;
+    // a string whose header does not fit starts in the next record.
+    constexpr int MaxBody = 8224;
+    QList<QByteArray> sst{QByteArray()};
+    put32(sst.last(), quint32(strings.size()));
+    put32(sst.last(), quint32(strings.size()));
+    for (const QString& t : strings) {
+        if (sst.last().size() + 3 > MaxBody)
+            sst << QByteArray();
+        put16(sst.last(), quint16(t.size()));
+        sst.last().append(char(0x01));
+        for (QChar ch : t) {
+            if (sst.last().size() + 2 > MaxBody) {
+                sst << QByteArray();
+                sst.last().append(char(0x01));
+            }
+            put16(sst.last(), ch.unicode());
+        }
+    }
+    record(s, 0x00FC, sst.first());
+    for (qsizetype i = 1; i < sst.size(); ++i)
+        record(s, 0x003C, sst.at(i));
 
     const int sheetEntryAt = int(s.size()) + 4;   // lbPlyPos of the BOUNDSHEET body
     QByteArray bs;
@@ -135,7 +173,7 @@ inline QByteArray workbookStream(const QString& sheetName, const QList<QVariantL
             put16(cell, 0);   // XF
             switch (v.metaType().id()) {
             case QMetaType::QString:
-                put32(cell, quint32(strings.indexOf(v.toString())));
+                put32(cell, quint32(stringIndex.value(v.toString())));
                 record(s, 0x00FD, cell);   // LABELSST
                 break;
             case QMetaType::Bool:
@@ -175,6 +213,21 @@ inline QByteArray workbookStream(const QString& sheetName, const QList<QVariantL
                     record(s, 0x0207, text);   // STRING
                 break;
             }
+            case QMetaType::QDate:
+            case QMetaType::QDateTime:
+            case QMetaType::QTime: {
+                // A date serial (days since 1899-12-30) with a date or time format.
+                const int type = v.metaType().id();
+                const QDateTime at = type == QMetaType::QDate ? v.toDate().startOfDay()
+                                     : type == QMetaType::QTime ? QDateTime(QDate(1899, 12, 30), v.toTime())
+                                                                : v.toDateTime();
+                const double serial = double(QDate(1899, 12, 30).daysTo(at.date())) +
+                                      double(at.time().msecsSinceStartOfDay()) / 86400000.0;
+                cell[4] = char(type == QMetaType::QDate ? 16 : type == QMetaType::QDateTime ? 17 : 18);
+                putDouble(cell, serial);
+                record(s, 0x0203, cell);   // NUMBER
+                break;
+            }
             default:
                 putDouble(cell, v.toDouble());
                 record(s, 0x0203, cell);   // NUMBER
@@ -186,7 +239,8 @@ inline QByteArray workbookStream(const QString& sheetName, const QList<QVariantL
     return s;
 }
 
-// The compound file: header, one FAT sector, one directory sector, then the stream.
+// The compound file: header, the FAT sectors, one directory sector, then the stream
+// (up to some 7 MB: the header lists at most 109 FAT sectors).
 inline QByteArray compoundFile(const QByteArray& stream)
 {
     constexpr quint32 FreeSect = 0xFFFFFFFF, EndOfChain = 0xFFFFFFFE, FatSect = 0xFFFFFFFD, NoStream = 0xFFFFFFFF;
@@ -194,6 +248,11 @@ inline QByteArray compoundFile(const QByteArray& stream)
     if (data.size() % 512)
         data.append(QByteArray(512 - data.size() % 512, '\0'));
     const int dataSectors = int(data.size() / 512);
+    int fatSectors = 1;
+    while (fatSectors * 128 < fatSectors + 1 + dataSectors)
+        ++fatSectors;
+    const int dirSector = fatSectors;
+    const int firstData = fatSectors + 1;
 
     QByteArray header;
     header.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
@@ -204,25 +263,25 @@ inline QByteArray compoundFile(const QByteArray& stream)
     put16(header, 0x0009);
     put16(header, 0x0006);
     header.append(QByteArray(6, '\0'));
-    put32(header, 0);            // directory sectors (version 3)
-    put32(header, 1);            // FAT sectors
-    put32(header, 1);            // first directory sector
+    put32(header, 0);                     // directory sectors (version 3)
+    put32(header, quint32(fatSectors));   // FAT sectors
+    put32(header, quint32(dirSector));    // first directory sector
     put32(header, 0);
-    put32(header, 0x1000);       // small-stream cutoff
-    put32(header, EndOfChain);   // no mini FAT
+    put32(header, 0x1000);                // small-stream cutoff
+    put32(header, EndOfChain);            // no mini FAT
     put32(header, 0);
-    put32(header, EndOfChain);   // no DIFAT sectors
+    put32(header, EndOfChain);            // no DIFAT sectors
     put32(header, 0);
-    put32(header, 0);            // the FAT is sector 0
-    for (int i = 1; i < 109; ++i)
-        put32(header, FreeSect);
+    for (int i = 0; i < 109; ++i)
+        put32(header, i < fatSectors ? quint32(i) : FreeSect);
 
     QByteArray fat;
-    put32(fat, FatSect);
-    put32(fat, EndOfChain);
+    for (int i = 0; i < fatSectors; ++i)
+        put32(fat, FatSect);
+    put32(fat, EndOfChain);   // the directory
     for (int i = 0; i < dataSectors; ++i)
-        put32(fat, i + 1 < dataSectors ? quint32(i + 3) : EndOfChain);
-    while (fat.size() < 512)
+        put32(fat, i + 1 < dataSectors ? quint32(firstData + i + 1) : EndOfChain);
+    while (fat.size() < fatSectors * 512)
         put32(fat, FreeSect);
 
     auto entry = [&](const QString& name, quint8 type, quint32 child, quint32 start, quint32 size) {
@@ -244,7 +303,7 @@ inline QByteArray compoundFile(const QByteArray& stream)
     };
     QByteArray dir;
     dir += entry(QStringLiteral("Root Entry"), 5, 1, EndOfChain, 0);
-    dir += entry(QStringLiteral("Workbook"), 2, NoStream, 2, quint32(stream.size()));
+    dir += entry(QStringLiteral("Workbook"), 2, NoStream, quint32(firstData), quint32(stream.size()));
     QByteArray unused = entry(QString(), 0, NoStream, 0, 0);
     dir += unused;
     dir += unused;

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <minizip/zip.h>
 #include <xlsxwriter.h>
 
 namespace testxlsx {
@@ -67,6 +68,77 @@ inline bool writeXlsx(const QString& path, const QString& sheetName, const QList
         }
     }
     return workbook_close(wb) == LXW_NO_ERROR;
+}
+
+// A workbook whose one sheet is the XML given (what goes inside <sheetData>), for cases
+// libxlsxwriter does not write: Excel's escapes, cells far away, a part that inflates
+// hugely (padding: that many blanks inside <sheetData>). Shared strings are optional.
+inline bool writeRawXlsx(const QString& path, const QString& sheetName, const QByteArray& sheetData,
+                         const QStringList& sharedStrings = {}, qint64 padding = 0)
+{
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return false;
+    bool ok = true;
+    auto part = [&](const char* name, const QList<QByteArray>& chunks, qint64 blanks = 0) {
+        zip_fileinfo info = {};
+        if (zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1, 1) != ZIP_OK) {
+            ok = false;
+            return;
+        }
+        for (qsizetype i = 0; i < chunks.size(); ++i) {
+            const QByteArray& c = chunks.at(i);
+            ok = ok && zipWriteInFileInZip(zip, c.constData(), unsigned(c.size())) == ZIP_OK;
+            if (i == 0 && blanks > 0) {
+                const QByteArray block(1 << 20, ' ');
+                for (qint64 left = blanks; left > 0 && ok; left -= block.size())
+                    ok = zipWriteInFileInZip(zip, block.constData(), unsigned(qMin<qint64>(left, block.size()))) == ZIP_OK;
+            }
+        }
+        ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
+    };
+    auto escaped = [](const QString& t) { return t.toHtmlEscaped().toUtf8(); };
+    const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const QByteArray relNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    part("[Content_Types].xml",
+         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+          "content-types\"><Default Extension=\"rels\" ContentType=\"application/"
+          "vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" "
+          "ContentType=\"application/xml\"/></Types>"});
+    part("_rels/.rels", {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas."
+                         "openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"" +
+                         relNs + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"});
+    part("xl/workbook.xml", {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook " + ns + " xmlns:r=\"" + relNs +
+                             "\"><sheets><sheet name=\"" + escaped(sheetName) +
+                             "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"});
+    part("xl/_rels/workbook.xml.rels",
+         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+          "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"" + relNs +
+          "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" + relNs +
+          "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"});
+    part("xl/worksheets/sheet1.xml",
+         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet " + ns + "><sheetData>", sheetData,
+          "</sheetData></worksheet>"},
+         padding);
+    if (!sharedStrings.isEmpty()) {
+        QByteArray sst = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst " + ns + ">";
+        for (const QString& t : sharedStrings)
+            sst += "<si><t xml:space=\"preserve\">" + escaped(t) + "</t></si>";
+        part("xl/sharedStrings.xml", {sst + "</sst>"});
+    }
+    ok = zipClose(zip, nullptr) == ZIP_OK && ok;
+    return ok;
+}
+
+// An inline-string cell and a number cell for writeRawXlsx's sheet XML.
+inline QByteArray textCell(const QByteArray& ref, const QString& text)
+{
+    return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + text.toHtmlEscaped().toUtf8() +
+           "</t></is></c>";
+}
+inline QByteArray numberCell(const QByteArray& ref, const QByteArray& number)
+{
+    return "<c r=\"" + ref + "\"><v>" + number + "</v></c>";
 }
 
 } // namespace testxlsx

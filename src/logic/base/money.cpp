@@ -33,6 +33,9 @@ Money Money::fromDouble(double value)
 {
     if (!std::isfinite(value))
         return {};
+    // Beyond the range of an amount the conversion would be undefined; saturate instead.
+    if (std::fabs(value) * double(Scale) >= 9.2e18)
+        return fromRaw(value < 0 ? -INT64_MAX : INT64_MAX);
     return fromRaw(qint64(std::llround(value * double(Scale))));
 }
 
@@ -58,23 +61,43 @@ Money Money::fromVariant(const QVariant& value)
 
 std::optional<Money> Money::parse(const QString& input)
 {
-    QString text = input.trimmed();
-    text.remove(QLatin1Char(','));
+    const QString text = input.trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    bool negative = false;
     int pos = 0;
+    bool negative = false;
     if (text[0] == QLatin1Char('-') || text[0] == QLatin1Char('+')) {
         negative = text[0] == QLatin1Char('-');
         pos = 1;
     }
+
+    // The whole part. A comma only separates groups of three digits, and only when every
+    // group is separated so: "1,000" and "12,345,678" read, "12,5", "1,00" and "1000,0" do not.
     __int128 whole = 0;
     int digits = 0;
-    for (; pos < text.size() && text[pos].isDigit(); ++pos, ++digits) {
-        whole = whole * 10 + text[pos].digitValue();
-        if (whole > __int128(INT64_MAX / Scale))
+    int groupDigits = 0;     // digits since the last comma (or the start)
+    bool grouped = false;    // a comma was seen
+    for (; pos < text.size(); ++pos) {
+        const QChar c = text[pos];
+        if (c == QLatin1Char(',')) {
+            if (groupDigits == 0 || (grouped ? groupDigits != 3 : groupDigits > 3))
+                return std::nullopt;
+            grouped = true;
+            groupDigits = 0;
+            continue;
+        }
+        if (!c.isDigit())
+            break;
+        whole = whole * 10 + c.digitValue();
+        ++digits;
+        ++groupDigits;
+        // Past the largest amount already: no need to read further digits into the sum.
+        if (whole > __int128(INT64_MAX))
             return std::nullopt;
     }
+    if (grouped && groupDigits != 3)
+        return std::nullopt;
+
     __int128 frac = 0;
     int fracDigits = 0;
     int roundDigit = -1;
@@ -96,7 +119,18 @@ std::optional<Money> Money::parse(const QString& input)
     __int128 raw = whole * Scale + frac;
     if (roundDigit >= 5)
         raw += 1;
+    // An amount that does not fit is no amount: never wrap it round to another value.
+    if (raw > __int128(INT64_MAX))
+        return std::nullopt;
     return fromRaw(qint64(negative ? -raw : raw));
+}
+
+std::optional<Money> Money::fromDoubleChecked(double value)
+{
+    // Doubles are exact to the ten-thousandth only well inside the range of an amount.
+    if (!std::isfinite(value) || std::fabs(value) >= MaxExactDouble)
+        return std::nullopt;
+    return fromDouble(value);
 }
 
 Money Money::rounded(int decimals) const

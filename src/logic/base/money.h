@@ -28,9 +28,17 @@ public:
     // A database or control value: null and empty text give 0; text is parsed;
     // text that is not a number gives 0 (use parse() to tell the difference).
     static Money fromVariant(const QVariant& value);
-    // Decimal text such as "12", "-3.5", "0.0001", "1,234.5" (thousands commas allowed),
-    // surrounding blanks ignored. More than 4 decimals are rounded. nullopt when not a number.
+    // Decimal text such as "12", "-3.5", "0.0001", "1,234.5", surrounding blanks ignored.
+    // A comma is a thousands separator only between groups of three digits of the whole
+    // part ("1,000", "12,345.5"); "12,5" or "1,00" is no number. More than 4 decimals are
+    // rounded. nullopt when not a number, or when the amount does not fit (beyond about
+    // ±922 trillion): such text is refused, never wrapped round to another value.
     static std::optional<Money> parse(const QString& text);
+    // Magnitude from which a double no longer holds an amount to the ten-thousandth
+    // (a spreadsheet cell of 1e14 or more is no price or quantity).
+    static constexpr double MaxExactDouble = 1e14;
+    // The double as an amount; nullopt when it is not finite or not below MaxExactDouble.
+    static std::optional<Money> fromDoubleChecked(double value);
 
     constexpr qint64 raw() const { return raw_; }
     double toDouble() const { return double(raw_) / double(Scale); }

@@ -7,16 +7,23 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
-// Reading Excel workbooks for the imports: one interface over .xls (BIFF, read with
-// FreeXL) and .xlsx (Office Open XML, read with minizip and QXmlStreamReader). The
-// format is told by the file's content, never by its extension.
+// Reading Excel workbooks for the imports: one interface over .xls (BIFF5 and BIFF8 in
+// a compound file) and .xlsx (Office Open XML, read with minizip and QXmlStreamReader).
+// The format is told by the file's content, never by its extension.
 //
 // A cell is a QVariant: a QString for text, a double for a number, a bool for a
-// boolean (in .xls the numbers 1 and 0, as FreeXL reads them), and a null QVariant for
-// an empty cell (an empty text counts as empty too). Dates and times are texts in both
-// forms: "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" or "HH:mm:ss" by the cell's format. A
-// formula cell reads as the last result saved with it.
+// boolean, and a null QVariant for an empty cell (an empty text counts as empty too).
+// Dates and times are texts in both forms: "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" or
+// "HH:mm:ss" by the cell's format. A formula cell reads as the last result saved with
+// it. Texts are read as they are stored: a text holding a NUL keeps what follows it, and
+// Excel's escapes of characters XML cannot hold ("_x000D_") are decoded.
+//
+// Hostile or huge files: only the cells present in the file are kept, so a workbook
+// with one cell far away (XFD1048576) costs what it holds, not the rectangle up to that
+// cell. A file or a part that inflates beyond what an import can sensibly hold is
+// refused (Unreadable) as soon as that is known, before it is read.
 
 class WorkbookError : public std::runtime_error {
 public:
@@ -35,19 +42,26 @@ private:
 };
 
 // One sheet as the imports see it: the first row holds the captions, every further
-// row is one record, cells are taken by position.
+// row is one record, cells are taken by position. The cells are kept sparse: reading
+// goes through cell() and text(). There is no `rows` grid to index: padded to the
+// widest row, one far-away cell would make it billions of cells.
 class WorkbookSheet {
 public:
+    // A used cell: row and column from 0, and its value (never empty).
+    struct Cell {
+        int row;
+        int column;
+        QVariant value;
+    };
+
     QString name;
     // Column captions as text; an empty caption is named "F" + its position from 1.
     // The sheet is as wide as its widest used row.
     QStringList captions;
-    // The records below the caption row, each as wide as the captions. Rows after the
-    // last used row are left out; empty rows between used ones are kept.
-    QList<QVariantList> rows;
 
     int columnCount() const { return int(captions.size()); }
-    int rowCount() const { return int(rows.size()); }
+    // Records up to the last used row; empty rows between used ones count.
+    int rowCount() const { return rowCount_; }
     // The cell, or a null QVariant when it is empty or outside the sheet.
     QVariant cell(int row, int column) const;
     bool isEmpty(int row, int column) const { return cell(row, column).isNull(); }
@@ -55,9 +69,18 @@ public:
     QString text(int row, int column) const;
     // The first column with that caption (compared without regard to case), or -1.
     int columnOf(const QString& caption) const;
+    // The number of used cells below the caption row.
+    int usedCellCount() const { return int(cells_.size()); }
 
     // Builds a sheet from the raw grid of a worksheet (the caption row first).
     static WorkbookSheet fromGrid(const QString& name, const QList<QVariantList>& grid);
+    // Builds a sheet from the used cells of a worksheet, caption row 0, in any order
+    // (of two cells at one place the later counts; empty values are dropped).
+    static WorkbookSheet fromCells(const QString& name, std::vector<Cell> cells);
+
+private:
+    std::vector<Cell> cells_;   // the records' cells, by row then column
+    int rowCount_ = 0;
 };
 
 // A cell as text: numbers in their shortest form ("30", "28.5", "6901234567890"),
@@ -89,7 +112,7 @@ public:
 protected:
     Workbook(Format format, const QString& path) : format_(format), path_(path) {}
     // Every used cell of the sheet at that index, by row and column from 0.
-    virtual QList<QVariantList> readGrid(int sheetIndex) const = 0;
+    virtual std::vector<WorkbookSheet::Cell> readCells(int sheetIndex) const = 0;
 
 private:
     Format format_;

@@ -37,12 +37,25 @@ bool Database::isOpen() const
     return QSqlDatabase::contains(name_) && connection().isOpen();
 }
 
+bool isEmptyDatabaseFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() != 0)
+        return false;
+    // A database whose first changes still lie in its write-ahead log is not empty.
+    const QFileInfo wal(path + QStringLiteral("-wal"));
+    return !wal.isFile() || wal.size() == 0;
+}
+
 void Database::open(const QString& path, OpenMode mode)
 {
     close();
     const QFileInfo info(path);
     if (mode == OpenMode::ExistingOnly && !info.isFile())
         throw DbError(QStringLiteral("数据库文件不存在：%1").arg(path));
+    // SQLite would take an empty file for a new database and write into it.
+    if (mode == OpenMode::ExistingOnly && isEmptyDatabaseFile(path))
+        throw DbError(QStringLiteral("数据库文件是空文件：%1").arg(path));
 
     QSqlDatabase db = QSqlDatabase::contains(name_) ? QSqlDatabase::database(name_, false)
                                                      : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
@@ -52,12 +65,26 @@ void Database::open(const QString& path, OpenMode mode)
         throw DbError(QStringLiteral("无法打开数据库文件：%1").arg(path), {}, db.lastError().text());
     path_ = path;
 
+    // SQLite falls back to reading only when it may not write the file; the program
+    // writes with every action, so say so instead of failing later.
+    if (sqlite3* h = handle(); h && sqlite3_db_readonly(h, "main") == 1) {
+        close();
+        throw DbError(QStringLiteral("数据库文件是只读的，不能写入：%1\n请去掉该文件的只读属性，或把它放到可以写入的文件夹后再运行程序。")
+                          .arg(path));
+    }
+
     // Settings every connection runs with; the first statement also proves the
     // file is an SQLite database.
     try {
         QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")))
-            fail(probe, probe.lastQuery(), QStringLiteral("不是有效的数据库文件：%1").arg(path));
+        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+            const int code = probe.lastError().nativeErrorCode().toInt() & 0xFF;
+            if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+                fail(probe, probe.lastQuery(), QStringLiteral("不是有效的数据库文件：%1").arg(path));
+            if (code == SQLITE_READONLY)
+                fail(probe, probe.lastQuery(), QStringLiteral("数据库文件是只读的，不能写入：%1").arg(path));
+            fail(probe, probe.lastQuery(), QStringLiteral("无法打开数据库文件：%1").arg(path));
+        }
         probe.finish();
         execSql(QStringLiteral("pragma journal_mode=wal"));
         execSql(QStringLiteral("pragma synchronous=full"));

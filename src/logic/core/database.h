@@ -29,6 +29,19 @@ private:
     QString driverText_;
 };
 
+// True when the file exists and holds nothing (not even changes in its write-ahead
+// log): such a file is no database yet.
+bool isEmptyDatabaseFile(const QString& path);
+
+// A value the operator gave that the save cannot take (an amount beyond the range of an
+// amount, a quantity without its warehouse). The save stops and rolls back as on a
+// database error, but the operator is told about the value: the message is shown as it
+// is, not under the database-failure heading.
+class ValueError : public DbError {
+public:
+    explicit ValueError(const QString& message) : DbError(message) {}
+};
+
 // Values bound to the "?" placeholders of a statement, in order. Money binds as a number.
 using SqlParams = QVariantList;
 
@@ -44,7 +57,9 @@ public:
 
     enum class OpenMode { ExistingOnly, CreateIfMissing };
     // Opens (closing first when open) the SQLite file. ExistingOnly refuses a missing
-    // file or one that is not an SQLite database, without creating anything.
+    // or empty file or one that is not an SQLite database, without creating anything
+    // or writing into it. A file the program may not write is refused with a message
+    // that says it is read-only.
     void open(const QString& path, OpenMode mode = OpenMode::ExistingOnly);
     void close();
     bool isOpen() const;

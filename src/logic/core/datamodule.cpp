@@ -1,5 +1,7 @@
 #include "logic/core/datamodule.h"
 
+#include "logic/core/schema.h"
+
 #include "logic/base/workbook.h"
 
 #include <QDir>
@@ -179,6 +181,16 @@ void TF_DataModule::openMainDatabase(const QString& fileName)
     closeAllQueries();
     main_.open(path(QStringLiteral("data/") + fileName), Database::OpenMode::ExistingOnly);
     mainFile_ = fileName;
+    // Databases made by earlier versions get the indexes this version looks up by.
+    schema::ensureIndexes(main_);
+}
+
+void TF_DataModule::openAtStart()
+{
+    const QString file = path(QStringLiteral("data/jxc.db"));
+    if (!QFileInfo::exists(file) || isEmptyDatabaseFile(file))
+        schema::makeDatabaseFile(file);
+    openMainDatabase();
 }
 
 SharedQuery& TF_DataModule::query(const QString& name)

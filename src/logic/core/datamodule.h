@@ -67,6 +67,9 @@ public:
     // closing it and every shared query first. Throws DbError when the file is
     // missing or not an SQLite database.
     void openMainDatabase(const QString& fileName = QStringLiteral("jxc.db"));
+    // The program's start: data/jxc.db, made by the schema builder first when it is
+    // missing or an empty file. Throws DbError (a read-only file says so).
+    void openAtStart();
     QString databaseFileName() const { return mainFile_; }
 
     // The shared query of that name, created on first use with its design-time statement.

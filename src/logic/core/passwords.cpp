@@ -1,7 +1,6 @@
 #include "logic/core/passwords.h"
 
 #include "logic/core/database.h"
-#include "logic/core/textservice.h"
 
 #include <sodium.h>
 #include <stdexcept>
@@ -19,7 +18,7 @@ void ensureSodium()
 
 QString normalisePassword(const QString& typed)
 {
-    return sanitizeTextKeepOperators(typed.trimmed());
+    return typed.trimmed();
 }
 
 QString hashPassword(const QString& typed)

@@ -4,19 +4,23 @@
 
 class Database;
 
-// Operator passwords. A password is kept in jxc_admin.a_pwd as a libsodium
-// crypto_pwhash_str hash (Argon2id, interactive costs) of the typed text trimmed
-// and normalised by sanitizeTextKeepOperators. Every check (log-in, screen lock,
-// password change, operators window, the till's lock and supervisor check) goes
-// through verifyOperatorPassword, so every check normalises the same way.
-// A stored empty value (the seeded "admin") is the empty password.
+// Passwords: the one place where they are set and checked. A password is kept as a
+// libsodium crypto_pwhash_str hash (Argon2id, interactive costs) of the typed text with
+// its leading and trailing blanks removed and otherwise exactly as typed: no text
+// cleaning, so "*", "^" or "`" are characters of the password like any other, and a
+// non-empty password never becomes the empty one. Every caller (log-in, screen lock,
+// password change, operators window, the till's lock and supervisor check, members'
+// passwords) sets with hashPassword and checks with passwordMatches, so all of them
+// agree on the form.
+// A stored empty value (the seeded "admin") is the empty password, "no password".
 
-// The form a typed password is hashed in: trimmed, then sanitizeTextKeepOperators.
+// The form a typed password is hashed in: the typed text trimmed, nothing else.
 QString normalisePassword(const QString& typed);
 
-// The stored form of a typed password (a new salt each call).
+// Set: the stored form of a typed password (a new salt each call). A password that is
+// empty once trimmed is hashed too, and still reads as "no password".
 QString hashPassword(const QString& typed);
-// True when the typed password matches the stored form.
+// Verify: true when the typed password matches the stored form ('' or a hash).
 bool passwordMatches(const QString& stored, const QString& typed);
 
 // Sets the password of the operator with that log-in name. Returns false when no

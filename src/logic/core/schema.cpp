@@ -2,7 +2,11 @@
 
 #include "logic/core/database.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 namespace schema {
 
@@ -39,7 +43,48 @@ QString typeClause(const Column& c)
     return t + (c.notNull ? QStringLiteral(" not null") : QStringLiteral(" null"));
 }
 
+QString indexStatement(const QString& table, const Index& ix, bool ifNotExists)
+{
+    return QStringLiteral("create index %1[ix_%2_%3] on [%2] (%4)")
+        .arg(ifNotExists ? QStringLiteral("if not exists ") : QString(), table, ix.name, ix.columns);
+}
+
 } // namespace
+
+const std::vector<TableIndex>& duplicateCheckIndexes()
+{
+    static const std::vector<TableIndex> list = {
+        {"jxc_goods", {"dup_name", "g_name"}},
+        {"jxc_khxx", {"dup_name", "kh_name"}},
+        {"jxc_ghsxx", {"dup_name", "ghs_name"}},
+        {"jxc_khtype", {"dup_name", "kt_name"}},
+        {"jxc_ghstype", {"dup_name", "gt_name"}},
+        {"jxc_zone", {"dup_name", "z_name"}},
+        {"jxc_dw", {"dup_name", "dw_name"}},
+        {"jxc_color", {"dup_name", "color_name"}},
+        // The codes (g_sn, kh_sn, ghs_sn) are indexed with their tables.
+    };
+    return list;
+}
+
+void ensureIndexes(Database& db)
+{
+    QSet<QString> present;
+    for (const QVariantMap& row : db.selectRows(QStringLiteral("select name from sqlite_master where type='table'")))
+        present.insert(row.value(QStringLiteral("name")).toString().toLower());
+    Transaction tx(db);
+    for (const Table& t : tables()) {
+        if (!present.contains(t.name.toLower()))
+            continue;
+        for (const Index& ix : t.indexes)
+            db.execSql(indexStatement(t.name, ix, true));
+    }
+    for (const TableIndex& ix : duplicateCheckIndexes()) {
+        if (present.contains(ix.table.toLower()))
+            db.execSql(indexStatement(ix.table, ix.index, true));
+    }
+    tx.commit();
+}
 
 const Table* findTable(const QString& name)
 {
@@ -76,7 +121,11 @@ void buildTable(Database& db, const Table& table)
                        .arg(table.name));
     }
     for (const Index& ix : table.indexes)
-        db.execSql(QStringLiteral("create index [ix_%1_%2] on [%1] (%3)").arg(table.name, ix.name, ix.columns));
+        db.execSql(indexStatement(table.name, ix, false));
+    for (const TableIndex& ix : duplicateCheckIndexes()) {
+        if (ix.table.compare(table.name, Qt::CaseInsensitive) == 0)
+            db.execSql(indexStatement(table.name, ix.index, false));
+    }
     for (const Seeds& s : table.seeds) {
         QStringList cols;
         QStringList marks;
@@ -161,6 +210,43 @@ void recreateTransactionTables(Database& db)
 void recreateAllButGoodsAndOperators(Database& db)
 {
     rebuild(db, allButGoodsAndOperatorsNames());
+}
+
+void makeDatabaseFile(const QString& path)
+{
+    const QString target = QFileInfo(path).absoluteFilePath();
+    if (QFileInfo::exists(target) && !isEmptyDatabaseFile(target))
+        throw DbError(QStringLiteral("数据库文件已经存在，不能覆盖：%1").arg(target));
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        throw DbError(QStringLiteral("无法建立数据库文件夹：%1").arg(QFileInfo(target).absolutePath()));
+    const QString temp = target + QStringLiteral(".building");
+    auto removeTemp = [&temp] {
+        QFile::remove(temp);
+        QFile::remove(temp + QStringLiteral("-wal"));
+        QFile::remove(temp + QStringLiteral("-shm"));
+    };
+    removeTemp();
+    try {
+        Database db(QStringLiteral("makedb_%1").arg(quintptr(&temp)));
+        db.open(temp, Database::OpenMode::CreateIfMissing);
+        recreateAllTables(db);
+        db.execSql(QStringLiteral("pragma wal_checkpoint(truncate)"));
+        db.close();
+    } catch (const DbError&) {
+        removeTemp();
+        throw;
+    }
+    QFile::remove(temp + QStringLiteral("-wal"));
+    QFile::remove(temp + QStringLiteral("-shm"));
+    // Only an empty file stands in the way here.
+    if (QFileInfo::exists(target) && !QFile::remove(target)) {
+        removeTemp();
+        throw DbError(QStringLiteral("无法替换空的数据库文件：%1").arg(target));
+    }
+    if (!QFile::rename(temp, target)) {
+        removeTemp();
+        throw DbError(QStringLiteral("无法把新建的数据库移到：%1").arg(target));
+    }
 }
 
 } // namespace schema

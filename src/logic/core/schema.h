@@ -51,6 +51,20 @@ struct Table {
     bool primaryKey = true;        // false only for jxc_skin
 };
 
+// Indexes for the duplicate checks of the imports and the add dialogs: the names and
+// codes of goods, customers and suppliers, and the names of the small lists an import
+// adds to (units, directors, partner types, zones). Without them every imported row scans
+// its whole table. Kept as a list of their own, apart from the tables' indexes.
+struct TableIndex {
+    QString table;
+    Index index;
+};
+const std::vector<TableIndex>& duplicateCheckIndexes();
+
+// Creates every index of the schema that an existing database lacks (the tables' own
+// and the lists above); run whenever the business database is opened.
+void ensureIndexes(Database& db);
+
 // Every table of the business database, in the order the full reset builds them.
 const std::vector<Table>& tables();
 const Table* findTable(const QString& name);
@@ -70,6 +84,12 @@ const QStringList& allButGoodsAndOperatorsNames(); // 88
 void recreateAllTables(Database& db);
 void recreateTransactionTables(Database& db);
 void recreateAllButGoodsAndOperators(Database& db);
+
+// Makes a new business database file at the path with every table and its seed rows.
+// It is built beside the path and moved into place, so a failure leaves no half-made
+// file; an empty file at the path is replaced, any other file is never overwritten.
+// Throws DbError.
+void makeDatabaseFile(const QString& path);
 
 // Version of the schema this build makes, kept in SQLite's user_version.
 constexpr int SchemaVersion = 1;

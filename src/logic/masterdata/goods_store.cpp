@@ -78,7 +78,7 @@ GoodsAddResult addGoods(Database& db, const GoodsEntry& e, const OpeningStock& o
 
     const bool withStock = opening.quantity > Money(0);
     if (withStock && opening.warehouseSn.isEmpty())
-        throw DbError(QStringLiteral("期初仓库必须选择！"));
+        throw ValueError(QStringLiteral("期初仓库必须选择！"));
     const QString supplier =
         db.queryScalar(QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_default<>0 order by id limit 1"));
     const QVariant price = amount(e.purchasePrice);
@@ -106,7 +106,7 @@ GoodsAddResult addGoods(Database& db, const GoodsEntry& e, const OpeningStock& o
         // Both numbers are typed: a value beyond the range of an amount is refused, never wrapped.
         const std::optional<Money> checked = Money::checkedProduct(opening.quantity, e.purchasePrice);
         if (!checked)
-            throw DbError(QStringLiteral("金额超出范围，请检查期初库存和商品进价！"));
+            throw ValueError(QStringLiteral("金额超出范围，请检查期初库存和商品进价！"));
         const Money value = *checked;
         MonthlyTotalsDelta delta;
         delta.stockQuantity = opening.quantity;

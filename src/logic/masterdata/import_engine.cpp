@@ -1,5 +1,6 @@
 #include "logic/masterdata/import_engine.h"
 
+#include "logic/base/characters.h"
 #include "logic/base/clock.h"
 #include "logic/core/codes.h"
 #include "logic/core/lookups.h"
@@ -7,8 +8,9 @@
 #include "logic/core/pinyin.h"
 #include "logic/core/schema.h"
 
-#include <cmath>
+#include <QSqlQuery>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -21,23 +23,22 @@ QString orEmpty(const QString& s)
 }
 
 // A number cell: a number as it is, a text parsed; nullopt when the cell holds
-// something else. An empty cell or a column not mapped is 0.
+// something else or an amount too large for a price or quantity column. An empty cell
+// or a column not mapped is 0.
 std::optional<Money> numberCell(const ImportRow& row, const QString& fieldId)
 {
     const QVariant v = row.cell(fieldId);
     if (v.isNull())
         return Money();
-    if (v.metaType().id() == QMetaType::Double) {
-        // Money holds up to about 9.2e14; a larger cell is no price.
-        const double d = v.toDouble();
-        if (!std::isfinite(d) || std::fabs(d) >= 1e14)
-            return std::nullopt;
-        return Money::fromDouble(d);
-    }
+    if (v.metaType().id() == QMetaType::Double)
+        return Money::fromDoubleChecked(v.toDouble());
     const QString text = workbookCellText(v).trimmed();
     if (text.isEmpty())
         return Money();
-    return Money::parse(text);
+    const std::optional<Money> m = Money::parse(text);
+    if (!m || m->abs().toDouble() >= Money::MaxExactDouble)
+        return std::nullopt;
+    return m;
 }
 
 // Adds a row to a small list table (unit, director, type, zone) when no row has that name.
@@ -57,7 +58,7 @@ QString lengthFailure(Database& db, const QString& table, const QList<std::pair<
         return {};
     for (const auto& [field, value] : values) {
         for (const schema::Column& c : t->columns) {
-            if (field != QLatin1String(c.name) || c.type != schema::Type::Varchar || value.size() <= c.length)
+            if (field != QLatin1String(c.name) || c.type != schema::Type::Varchar || characterCount(value) <= c.length)
                 continue;
             QString caption = db.queryScalar(
                 QStringLiteral("select i_fieldname from jxc_import where i_tablename=? and i_fieldid=?"), {table, field});
@@ -72,7 +73,7 @@ QString lengthFailure(Database& db, const QString& table, const QList<std::pair<
 // The staged grid's text holds up to 128 characters.
 QString stagedCut(const QString& text)
 {
-    return text.left(128);
+    return cutToCharacters(text, 128);
 }
 
 } // namespace
@@ -360,36 +361,47 @@ void setStagedRowSelected(Database& db, qint64 id, bool selected)
     db.execSql(QStringLiteral("update jxc_importdata set id_sele=? where id=?"), {bitValue(selected), id});
 }
 
-ImportResult runImport(Database& db, const WorkbookSheet& sheet, const ImportMapping& mapping, ImportKind& kind)
+ImportResult runImport(Database& db, const WorkbookSheet& sheet, const ImportMapping& mapping, ImportKind& kind,
+                       const ImportProgress& progress)
 {
     ImportResult result;
-    const QList<QVariantMap> staged =
-        db.selectRows(QStringLiteral("select id,id_sele from jxc_importdata order by id"));
-    if (staged.isEmpty()) {
+    struct Staged {
+        qint64 id;
+        bool selected;
+    };
+    std::vector<Staged> staged;
+    {
+        QSqlQuery q = db.openSelect(QStringLiteral("select id,id_sele from jxc_importdata order by id"));
+        while (q.next())
+            staged.push_back({q.value(0).toLongLong(), bitIsSet(q.value(1))});
+    }
+    if (staged.empty()) {
         result.nothingStaged = true;
         return result;
     }
 
+    const int total = int(staged.size());
     Transaction tx(db);
     kind.beginImport(db);
     int next = 0;
-    for (int r = 0; r < sheet.rowCount() && next < staged.size(); ++r) {
+    for (int r = 0; r < sheet.rowCount() && next < total; ++r) {
         const ImportRow row(sheet, mapping, r);
         // Rows that staging left out are passed over; the staged rows stay where they are.
         if (!kind.isStaged(row))
             continue;
-        const QVariantMap& stagedRow = staged.at(next++);
+        const Staged& stagedRow = staged[size_t(next++)];
         ++result.handled;
-        if (!bitIsSet(stagedRow.value(QStringLiteral("id_sele")))) {
+        if (!stagedRow.selected) {
             ++result.cancelled;
-            continue;
+        } else {
+            const QString failure = kind.importRow(db, row);
+            if (failure.isEmpty())
+                ++result.imported;
+            db.execSql(QStringLiteral("update jxc_importdata set id_status=?,id_image=? where id=?"),
+                       {failure.isEmpty() ? Imported : failure, failure.isEmpty() ? 2 : 3, stagedRow.id});
         }
-        const QString failure = kind.importRow(db, row);
-        if (failure.isEmpty())
-            ++result.imported;
-        db.execSql(QStringLiteral("update jxc_importdata set id_status=?,id_image=? where id=?"),
-                   {failure.isEmpty() ? Imported : failure, failure.isEmpty() ? 2 : 3,
-                    stagedRow.value(QStringLiteral("id"))});
+        if (progress)
+            progress(result.handled, total);
     }
     tx.commit();
     return result;

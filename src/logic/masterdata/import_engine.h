@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 
 // --- Mapping ------------------------------------------------------------------
@@ -143,10 +144,15 @@ struct ImportResult {
     int failed() const { return handled - imported - cancelled; }
 };
 
+// Told how far an import has come: staged rows handled so far, of all staged rows.
+using ImportProgress = std::function<void(int handled, int total)>;
+
 // Walks the sheet in step with the staged rows and imports the selected ones, all in
 // one transaction (a database error leaves nothing of it). Rows that fail a check
-// get their reason as status and the walk goes on.
-ImportResult runImport(Database& db, const WorkbookSheet& sheet, const ImportMapping& mapping, ImportKind& kind);
+// get their reason as status and the walk goes on. The progress, when given, is told
+// after every handled row.
+ImportResult runImport(Database& db, const WorkbookSheet& sheet, const ImportMapping& mapping, ImportKind& kind,
+                       const ImportProgress& progress = {});
 
 // The message at the end of an import.
 QString importSummaryText(const ImportResult& result);

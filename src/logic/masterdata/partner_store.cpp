@@ -1,5 +1,7 @@
 #include "logic/masterdata/partner_store.h"
 
+#include "logic/base/characters.h"
+
 #include "logic/core/appstate.h"
 #include "logic/core/books.h"
 #include "logic/base/clock.h"
@@ -30,7 +32,7 @@ QString keepOps(const QString& text)
 QString storedNote(PartnerKind kind, const QString& typed)
 {
     const QString note = typed.trimmed();
-    return keepOps(isCustomer(kind) ? note : note.left(SupplierNoteLength));
+    return keepOps(isCustomer(kind) ? note : cutToCharacters(note, SupplierNoteLength));
 }
 
 QString shortCode(const QString& name)

@@ -39,7 +39,7 @@ Money lineAmount(Money price, Money quantity)
 {
     const std::optional<Money> amount = Money::checkedProduct(price, quantity);
     if (!amount)
-        throw DbError(QStringLiteral("金额超出范围，请检查单价和数量！"));
+        throw ValueError(QStringLiteral("金额超出范围，请检查单价和数量！"));
     return *amount;
 }
 

@@ -149,7 +149,7 @@ OperatorDialog::OperatorDialog(const QString& className, const QString& caption,
     auto* form = new QFormLayout(group);
     tname = new QLineEdit(group);
     tname->setObjectName(QStringLiteral("tname"));
-    tname->setMaxLength(16);
+    setCharacterLimit(tname, 16);
     installTypingFilter(tname);
     comRole = new QComboBox(group);
     comRole->setObjectName(QStringLiteral("comRole"));

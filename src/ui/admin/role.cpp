@@ -92,7 +92,7 @@ RoleDialog::RoleDialog(const QString& className, const QString& caption, QWidget
     nameLine->addWidget(new QLabel(QStringLiteral("角色名称："), nameGroup));
     tname = new QLineEdit(nameGroup);
     tname->setObjectName(QStringLiteral("tname"));
-    tname->setMaxLength(16);
+    setCharacterLimit(tname, 16);
     installTypingFilter(tname);
     nameLine->addWidget(tname, 1);
 

@@ -152,7 +152,7 @@ void TF_MasterList::build(const MasterListSpec& spec)
         searchBox_ = new QLineEdit(this);
         searchBox_->setObjectName(spec.quick.boxName);
         if (spec.quick.maxLength > 0)
-            searchBox_->setMaxLength(spec.quick.maxLength);
+            setCharacterLimit(searchBox_, spec.quick.maxLength);
         installTypingFilter(searchBox_);
         searchLine_->addWidget(searchBox_, 1);
         if (spec.quick.trigger == QuickSearchSpec::Trigger::EveryChange)
@@ -489,7 +489,7 @@ ListSearchDialog::ListSearchDialog(const AdvancedSearchSpec& spec, TF_MasterList
         auto* edit = new QLineEdit(this);
         edit->setObjectName(b.objectName);
         if (b.maxLength > 0)
-            edit->setMaxLength(b.maxLength);
+            setCharacterLimit(edit, b.maxLength);
         form->addWidget(edit, i, 1);
         boxes_ << edit;
     }

@@ -38,6 +38,9 @@ bool runGuarded(const std::function<void()>& action, QWidget* parent)
     try {
         action();
         return true;
+    } catch (const ValueError& e) {
+        showInfo(e.message(), parent);
+        return false;
     } catch (const DbError& e) {
         showInfo(QStringLiteral("数据库操作失败，本次操作没有保存。\n") + e.message(), parent);
         return false;

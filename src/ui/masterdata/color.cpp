@@ -129,7 +129,7 @@ QLineEdit* buildNameDialog(TFDialog* dlg, const QString& label, int maxLength, c
     line->addWidget(new QLabel(label, dlg));
     auto* box = new QLineEdit(dlg);
     box->setObjectName(QStringLiteral("tname"));
-    box->setMaxLength(maxLength);
+    setCharacterLimit(box, maxLength);
     line->addWidget(box, 1);
     root->addLayout(line);
     auto* btnSave = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), dlg);

@@ -172,7 +172,7 @@ TF_Djbz_Add::TF_Djbz_Add(QWidget* parent)
     line->addWidget(new QLabel(QStringLiteral("内容："), this));
     tname_ = new QLineEdit(this);
     tname_->setObjectName(QStringLiteral("tname"));
-    tname_->setMaxLength(32);
+    setCharacterLimit(tname_, 32);
     installTypingFilter(tname_);
     line->addWidget(tname_, 1);
     root->addLayout(line);

@@ -82,7 +82,7 @@ TF_Dwgl_Add::TF_Dwgl_Add(QWidget* parent)
     line->addWidget(new QLabel(QStringLiteral("单位名称："), this));
     tname_ = new QLineEdit(this);
     tname_->setObjectName(QStringLiteral("tname"));
-    tname_->setMaxLength(32);
+    setCharacterLimit(tname_, 32);
     line->addWidget(tname_, 1);
     root->addLayout(line);
     auto* btnSave = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), this);

@@ -8,9 +8,11 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
@@ -24,6 +26,8 @@ const QString MappingStatement =
                    "on b.i_fieldid=a.i_fieldid and b.i_tablename=? order by a.id");
 const QString DataStatement = QStringLiteral("select * from jxc_importdata order by id");
 const QString CaptionStatement = QStringLiteral("select * from jxc_import where i_tablename=? order by id");
+// Imports of this many staged rows or more show their progress.
+constexpr int ProgressFromRows = 1000;
 
 SharedQuery& sharedQuery(const QString& name)
 {
@@ -369,10 +373,33 @@ void ImportWizard::btnImportClick()
         return;
     }
     ImportResult result;
+    // A big sheet takes a while: show how far the import has come. The import is one
+    // transaction, so it cannot be stopped half-way (no cancel button), and no event is
+    // processed while it runs (a timer's work must not run inside it): the dialog is
+    // shown before, and repainted directly as the rows go in.
+    QProgressDialog progress(QStringLiteral("正在导入数据，请稍候......"), QString(), 0, 100, this);
+    progress.setObjectName(QStringLiteral("importProgress"));
+    progress.setWindowTitle(QStringLiteral("系统提示"));
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    const int stagedRows = db.queryScalar(QStringLiteral("select count(*) from jxc_importdata")).toInt();
+    if (stagedRows >= ProgressFromRows) {
+        progress.show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    int shownPercent = -1;
     const bool ok = guarded([&] {
         auto kind = makeKind();
-        result = runImport(db, *sheet_, readImportMapping(db, *sheet_), *kind);
+        result = runImport(db, *sheet_, readImportMapping(db, *sheet_), *kind, [&](int handled, int total) {
+            const int percent = int(qint64(handled) * 100 / qMax(1, total));
+            if (percent == shownPercent || !progress.isVisible())
+                return;
+            shownPercent = percent;
+            progress.setValue(percent);
+            progress.repaint();
+        });
     });
+    progress.hide();
     guarded([this] { reopenData(); });
     if (!ok)
         return;

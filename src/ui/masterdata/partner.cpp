@@ -1,5 +1,7 @@
 #include "ui/masterdata/partner.h"
 
+#include "logic/base/characters.h"
+
 #include "logic/core/appstate.h"
 #include "logic/core/textservice.h"
 #include "ui/blocks/typingfilter.h"
@@ -356,7 +358,7 @@ TF_PartnerEdit::TF_PartnerEdit(PartnerKind kind, Mode mode, QWidget* parent)
     auto box = [this](const QString& name, int maxLength) {
         auto* e = new QLineEdit(this);
         e->setObjectName(name);
-        e->setMaxLength(maxLength);
+        setCharacterLimit(e, maxLength);
         return e;
     };
     auto comboLine = [this](QComboBox*& combo, const QString& comboName, const QString& buttonName) {
@@ -422,10 +424,10 @@ TF_PartnerEdit::TF_PartnerEdit(PartnerKind kind, Mode mode, QWidget* parent)
     // The rich-text note holds at most 255 characters.
     connect(tnote_, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = tnote_->toPlainText();
-        if (text.size() <= NoteLength)
+        if (characterCount(text) <= NoteLength)
             return;
         const QSignalBlocker block(tnote_);
-        tnote_->setPlainText(text.left(NoteLength));
+        tnote_->setPlainText(cutToCharacters(text, NoteLength));
         tnote_->moveCursor(QTextCursor::End);
     });
 

@@ -56,7 +56,7 @@ QLineEdit* lineBox(QWidget* parent, const QString& name, int maxLength)
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     if (maxLength > 0)
-        e->setMaxLength(maxLength);
+        setCharacterLimit(e, maxLength);
     return e;
 }
 

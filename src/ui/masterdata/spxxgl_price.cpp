@@ -72,7 +72,7 @@ TF_Spxxgl_Price_Modi::TF_Spxxgl_Price_Modi(QWidget* parent)
     form->addWidget(new QLabel(QStringLiteral("名称："), this), 0, 0);
     tname_ = new QLineEdit(this);
     tname_->setObjectName(QStringLiteral("tname"));
-    tname_->setMaxLength(32);
+    setCharacterLimit(tname_, 32);
     installTypingFilter(tname_);
     form->addWidget(tname_, 0, 1);
     form->addWidget(new QLabel(QStringLiteral("价格："), this), 1, 0);

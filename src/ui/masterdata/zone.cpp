@@ -123,7 +123,7 @@ TF_Zone::TF_Zone(PartnerListKind kind, QWidget* parent)
     tname_ = new QLineEdit(panel_);
     tname_->setObjectName(QStringLiteral("tname"));
     // The column holds 32 characters.
-    tname_->setMaxLength(32);
+    setCharacterLimit(tname_, 32);
     if (cfg_.typingFilter)
         installTypingFilter(tname_);
     panelLayout->addWidget(tname_, 1);

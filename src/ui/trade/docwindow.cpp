@@ -91,7 +91,7 @@ void TF_DocWindow::buildUi()
     auto* partnerLine = new QHBoxLayout;
     partnerBox_ = new QLineEdit(this);
     partnerBox_->setObjectName(spec_.partnerBoxName);
-    partnerBox_->setMaxLength(32);
+    setCharacterLimit(partnerBox_, 32);
     partnerBox_->setToolTip(spec_.partnerHint);
     installTypingFilter(partnerBox_);
     partnerBox_->installEventFilter(this);
@@ -208,13 +208,13 @@ void TF_DocWindow::buildUi()
     bottom->addWidget(sn2Label_, 0, 2);
     tsn2_ = new QLineEdit(this);
     tsn2_->setObjectName(QStringLiteral("tsn2"));
-    tsn2_->setMaxLength(16);
+    setCharacterLimit(tsn2_, 16);
     installTypingFilter(tsn2_);
     bottom->addWidget(tsn2_, 0, 3);
     bottom->addWidget(new QLabel(QStringLiteral("备         注："), this), 1, 0);
     tnote_ = new QLineEdit(this);
     tnote_->setObjectName(QStringLiteral("tnote"));
-    tnote_->setMaxLength(32);
+    setCharacterLimit(tnote_, 32);
     installTypingFilter(tnote_);
     tnote_->installEventFilter(this);
     noteLine_ = new QHBoxLayout;

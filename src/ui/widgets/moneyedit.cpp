@@ -3,7 +3,42 @@
 #include "ui/widgets/displayformat.h"
 
 #include <QFocusEvent>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
+#include <QValidator>
+
+namespace {
+
+// Typing in an amount box: digits, an optional minus sign and up to the box's decimals.
+// A keystroke or a paste that would make an amount too large for an amount (beyond about
+// ±922 trillion) is refused, so the box never holds text it cannot read back.
+class AmountValidator : public QValidator {
+public:
+    AmountValidator(bool negative, int decimals, QObject* parent)
+        : QValidator(parent)
+    {
+        QString pattern = negative ? QStringLiteral("-?\\d*") : QStringLiteral("\\d*");
+        if (decimals > 0)
+            pattern += QStringLiteral("(\\.\\d{0,%1})?").arg(decimals);
+        re_.setPattern(QRegularExpression::anchoredPattern(pattern));
+    }
+
+    State validate(QString& input, int& /*pos*/) const override
+    {
+        if (!re_.match(input).hasMatch())
+            return Invalid;
+        QString bare = input;
+        if (bare.startsWith(QLatin1Char('-')))
+            bare.remove(0, 1);
+        if (bare.isEmpty() || bare == QLatin1String("."))
+            return Intermediate;
+        return Money::parse(input) ? Acceptable : Invalid;
+    }
+
+private:
+    QRegularExpression re_;
+};
+
+} // namespace
 
 MoneyEdit::MoneyEdit(int decimals, int maxLength, const QString& displayFormat, QWidget* parent)
     : QLineEdit(parent)
@@ -19,10 +54,7 @@ MoneyEdit::MoneyEdit(int decimals, int maxLength, const QString& displayFormat, 
 
 void MoneyEdit::updateValidator()
 {
-    QString pattern = negative_ ? QStringLiteral("-?\\d*") : QStringLiteral("\\d*");
-    if (decimals_ > 0)
-        pattern += QStringLiteral("(\\.\\d{0,%1})?").arg(decimals_);
-    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+    setValidator(new AmountValidator(negative_, decimals_, this));
 }
 
 void MoneyEdit::setNegativeAllowed(bool on)

@@ -1,10 +1,84 @@
 #include "ui/widgets/widgets.h"
 
+#include "logic/base/characters.h"
+
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QValidator>
+
+namespace {
+
+// The character limit of a text box, in front of the box's own validator.
+class CharacterLimit : public QValidator {
+public:
+    CharacterLimit(int limit, QValidator* inner, QObject* parent)
+        : QValidator(parent)
+        , limit_(limit)
+        , inner_(inner)
+    {
+    }
+
+    State validate(QString& input, int& pos) const override
+    {
+        State state = Acceptable;
+        if (inner_) {
+            state = inner_->validate(input, pos);
+            if (state == Invalid)
+                return Invalid;
+        }
+        qsizetype excess = characterCount(input) - limit_;
+        if (excess <= 0)
+            return state;
+        // Typed or pasted text ends at the cursor: cut the excess there, whole characters.
+        qsizetype end = qBound(qsizetype(0), qsizetype(pos), input.size());
+        if (end > 0 && end < input.size() && input.at(end).isLowSurrogate() && input.at(end - 1).isHighSurrogate())
+            ++end;
+        qsizetype start = end;
+        while (excess > 0 && start > 0) {
+            --start;
+            if (input.at(start).isLowSurrogate() && start > 0 && input.at(start - 1).isHighSurrogate())
+                --start;
+            --excess;
+        }
+        input.remove(start, end - start);
+        if (excess > 0)
+            input = cutToCharacters(input, limit_);
+        pos = int(qMin<qsizetype>(start, input.size()));
+        return state;
+    }
+
+    int limit() const { return limit_; }
+
+    void fixup(QString& input) const override
+    {
+        if (inner_)
+            inner_->fixup(input);
+    }
+
+private:
+    int limit_;
+    QPointer<QValidator> inner_;
+};
+
+} // namespace
+
+void setCharacterLimit(QLineEdit* box, int characters)
+{
+    box->setMaxLength(32767);
+    auto* inner = const_cast<QValidator*>(box->validator());
+    box->setValidator(new CharacterLimit(characters, inner, box));
+}
+
+int characterLimit(const QLineEdit* box)
+{
+    if (const auto* limit = dynamic_cast<const CharacterLimit*>(box->validator()))
+        return limit->limit();
+    return box->maxLength();
+}
 
 QPushButton* makeButton(const QString& caption, const QString& objectName, QWidget* parent)
 {
@@ -30,7 +104,7 @@ QLineEdit* makePasswordBox(const QString& objectName, int maxLength, QWidget* pa
     box->setObjectName(objectName);
     box->setEchoMode(QLineEdit::Password);
     box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    box->setMaxLength(maxLength);
+    setCharacterLimit(box, maxLength);
     return box;
 }
 
@@ -40,7 +114,7 @@ QLineEdit* addLabelledBox(QGridLayout* form, int row, const QString& label, cons
     form->addWidget(new QLabel(label, parent), row, 0);
     auto* e = new QLineEdit(parent);
     e->setObjectName(objectName);
-    e->setMaxLength(maxLength);
+    setCharacterLimit(e, maxLength);
     form->addWidget(e, row, 1);
     return e;
 }

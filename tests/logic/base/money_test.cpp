@@ -1,5 +1,6 @@
 #include "logic/base/money.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 TEST(Money, ArithmeticIsExact)
@@ -61,4 +62,56 @@ TEST(Money, ParseAndVariant)
     EXPECT_EQ(Money::fromVariant(QVariant(87.9)).toString(), "87.9");
     EXPECT_EQ(Money::fromVariant(QVariant(QStringLiteral("4.25"))).toString(), "4.25");
     EXPECT_EQ(Money::fromVariant(QVariant::fromValue(Money(5))).toString(), "5");
+}
+
+// Amount text from a typed box or an imported cell: what it reads as, or nothing when it
+// is no amount. An amount that does not fit is no amount (never wrapped round), and a
+// comma separates thousands only between groups of three digits.
+TEST(Money, ParseRefusesWhatIsNoAmount)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"922337203685477.5807", "922337203685477.5807"},
+        {"-922337203685477.5807", "-922337203685477.5807"},
+        {"922337203685477.5808", nullptr},
+        {"922337203685477.9999", nullptr},
+        {"922337203685477.58075", nullptr},   // rounds up past the largest amount
+        {"922337203685478", nullptr},
+        {"99999999999999999999999999", nullptr},
+        {"1,000", "1000"},
+        {"12,345,678.25", "12345678.25"},
+        {"-1,000", "-1000"},
+        {"12,5", nullptr},
+        {"1,00", nullptr},
+        {"1,0000", nullptr},
+        {"1000,000", nullptr},
+        {",100", nullptr},
+        {"100,", nullptr},
+        {"1,,000", nullptr},
+        {"1.000,5", nullptr},
+        {"1,000.5,0", nullptr},
+        {"+5", "5"},
+        {"5.", "5"},
+        {"1e5", nullptr},
+        {"0x10", nullptr},
+        {"--5", nullptr},
+        {"5-", nullptr},
+        {"1 000", nullptr},
+        {"NaN", nullptr},
+    };
+    for (const auto& [text, expected] : cases) {
+        const std::optional<Money> m = Money::parse(QString::fromUtf8(text));
+        if (expected)
+            EXPECT_EQ(m ? m->toString() : QString("nothing"), QString::fromLatin1(expected)) << text;
+        else
+            EXPECT_FALSE(m.has_value()) << text << " read as " << m->toString().toStdString();
+    }
+    EXPECT_EQ(Money::parse(QStringLiteral("１２.５"))->toString(), "12.5");
+
+    EXPECT_EQ(Money::fromDoubleChecked(28.5), Money::fromDouble(28.5));
+    EXPECT_FALSE(Money::fromDoubleChecked(1e14).has_value());
+    EXPECT_FALSE(Money::fromDoubleChecked(-1e20).has_value());
+    EXPECT_FALSE(Money::fromDoubleChecked(std::nan("")).has_value());
+    // A stored value beyond the range of an amount is held at the largest, not wrapped.
+    EXPECT_GT(Money::fromDouble(1e300), Money(0));
+    EXPECT_LT(Money::fromDouble(-1e300), Money(0));
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -34,7 +35,7 @@ protected:
         EXPECT_EQ(s.text(0, 1), "英雄 DVD");
         EXPECT_TRUE(s.isEmpty(0, 2));
         EXPECT_EQ(s.text(0, 3), "28.5");
-        // A boolean: true in .xlsx, the number 1 in .xls (FreeXL reads booleans as numbers).
+        // A boolean in both forms.
         EXPECT_TRUE(s.cell(0, 4).toBool());
         // The empty row between used ones is kept, every cell null.
         for (int c = 0; c < 5; ++c)
@@ -144,6 +145,22 @@ TEST_F(WorkbookTest, DatesInAnXlsxReadAsTexts)
     EXPECT_EQ(s.cell(0, 3), QVariant(46096.0));
 }
 
+// In an .xls too, numbers with a date or time format read as the texts of the dates.
+TEST_F(WorkbookTest, DatesInAnXlsReadAsTexts)
+{
+    const QString path = file("日期2.xls");
+    ASSERT_TRUE(testxls::writeXls(path, "日期2",
+                                  {{QStringLiteral("上市日期"), QStringLiteral("入库时间"), QStringLiteral("时刻"),
+                                    QStringLiteral("数量")},
+                                   {QDate(2026, 3, 15), QDateTime(QDate(2026, 3, 1), QTime(9, 5, 7)), QTime(18, 30),
+                                    46096.0}}));
+    const WorkbookSheet s = readImportSheet(path);
+    EXPECT_EQ(s.cell(0, 0), QVariant(QStringLiteral("2026-03-15")));
+    EXPECT_EQ(s.text(0, 1), "2026-03-01 09:05:07");
+    EXPECT_EQ(s.text(0, 2), "18:30:00");
+    EXPECT_EQ(s.cell(0, 3), QVariant(46096.0));
+}
+
 // Cells worked out by formulas read as their last results in an .xls, as in an .xlsx.
 TEST_F(WorkbookTest, FormulaCellsOfAnXlsReadAsTheirResults)
 {
@@ -211,4 +228,149 @@ TEST_F(ExcelFileTest, DataModuleOpensTheWorkbookWhenTheSheetIsRead)
     EXPECT_EQ(dm.excelWorkbook().format(), Workbook::Format::Xlsx);
     dm.closeExcelFile();
     EXPECT_TRUE(dm.excelFile().isEmpty());
+}
+
+// Excel writes characters XML cannot hold as "_xHHHH_" (a line break in a cell as
+// "_x000D__x000A_"), and a literal "_x0041_" as "_x005F_x0041_". Texts read as typed.
+TEST_F(WorkbookTest, ExcelEscapesInAnXlsxAreDecoded)
+{
+    const QString path = file("转义.xlsx");
+    const QStringList shared = {"客户名称", "第一行_x000D__x000A_第二行", "_x005F_x0041_ stays", "a_x0041_b",
+                                "not _x00G1_ nor _x41_ nor _X0041_"};
+    QByteArray rows;
+    for (int i = 0; i < shared.size(); ++i)
+        rows += "<row r=\"" + QByteArray::number(i + 1) + "\"><c r=\"A" + QByteArray::number(i + 1) +
+                "\" t=\"s\"><v>" + QByteArray::number(i) + "</v></c></row>";
+    rows += "<row r=\"6\">" + testxlsx::textCell("A6", "tab_x0009_here") +
+            "<c r=\"B6\" t=\"str\"><f>A1</f><v>x_x000D_y</v></c></row>";
+    ASSERT_TRUE(testxlsx::writeRawXlsx(path, "转义", rows, shared));
+    const WorkbookSheet s = readImportSheet(path);
+    EXPECT_EQ(s.captions.first(), "客户名称");
+    EXPECT_EQ(s.text(0, 0), "第一行\r\n第二行");
+    EXPECT_EQ(s.text(1, 0), "_x0041_ stays");
+    EXPECT_EQ(s.text(2, 0), "aAb");
+    EXPECT_EQ(s.text(3, 0), "not _x00G1_ nor _x41_ nor _X0041_");
+    EXPECT_EQ(s.text(4, 0), "tab\there");
+    EXPECT_EQ(s.text(4, 1), "x\ry");
+
+    // The same texts as libxlsxwriter writes them.
+    const QString written = file("控制符.xlsx");
+    ASSERT_TRUE(testxlsx::writeXlsx(written, "控制符", {{QStringLiteral("备注")}, {QStringLiteral("一\r\n二\x01三")}}));
+    EXPECT_EQ(readImportSheet(written).text(0, 0), QStringLiteral("一\r\n二\x01三"));
+}
+
+// The string table of an .xls: an empty text is a text like any other, a text holding a
+// NUL keeps what follows it, and texts cut across CONTINUE records read whole.
+TEST_F(WorkbookTest, XlsTextsReadAsStored)
+{
+    const QString path = file("文本.xls");
+    const QString withNul = QStringLiteral("前") + QChar(0) + QStringLiteral("后");
+    const QString longText = QString(5000, QChar(0x4E2D));   // 10,000 bytes: across two records
+    QList<QVariantList> rows = {{QStringLiteral("名称"), QStringLiteral("备注")},
+                                {withNul, QString(QLatin1String(""))},
+                                {longText, QStringLiteral("末")}};
+    for (int i = 0; i < 3000; ++i)
+        rows.append({QStringLiteral("客户%1").arg(i), QStringLiteral("地址%1号").arg(i)});
+    ASSERT_TRUE(testxls::writeXls(path, "文本", rows));
+    const WorkbookSheet s = readImportSheet(path);
+    ASSERT_EQ(s.rowCount(), 3002);
+    EXPECT_EQ(s.text(0, 0), withNul);
+    EXPECT_EQ(s.text(0, 0).size(), 3);
+    EXPECT_TRUE(s.isEmpty(0, 1));
+    EXPECT_EQ(s.text(1, 0), longText);
+    EXPECT_EQ(s.text(1, 1), "末");
+    for (int i : {0, 1234, 2999}) {
+        EXPECT_EQ(s.text(2 + i, 0), QStringLiteral("客户%1").arg(i));
+        EXPECT_EQ(s.text(2 + i, 1), QStringLiteral("地址%1号").arg(i));
+    }
+}
+
+// A sheet with one cell far away keeps only its used cells: the rows and columns up to
+// the cell count, the rectangle does not cost memory.
+TEST_F(WorkbookTest, AFarAwayCellCostsOnlyWhatIsThere)
+{
+    const QString xlsx = file("远处.xlsx");
+    ASSERT_TRUE(testxlsx::writeRawXlsx(xlsx, "远处",
+                                       "<row r=\"1\">" + testxlsx::textCell("A1", "客户名称") + "</row><row r=\"2\">" +
+                                           testxlsx::textCell("A2", "张三") + "</row><row r=\"1048576\">" +
+                                           testxlsx::numberCell("XFD1048576", "1") + "</row>"));
+    QList<QVariantList> grid = {{QStringLiteral("客户名称")}, {QStringLiteral("张三")}};
+    grid.resize(65536);
+    grid.last() = QVariantList(256);
+    grid.last().last() = 1.0;
+    const QString xls = file("远处2.xls");
+    ASSERT_TRUE(testxls::writeXls(xls, "远处2", grid));
+
+    struct Case {
+        QString path;
+        int rows;
+        int columns;
+    };
+    for (const Case& c : {Case{xlsx, 1048575, 16384}, Case{xls, 65535, 256}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        const WorkbookSheet s = readImportSheet(c.path);
+        EXPECT_EQ(s.rowCount(), c.rows);
+        EXPECT_EQ(s.columnCount(), c.columns);
+        EXPECT_EQ(s.usedCellCount(), 2);
+        EXPECT_EQ(s.text(0, 0), "张三");
+        EXPECT_EQ(s.captions.value(c.columns - 1), QStringLiteral("F%1").arg(c.columns));
+        EXPECT_EQ(s.text(c.rows - 1, c.columns - 1), "1");
+        EXPECT_TRUE(s.isEmpty(c.rows / 2, 0));
+    }
+}
+
+// A part that inflates beyond what an import can hold is refused when it is opened,
+// from the size the package gives, before it is inflated.
+TEST_F(WorkbookTest, APartInflatingBeyondReasonIsRefused)
+{
+    const QString path = file("膨胀.xlsx");
+    ASSERT_TRUE(testxlsx::writeRawXlsx(path, "膨胀", "<row r=\"1\">" + testxlsx::textCell("A1", "客户名称") + "</row>",
+                                       {}, qint64(129) * 1024 * 1024));
+    EXPECT_LT(QFileInfo(path).size(), 1024 * 1024);
+    try {
+        readImportSheet(path);
+        ADD_FAILURE() << "read without error";
+    } catch (const WorkbookError& e) {
+        EXPECT_EQ(e.kind(), WorkbookError::Kind::Unreadable);
+    }
+}
+
+// Damaged files: cut short or with bytes changed anywhere, every one is read or refused
+// with a WorkbookError; none crashes the reader.
+TEST_F(WorkbookTest, DamagedFilesAreReadOrRefusedNeverCrashedOn)
+{
+    QList<QVariantList> rows = {{QStringLiteral("名称"), QStringLiteral("价格"), QStringLiteral("在售")}};
+    for (int i = 0; i < 400; ++i)
+        rows.append({QStringLiteral("商品%1").arg(i), 10.5 + i, i % 2 == 0});
+    const QString xls = file("好.xls");
+    const QString xlsx = file("好.xlsx");
+    ASSERT_TRUE(testxls::writeXls(xls, "坏", rows));
+    ASSERT_TRUE(testxlsx::writeXlsx(xlsx, "坏", rows));
+    std::mt19937 random(20260315);
+    for (const QString& good : {xls, xlsx}) {
+        QFile f(good);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        for (int round = 0; round < 300; ++round) {
+            QByteArray bad = bytes;
+            if (round % 3 == 0) {
+                bad.truncate(qsizetype(random() % quint32(bad.size())));
+            } else {
+                for (int k = 0; k < 1 + round % 8; ++k)
+                    bad[qsizetype(random() % quint32(bad.size()))] = char(random());
+            }
+            const QString path = file(good.endsWith(".xls") ? "坏.xls" : "坏.xlsx");
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(bad);
+            out.close();
+            try {
+                const WorkbookSheet s = readImportSheet(path);
+                for (int r = 0; r < s.rowCount(); ++r)
+                    s.text(r, 0);
+            } catch (const WorkbookError&) {
+            }
+        }
+    }
 }

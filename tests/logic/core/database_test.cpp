@@ -7,7 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 class DatabaseTest : public DbTest {};
 
@@ -148,4 +152,135 @@ TEST(DatabaseOpen, ProgramFolderWithBlanksAndChineseAndSwitchingDatabases)
     EXPECT_TRUE(QFile::exists(program + "/data/codeinfo.db"));
     dm.closeAccountSetDatabase();
     F_DataModule = previous;
+}
+
+namespace {
+
+// A program folder of its own with the data module installed while the test runs.
+class StartFolder {
+public:
+    StartFolder()
+    {
+        QDir(dir_.path()).mkpath("data");
+        previous_ = F_DataModule;
+    }
+    ~StartFolder()
+    {
+        dm_.reset();
+        F_DataModule = previous_;
+    }
+    QString dbFile() const { return QDir(dir_.path()).filePath("data/jxc.db"); }
+    TF_DataModule& dataModule()
+    {
+        if (!dm_) {
+            dm_ = std::make_unique<TF_DataModule>(dir_.path());
+            F_DataModule = dm_.get();
+        }
+        return *dm_;
+    }
+    void writeFile(const QByteArray& bytes)
+    {
+        QFile f(dbFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QString dir() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<TF_DataModule> dm_;
+    TF_DataModule* previous_ = nullptr;
+};
+
+QString openFailure(const std::function<void()>& open)
+{
+    try {
+        open();
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+// At start, data/jxc.db may be missing or an empty file (a copy cut short, a file made
+// by hand): both are made into a new database, with the seeded operator to log in.
+TEST(DatabaseOpen, AMissingOrEmptyFileAtStartIsMadeIntoTheDatabase)
+{
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "empty file" : "missing file");
+        StartFolder folder;
+        if (empty)
+            folder.writeFile({});
+        folder.dataModule().openAtStart();
+        Database& db = folder.dataModule().db();
+        EXPECT_EQ(db.queryScalar("select a_name from jxc_admin order by id limit 1"), "admin");
+        EXPECT_GT(QFileInfo(folder.dbFile()).size(), 0);
+        EXPECT_FALSE(QFile::exists(folder.dbFile() + ".building"));
+    }
+}
+
+// Opened any other way, an empty file is refused and left as it is, never written into.
+TEST(DatabaseOpen, AnEmptyFileIsNoDatabaseAndStaysUntouched)
+{
+    StartFolder folder;
+    folder.writeFile({});
+    const QString message = openFailure([&] { folder.dataModule().openMainDatabase(); });
+    EXPECT_TRUE(message.contains("空文件")) << message.toStdString();
+    EXPECT_EQ(QFileInfo(folder.dbFile()).size(), 0);
+    EXPECT_FALSE(folder.dataModule().db().isOpen());
+}
+
+// A database file the program may not write is reported as read-only, not as invalid,
+// and is not replaced. Root may write any file, so the check runs as "nobody" then.
+TEST(DatabaseOpen, AReadOnlyFileIsReportedAsReadOnly)
+{
+    StartFolder folder;
+    ASSERT_TRUE(QFile::copy(templateDatabasePath(), folder.dbFile()));
+    QFile(folder.dbFile()).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    QFile(folder.dir()).setPermissions(everyone);
+    QFile(folder.dir() + "/data").setPermissions(everyone);
+    const qint64 size = QFileInfo(folder.dbFile()).size();
+
+    const bool root = geteuid() == 0;
+    if (root) {
+        setfsuid(65534);
+        if (setfsuid(uid_t(-1)) != 65534) {
+            setfsuid(0);
+            GTEST_SKIP() << "cannot check files as another user here";
+        }
+    }
+    const QString message = openFailure([&] { folder.dataModule().openAtStart(); });
+    if (root)
+        setfsuid(0);
+    EXPECT_TRUE(message.contains("只读")) << message.toStdString();
+    EXPECT_FALSE(message.contains("不是有效")) << message.toStdString();
+    EXPECT_EQ(QFileInfo(folder.dbFile()).size(), size);
+}
+
+// Databases made before the duplicate checks were indexed get the indexes when opened,
+// and every duplicate check of the imports and add dialogs looks up by one.
+TEST(DatabaseOpen, TheDuplicateChecksLookUpByAnIndex)
+{
+    TestProgram p;
+    for (const schema::TableIndex& ix : schema::duplicateCheckIndexes())
+        p.db().execSql("drop index [ix_" + ix.table + "_" + ix.index.name + "]");
+    p.dataModule().openMainDatabase();
+    const std::pair<const char*, const char*> checks[] = {
+        {"jxc_goods", "g_name"}, {"jxc_goods", "g_sn"},     {"jxc_khxx", "kh_name"},  {"jxc_khxx", "kh_sn"},
+        {"jxc_ghsxx", "ghs_name"}, {"jxc_ghsxx", "ghs_sn"}, {"jxc_khtype", "kt_name"}, {"jxc_ghstype", "gt_name"},
+        {"jxc_zone", "z_name"},  {"jxc_dw", "dw_name"},      {"jxc_color", "color_name"},
+    };
+    for (const auto& [table, column] : checks) {
+        QString plan;
+        for (const QVariantMap& row : p.db().selectRows(QString("explain query plan select 1 from %1 where %2=? limit 1")
+                                                            .arg(table, column),
+                                                        {"x"}))
+            plan += row.value("detail").toString();
+        EXPECT_TRUE(plan.contains("USING INDEX") || plan.contains("USING COVERING INDEX"))
+            << table << "." << column << ": " << plan.toStdString();
+    }
 }

@@ -7,8 +7,12 @@
 #include "xlswrite.h"
 #include "xlsxwrite.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -411,4 +415,175 @@ TEST_F(ImportEngineTest, TemplatesCarryTheCaptionsOfTheImports)
         EXPECT_EQ(sh.captions[5], "单价");
         EXPECT_EQ(sh.captions[6], "数量");
     }
+}
+
+// Cells a careless or hostile sheet holds, each with what is stored or why its row fails.
+// An amount that does not fit is refused like a non-number, never wrapped round; a comma
+// separates thousands only between groups of three digits; texts are stored literally
+// and limits count characters.
+TEST_F(ImportEngineTest, HostileCellsAreStoredAsTheyAreOrFailTheirRow)
+{
+    const QString priceFails = "导入失败,商品售价必须为数字!";
+    struct Case {
+        QVariant name;
+        QVariant price;
+        QString status;        // "导入成功" or the failure
+        double stored = 0;     // g_sj when imported
+    };
+    const QString a63 = QString(63, QLatin1Char('a'));   // the name holds 64 characters
+    const Case cases[] = {
+        {s("溢出数"), 922337203685477.9999, priceFails},
+        {s("溢出文本"), s("922337203685477.9999"), priceFails},
+        {s("最大文本"), s("922337203685477.5807"), priceFails},
+        {s("大数"), 1e20, priceFails},
+        {s("不精确"), 1e14, priceFails},
+        {s("刚好"), 99999999999999.0, "导入成功", 99999999999999.0},
+        {s("逗号小数"), s("12,5"), priceFails},
+        {s("逗号两位"), s("1,00"), priceFails},
+        {s("千位"), s("1,000"), "导入成功", 1000},
+        {s("百万"), s("1,234,567.5"), "导入成功", 1234567.5},
+        {s("空白"), s(" 7.25 "), "导入成功", 7.25},
+        {s("全角"), s("１２.５"), "导入成功", 12.5},
+        {s("指数"), s("1e5"), priceFails},
+        {s("非数"), s("NaN"), priceFails},
+        {s("x'); drop table jxc_goods;--"), 1.0, "导入成功", 1},
+        {QString(a63 + QStringLiteral("😀")), 2.0, "导入成功", 2},
+        {QString(a63 + QStringLiteral("a😀")), 3.0, "导入失败,商品名称不能超过64个字符!"},
+    };
+    QList<QVariantList> rows = {{s("商品编号"), s("商品名称"), s("单位"), s("商品售价")}};
+    int n = 0;
+    for (const Case& c : cases)
+        rows.append({QString("H%1").arg(++n), c.name, s("盒"), c.price});
+    const WorkbookSheet sh = sheet("刁钻", rows);
+    const ImportMapping m = map(sh, "jxc_goods");
+    GoodsImport kind({3, "1001", false, false});
+    ASSERT_EQ(stageImportRows(db(), sh, m, kind, true), int(std::size(cases)));
+    runImport(db(), sh, m, kind);
+    const QStringList statuses = staged("id_status");
+    n = 0;
+    for (const Case& c : cases) {
+        const QString sn = QString("H%1").arg(++n);
+        SCOPED_TRACE(c.name.toString().toStdString());
+        EXPECT_EQ(statuses.value(n - 1), c.status);
+        const QVariantMap g = goods(sn);
+        if (c.status == "导入成功") {
+            EXPECT_EQ(g.value("g_name").toString(), c.name.toString());
+            EXPECT_EQ(g.value("g_sj").toDouble(), c.stored);
+        } else {
+            EXPECT_TRUE(g.isEmpty());
+        }
+    }
+    EXPECT_GT(count("jxc_goods"), 0);   // the table is still there
+}
+
+// Ten thousand customers in one import: the duplicate checks look up by index, the
+// import is one transaction and reports its progress row by row.
+TEST_F(ImportEngineTest, TenThousandCustomers)
+{
+    constexpr int Rows = 10000;
+    db().execSql("insert into jxc_khxx (kh_sn,kh_name,kh_forbid,kh_default) values ('100900','客户500',0,0)");
+    QList<QVariantList> rows = {{s("客户名称"), s("联系人"), s("联系电话"), s("客户类型"), s("所属地区")}};
+    for (int i = 0; i < Rows; ++i)
+        rows.append({QString("客户%1").arg(i), QString("联系人%1").arg(i % 97), QString("1380000%1").arg(i, 4, 10, QChar('0')),
+                     QString("类型%1").arg(i % 5), QString("地区%1").arg(i % 7)});
+    rows.append({s("客户42"), Empty, Empty, Empty, Empty});   // a second time in the sheet
+    const WorkbookSheet sh = sheet("万名客户", rows);
+    const ImportMapping m = map(sh, "jxc_khxx");
+    PartnerImport kind(PartnerImport::Side::Customers);
+    ASSERT_EQ(stageImportRows(db(), sh, m, kind, true), Rows + 1);
+    const int before = count("jxc_khxx");
+    int calls = 0;
+    int lastHandled = 0;
+    int lastTotal = 0;
+    const ImportResult r = runImport(db(), sh, m, kind, [&](int handled, int total) {
+        ++calls;
+        EXPECT_EQ(handled, lastHandled + 1);
+        lastHandled = handled;
+        lastTotal = total;
+    });
+    EXPECT_EQ(r.handled, Rows + 1);
+    EXPECT_EQ(r.imported, Rows - 1);
+    EXPECT_EQ(r.failed(), 2);
+    EXPECT_EQ(calls, Rows + 1);
+    EXPECT_EQ(lastTotal, Rows + 1);
+    EXPECT_EQ(count("jxc_khxx"), before + Rows - 1);
+    EXPECT_EQ(count("jxc_importdata", "id_status='导入失败,客户已经存在!'"), 2);
+    EXPECT_EQ(count("jxc_khtype", "kt_name like '类型%'"), 5);
+    EXPECT_EQ(count("jxc_zone", "z_name like '地区%'"), 7);
+    EXPECT_EQ(scalar("select kh_tele from jxc_khxx where kh_name='客户9999'"), "13800009999");
+    // Codes follow each other from the largest one.
+    EXPECT_EQ(scalar("select max(kh_sn) from jxc_khxx"), QString::number(100900 + Rows - 1));
+}
+
+namespace {
+
+// The far-away-cell workbooks, read, mapped, staged and imported in a child process
+// whose address space is limited to what it uses at the start plus this much.
+constexpr qint64 ChildHeadroom = qint64(256) * 1024 * 1024;
+const char* const MemoryLimitVariable = "TF_TEST_ADDRESS_SPACE_HEADROOM";
+
+qint64 addressSpaceInUse()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST_F(ImportEngineTest, DISABLED_FarAwayCellsImportWithinAMemoryLimit)
+{
+    const qint64 headroom = qEnvironmentVariableIntValue(MemoryLimitVariable);
+    if (headroom > 0) {
+        const qint64 inUse = addressSpaceInUse();
+        ASSERT_GT(inUse, 0);
+        const rlimit limit{rlim_t(inUse + headroom), rlim_t(inUse + headroom)};
+        ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+    }
+    QList<QVariantList> xlsGrid = {{s("客户名称")}, {s("远方客户甲")}};
+    xlsGrid.resize(65536);
+    xlsGrid.last() = QVariantList(256);
+    xlsGrid.last().last() = s("IV65536");
+    const QString xls = QDir(program().dir()).filePath("远方2.xls");
+    ASSERT_TRUE(testxls::writeXls(xls, "远方2", xlsGrid));
+    const QString xlsx = QDir(program().dir()).filePath("远方.xlsx");
+    ASSERT_TRUE(testxlsx::writeRawXlsx(xlsx, "远方",
+                                       "<row r=\"1\">" + testxlsx::textCell("A1", "客户名称") + "</row><row r=\"2\">" +
+                                           testxlsx::textCell("A2", "远方客户乙") + "</row><row r=\"1048576\">" +
+                                           testxlsx::textCell("XFD1048576", "XFD1048576") + "</row>"));
+    const std::pair<QString, QString> files[] = {{xlsx, "远方客户乙"}, {xls, "远方客户甲"}};
+    for (const auto& [path, name] : files) {
+        SCOPED_TRACE(path.toStdString());
+        const WorkbookSheet sh = readImportSheet(path);
+        const ImportMapping m = map(sh, "jxc_khxx");
+        PartnerImport kind(PartnerImport::Side::Customers);
+        ASSERT_EQ(stageImportRows(db(), sh, m, kind, true), 1);
+        const ImportResult r = runImport(db(), sh, m, kind);
+        EXPECT_EQ(r.imported, 1);
+        EXPECT_EQ(count("jxc_khxx", "kh_name=?", {name}), 1);
+    }
+}
+
+// A workbook of 1.9 KB with one customer and one cell at XFD1048576 (or IV65536 in an
+// .xls) imports its customer without padding every row to the far column.
+TEST(ImportMemory, FarAwayCellsImportWithinAMemoryLimit)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(MemoryLimitVariable, QString::number(ChildHeadroom));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests",
+                 "--gtest_filter=ImportEngineTest.DISABLED_FarAwayCellsImportWithinAMemoryLimit"});
+    ASSERT_TRUE(child.waitForFinished(300000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }

@@ -1,4 +1,5 @@
 #include "ui/admin/admin.h"
+#include "ui/widgets/widgets.h"
 #include "adminfixture.h"
 #include "ui/blocks/combos.h"
 
@@ -70,7 +71,7 @@ TEST_F(OperatorWindow, AddChecksNameAndPasswordsAndListsTheNewOperator)
             EXPECT_EQ(dlg->comRole->currentText(), "系统管理员");   // the first role
             EXPECT_EQ(dlg->tzreoje->text(), "0");
             EXPECT_EQ(dlg->tpwd->echoMode(), QLineEdit::Password);
-            EXPECT_EQ(dlg->tname->maxLength(), 16);
+            EXPECT_EQ(characterLimit(dlg->tname), 16);
 
             fill(d, "  ", "100002", "", "");
             QTest::keyClick(dlg->tname, Qt::Key_F5);

@@ -286,6 +286,32 @@ TEST_F(GoodsWindowTest, OpeningStockAtPriceZeroAsksFirst)
               "5.0|5.0|0.0");
 }
 
+// An opening stock whose value does not fit an amount is a value the operator typed,
+// reported as such (not under the database-failure heading); nothing is saved and the
+// dialog keeps what was typed. A name of 31 letters and an emoji fits its 32 characters.
+TEST_F(GoodsWindowTest, AnOpeningValueOutOfRangeIsAValueError)
+{
+    const QString name = QString(31, QLatin1Char('a')) + QStringLiteral("😀");
+    ui->onDialog([&](QDialog* dlg) {
+        auto* d = qobject_cast<TF_Spxxgl_Add*>(dlg);
+        chooseClass(d, 3);
+        box(d, "g_name")->clear();
+        box(d, "g_name")->insert(name + "b");
+        EXPECT_EQ(box(d, "g_name")->text(), name);
+        type(d, "g_jj", "9999999999.99");
+        type(d, "g_kc", "9999999999.99");
+        d->saveValue();
+        EXPECT_EQ(ui->lastText("info"), "金额超出范围，请检查期初库存和商品进价！");
+        EXPECT_EQ(count("jxc_goods", "g_name=?", {name}), 0);
+        EXPECT_EQ(box(d, "g_kc")->text(), "9999999999.99");
+        type(d, "g_kc", "2");
+        d->saveValue();
+        return dlg->result();
+    });
+    WindowRegistry::instance().show("TF_Spxxgl_Add");
+    EXPECT_EQ(scalar("select g_name from jxc_goods where g_sn='30000001'"), name);
+}
+
 TEST_F(GoodsWindowTest, SpecialPriceBoxesAndWhatTheAddKeeps)
 {
     ui->onDialog([&](QDialog* dlg) {

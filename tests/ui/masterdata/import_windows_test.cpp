@@ -12,8 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QStackedWidget>
 #include <QTreeView>
+#include <algorithm>
 
 namespace {
 
@@ -136,6 +139,79 @@ TEST_F(ImportWindowTest, AFileThatIsNoWorkbookChangesNothing)
     EXPECT_EQ(count("jxc_importchk"), 2);
     EXPECT_EQ(count("jxc_importdata"), 0);
     EXPECT_EQ(count("jxc_khxx"), 1);
+}
+
+// A workbook whose sheet inflates beyond what an import can hold, and one whose only
+// customer sits beside a cell at XFD1048576: the first gets the import's refusal, the
+// second imports its one customer.
+TEST_F(ImportWindowTest, HugeAndFarAwayWorkbooks)
+{
+    const QString bomb = file("膨胀.xlsx");
+    ASSERT_TRUE(testxlsx::writeRawXlsx(bomb, "膨胀", "<row r=\"1\">" + testxlsx::textCell("A1", "客户名称") + "</row>",
+                                       {}, qint64(129) * 1024 * 1024));
+    const QString far = file("远方.xlsx");
+    ASSERT_TRUE(testxlsx::writeRawXlsx(far, "远方",
+                                       "<row r=\"1\">" + testxlsx::textCell("A1", "客户名称") + "</row><row r=\"2\">" +
+                                           testxlsx::textCell("A2", "远方客户") + "</row><row r=\"1048576\">" +
+                                           testxlsx::numberCell("XFD1048576", "1") + "</row>"));
+    ui->chooseFile(bomb);
+    ui->chooseFile(far);
+    ui->onDialog([&](QDialog* d) -> int {
+        click(d, "btnOpen");
+        EXPECT_EQ(ui->lastText("info"), "您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
+        EXPECT_FALSE(child(d, "btnNext3")->isEnabled());
+        click(d, "btnOpen");
+        EXPECT_EQ(label(d, "lblFields"), "请选择要导入的字段（共16384个字段）");
+        click(d, "btnNext3");
+        EXPECT_EQ(label(d, "lblData"), "选择要导入的 客户资料（共1条记录）");
+        click(d, "btnImport");
+        click(d, "btnCancel4");
+        return d->result();
+    });
+    WindowRegistry::instance().show("TF_Khgl_Import");
+    EXPECT_EQ(ui->lastText("info"), "导入完毕\r\n\r\n共1条记录\r\n\r\n成功导入1条\r\n\r\n失败0条\r\n\r\n取消导入0条");
+    EXPECT_EQ(count("jxc_khxx", "kh_name='远方客户'"), 1);
+}
+
+// A big import shows how far it has come while the rows go in, and the one transaction
+// is written whole.
+TEST_F(ImportWindowTest, ABigImportShowsItsProgress)
+{
+    // Records the progress bar's value each time the import's progress dialog paints it.
+    struct ProgressWatch : QObject {
+        QList<int> painted;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) {
+                if (auto* bar = qobject_cast<QProgressBar*>(o); bar && bar->window()->objectName() == "importProgress")
+                    painted << bar->value();
+            }
+            return false;
+        }
+    } watch;
+    QList<QVariantList> rows = {{s("客户名称"), s("所属地区")}};
+    for (int i = 0; i < 1500; ++i)
+        rows.append({QString("批量客户%1").arg(i), QString("地区%1").arg(i % 3)});
+    const QString path = file("批量客户.xlsx");
+    ASSERT_TRUE(testxlsx::writeXlsx(path, "批量客户", rows));
+    ui->chooseFile(path);
+    ui->onDialog([&](QDialog* d) -> int {
+        click(d, "btnOpen");
+        click(d, "btnNext3");
+        qApp->installEventFilter(&watch);
+        click(d, "btnImport");
+        qApp->removeEventFilter(&watch);
+        auto* progress = d->findChild<QProgressDialog*>("importProgress");
+        EXPECT_TRUE(progress == nullptr || !progress->isVisible());
+        click(d, "btnCancel4");
+        return d->result();
+    });
+    WindowRegistry::instance().show("TF_Khgl_Import");
+    EXPECT_EQ(ui->lastText("info"), "导入完毕\r\n\r\n共1500条记录\r\n\r\n成功导入1500条\r\n\r\n失败0条\r\n\r\n取消导入0条");
+    EXPECT_EQ(count("jxc_khxx", "kh_name like '批量客户%'"), 1500);
+    ASSERT_FALSE(watch.painted.isEmpty());
+    EXPECT_TRUE(std::is_sorted(watch.painted.begin(), watch.painted.end()));
+    EXPECT_GE(watch.painted.last(), 99);
 }
 
 TEST_F(ImportWindowTest, CustomersAndSuppliersInTwoPanels)

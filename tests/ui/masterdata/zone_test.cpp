@@ -1,5 +1,6 @@
 #include "logic/core/handback.h"
 #include "ui/masterdata/zone.h"
+#include "ui/widgets/widgets.h"
 #include "ui/widgets/grid.h"
 #include "windowtest.h"
 
@@ -238,7 +239,7 @@ TEST_F(TypeZoneTest, EmptyListsAndTheNameBoxes)
         box->clear();
         QTest::keyClicks(box, "a?b@c-d");
         EXPECT_EQ(box->text(), "abcd");
-        EXPECT_EQ(box->maxLength(), 32);
+        EXPECT_EQ(characterLimit(box), 32);
         return int(QDialog::Rejected);
     });
     WindowRegistry::instance().show("TF_Khgl_Type");

@@ -111,6 +111,32 @@ TEST_F(MainFormTest, PasswordsWithQuotesDashesAndPercentAreJustPasswords)
     }
 }
 
+// Passwords made of signs are passwords as typed: "***" is not "no password", and
+// "pa*ss" is not "pass".
+TEST_F(MainFormTest, PasswordsOfSignsAreKeptAsTyped)
+{
+    const std::pair<QString, QStringList> operators[] = {
+        {QStringLiteral("zhou"), {QStringLiteral("***"), QString(), QStringLiteral("**")}},
+        {QStringLiteral("wu"), {QStringLiteral("pa*ss"), QStringLiteral("pass"), QStringLiteral("pa ss")}},
+        {QStringLiteral("zheng"), {QStringLiteral("^`"), QString(), QStringLiteral("`^")}},
+    };
+    for (const auto& [name, passwords] : operators)
+        addOperator(name, QStringLiteral("100001"), passwords.first());
+    for (const auto& [name, passwords] : operators) {
+        SCOPED_TRACE(name.toStdString());
+        for (qsizetype i = 1; i < passwords.size(); ++i) {
+            TF_MainForm w;
+            ui->onDialog(logIn(name, passwords.at(i)));
+            EXPECT_FALSE(w.firstShow()) << passwords.at(i).toStdString();
+            EXPECT_EQ(ui->lastText("info"), QStringLiteral("用户密码不正确，请重新输入！"));
+        }
+        TF_MainForm w;
+        ui->onDialog(logIn(name, QStringLiteral(" ") + passwords.first()));
+        ASSERT_TRUE(w.firstShow());
+        EXPECT_EQ(CurrentOperatorName, name);
+    }
+}
+
 TEST_F(MainFormTest, OperatorSwitchCancelKeepsTheOperatorAndALogInReplacesIt)
 {
     addOperator(QStringLiteral("li"), QStringLiteral("100001"), QStringLiteral("8888"));
