@@ -98,6 +98,12 @@ void ScriptedUi::notice(const QString& text)
     shown_.append({QStringLiteral("notice"), QStringLiteral("系统提示"), text});
 }
 
+bool ScriptedUi::printWithoutDialog(QPrinter&, QWidget*)
+{
+    shown_.append({QStringLiteral("print-direct"), QString(), QString()});
+    return false;
+}
+
 bool ScriptedUi::openUrl(const QUrl& url)
 {
     shown_.append({QStringLiteral("url"), QString(), url.toString()});

@@ -14,7 +14,7 @@
 class ScriptedUi : public UiServices {
 public:
     struct Shown {
-        QString kind;     // "info", "question", "open", "save", "dir", "print", "dialog", "notice", "url"
+        QString kind;     // "info", "question", "open", "save", "dir", "print", "print-direct", "dialog", "notice", "url"
         QString title;
         QString text;
     };
@@ -47,6 +47,8 @@ public:
                          const QString& defaultSuffix) override;
     QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) override;
     bool printDialog(QPrinter& printer, QWidget* parent) override;
+    // Records a print without dialog (kind "print-direct") and prints nothing.
+    bool printWithoutDialog(QPrinter& printer, QWidget* parent) override;
     int execDialog(QDialog* dialog) override;
     void notice(const QString& text) override;
     // Records the address (kind "url") and answers that it opened, without starting anything.

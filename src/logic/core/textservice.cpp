@@ -64,6 +64,24 @@ QString sanitizeTextKeepOperators(const QString& text)
     return normalise(text, true);
 }
 
+QStringList searchKeyForms(const QString& typed)
+{
+    const QString key = typed.trimmed();
+    if (key.isEmpty())
+        return {};
+    // The same key with the full-width brackets and signs that sanitizeText and a Chinese
+    // input method write, in the ASCII form the dialogs keep.
+    QString ascii = key;
+    ascii.replace(QChar(0xFF08), QLatin1Char('(')).replace(QChar(0xFF09), QLatin1Char(')'));
+    ascii.replace(QChar(0xFF0B), QLatin1Char('+')).replace(QChar(0xFF0D), QLatin1Char('-'));
+    QStringList forms{key};
+    for (const QString& f : {sanitizeTextKeepOperators(key), sanitizeText(key), ascii}) {
+        if (!forms.contains(f))
+            forms << f;
+    }
+    return forms;
+}
+
 QString likeContains(const QString& text)
 {
     return QLatin1Char('%') + escapeLike(text) + QLatin1Char('%');

@@ -9,6 +9,8 @@
 #include "ui/purchasing/cgjh_sele.h"
 #include "ui/purchasing/cgth.h"
 #include "ui/purchasing/cgth_add.h"
+#include "ui/purchasing/cgth_query.h"
+#include "ui/purchasing/cgth_zdth.h"
 
 void registerPurchasingWindows()
 {
@@ -31,4 +33,10 @@ void registerPurchasingWindows()
     r.add(QStringLiteral("TF_Cgth_Add"), [] { return new TF_Cgth_Add; });
     r.add(QStringLiteral("TF_Cgth_Sele"), [] { return new TF_Cgth_Sele; });
     r.add(QStringLiteral("TF_Cgth_Ghs"), [] { return new TF_Cgth_Ghs; });
+    // Purchase document query with its advanced search and supplier picker
+    r.add(QStringLiteral("TF_Cgth_Zdth"), [] { return new TF_Cgth_Zdth; });
+    r.add(QStringLiteral("TF_Cgth_Zdth_Search"), [] { return new TF_Cgth_Zdth_Search; });
+    r.add(QStringLiteral("TF_Cgth_Zdth_Search_GhsSele"), [] { return new TF_Cgth_Zdth_Search_GhsSele; });
+    // The purchase return's query tab
+    registerPurchaseReturnQuery();
 }

@@ -7,5 +7,6 @@
 // the purchase receipt TF_Cgjh with its shortfall dialog and supplier card, the goods picker,
 // the quantity and line dialogs, the new-goods dialog of document entry and the Excel import
 // of receipt lines; the purchase return TF_Cgth with its goods picker, line dialog and partner
-// card.
+// card; the purchase document query TF_Cgth_Zdth with its advanced search and supplier picker,
+// and the return's query tab.
 void registerPurchasingWindows();

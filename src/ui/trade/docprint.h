@@ -17,6 +17,9 @@
 //     TFReport rep = p.report();           // rows carry xh (1, 2, ...) and the fields, numbers formatted
 //     rep.preview(this);  rep.print(this, copies);  rep.exportPdf(path);
 
+#include "logic/core/database.h"
+#include "logic/core/ledger_books.h"
+#include "logic/masterdata/partner_store.h"
 #include "ui/widgets/report.h"
 
 #include <QList>
@@ -48,3 +51,12 @@ struct DocumentPrint {
 
 // The layout shipped as report/<name>.html, as compiled into the program ('' when none).
 QString shippedReportLayout(const QString& reportName);
+
+// What a trade document prints whoever shows it: its lines (rowsStatement, one "?" for the
+// number) with price, quantity and amount formatted and summed (sumSl, sumZje), the company,
+// the partner's name and contact as stored ("ghsName", "ghsLxr", "ghsTele", "ghsAddress", or
+// "kh..." for a customer) and the operator of its first line ("aName"). The document window
+// adds what it shows; a query adds the saved header's values.
+DocumentPrint tradeDocumentPrint(Database& db, const QString& reportName, const LineTable& lines,
+                                 const QString& rowsStatement, const QString& number, PartnerKind partnerKind,
+                                 const QString& partnerSn);

@@ -247,6 +247,17 @@ bool TFReport::print(QWidget* parent, int copies) const
     return true;
 }
 
+bool TFReport::printDirect(QWidget* parent, int copies) const
+{
+    QPrinter printer;
+    setupPrinter(printer);
+    printer.setCopyCount(qMax(1, copies));
+    if (!ui().printWithoutDialog(printer, parent))
+        return false;
+    paint(&printer);
+    return true;
+}
+
 bool TFReport::exportPdf(const QString& path) const
 {
     QPrinter printer;

@@ -13,6 +13,7 @@
 //     rep.setRows("labels", ...);                                          // another section
 //     rep.preview(this);               // print preview dialog, shown through execModal()
 //     rep.print(this, 2);              // print dialog (ui().printDialog), 2 copies
+//     rep.printDirect(this);           // the default printer, no dialog (ui().printWithoutDialog)
 //     rep.exportPdf(path);             // a PDF, for tests and files
 //
 // A list print takes the rows a grid shows: TFReport::tabular() is the built-in A4 layout
@@ -55,6 +56,7 @@ public:
     QList<QVariantMap> rows(const QString& section = QStringLiteral("rows")) const;
 
     void setLandscape(bool on) { landscape_ = on; }
+    bool landscape() const { return landscape_; }
     void setPageNumbers(bool on) { pageNumbers_ = on; }
 
     // The template file path, and whether the last render used it.
@@ -68,6 +70,8 @@ public:
     int preview(QWidget* parent = nullptr) const;
     // The print dialog, then the print; false when cancelled.
     bool print(QWidget* parent = nullptr, int copies = 1) const;
+    // Prints to the default printer without the print dialog; false when nothing was printed.
+    bool printDirect(QWidget* parent = nullptr, int copies = 1) const;
     bool exportPdf(const QString& path) const;
     // Paints every page onto the printer (preview and print use it).
     void paint(QPrinter* printer) const;

@@ -78,6 +78,11 @@ bool openExternal(const QUrl& url)
     return ui().openUrl(url);
 }
 
+bool UiServices::printWithoutDialog(QPrinter&, QWidget*)
+{
+    return true;
+}
+
 bool UiServices::openUrl(const QUrl& url)
 {
     return QDesktopServices::openUrl(url);

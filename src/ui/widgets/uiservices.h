@@ -32,6 +32,9 @@ public:
     virtual QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir) = 0;
     // The print dialog; false means cancelled.
     virtual bool printDialog(QPrinter& printer, QWidget* parent) = 0;
+    // A print sent to the default printer without the print dialog: true to go on and print.
+    // The program prints; tests record it and print nothing.
+    virtual bool printWithoutDialog(QPrinter& printer, QWidget* parent);
     // Shows a dialog modally and returns its result code.
     virtual int execDialog(QDialog* dialog) = 0;
     // The slide-in notice at the bottom right of the screen; never takes the focus.

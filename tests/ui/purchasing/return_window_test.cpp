@@ -61,14 +61,15 @@ TEST_F(ReturnWindowTest, ActivationKeepsLinesStoredUnderTheNumberAndTakesTheirAm
     EXPECT_FALSE(child<QWidget>(w, "btnAddNew")->isVisible());
     EXPECT_EQ(child<QPushButton>(w, "btnAddOld")->text(), "添加商品(F2)");
     EXPECT_EQ(w->printMenu()->actions().size(), 2);
-    // The query tab waits for its page; the purchase query for its window.
+    // The query tab holds the returns query; the purchase query is there.
     EXPECT_EQ(w->tabs()->tabText(0), "采购退货");
     EXPECT_EQ(w->tabs()->tabText(1), "退货查询");
-    EXPECT_FALSE(w->tabs()->isTabEnabled(1));
-    EXPECT_FALSE(child<QWidget>(w, "btnZdth")->isEnabled());
+    EXPECT_TRUE(w->tabs()->isTabEnabled(1));
+    EXPECT_NE(w->queryPage(), nullptr);
+    EXPECT_TRUE(child<QWidget>(w, "btnZdth")->isEnabled());
     Q_EMIT w->detailMenu()->aboutToShow();
-    EXPECT_FALSE(child<QAction>(w->detailMenu(), "btnJhCx")->isEnabled());
-    EXPECT_FALSE(child<QAction>(w->detailMenu(), "btnThCx")->isEnabled());
+    EXPECT_TRUE(child<QAction>(w->detailMenu(), "btnJhCx")->isEnabled());
+    EXPECT_TRUE(child<QAction>(w->detailMenu(), "btnThCx")->isEnabled());
 
     // The last line deleted: nothing due, the sign hidden.
     ui->answerYes();

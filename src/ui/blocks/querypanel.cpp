@@ -1,0 +1,644 @@
+#include "ui/blocks/querypanel.h"
+
+#include "logic/base/clock.h"
+#include "logic/core/datamodule.h"
+#include "logic/core/textservice.h"
+#include "ui/blocks/typingfilter.h"
+#include "ui/widgets/report.h"
+#include "ui/widgets/widgets.h"
+#include "ui/widgets/xlsxexport.h"
+
+#include <QButtonGroup>
+#include <QCursor>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The object names of the preset items, in menu order.
+const char* const PresetNames[] = {"btnT1", "btnU1", "btnV1", "btnW1", "btnX1", "btnY1", "btnZ1", "btnAllTime"};
+
+// A grid whose query reads forward on demand holds every row before it is printed or exported.
+void fetchAllRows(const TFGrid* grid)
+{
+    QAbstractItemModel* m = grid ? grid->model() : nullptr;
+    while (m && m->canFetchMore(QModelIndex()))
+        m->fetchMore(QModelIndex());
+}
+
+QString formatOfField(const QList<GridColumn>& columns, const QString& field)
+{
+    for (const GridColumn& c : columns) {
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0)
+            return c.format;
+    }
+    return QStringLiteral("0.00");
+}
+
+Money sumOf(const TFGrid& grid, const QString& field)
+{
+    Money total;
+    for (int row : grid.shownRows())
+        total += Money::fromVariant(grid.value(row, field));
+    return total;
+}
+
+} // namespace
+
+QueryListPrint QueryListPrint::list(const QString& caption, const QString& objectName, const QString& title,
+                                    const QList<GridColumn>& columns)
+{
+    QueryListPrint p;
+    p.caption = caption;
+    p.objectName = objectName;
+    p.title = title;
+    p.columns = columns;
+    return p;
+}
+
+QueryListPrint QueryListPrint::command(const QString& caption, const QString& objectName, std::function<void()> run)
+{
+    QueryListPrint p;
+    p.caption = caption;
+    p.objectName = objectName;
+    p.run = std::move(run);
+    return p;
+}
+
+QueryViewSpec QueryViewSpec::named(const QString& caption, const QString& radioName, const QString& panelName)
+{
+    QueryViewSpec v;
+    v.caption = caption;
+    v.radioName = radioName;
+    v.panelName = panelName;
+    return v;
+}
+
+QueryButton QueryButton::print(const QString& caption, const QString& objectName)
+{
+    return {QueryCommand::Print, caption, objectName, {}};
+}
+
+QueryButton QueryButton::exportList(const QString& caption, const QString& objectName)
+{
+    return {QueryCommand::Export, caption, objectName, {}};
+}
+
+QueryButton QueryButton::custom(const QString& caption, const QString& objectName, std::function<void()> run)
+{
+    return {QueryCommand::Custom, caption, objectName, std::move(run)};
+}
+
+// ---------------------------------------------------------------------------
+
+QueryPanel::QueryPanel(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void QueryPanel::build(const QueryPanelSpec& spec)
+{
+    spec_ = spec;
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(spec.periodLabel, this));
+    const DateRange start = defaultQueryRange();
+    auto dateEdit = [this](const QString& name, const QDate& date) {
+        auto* e = new QDateEdit(date, this);
+        e->setObjectName(name);
+        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        e->setCalendarPopup(true);
+        return e;
+    };
+    date1_ = dateEdit(QStringLiteral("tdate1"), start.from);
+    date2_ = dateEdit(QStringLiteral("tdate2"), start.to);
+    top->addWidget(date1_);
+    top->addWidget(new QLabel(spec.periodTo, this));
+    top->addWidget(date2_);
+
+    presetButton_ = new QToolButton(this);
+    presetButton_->setObjectName(QStringLiteral("btnMenu"));
+    presetButton_->setArrowType(Qt::DownArrow);
+    presetMenu_ = new QMenu(this);
+    presetMenu_->setObjectName(QStringLiteral("PopupMenu_Date"));
+    int i = 0;
+    for (DatePreset preset : datePresets()) {
+        QAction* a = presetMenu_->addAction(datePresetCaption(preset));
+        a->setObjectName(QString::fromLatin1(PresetNames[i++]));
+        connect(a, &QAction::triggered, this, [this, preset] { applyPreset(preset); });
+    }
+    connect(presetButton_, &QToolButton::clicked, this,
+            [this] { presetMenu_->popup(presetButton_->mapToGlobal(QPoint(0, 26))); });
+    top->addWidget(presetButton_);
+
+    if (!spec.keyLabel.isEmpty()) {
+        top->addSpacing(12);
+        top->addWidget(new QLabel(spec.keyLabel, this));
+        keyBox_ = new QLineEdit(this);
+        keyBox_->setObjectName(spec.keyName);
+        keyBox_->setToolTip(spec.keyHint);
+        if (spec.keyMaxLength > 0)
+            keyBox_->setMaxLength(spec.keyMaxLength);
+        installTypingFilter(keyBox_);
+        connect(keyBox_, &QLineEdit::returnPressed, this, &QueryPanel::search);
+        top->addWidget(keyBox_, 1);
+        auto* go = makeButton(spec.searchCaption, spec.searchName, this);
+        connect(go, &QPushButton::clicked, this, &QueryPanel::search);
+        top->addWidget(go);
+    }
+
+    radios_ = new QButtonGroup(this);
+    if (spec.views.size() > 1) {
+        top->addSpacing(12);
+        for (int v = 0; v < spec.views.size(); ++v) {
+            auto* r = new QRadioButton(spec.views.at(v).caption, this);
+            r->setObjectName(spec.views.at(v).radioName);
+            r->setChecked(v == 0);
+            radios_->addButton(r, v);
+            top->addWidget(r);
+        }
+        connect(radios_, &QButtonGroup::idClicked, this, [this](int v) { setCurrentView(v); });
+    }
+    top->addStretch();
+    root->addLayout(top);
+
+    if (!spec.buttons.isEmpty()) {
+        auto* bar = new QHBoxLayout;
+        for (const QueryButton& b : spec.buttons)
+            bar->addWidget(commandButton(b));
+        bar->addStretch();
+        root->addLayout(bar);
+    }
+
+    stack_ = new QStackedWidget(this);
+    for (int v = 0; v < spec.views.size(); ++v)
+        buildView(v, spec.views.at(v), stack_);
+    root->addWidget(stack_, 1);
+    current_ = 0;
+}
+
+QWidget* QueryPanel::commandButton(const QueryButton& b)
+{
+    QPushButton* btn = makeButton(b.caption, b.objectName, this);
+    switch (b.command) {
+    case QueryCommand::Print:
+        connect(btn, &QPushButton::clicked, this, &QueryPanel::printList);
+        break;
+    case QueryCommand::Export:
+        connect(btn, &QPushButton::clicked, this, &QueryPanel::exportList);
+        break;
+    case QueryCommand::Custom:
+        connect(btn, &QPushButton::clicked, this, [run = b.run] {
+            if (run)
+                run();
+        });
+        break;
+    }
+    return btn;
+}
+
+QMenu* QueryPanel::actionMenu(const QString& name, const QList<QueryAction>& items)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(name);
+    for (const QueryAction& item : items) {
+        QAction* a = menu->addAction(item.caption);
+        a->setObjectName(item.objectName);
+        connect(a, &QAction::triggered, this, [run = item.run] {
+            if (run)
+                run();
+        });
+    }
+    return menu;
+}
+
+TFGrid* QueryPanel::makeGrid(const QueryGridSpec& spec, QWidget* parent)
+{
+    auto* grid = new TFGrid(parent);
+    grid->setObjectName(spec.objectName);
+    grid->setColumns(spec.columns);
+    grid->setFooter(spec.footer);
+    if (!spec.hint.isEmpty())
+        grid->setToolTip(spec.hint);
+    if (spec.style) {
+        grid->setCellStyle([grid, style = spec.style](int row, const QString& field, int role) {
+            return style(*grid, row, field, role);
+        });
+    }
+    grid->setModel(&F_DataModule->query(spec.queryName));
+    if (spec.doubleClick)
+        connect(grid, &TFGrid::rowDoubleClicked, this, [run = spec.doubleClick] { run(); });
+    if (!spec.menu.isEmpty()) {
+        QMenu* menu = actionMenu(spec.menuName, spec.menu);
+        connect(grid, &TFGrid::contextMenuRequested, this, [grid, menu](const QPoint& pos) {
+            const bool any = grid->rowCount() > 0;
+            for (QAction* a : menu->actions())
+                a->setEnabled(any);
+            menu->popup(pos);
+        });
+    }
+    return grid;
+}
+
+void QueryPanel::buildView(int index, const QueryViewSpec& view, QStackedWidget* stack)
+{
+    ViewParts parts;
+    parts.radio = radios_->button(index);
+    if (view.makePage) {
+        parts.page = view.makePage(stack);
+    } else {
+        parts.page = new QWidget(stack);
+        auto* lay = new QVBoxLayout(parts.page);
+        lay->setContentsMargins(0, 0, 0, 0);
+        parts.main = makeGrid(view.main, parts.page);
+        if (view.detail) {
+            auto* split = new QSplitter(Qt::Vertical, parts.page);
+            split->addWidget(parts.main);
+            auto* lower = new QWidget(split);
+            auto* lowerLay = new QVBoxLayout(lower);
+            lowerLay->setContentsMargins(0, 0, 0, 0);
+            auto* heading = new QHBoxLayout;
+            if (!view.detail->caption.isEmpty())
+                heading->addWidget(new QLabel(view.detail->caption, lower));
+            if (!view.detail->labelName.isEmpty()) {
+                parts.label = new QLabel(lower);
+                parts.label->setObjectName(view.detail->labelName);
+                heading->addWidget(parts.label);
+            }
+            heading->addStretch();
+            lowerLay->addLayout(heading);
+            parts.detail = makeGrid(*view.detail, lower);
+            lowerLay->addWidget(parts.detail, 1);
+            split->addWidget(lower);
+            lay->addWidget(split);
+            connect(parts.main, &TFGrid::currentRowChanged, this, [this, index] {
+                if (!loading_ && index == current_)
+                    refreshDetail();
+            });
+        } else {
+            lay->addWidget(parts.main);
+        }
+    }
+    parts.page->setObjectName(view.panelName);
+    auto menuOf = [this](const QString& name, const auto& items) {
+        QList<QueryAction> actions;
+        for (const auto& item : items)
+            actions.append({item.caption, item.objectName, {}});
+        return actionMenu(name, actions);
+    };
+    if (view.prints.size() > 1) {
+        parts.printMenu = menuOf(view.printMenuName, view.prints);
+        const QList<QAction*> acts = parts.printMenu->actions();
+        for (int i = 0; i < acts.size(); ++i)
+            connect(acts.at(i), &QAction::triggered, this, [this, index, i] {
+                if (index == current_)
+                    runPrint(i);
+            });
+    }
+    if (view.exports.size() > 1) {
+        parts.exportMenu = menuOf(view.exportMenuName, view.exports);
+        const QList<QAction*> acts = parts.exportMenu->actions();
+        for (int i = 0; i < acts.size(); ++i)
+            connect(acts.at(i), &QAction::triggered, this,
+                    [this, index, i] { exportGrid(spec_.views.at(index).exports.at(i).grid); });
+    }
+    stack->addWidget(parts.page);
+    views_.append(parts);
+}
+
+// --- state ---------------------------------------------------------------------
+
+DateRange QueryPanel::period() const
+{
+    return {date1_->date(), date2_->date()};
+}
+
+void QueryPanel::setPeriod(const DateRange& range)
+{
+    date1_->setDate(range.from);
+    date2_->setDate(range.to);
+}
+
+QString QueryPanel::key() const
+{
+    return keyBox_ ? keyBox_->text().trimmed() : QString();
+}
+
+void QueryPanel::setKey(const QString& text)
+{
+    if (keyBox_)
+        keyBox_->setText(text);
+}
+
+void QueryPanel::setFilter(const QString& name, const QString& value)
+{
+    if (value.isEmpty())
+        filters_.remove(name);
+    else
+        filters_.insert(name, value);
+}
+
+QueryCriteria QueryPanel::criteria() const
+{
+    QueryCriteria c;
+    c.period = period();
+    c.key = key();
+    c.keyForms = spec_.keyForms ? spec_.keyForms(c.key) : searchKeyForms(c.key);
+    c.filters = filters_;
+    return c;
+}
+
+// --- views ---------------------------------------------------------------------
+
+void QueryPanel::setCurrentView(int view, bool search)
+{
+    if (view < 0 || view >= views_.size())
+        return;
+    current_ = view;
+    stack_->setCurrentIndex(view);
+    if (QAbstractButton* r = views_.at(view).radio) {
+        const QSignalBlocker block(radios_);
+        r->setChecked(true);
+    }
+    if (search)
+        this->search();
+}
+
+TFGrid* QueryPanel::mainGrid(int view) const
+{
+    return views_.value(view < 0 ? current_ : view).main;
+}
+
+TFGrid* QueryPanel::detailGrid(int view) const
+{
+    return views_.value(view < 0 ? current_ : view).detail;
+}
+
+TFGrid* QueryPanel::grid(const QString& objectName) const
+{
+    for (const ViewParts& p : views_) {
+        if (p.main && p.main->objectName() == objectName)
+            return p.main;
+        if (p.detail && p.detail->objectName() == objectName)
+            return p.detail;
+    }
+    return nullptr;
+}
+
+QWidget* QueryPanel::page(int view) const
+{
+    return views_.value(view).page;
+}
+
+const QueryGridSpec* QueryPanel::gridSpec(const QString& objectName) const
+{
+    for (const QueryViewSpec& v : spec_.views) {
+        if (v.main.objectName == objectName)
+            return &v.main;
+        if (v.detail && v.detail->objectName == objectName)
+            return &*v.detail;
+    }
+    return nullptr;
+}
+
+// --- searching -----------------------------------------------------------------
+
+void QueryPanel::openGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStatement& statement)
+{
+    F_DataModule->query(spec.queryName).openQuery(statement.sql, statement.params);
+    // The footer counts and sums every row of the statement, not only the rows read so far.
+    QStringList sumFields;
+    bool totals = false;
+    for (const FooterCell& c : spec.footer) {
+        if (c.kind == FooterCell::Kind::Sum)
+            sumFields << (c.sumField.isEmpty() ? c.field : c.sumField);
+        totals = totals || c.kind != FooterCell::Kind::Text;
+    }
+    if (!totals)
+        return;
+    const QueryTotals t = readTotals(F_DataModule->db(), statement, sumFields);
+    QList<FooterCell> cells;
+    for (const FooterCell& c : spec.footer) {
+        switch (c.kind) {
+        case FooterCell::Kind::Sum:
+            cells << FooterCell::caption(c.field,
+                                         formatNumber(t.sum(c.sumField.isEmpty() ? c.field : c.sumField), c.format));
+            break;
+        case FooterCell::Kind::Count:
+            cells << FooterCell::caption(c.field, QString::number(t.rows));
+            break;
+        case FooterCell::Kind::CaptionCount:
+            cells << FooterCell::caption(c.field, c.text + QString::number(t.rows));
+            break;
+        case FooterCell::Kind::Text:
+            cells << c;
+            break;
+        }
+    }
+    grid->setFooter(cells);
+}
+
+void QueryPanel::search()
+{
+    if (views_.isEmpty())
+        return;
+    const QueryViewSpec& v = spec_.views.at(current_);
+    if (v.run) {
+        if (runGuarded([&] { v.run(criteria()); }, this))
+            Q_EMIT searched(current_);
+        return;
+    }
+    if (!v.main.statement)
+        return;
+    SqlStatement st;
+    if (!runGuarded([&] { st = v.main.statement(criteria()); }, this))
+        return;
+    openMain(current_, st);
+}
+
+void QueryPanel::openMain(int view, const SqlStatement& statement)
+{
+    if (view < 0 || view >= views_.size() || !views_.at(view).main)
+        return;
+    const ViewParts& parts = views_.at(view);
+    loading_ = true;
+    const bool ok = runGuarded([&] { openGrid(parts.main, spec_.views.at(view).main, statement); }, this);
+    if (ok && parts.main->rowCount() > 0)
+        parts.main->setCurrentRow(parts.main->shownRows().constFirst());
+    loading_ = false;
+    if (!ok)
+        return;
+    if (view == current_)
+        refreshDetail();
+    Q_EMIT searched(view);
+}
+
+void QueryPanel::refreshDetail()
+{
+    if (views_.isEmpty())
+        return;
+    const ViewParts& parts = views_.at(current_);
+    const QueryViewSpec& v = spec_.views.at(current_);
+    if (!v.detail || !parts.detail)
+        return;
+    const int row = parts.main->rowCount() > 0 ? parts.main->currentRow() : -1;
+    if (parts.label)
+        parts.label->setText(v.detail->label ? v.detail->label(*parts.main, row) : QString());
+    runGuarded(
+        [&] { openGrid(parts.detail, *v.detail, v.detail->detail(criteria(), *parts.main, row)); }, this);
+}
+
+void QueryPanel::applyPreset(DatePreset preset)
+{
+    setPeriod(datePresetRange(preset));
+    if (spec_.searchOnPreset)
+        search();
+}
+
+// --- prints and exports ----------------------------------------------------------
+
+void QueryPanel::printList()
+{
+    if (views_.isEmpty())
+        return;
+    const QueryViewSpec& v = spec_.views.at(current_);
+    if (v.prints.size() == 1) {
+        runPrint(0);
+    } else if (QMenu* menu = views_.at(current_).printMenu) {
+        auto* btn = qobject_cast<QWidget*>(sender());
+        menu->popup(btn ? btn->mapToGlobal(QPoint(0, btn->height())) : QCursor::pos());
+    }
+}
+
+void QueryPanel::exportList()
+{
+    if (views_.isEmpty())
+        return;
+    const QueryViewSpec& v = spec_.views.at(current_);
+    if (v.exports.size() == 1) {
+        exportGrid(v.exports.first().grid);
+    } else if (QMenu* menu = views_.at(current_).exportMenu) {
+        auto* btn = qobject_cast<QWidget*>(sender());
+        menu->popup(btn ? btn->mapToGlobal(QPoint(0, btn->height())) : QCursor::pos());
+    }
+}
+
+GridTable QueryPanel::printTable(const QueryListPrint& print) const
+{
+    const TFGrid* g = print.grid.isEmpty() ? mainGrid() : grid(print.grid);
+    if (!g)
+        return {};
+    fetchAllRows(g);
+    return print.columns.isEmpty() ? g->shownTable() : g->shownTable(print.columns);
+}
+
+TFReport QueryPanel::listReport(int index) const
+{
+    const QueryListPrint& p = spec_.views.at(current_).prints.at(index);
+    const TFGrid* g = p.grid.isEmpty() ? mainGrid() : grid(p.grid);
+    const GridTable table = printTable(p);
+    TFReport rep(F_DataModule->path(QStringLiteral("report")), p.reportName, queryListLayout());
+    rep.setLandscape(p.landscape);
+    const DateRange range = period();
+    rep.setVariable(QStringLiteral("title"), p.title);
+    rep.setVariable(QStringLiteral("date1"), range.fromText());
+    rep.setVariable(QStringLiteral("date2"), range.toText());
+    rep.setVariable(QStringLiteral("printTime"), Clock::nowText());
+    rep.setTable(table);
+    if (!p.rowSums.isEmpty()) {
+        QVariantList cells;
+        for (int c = 0; c < table.columns.size(); ++c) {
+            const GridTable::Column& col = table.columns.at(c);
+            QString text;
+            if (c == 0)
+                text = QStringLiteral("合计");
+            else if (p.rowSums.contains(col.field, Qt::CaseInsensitive))
+                text = formatNumber(sumOf(*g, col.field), col.format);
+            cells << QVariantMap{{QStringLiteral("text"), text},
+                                 {QStringLiteral("align"), c == 0 ? QStringLiteral("center") : QStringLiteral("right")}};
+        }
+        rep.setVariable(QStringLiteral("totals"), cells);
+        rep.setVariable(QStringLiteral("hasTotals"), true);
+    }
+    QStringList lines;
+    if (p.countLine)
+        lines << QStringLiteral("记录数：") + QString::number(table.rowCount());
+    const QList<GridColumn> columns = p.columns.isEmpty() ? g->columns() : p.columns;
+    for (const QueryPrintSum& s : p.summary)
+        lines << s.caption + formatNumber(sumOf(*g, s.field), formatOfField(columns, s.field)) + s.suffix;
+    rep.setVariable(QStringLiteral("summary"), lines);
+    return rep;
+}
+
+void QueryPanel::runPrint(int index)
+{
+    if (views_.isEmpty() || index < 0 || index >= spec_.views.at(current_).prints.size())
+        return;
+    const QueryListPrint& p = spec_.views.at(current_).prints.at(index);
+    if (p.run) {
+        p.run();
+        return;
+    }
+    const TFGrid* g = p.grid.isEmpty() ? mainGrid() : grid(p.grid);
+    if (!g || g->rowCount() == 0)
+        return;
+    listReport(index).preview(this);
+}
+
+bool QueryPanel::exportGrid(const QString& objectName)
+{
+    const TFGrid* g = objectName.isEmpty() ? mainGrid() : grid(objectName);
+    if (!g)
+        return false;
+    fetchAllRows(g);
+    return exportGridToXlsx(*g, this);
+}
+
+QString queryListLayout()
+{
+    return QStringLiteral(
+        "<html><body>"
+        "<p align=\"center\" style=\"font-size:16pt; font-weight:bold;\">{{title}}</p>"
+        "<table width=\"100%\"><tr><td>查询日期：{{date1}} 至 {{date2}}</td>"
+        "<td align=\"right\">打印日期：{{printTime}}</td></tr></table>"
+        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+        "style=\"border-collapse:collapse; border-color:#000000; border-style:solid;\">"
+        "<thead><tr>{{#columns}}<th align=\"center\">{{caption}}</th>{{/columns}}</tr></thead>"
+        "{{#rows}}<tr>{{#cells}}<td align=\"{{align}}\">{{text}}</td>{{/cells}}</tr>{{/rows}}"
+        "{{#hasTotals}}<tr>{{#totals}}<td align=\"{{align}}\">{{text}}</td>{{/totals}}</tr>{{/hasTotals}}"
+        "</table>"
+        "{{#summary}}<p>{{.}}</p>{{/summary}}"
+        "</body></html>");
+}
+
+// ---------------------------------------------------------------------------
+
+TF_QueryWindow::TF_QueryWindow(QWidget* parent)
+    : TFDialog(parent)
+{
+    auto* lay = new QVBoxLayout(this);
+    panel_ = new QueryPanel(this);
+    lay->addWidget(panel_);
+    resize(1000, 640);
+}
+
+void TF_QueryWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F2) {
+        panel_->search();
+        return;
+    }
+    TFDialog::keyPressEvent(event);
+}
