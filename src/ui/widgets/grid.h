@@ -29,13 +29,23 @@
 //     grid->shownTable();  // the rows as shown (filter and sort applied), for print and export
 //
 // Rows are always numbered as the model's (source) rows; the grid maps to and from the view.
+//
+// Columns: a GridColumn with a width keeps it; the others size to their caption and the texts
+// of the first rows read, and the last shown column stretches when the grid grows (unless
+// setFillWidth spreads every column). A width the operator drags stays until setColumns.
+// A grid with rows always has a current row, and it is selected: it stands on its first row
+// when it opens or when its row goes (filter, reopen), and the operator cannot deselect the
+// last selected row. currentRow() and selectedRows() are therefore always rows the operator
+// sees selected; with no row shown they are -1 and empty, and commands do nothing.
 // Signals: rowDoubleClicked(row) (a double click on a cell), contextMenuRequested(globalPos)
 // (the right mouse button released over the rows), currentRowChanged(row), shownRowsChanged().
 
 #include "ui/widgets/displayformat.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
@@ -211,6 +221,10 @@ private:
     void applyLayout();
     void updateFooter();
     QModelIndex toView(int modelRow) const;
+    QModelIndex toViewRow(int viewRow) const;
+    // Puts the current row on the first shown row when there is none, and keeps it selected.
+    void ensureCurrentRow();
+    int contentWidth(const GridColumn& col, int logical);
 
     QList<GridColumn> columns_;
     QList<GridBand> bands_;
@@ -222,4 +236,8 @@ private:
     BandedHeader* header_ = nullptr;
     GridFooter* footerBar_ = nullptr;
     QMetaObject::Connection resetConn_;
+    QSet<QString> draggedWidths_;       // fields whose width the operator dragged
+    QHash<QString, int> contentWidths_; // widths sized to the content so far
+    bool laying_ = false;
+    bool dragging_ = false;
 };
