@@ -115,6 +115,17 @@ QModelIndex GoodsClassModel::indexOfClass(int cid) const
     return {};
 }
 
+QModelIndex GoodsClassModel::indexOfCode(const QString& sn) const
+{
+    QList<Node*> all;
+    collect(root_.get(), all);
+    for (Node* n : all) {
+        if (n->c.sn == sn)
+            return indexOf(n);
+    }
+    return {};
+}
+
 QModelIndex GoodsClassModel::findByName(const QString& name) const
 {
     QList<Node*> all;
@@ -335,6 +346,10 @@ GoodsClassTree::GoodsClassTree(QWidget* parent)
     connect(view_, &QTreeView::doubleClicked, this, [this](const QModelIndex& idx) {
         Q_EMIT classActivated(model_->classAt(idx));
     });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& idx) {
+        if (idx.isValid())
+            Q_EMIT currentClassChanged(model_->classAt(idx));
+    });
     // Releasing the right button over the tree opens the class menu.
     struct RightRelease : QObject {
         GoodsClassTree* tree;
@@ -384,6 +399,16 @@ void GoodsClassTree::selectClass(int cid)
         return;
     view_->setCurrentIndex(idx);
     view_->scrollTo(idx);
+}
+
+bool GoodsClassTree::selectClassCode(const QString& sn)
+{
+    const QModelIndex idx = model_->indexOfCode(sn);
+    if (!idx.isValid())
+        return false;
+    view_->setCurrentIndex(idx);
+    view_->scrollTo(idx);
+    return true;
 }
 
 void GoodsClassTree::selectNodeAt(int position)

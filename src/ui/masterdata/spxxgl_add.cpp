@@ -557,6 +557,13 @@ void GoodsEditor::initForm()
     classSn_.clear();
     classCid_ = 0;
     resetSpecialBoxes();
+    // A new goods starts without the previous one's director, and with the unit the dialog
+    // opens with: the newest unit in the add dialog, none in the document's new-goods dialog.
+    comColor_->setCurrentIndex(comColor_->findText(QString(), Qt::MatchExactly));
+    if (mode_ == GoodsEditorMode::Add)
+        comDw_->setCurrentIndex(comDw_->count() > 1 ? 1 : -1);
+    else
+        comDw_->setCurrentIndex(-1);
 }
 
 // ---------------------------------------------------------------------------
