@@ -371,7 +371,8 @@ Money TF_DocWindow::paid() const
 void TF_DocWindow::setPayable(std::optional<Money> value)
 {
     payable_ = value;
-    payableLabel_->setText(value ? value->toString() : QString());
+    // Beside the "￥" sign, in the amount format of the lines grid and the paid box.
+    payableLabel_->setText(value ? formatNumber(*value, QStringLiteral(",0.00;-,0.00")) : QString());
 }
 
 void TF_DocWindow::setPaid(Money value)
