@@ -19,9 +19,8 @@
 
 void refillDirectorCombo(QComboBox* combo, const QString& select)
 {
-    // A blank first item: a goods may have no director, and the operator can take one back.
     fillComboBox(F_DataModule->db(), combo, QStringLiteral("jxc_color"), QStringLiteral("color_name"),
-                 QStringLiteral("id desc"), QStringLiteral("1"), QString());
+                 QStringLiteral("id desc"), QStringLiteral("0"), QString());
     combo->setCurrentIndex(combo->findText(select, Qt::MatchExactly));
 }
 

@@ -19,8 +19,8 @@ class QRadioButton;
 
 inline const QString DirectorChannel = QStringLiteral("director");
 
-// Refills a director combo (a blank item, then every director's name, newest first) and
-// selects the item equal to `select` (the blank item for an empty name, none when absent).
+// Refills a director combo (every director's name, newest first, no blank item) and
+// selects the item equal to `select` (none when absent).
 void refillDirectorCombo(QComboBox* combo, const QString& select);
 
 class TF_Color : public TF_MasterList {

@@ -371,8 +371,7 @@ Money TF_DocWindow::paid() const
 void TF_DocWindow::setPayable(std::optional<Money> value)
 {
     payable_ = value;
-    // Beside the "￥" sign, in the amount format of the lines grid and the paid box.
-    payableLabel_->setText(value ? formatNumber(*value, QStringLiteral(",0.00;-,0.00")) : QString());
+    payableLabel_->setText(value ? value->toString() : QString());
 }
 
 void TF_DocWindow::setPaid(Money value)

@@ -138,7 +138,7 @@ TEST_F(GoodsWindowTest, AddDialogProposesCodesAndSavesOneGoodsAfterAnother)
         EXPECT_EQ(child<QComboBox>(d, "ComDw")->currentText(), "瓶"); // the newest unit
         EXPECT_EQ(child<QComboBox>(d, "ComDw")->itemText(0), "增加新单位...");
         EXPECT_EQ(child<QComboBox>(d, "comCk")->currentText(), "主仓库");
-        EXPECT_EQ(child<QComboBox>(d, "comColor")->currentText(), "");   // no director
+        EXPECT_EQ(child<QComboBox>(d, "comColor")->currentIndex(), -1);
         EXPECT_TRUE(box(d, "g_sn")->isReadOnly());
 
         // The root is no class: the panel stays open and nothing is proposed.
