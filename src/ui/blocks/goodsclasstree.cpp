@@ -104,37 +104,30 @@ void GoodsClassModel::collect(Node* node, QList<Node*>& out) const
     }
 }
 
-QModelIndex GoodsClassModel::indexOfClass(int cid) const
+QModelIndex GoodsClassModel::findNode(const std::function<bool(const GoodsClass&)>& match) const
 {
     QList<Node*> all;
     collect(root_.get(), all);
     for (Node* n : all) {
-        if (n->c.cid == cid)
+        if (match(n->c))
             return indexOf(n);
     }
     return {};
+}
+
+QModelIndex GoodsClassModel::indexOfClass(int cid) const
+{
+    return findNode([cid](const GoodsClass& c) { return c.cid == cid; });
 }
 
 QModelIndex GoodsClassModel::indexOfCode(const QString& sn) const
 {
-    QList<Node*> all;
-    collect(root_.get(), all);
-    for (Node* n : all) {
-        if (n->c.sn == sn)
-            return indexOf(n);
-    }
-    return {};
+    return findNode([&sn](const GoodsClass& c) { return c.sn == sn; });
 }
 
 QModelIndex GoodsClassModel::findByName(const QString& name) const
 {
-    QList<Node*> all;
-    collect(root_.get(), all);
-    for (Node* n : all) {
-        if (n->c.name == name)
-            return indexOf(n);
-    }
-    return {};
+    return findNode([&name](const GoodsClass& c) { return c.name == name; });
 }
 
 QModelIndex GoodsClassModel::nodeAt(int position) const

@@ -27,6 +27,7 @@
 
 #include <QAbstractItemModel>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,8 @@ private:
     Node* nodeOf(const QModelIndex& index) const;
     QModelIndex indexOf(Node* node) const;
     void collect(Node* node, QList<Node*>& out) const;
+    // The first node, in tree order, whose class matches.
+    QModelIndex findNode(const std::function<bool(const GoodsClass&)>& match) const;
 
     Database& db_;
     std::unique_ptr<Node> root_; // invisible holder of the top nodes
