@@ -19,11 +19,16 @@ TFReport DocumentPrint::report() const
     TFReport rep(F_DataModule->path(QStringLiteral("report")), reportName,
                  builtIn.isEmpty() ? shippedReportLayout(reportName) : builtIn);
     rep.setVariables(variables);
-    QList<QVariantMap> rows = F_DataModule->db().selectRows(statement, params);
+    QList<QVariantMap> rows;
+    if (!statement.isEmpty())
+        rows = F_DataModule->db().selectRows(statement, params);
     QList<Money> totals(sums.size());
     int n = 0;
     for (QVariantMap& row : rows) {
         row.insert(QStringLiteral("xh"), ++n);
+        for (const Product& f : products)
+            row.insert(f.field, (Money::fromVariant(row.value(f.factor1)) * Money::fromVariant(row.value(f.factor2)))
+                                    .toVariant());
         for (int i = 0; i < sums.size(); ++i)
             totals[i] += Money::fromVariant(row.value(sums.at(i).field));
         for (const NumberField& f : numberFields)

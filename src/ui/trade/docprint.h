@@ -33,12 +33,19 @@ struct DocumentPrint {
         QString variable;        // the variable that receives the formatted total
         QString format;
     };
+    // A field of each row computed as the exact product of two others, before the sums.
+    struct Product {
+        QString field;
+        QString factor1;
+        QString factor2;
+    };
 
     QString reportName;
     QString builtIn;             // '' the shipped layout of reportName
     QVariantMap variables;
-    QString statement;           // the detail rows; values bound
+    QString statement;           // the detail rows; values bound ('' for a print without rows)
     QVariantList params;
+    QList<Product> products;
     QList<NumberField> numberFields;
     QList<Sum> sums;
 

@@ -726,46 +726,30 @@ void TF_DocWindow::afterPosting(const PostingResult& result)
 // ---------------------------------------------------------------------------
 // Print and export
 
+TradePrint TF_DocWindow::tradePrint()
+{
+    TradePrint t;
+    t.partnerKind = spec_.partnerPanel.kind;
+    t.lines = spec_.store.t;
+    t.number = number_;
+    t.partnerSn = partnerSn_;
+    t.partnerName = partnerText().trimmed();
+    t.warehouseName = warehouseName();
+    t.date = date().toString(QStringLiteral("yyyy-MM-dd"));
+    t.note = note();
+    t.handlerName = handlerName();
+    // The amount-due label as it stands ('' prints nothing); the paid amount to two decimals.
+    t.payableWords = payable_ ? getAmountInWords(*payable_) : QString();
+    t.paidWords = getAmountInWords(paid().rounded(2));
+    return t;
+}
+
 DocumentPrint TF_DocWindow::standardPrint(const QString& reportName, const QString& rowsStatement)
 {
-    const LineTable& t = spec_.store.t;
-    const QString price = QLatin1String(t.price);
-    const QString quantity = QLatin1String(t.quantity);
-    const QString amount = QLatin1String(t.amount);
-    const QString twoDecimals = QStringLiteral(",0.00");
-    DocumentPrint p;
-    p.reportName = reportName;
-    p.statement = rowsStatement;
-    p.params = {number_};
-    p.numberFields = {{price, twoDecimals}, {quantity, QString()}, {amount, twoDecimals}};
-    p.sums = {{quantity, QStringLiteral("sumSl"), QString()}, {amount, QStringLiteral("sumZje"), twoDecimals}};
-
-    Database& db = F_DataModule->db();
-    const PartnerColumns& c = partnerColumns(spec_.partnerPanel.kind);
-    const QVariantMap partner =
-        db.selectRows(QStringLiteral("select * from %1 where %2=?").arg(c.table, c.code), {partnerSn_}).value(0);
-    const QString side = c.prefix.chopped(1);
-    QVariantMap v;
-    v.insert(QStringLiteral("comName"), CompanyName);
-    v.insert(QStringLiteral("comTele"), CompanyTele);
-    v.insert(QStringLiteral("comAddress"), CompanyAddress);
-    v.insert(side + QStringLiteral("Name"), partnerText().trimmed());
-    v.insert(side + QStringLiteral("Lxr"), partner.value(c.col("lxr")).toString());
-    v.insert(side + QStringLiteral("Tele"), partner.value(c.col("tele")).toString());
-    v.insert(side + QStringLiteral("Address"), partner.value(c.col("address")).toString());
-    v.insert(QStringLiteral("ckName"), warehouseName());
-    v.insert(QStringLiteral("jhDate"), date().toString(QStringLiteral("yyyy-MM-dd")));
-    v.insert(QStringLiteral("Note"), note());
-    v.insert(QStringLiteral("uName"), handlerName());
-    // The amount-due label as it stands ('' prints nothing); the paid amount to two decimals.
-    v.insert(QStringLiteral("yf"), payable_ ? getAmountInWords(*payable_) : QString());
-    v.insert(QStringLiteral("sf"), getAmountInWords(paid().rounded(2)));
-    v.insert(QStringLiteral("aName"),
-             db.queryScalar(QStringLiteral("select a_name from %1 where %2=? order by id limit 1")
-                                .arg(QLatin1String(t.table), QLatin1String(t.number)),
-                            {number_}));
-    p.variables = v;
-    return p;
+    TradePrint t = tradePrint();
+    t.reportName = reportName;
+    t.rowsStatement = rowsStatement;
+    return tradeDocumentPrint(F_DataModule->db(), t);
 }
 
 TFReport TF_DocWindow::documentReport()
