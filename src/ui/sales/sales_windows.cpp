@@ -1,5 +1,6 @@
 #include "ui/sales/sales_windows.h"
 
+#include "ui/sales/djcx.h"
 #include "ui/sales/spxs.h"
 #include "ui/sales/spxs_add.h"
 #include "ui/sales/spxs_modi.h"
@@ -18,4 +19,6 @@ void registerSalesWindows()
     r.add(QStringLiteral("TF_Spxs_Sele"), [] { return new TF_Spxs_Sele; });
     r.add(QStringLiteral("TF_Spxs_Sele_Search"), [] { return new TF_Spxs_Sele_Search; });
     r.add(QStringLiteral("TF_Spxs_Modi"), [] { return new TF_Spxs_Modi; });
+    // Document lookup
+    r.add(QStringLiteral("TF_Djcx"), [] { return new TF_Djcx; });
 }
