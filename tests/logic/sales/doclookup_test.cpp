@@ -72,8 +72,9 @@ TEST_F(DocumentLookupTest, WithinAKindTheNewestComesFirstAndEqualRowsOnce)
     const QStringList rows = list();
     ASSERT_EQ(rows.size(), 10);
     // The transfer lists its sending warehouse.
-    EXPECT_TRUE(rows[6].startsWith("DB260316010001|2026-03-16|0|0|库存调拨单||admin|---------|张三|二号仓|")) << rows[6];
-    EXPECT_TRUE(rows[7].startsWith("DB260315010001|")) << rows[7];
+    EXPECT_TRUE(rows[6].startsWith("DB260316010001|2026-03-16|0|0|库存调拨单||admin|---------|张三|二号仓|"))
+        << rows[6].toStdString();
+    EXPECT_TRUE(rows[7].startsWith("DB260315010001|")) << rows[7].toStdString();
 }
 
 TEST_F(DocumentLookupTest, DocumentsWhosePartnerHandlerOrWarehouseIsGoneAreNotListed)

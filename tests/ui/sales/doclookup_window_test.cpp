@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 class DocumentLookupWindowTest : public DocumentsTest {
@@ -320,7 +321,7 @@ TEST_F(DocumentPrintsTest, StockDocumentsPrintOnTheTransferAndLossOverflowLayout
             EXPECT_TRUE(html.contains(t)) << r.number.toStdString() << " " << t.toStdString();
     }
     const QString html = db.html();
-    for (const QString& t : {"库存调拨单", "调出仓库：主仓库", "调入仓库：二号仓", "合计金额：伍拾柒元整", "57.00"})
+    for (const QString t : {"库存调拨单", "调出仓库：主仓库", "调入仓库：二号仓", "合计金额：伍拾柒元整", "57.00"})
         EXPECT_TRUE(html.contains(t)) << t.toStdString();
 }
 
@@ -348,11 +349,16 @@ TEST_F(DocumentPrintsTest, PaymentVouchersPrintOneCellPerDigit)
                     KF);
 
     // The supplier payment names the shop as the payer; the customer receipt the customer.
-    const QString paid = gf.html();
+    // What the layouts show, without their comments.
+    auto shown = [](QString html) {
+        return html.remove(QRegularExpression(QStringLiteral("<!--.*?-->"),
+                                              QRegularExpression::DotMatchesEverythingOption));
+    };
+    const QString paid = shown(gf.html());
     EXPECT_TRUE(paid.indexOf("Orvane音像") < paid.indexOf("华纳唱片"));
     EXPECT_TRUE(paid.contains("壹仟贰佰叁拾肆元伍角"));
     EXPECT_TRUE(paid.contains("￥"));
-    const QString received = kf.html();
+    const QString received = shown(kf.html());
     EXPECT_TRUE(received.indexOf("星光影院") < received.indexOf("Orvane音像"));
     EXPECT_TRUE(received.indexOf("付款人") < received.indexOf("星光影院"));
     EXPECT_FALSE(received.contains("￥"));
