@@ -4,6 +4,8 @@
 #include "ui/sales/spxs_add.h"
 #include "ui/sales/spxs_modi.h"
 #include "ui/sales/spxs_sele.h"
+#include "ui/sales/xsth.h"
+#include "ui/sales/xsth_add.h"
 #include "ui/widgets/windowregistry.h"
 
 void registerSalesWindows()
@@ -18,4 +20,7 @@ void registerSalesWindows()
     r.add(QStringLiteral("TF_Spxs_Sele"), [] { return new TF_Spxs_Sele; });
     r.add(QStringLiteral("TF_Spxs_Sele_Search"), [] { return new TF_Spxs_Sele_Search; });
     r.add(QStringLiteral("TF_Spxs_Modi"), [] { return new TF_Spxs_Modi; });
+    // Customer return and its goods picker
+    r.add(QStringLiteral("TF_Xsth"), [] { return new TF_Xsth; });
+    r.add(QStringLiteral("TF_Xsth_Add"), [] { return new TF_Xsth_Add; });
 }

@@ -5,5 +5,6 @@
 
 // Registers the windows of sales with the window registry under their class names: the
 // sales document TF_Spxs with its shortfall dialog and customer card, the goods picker, the
-// quantity dialog with its search by document number, and the line modify dialog.
+// quantity dialog with its search by document number, the line modify dialog, and the
+// customer return TF_Xsth with its goods picker TF_Xsth_Add.
 void registerSalesWindows();
