@@ -98,6 +98,8 @@ ReturnWindowSpec cgthReturnSpec()
     r.queryMode = QStringLiteral("cgth");
     r.queryCaller = QStringLiteral("cgjh");
     r.wholeCaption = QStringLiteral("整单退货");
+    r.modifyDialog = QStringLiteral("TF_Cgjh_Modi");
+    r.modifyMode = QStringLiteral("7");
     r.reportName = QStringLiteral("cgth");
     r.builtInReport = cgthBuiltInReport();
     r.dateColumn = QStringLiteral("th_thrq");
@@ -169,16 +171,6 @@ void TF_Cgth::addOldGoods()
     HandoffKey = partnerSn();
     WindowRegistry::instance().show(QStringLiteral("TF_Cgth_Add"));
     takePickedLines();
-}
-
-void TF_Cgth::modifyLine()
-{
-    if (lineCount() == 0)
-        return;
-    HandoffMode2 = QStringLiteral("7");
-    WindowRegistry::instance().show(QStringLiteral("TF_Cgjh_Modi"));
-    HandoffMode2.clear();
-    guarded([this] { syncWithStoredLines(); });
 }
 
 Money TF_Cgth::barcodePrice(const QString& goods)
@@ -302,18 +294,6 @@ void TF_Cgth::btnJhCxClick()
 bool TF_Cgth::handleKey(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_F5:
-        if (partnerPanel()->isShown())
-            partnerPanel()->confirm();
-        else
-            btnOKClick();
-        return true;
-    case Qt::Key_Escape:
-        if (partnerPanel()->isShown())
-            partnerPanel()->hidePanel();
-        else
-            reject();
-        return true;
     case Qt::Key_F2:
         if (queryPage())
             queryPage()->runSearch();
@@ -323,7 +303,7 @@ bool TF_Cgth::handleKey(QKeyEvent* event)
         partnerPanel()->modifyPartner();
         return true;
     default:
-        return false;
+        return TF_ReturnWindow::handleKey(event);
     }
 }
 

@@ -65,7 +65,6 @@ protected:
     PostingResult postDocument(Database& db) override;
     Money barcodePrice(const QString& goods) override;
     void addOldGoods() override;
-    void modifyLine() override;
     void afterPosting(const PostingResult& result) override;
     bool handleKey(QKeyEvent* event) override;
     void newReturn() override;

@@ -28,6 +28,22 @@ DocWindowSpec salesDocumentSpec()
     return s;
 }
 
+void useSalesLineColumns(DocWindowSpec& s)
+{
+    const LineTable& t = s.store.t;
+    const QString price = QLatin1String(t.price);
+    const QString quantity = QLatin1String(t.quantity);
+    const QString amount = QLatin1String(t.amount);
+    s.lineColumns = {GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 220),
+                     GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
+                     GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("主演主唱"), 140),
+                     GridColumn::text(QStringLiteral("color_name"), QStringLiteral("导演"), 120),
+                     GridColumn::amountDoc(price, QStringLiteral("单价")),
+                     GridColumn::number(quantity, QStringLiteral("数量")),
+                     GridColumn::amountDoc(amount, QStringLiteral("总金额"))};
+    s.lineFooter = {FooterCell::sum(quantity, QString()), FooterCell::sum(amount, fmt::AmountDoc)};
+}
+
 CustomerDetailItems addCustomerDetailItems(QMenu* menu)
 {
     CustomerDetailItems d;

@@ -15,6 +15,10 @@ class QMenu;
 // customer's balance panel RzPanel_Kh1. The window fills in the rest.
 DocWindowSpec salesDocumentSpec();
 
+// The lines grid of both: 商品名称, 单位, 主演主唱, 导演, 单价, 数量, 总金额 over the price,
+// quantity and amount columns of the spec's line store, with the sums of quantity and amount.
+void useSalesLineColumns(DocWindowSpec& s);
+
 // "客户详细信息(&V)" btnGhsCx, "客户往来帐务(&W)" btnGhsZw, "销售信息查询(&X)" btnJhCx,
 // "退货信息查询(&Y)" btnThCx and "客户回款明细(&Z)" btnFkMx, added to the menu in that order.
 struct CustomerDetailItems {

@@ -28,15 +28,7 @@ DocWindowSpec spxsSpec()
     s.linesStatement = QStringLiteral(
         "select b.*,a.g_name,a.g_jm,a.g_jj,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,"
         "b.ls_dj*b.ls_dzl as sj from jxc_goods a,jxc_lsxssp b where a.g_sn=b.g_sn and b.gl_djh=? order by b.id");
-    s.lineColumns = {GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 220),
-                     GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
-                     GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("主演主唱"), 140),
-                     GridColumn::text(QStringLiteral("color_name"), QStringLiteral("导演"), 120),
-                     GridColumn::amountDoc(QStringLiteral("ls_dj"), QStringLiteral("单价")),
-                     GridColumn::number(QStringLiteral("ls_sl"), QStringLiteral("数量")),
-                     GridColumn::amountDoc(QStringLiteral("ls_zje"), QStringLiteral("总金额"))};
-    s.lineFooter = {FooterCell::sum(QStringLiteral("ls_sl"), QString()),
-                    FooterCell::sum(QStringLiteral("ls_zje"), fmt::AmountDoc)};
+    useSalesLineColumns(s);
     s.fillWidth = true;
     // F8 hands the customer just added to the sale.
     s.partnerPanel.addDocKind = QStringLiteral("xs");

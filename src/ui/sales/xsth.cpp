@@ -30,15 +30,7 @@ DocWindowSpec xsthSpec()
     s.linesStatement = QStringLiteral(
         "select b.id,a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,b.th_sl,b.th_dj,"
         "b.th_zje,b.gl_djh from jxc_goods a,jxc_xsthsp b where a.g_sn=b.g_sn and b.gl_djh=? order by b.id");
-    s.lineColumns = {GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 220),
-                     GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
-                     GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("主演主唱"), 140),
-                     GridColumn::text(QStringLiteral("color_name"), QStringLiteral("导演"), 120),
-                     GridColumn::amountDoc(QStringLiteral("th_dj"), QStringLiteral("单价")),
-                     GridColumn::number(QStringLiteral("th_sl"), QStringLiteral("数量")),
-                     GridColumn::amountDoc(QStringLiteral("th_zje"), QStringLiteral("总金额"))};
-    s.lineFooter = {FooterCell::sum(QStringLiteral("th_sl"), QString()),
-                    FooterCell::sum(QStringLiteral("th_zje"), fmt::AmountDoc)};
+    useSalesLineColumns(s);
     // No recent page and no add button on the return's customer panel.
     s.partnerPanel.recentCaption.clear();
     s.partnerPanel.addButton = false;
@@ -71,6 +63,8 @@ ReturnWindowSpec xsthReturnSpec()
     r.queryMode = QStringLiteral("xsth");
     r.queryCaller = QStringLiteral("spxs");
     r.wholeCaption = QStringLiteral("整单退货(F7)");
+    r.modifyDialog = QStringLiteral("TF_Spxs_Modi");
+    r.modifyMode = QStringLiteral("xsth");
     r.linesFixWarehouse = true;
     r.reportName = QStringLiteral("xsth");
     r.dateColumn = QStringLiteral("th_xsrq");
@@ -133,16 +127,6 @@ void TF_Xsth::addOldGoods()
     HandoffCustomer = partnerSn();
     WindowRegistry::instance().show(QStringLiteral("TF_Xsth_Add"));
     takePickedLines();
-}
-
-void TF_Xsth::modifyLine()
-{
-    if (lineCount() == 0)
-        return;
-    HandoffMode2 = QStringLiteral("xsth");
-    WindowRegistry::instance().show(QStringLiteral("TF_Spxs_Modi"));
-    HandoffMode2.clear();
-    guarded([this] { syncWithStoredLines(); });
 }
 
 Money TF_Xsth::barcodePrice(const QString& goods)
@@ -249,18 +233,6 @@ bool TF_Xsth::handleKey(QKeyEvent* event)
 {
     PartnerPanel* panel = partnerPanel();
     switch (event->key()) {
-    case Qt::Key_F5:
-        if (panel->isShown())
-            panel->confirm();
-        else
-            btnOKClick();
-        return true;
-    case Qt::Key_Escape:
-        if (panel->isShown())
-            panel->hidePanel();
-        else
-            reject();
-        return true;
     case Qt::Key_F2:
         addOldGoods();
         return true;
@@ -276,7 +248,7 @@ bool TF_Xsth::handleKey(QKeyEvent* event)
         panel->modifyPartner();
         return true;
     default:
-        return false;
+        return TF_ReturnWindow::handleKey(event);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -179,6 +180,37 @@ void TF_ReturnWindow::syncWithStoredLines()
     setButtons();
     if (n != dueBasisCount_ || total != dueBasisTotal_)
         updateBottomJe();
+}
+
+void TF_ReturnWindow::modifyLine()
+{
+    if (lineCount() == 0)
+        return;
+    HandoffMode2 = ret_.modifyMode;
+    WindowRegistry::instance().show(ret_.modifyDialog);
+    HandoffMode2.clear();
+    guarded([this] { syncWithStoredLines(); });
+}
+
+bool TF_ReturnWindow::handleKey(QKeyEvent* event)
+{
+    PartnerPanel* panel = partnerPanel();
+    switch (event->key()) {
+    case Qt::Key_F5:
+        if (panel->isShown())
+            panel->confirm();
+        else
+            btnOKClick();
+        return true;
+    case Qt::Key_Escape:
+        if (panel->isShown())
+            panel->hidePanel();
+        else
+            reject();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TF_ReturnWindow::takePickedLines()

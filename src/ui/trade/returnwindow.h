@@ -37,6 +37,9 @@ struct ReturnWindowSpec {
     QString queryMode;                      // HandoffMode while that query is open beneath: "cgth"
     QString queryCaller;                    // an opener's HandoffCaller that opens on the query tab: "cgjh"
     QString wholeCaption;                   // "整单退货"
+    // "修改": the line dialog and the HandoffMode2 it edits the return's line in.
+    QString modifyDialog;                   // "TF_Cgjh_Modi"
+    QString modifyMode;                     // "7"
     bool linesFixWarehouse = false;         // the warehouse is fixed with the first line
     // The print: the report, its built-in layout ('' the shipped one), the header's date.
     QString reportName;                     // "cgth"
@@ -112,6 +115,11 @@ protected:
     void updateReturnLinks();
 
     DocumentPrint documentPrint() override;
+    // The line dialog on the current line, then the amount due from the lines it changed.
+    void modifyLine() override;
+    // F5 takes the partner while the partner panel shows and saves otherwise; Esc hides the
+    // panel or closes the window. The windows add their other keys.
+    bool handleKey(QKeyEvent* event) override;
     void formShow() override;
     void activated() override;
     void closing() override;
