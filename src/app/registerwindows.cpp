@@ -3,6 +3,7 @@
 #include "ui/admin/admin_windows.h"
 #include "ui/shell/corewindows.h"
 #include "ui/masterdata/masterdata_windows.h"
+#include "ui/pos/till_windows.h"
 #include "ui/purchasing/purchasing_windows.h"
 #include "ui/sales/sales_windows.h"
 
@@ -13,4 +14,5 @@ void registerAllWindows()
     registerAdminWindows();
     registerPurchasingWindows();
     registerSalesWindows();
+    registerTillWindows();
 }

@@ -52,6 +52,9 @@ const QHash<QString, QString>& designStatements()
         {"Q_Ghsbj2", "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_jj,b.g_sj,c.ghs_name,d.u_name "
                      "from jxc_ghsbj a,jxc_goods b,jxc_ghsxx c,jxc_user d where a.g_sn=b.g_sn "
                      "and a.ghs_sn=c.ghs_sn and a.u_sn=d.u_sn order by a.id"},
+        {"Q_Posxs", "select a.*,b.g_name,b.gg_name,b.dw_name,b.g_jj,b.g_sj from jxc_lsxssp a,jxc_goods b "
+                    "where a.g_sn=b.g_sn order by a.id"},
+        {"Q_PosGoods", "select g_sn,g_name,dw_name,gg_name,color_name,g_tjsp from jxc_goods order by g_sn"},
         {"Q_Import", "select * from jxc_import order by id"},
         {"Q_Importchk", "select * from jxc_importchk order by id"},
         {"Q_ImportData", "select * from jxc_importdata order by id"},

@@ -50,6 +50,11 @@ GridColumn GridColumn::dateTime(const QString& field, const QString& caption, in
     return {field, caption, ColumnKind::DateTime, fmt::DateTime, width};
 }
 
+GridColumn GridColumn::image(const QString& field, const QString& caption, int width)
+{
+    return {field, caption, ColumnKind::Image, {}, width};
+}
+
 FooterCell FooterCell::sum(const QString& field, const QString& format)
 {
     FooterCell c;
@@ -82,6 +87,13 @@ FooterCell FooterCell::caption(const QString& field, const QString& text)
     c.field = field;
     c.kind = Kind::Text;
     c.text = text;
+    return c;
+}
+
+FooterCell FooterCell::coloured(const QColor& color) const
+{
+    FooterCell c = *this;
+    c.color = color;
     return c;
 }
 
@@ -254,6 +266,7 @@ public:
         case ColumnKind::Number:
             return formatNumberValue(v, col->format);
         case ColumnKind::Check:
+        case ColumnKind::Image:
             return {};
         case ColumnKind::Date:
         case ColumnKind::DateTime:
@@ -289,7 +302,7 @@ public:
         case Qt::TextAlignmentRole:
             if (col && col->kind == ColumnKind::Number)
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-            if (col && col->kind == ColumnKind::Check)
+            if (col && (col->kind == ColumnKind::Check || col->kind == ColumnKind::Image))
                 return QVariant::fromValue(Qt::AlignCenter);
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         default:
@@ -353,6 +366,8 @@ public:
         QList<int> sections; // logical indexes
     };
     QList<Band> bands;
+    // The section whose caption is drawn in red (the column of the current cell), or -1.
+    int redSection = -1;
 
     const Band* bandOf(int logical) const
     {
@@ -374,10 +389,17 @@ public:
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override
     {
-        if (bandOf(logical))
-            QHeaderView::paintSection(painter, rect.adjusted(0, rect.height() / 2, 0, 0), logical);
-        else
-            QHeaderView::paintSection(painter, rect, logical);
+        const QRect r = bandOf(logical) ? rect.adjusted(0, rect.height() / 2, 0, 0) : rect;
+        if (logical != redSection) {
+            QHeaderView::paintSection(painter, r, logical);
+            return;
+        }
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        initStyleOptionForIndex(&opt, logical);
+        opt.rect = r;
+        opt.palette.setColor(QPalette::ButtonText, Qt::red);
+        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
     }
 
     void paintEvent(QPaintEvent* e) override
@@ -452,7 +474,8 @@ public:
         setFixedHeight(fontMetrics().height() + 8);
     }
 
-    QHash<int, QString> texts; // logical section -> text
+    QHash<int, QString> texts;  // logical section -> text
+    QHash<int, QColor> colors;  // logical section -> colour, when not the window text's
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -469,6 +492,7 @@ protected:
                 continue;
             const QRect r(offset + h->sectionViewportPosition(it.key()) + 3, 0, h->sectionSize(it.key()) - 6,
                           height());
+            p.setPen(colors.value(it.key(), palette().color(QPalette::WindowText)));
             p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, it.value());
         }
     }
@@ -591,6 +615,24 @@ void TFGrid::setSortable(bool on)
     view_->setSortingEnabled(on);
     if (!on)
         proxy_->sort(-1);
+}
+
+void TFGrid::showRowNumbers(int width)
+{
+    QHeaderView* indicator = view_->verticalHeader();
+    indicator->setVisible(true);
+    indicator->setFixedWidth(width);
+    indicator->setDefaultAlignment(Qt::AlignCenter);
+}
+
+void TFGrid::highlightCurrentColumnHeader()
+{
+    auto follow = [this](const QModelIndex& current) {
+        header_->redSection = current.isValid() ? current.column() : -1;
+        header_->viewport()->update();
+    };
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, follow);
+    follow(view_->currentIndex());
 }
 
 void TFGrid::setCellStyle(CellStyle style)
@@ -851,10 +893,14 @@ void TFGrid::applyLayout()
 void TFGrid::updateFooter()
 {
     footerBar_->texts.clear();
+    footerBar_->colors.clear();
     for (const FooterCell& c : footer_) {
         const int logical = fieldColumn(c.field);
-        if (logical >= 0)
-            footerBar_->texts.insert(logical, footerText(c.field));
+        if (logical < 0)
+            continue;
+        footerBar_->texts.insert(logical, footerText(c.field));
+        if (c.color.isValid())
+            footerBar_->colors.insert(logical, c.color);
     }
     footerBar_->update();
 }

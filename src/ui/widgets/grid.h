@@ -35,6 +35,7 @@
 #include "ui/widgets/displayformat.h"
 
 #include <QAbstractItemModel>
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -47,7 +48,8 @@ class GridProxyModel;
 class GridFooter;
 class BandedHeader;
 
-enum class ColumnKind { Text, Number, Check, Date, DateTime };
+// Image: no text; the picture comes from the cell style (Qt::DecorationRole).
+enum class ColumnKind { Text, Number, Check, Date, DateTime, Image };
 
 struct GridColumn {
     QString field;
@@ -65,6 +67,7 @@ struct GridColumn {
     static GridColumn check(const QString& field, const QString& caption, int width = 0);
     static GridColumn date(const QString& field, const QString& caption, int width = 0);
     static GridColumn dateTime(const QString& field, const QString& caption, int width = 0);
+    static GridColumn image(const QString& field, const QString& caption, int width = 0);
 };
 
 // A caption over several adjacent columns (two-level header).
@@ -81,11 +84,14 @@ struct FooterCell {
     QString text;       // CaptionCount: the caption before the count; Text: the text
     QString format;     // Sum: display format of the total
     QString sumField;   // Sum: the field summed, when it is not `field`
+    QColor color;       // the text's colour; invalid: the window text colour
 
     static FooterCell sum(const QString& field, const QString& format = fmt::Amount);
     static FooterCell count(const QString& field);
     static FooterCell captionCount(const QString& field, const QString& caption);
     static FooterCell caption(const QString& field, const QString& text);
+    // The same cell drawn in a colour of its own.
+    FooterCell coloured(const QColor& c) const;
 };
 
 // The in-memory filter: conditions combined by OR or AND. A condition matches when any
@@ -154,6 +160,10 @@ public:
     void setFillWidth(bool on);
     // Header clicks sort the shown rows (on by default); the first order is the model's.
     void setSortable(bool on);
+    // The row indicator shows each row's number from 1.
+    void showRowNumbers(int width = 40);
+    // The header of the column holding the current cell is drawn in red.
+    void highlightCurrentColumnHeader();
     // Colours, fonts or icons for single cells (role Qt::ForegroundRole, Qt::BackgroundRole,
     // Qt::FontRole, Qt::DecorationRole); return an invalid QVariant for the default.
     using CellStyle = std::function<QVariant(int row, const QString& field, int role)>;
