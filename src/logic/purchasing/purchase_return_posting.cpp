@@ -2,16 +2,14 @@
 
 #include "logic/core/books.h"
 #include "logic/core/oplog.h"
-#include "logic/purchasing/purchase_whole_return.h"
+#include "logic/trade/whole_return.h"
 
 PostingResult postPurchaseReturn(Database& db, const PurchaseReturn& r)
 {
     Transaction tx(db);
     refuseSecondPosting(db, "jxc_thd", "gl_djh", r.number);
     // A receipt is returned whole once, whichever window prepared the return.
-    if (!r.sourceReceipt.isEmpty() &&
-        db.exists(QStringLiteral("select j_sn from jxc_jhd where j_sn=? and j_th=1"), {r.sourceReceipt}))
-        throw DbError(AlreadyReturnedWholeText);
+    refuseReturnedWhole(db, ReceiptWholeReturn, r.sourceReceipt);
 
     const QString day = documentDayText(r.date);
     const QString month = documentMonthText(r.date);
@@ -85,10 +83,8 @@ PostingResult postPurchaseReturn(Database& db, const PurchaseReturn& r)
     writeLog(db, QStringLiteral("增加采购退货单") + r.number + QStringLiteral("，共") + QString::number(lines.size()) +
                      QStringLiteral("种商品"), r.operatorName);
 
-    if (!r.sourceReceipt.isEmpty()) {
-        db.execSql(QStringLiteral("update jxc_jhd set j_th=1 where j_sn=?"), {r.sourceReceipt});
-        out.markedSource = r.sourceReceipt;
-    }
+    markReturnedWhole(db, ReceiptWholeReturn, r.sourceReceipt);
+    out.markedSource = r.sourceReceipt;
 
     tx.commit();
     return out;

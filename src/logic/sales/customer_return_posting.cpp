@@ -2,11 +2,14 @@
 
 #include "logic/core/books.h"
 #include "logic/core/oplog.h"
+#include "logic/trade/whole_return.h"
 
 PostingResult postCustomerReturn(Database& db, const CustomerReturn& r)
 {
     Transaction tx(db);
     refuseSecondPosting(db, "jxc_xsthd", "gl_djh", r.number);
+    // A sale is returned whole once, whichever window prepared the return.
+    refuseReturnedWhole(db, SaleWholeReturn, r.sourceSale);
 
     const QString day = documentDayText(r.date);
     const QString month = documentMonthText(r.date);
@@ -96,10 +99,8 @@ PostingResult postCustomerReturn(Database& db, const CustomerReturn& r)
     writeLog(db, QStringLiteral("增加销售退货单") + r.number + QStringLiteral("，共") + QString::number(lines.size()) +
                      QStringLiteral("种商品"), r.operatorName);
 
-    if (!r.sourceSale.isEmpty()) {
-        db.execSql(QStringLiteral("update jxc_lsxsd set ls_th=1 where gl_djh=?"), {r.sourceSale});
-        out.markedSource = r.sourceSale;
-    }
+    markReturnedWhole(db, SaleWholeReturn, r.sourceSale);
+    out.markedSource = r.sourceSale;
 
     tx.commit();
     return out;

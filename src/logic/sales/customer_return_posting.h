@@ -37,5 +37,6 @@ struct CustomerReturn {
 // customer's balance (- (due - refund)) and counter, the day's and the month's
 // totals, the ledger ("xt") and movement by day, per line the stock and goods
 // totals, the log line "增加销售退货单<number>，共<N>种商品" and the whole-return
-// mark on the source sale. All or nothing; a number already posted is refused.
+// mark on the source sale. All or nothing; a number already posted is refused, and so is
+// a whole return of a sale already marked ("该单据已经进行过整单退货，不能重复退货！").
 PostingResult postCustomerReturn(Database& db, const CustomerReturn& ret);

@@ -87,35 +87,36 @@ QToolButton* smallButton(const QString& name, QWidget* parent)
 
 const QString QueryClass = QStringLiteral("TF_Cgth_Zdth");
 
+ReturnWindowSpec cgthReturnSpec()
+{
+    ReturnWindowSpec r;
+    r.entryCaption = QStringLiteral("采购退货");
+    r.wholeReturn = &ReceiptWholeReturn;
+    r.command = Command::PurchaseReturn;
+    r.queryClass = QueryClass;
+    r.queryCommand = Command::PurchaseDocumentQuery;
+    r.queryMode = QStringLiteral("cgth");
+    r.queryCaller = QStringLiteral("cgjh");
+    r.wholeCaption = QStringLiteral("整单退货");
+    r.modifyDialog = QStringLiteral("TF_Cgjh_Modi");
+    r.modifyMode = QStringLiteral("7");
+    r.reportName = QStringLiteral("cgth");
+    r.builtInReport = cgthBuiltInReport();
+    r.dateColumn = QStringLiteral("th_thrq");
+    r.partnerMenuCaption = QStringLiteral("供货商信息(&Z)");
+    r.partnerMenuName = QStringLiteral("btnRGhs");
+    r.cardItemCaption = QStringLiteral("供货商详细信息(&Y)");
+    r.accountsItemCaption = QStringLiteral("供货商往来账务(&Z)");
+    r.accountsClass = QStringLiteral("TF_WlzwGhs");
+    return r;
+}
+
 } // namespace
 
 TF_Cgth::TF_Cgth(QWidget* parent)
-    : TF_DocWindow(cgthSpec(), parent)
+    : TF_ReturnWindow(cgthSpec(), cgthReturnSpec(), parent)
 {
-    // The document on the first tab, the query page on the second.
-    tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("cxPageControl"));
-    outerLayout()->removeWidget(documentPage());
-    auto* entry = new QWidget(tabs_);
-    entry->setObjectName(QStringLiteral("cxTab1"));
-    auto* entryLayout = new QVBoxLayout(entry);
-    entryLayout->addWidget(documentPage());
-    tabs_->addTab(entry, QStringLiteral("采购退货"));
-    auto* query = new QWidget(tabs_);
-    query->setObjectName(QStringLiteral("cxTab2"));
-    auto* queryLayout = new QVBoxLayout(query);
-    queryPage_ = makeDocQueryPage(QStringLiteral("TF_Cgth"), this);
-    if (queryPage_) {
-        queryLayout->addWidget(queryPage_);
-        connect(queryPage_, &DocQueryPage::closeRequested, this, &TF_Cgth::reject);
-    }
-    tabs_->addTab(query, QStringLiteral("退货查询"));
-    tabs_->setTabEnabled(1, queryPage_ != nullptr);
-    outerLayout()->addWidget(tabs_);
-
-    btnZdth_ = makeButton(QStringLiteral("整单退货"), QStringLiteral("btnZdth"), this);
-    insertCommand(addOldButton(), btnZdth_);
-    connect(btnZdth_, &QPushButton::clicked, this, &TF_Cgth::btnZdthClick);
+    connect(wholeReturnButton(), &QPushButton::clicked, this, &TF_Cgth::btnZdthClick);
 
     btnUser_ = smallButton(QStringLiteral("btnUser"), this);
     addBesideHandler(btnUser_);
@@ -136,151 +137,29 @@ TF_Cgth::TF_Cgth(QWidget* parent)
     connect(di.purchases, &QAction::triggered, this, &TF_Cgth::btnJhCxClick);
     connect(di.returns, &QAction::triggered, this, &TF_Cgth::btnThCxClick);
     connect(di.payments, &QAction::triggered, this, &TF_Cgth::btnFkMxClick);
-    di.returns->setEnabled(queryPage_ != nullptr);
+    di.returns->setEnabled(queryPage() != nullptr);
     addLink(di.accounts, QStringLiteral("TF_WlzwGhs"));
     addLink(di.purchases, QueryClass);
     addLink(di.payments, QStringLiteral("TF_WlzwGhs"));
     connect(d, &QMenu::aboutToShow, this, &TF_Cgth::updateReturnLinks);
-
-    // The lines grid's menu.
-    QMenu* g = gridMenu();
-    connect(addMenuItem(g, QStringLiteral("增加商品(&V)"), QStringLiteral("btnRAdd")), &QAction::triggered, this,
-            &TF_Cgth::btnAddOldClick);
-    QAction* modi = addMenuItem(g, QStringLiteral("修改商品(&W)"), QStringLiteral("btnRModi"));
-    QAction* del = addMenuItem(g, QStringLiteral("删除商品(&X)"), QStringLiteral("btnRDel"));
-    QMenu* prin = g->addMenu(QStringLiteral("打印单据(&Y)"));
-    prin->menuAction()->setObjectName(QStringLiteral("btnRPrin"));
-    QAction* prinY = addMenuItem(prin, QStringLiteral("打印单据(&Y)"), QStringLiteral("btnRPrin_Y"));
-    QAction* prinZ = addMenuItem(prin, QStringLiteral("预览单据(&Z)"), QStringLiteral("btnRPrin_Z"));
-    QMenu* ghs = g->addMenu(QStringLiteral("供货商信息(&Z)"));
-    ghs->menuAction()->setObjectName(QStringLiteral("btnRGhs"));
-    QAction* ghsY = addMenuItem(ghs, QStringLiteral("供货商详细信息(&Y)"), QStringLiteral("btnRGhsCx"));
-    QAction* ghsZ = addMenuItem(ghs, QStringLiteral("供货商往来账务(&Z)"), QStringLiteral("btnRGhsZw"));
-    connect(modi, &QAction::triggered, this, [this] { modifyLine(); });
-    connect(del, &QAction::triggered, this, &TF_DocWindow::btnDelClick);
-    connect(prinY, &QAction::triggered, this, &TF_DocWindow::btnPrin_WClick);
-    connect(prinZ, &QAction::triggered, this, &TF_DocWindow::btnPrin_XClick);
-    connect(ghsY, &QAction::triggered, this, &TF_Cgth::btnGhsCxClick);
-    connect(ghsZ, &QAction::triggered, this, &TF_Cgth::btnGhsZwClick);
-    addLink(ghsZ, QStringLiteral("TF_WlzwGhs"));
-    for (QAction* a : {modi, del, prin->menuAction(), ghs->menuAction()})
-        addLineItem(a);
     updateReturnLinks();
 }
 
 // ---------------------------------------------------------------------------
-// Activation
+// A new return and its lines
 
-void TF_Cgth::formShow()
+void TF_Cgth::newReturn()
 {
-    // A whole return prepared before the window was shown waits to be saved.
-    if (source_.isEmpty()) {
-        startNewDocument();
-    } else {
-        guarded([this] { partnerPanel()->open(); });
-        reloadLines();
-    }
-    tabs_->setCurrentIndex(0);
-    if (queryPage_)
-        queryPage_->resetQuery();
-    updateReturnLinks();
-    // The purchase receipt's "退货信息查询(&Y)" opens on the query of its supplier.
-    if (HandoffCaller == QLatin1String("cgjh"))
-        showQuery(HandoffDocKind);
-}
-
-void TF_Cgth::activated()
-{
-    source_.clear();
-    partnerBox()->setEnabled(true);
-    warehouseCombo()->setEnabled(true);
     // The handler list ends with "新增经办人.....": the first employee is chosen, never that item.
     QComboBox* user = handlerCombo();
     const QString first = user->count() > 0 ? user->itemText(0) : QString();
     refillHandlerCombo(user, QStringLiteral("th"), first);
-    noteBox()->clear();
-    setButtons();
-    updateBottomJe();
 }
 
-void TF_Cgth::changeEvent(QEvent* event)
+Money TF_Cgth::dueFromLines(Database& db)
 {
-    TF_DocWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !isVisible())
-        return;
-    // Another window may have written lines under the open number while it had the focus.
-    // Quietly: a message box here would take the focus and bring the activation back.
-    try {
-        syncWithStoredLines();
-    } catch (const DbError&) {
-    }
-}
-
-// ---------------------------------------------------------------------------
-// Lines and the amount due
-
-void TF_Cgth::setButtons()
-{
-    TF_DocWindow::setButtons();
-    if (lineCount() > 0)
-        return;
-    // Without lines the supplier can be chosen again, and a whole return whose lines all
-    // went is no whole return any more.
-    partnerBox()->setEnabled(true);
-    if (auto* b = findChild<QToolButton*>(QStringLiteral("btnSeleGhs")))
-        b->show();
-    source_.clear();
-    warehouseCombo()->setEnabled(true);
-}
-
-void TF_Cgth::updateBottomJe()
-{
-    guarded([this] {
-        Database& db = F_DataModule->db();
-        const int n = documentLineCount(db, spec().store, number());
-        const Money total = n > 0 ? documentLineTotal(db, spec().store, number()) : Money();
-        setPayable(total);
-        setPaid(total);
-        currencySign()->setVisible(n > 0);
-        dueBasisCount_ = n;
-        dueBasisTotal_ = total;
-    });
-}
-
-void TF_Cgth::rememberDueBasis()
-{
-    Database& db = F_DataModule->db();
-    dueBasisCount_ = documentLineCount(db, spec().store, number());
-    dueBasisTotal_ = documentLineTotal(db, spec().store, number());
-}
-
-void TF_Cgth::syncWithStoredLines()
-{
-    if (number().isEmpty())
-        return;
-    Database& db = F_DataModule->db();
-    const int n = documentLineCount(db, spec().store, number());
-    const Money total = documentLineTotal(db, spec().store, number());
-    if (n == dueBasisCount_ && total == dueBasisTotal_ && n == lineCount())
-        return;
-    reloadLines();
-    setButtons();
-    if (n != dueBasisCount_ || total != dueBasisTotal_)
-        updateBottomJe();
-}
-
-void TF_Cgth::takePickedLines()
-{
-    guarded([this] { reloadLines(); });
-    if (lineCount() == 0)
-        return;
-    updateBottomJe();
-    handlerCombo()->setFocus();
-    setButtons();
-    // From now on the supplier is fixed; the warehouse stays changeable.
-    partnerBox()->setEnabled(false);
-    if (auto* b = findChild<QToolButton*>(QStringLiteral("btnSeleGhs")))
-        b->hide();
+    // Every line, unrounded.
+    return documentLineTotal(db, spec().store, number());
 }
 
 void TF_Cgth::addOldGoods()
@@ -294,16 +173,6 @@ void TF_Cgth::addOldGoods()
     takePickedLines();
 }
 
-void TF_Cgth::modifyLine()
-{
-    if (lineCount() == 0)
-        return;
-    HandoffMode2 = QStringLiteral("7");
-    WindowRegistry::instance().show(QStringLiteral("TF_Cgjh_Modi"));
-    HandoffMode2.clear();
-    guarded([this] { syncWithStoredLines(); });
-}
-
 Money TF_Cgth::barcodePrice(const QString& goods)
 {
     return proposedPurchasePrice(F_DataModule->db(), goods);
@@ -312,57 +181,14 @@ Money TF_Cgth::barcodePrice(const QString& goods)
 // ---------------------------------------------------------------------------
 // The whole return
 
-bool TF_Cgth::takeWholeReturn(const QString& receipt)
+void TF_Cgth::fillHandlersForWholeReturn(const WholeReturn& w, bool beneath)
 {
-    // Beneath the purchase query the open return takes the lines; otherwise a new one.
-    const bool beneath = isVisible();
-    if (!beneath) {
-        // The return is about to open: under the right that guards it on the main window.
-        if (!mayOpen(QStringLiteral("TF_Cgth"), Command::PurchaseReturn))
-            return false;
-        startNewDocument();
-    }
-    WholePurchaseReturn w;
-    if (!guarded([&] { w = preparePurchaseWholeReturn(F_DataModule->db(), receipt, number(), CurrentOperatorName); }))
-        return false;
-    if (!w.prepared()) {
-        if (!w.refusalText().isEmpty())
-            showInfo(w.refusalText(), this);
-        return false;
-    }
-    showWholeReturn(w, beneath);
-    return true;
-}
-
-void TF_Cgth::showWholeReturn(const WholePurchaseReturn& w, bool beneath)
-{
-    guarded([&] {
-        Database& db = F_DataModule->db();
-        reloadLines();
-        choosePartner(w.supplierSn, w.supplierName);
-        QComboBox* ck = warehouseCombo();
-        int at = findComboBoxKey(ck, w.warehouseSn);
-        ck->setCurrentIndex(at >= 0 ? at : ck->findText(w.warehouseName, Qt::MatchExactly));
-        // The receipt's handler may not be one of the purchase handlers the list holds.
-        QComboBox* user = handlerCombo();
-        if (!beneath || findComboBoxKey(user, w.handlerSn) < 0)
-            fillCxComboBoxKeyedWhere(db, user, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
-                                     QStringLiteral("u_sn"), QStringLiteral("id"),
-                                     QStringLiteral("where u_name<>'' and u_name is not null"), {}, AddHandlerItem);
-        user->setCurrentIndex(findComboBoxKey(user, w.handlerSn));
-        noteBox()->setText(w.note);
-        TF_DocWindow::setButtons();
-        source_ = w.receipt;
-        partnerBox()->setEnabled(false);
-        if (auto* b = findChild<QToolButton*>(QStringLiteral("btnSeleGhs")))
-            b->hide();
-        ck->setEnabled(false);
-        // The receipt's own amounts, until the lines change.
-        setPayable(w.payable);
-        setPaid(w.paid);
-        currencySign()->show();
-        rememberDueBasis();
-    });
+    // The receipt's handler may not be one of the return handlers the list holds.
+    QComboBox* user = handlerCombo();
+    if (!beneath || findComboBoxKey(user, w.handlerSn) < 0)
+        fillCxComboBoxKeyedWhere(F_DataModule->db(), user, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
+                                 QStringLiteral("u_sn"), QStringLiteral("id"),
+                                 QStringLiteral("where u_name<>'' and u_name is not null"), {}, AddHandlerItem);
 }
 
 // ---------------------------------------------------------------------------
@@ -384,7 +210,7 @@ PurchaseReturn TF_Cgth::purchaseReturn() const
     r.accountName = accountName();
     r.note = note();
     r.operatorName = CurrentOperatorName;
-    r.sourceReceipt = source_;
+    r.sourceReceipt = sourceDocument();
     return r;
 }
 
@@ -397,14 +223,6 @@ void TF_Cgth::afterPosting(const PostingResult& result)
 {
     // A return is not printed by itself.
     Q_UNUSED(result);
-}
-
-void TF_Cgth::closing()
-{
-    // Saved, discarded or empty: nothing of a whole return is left to mark.
-    source_.clear();
-    if (queryPage_)
-        queryPage_->closeQueries();
 }
 
 // ---------------------------------------------------------------------------
@@ -421,8 +239,7 @@ void TF_Cgth::btnZdthClick()
             return QStringLiteral("请选择仓库！");
         if (handlerCombo()->count() == 0)
             return QStringLiteral("请选择经办人！");
-        const QDialog* q = WindowRegistry::instance().existing(QueryClass);
-        if (q && q->isVisible())
+        if (queryShowing())
             return QStringLiteral("“采购单据查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！");
         return {};
     }();
@@ -430,12 +247,7 @@ void TF_Cgth::btnZdthClick()
         showInfo(message, this);
         return;
     }
-    if (!mayOpen(QueryClass, Command::PurchaseDocumentQuery))
-        return;
-    HandoffMode = QStringLiteral("cgth");
-    WindowRegistry::instance().show(QueryClass);
-    HandoffMode.clear();
-    guarded([this] { syncWithStoredLines(); });
+    openQueryBeneath();
 }
 
 void TF_Cgth::comUserPropertiesChange()
@@ -460,74 +272,20 @@ void TF_Cgth::btnDjbzClick()
     HandoffCaller.clear();
 }
 
-void TF_Cgth::btnGhsCxClick()
-{
-    HandoffPartnerKind = QStringLiteral("ghs");
-    HandoffKey = partnerSn();
-    WindowRegistry::instance().show(QStringLiteral("TF_Cgth_Ghs"));
-    HandoffPartnerKind.clear();
-}
-
-void TF_Cgth::openSupplierWindow(const QString& className, std::optional<Command> command, const QString& caller,
-                                 const QString& mode)
-{
-    if (!mayOpen(className, command))
-        return;
-    HandoffKey = partnerSn();
-    HandoffCaller = caller;
-    HandoffMode = mode;
-    HandoffDocKind = partnerText().trimmed();
-    WindowRegistry::instance().show(className);
-    HandoffCaller.clear();
-    HandoffMode.clear();
-    HandoffDocKind.clear();
-    guarded([this] {
-        openSuppliers();
-        // The purchase query may have returned a line under the open number.
-        syncWithStoredLines();
-    });
-}
-
 void TF_Cgth::btnGhsZwClick()
 {
-    openSupplierWindow(QStringLiteral("TF_WlzwGhs"), Command::SupplierAccounts, QStringLiteral("cgjh1"),
-                       QStringLiteral("cgth"));
+    openPartnerWindowSynced(QStringLiteral("TF_WlzwGhs"), Command::SupplierAccounts, QStringLiteral("cgjh1"),
+                            QStringLiteral("cgth"));
 }
 
 void TF_Cgth::btnFkMxClick()
 {
-    openSupplierWindow(QStringLiteral("TF_WlzwGhs"), Command::SupplierAccounts, QStringLiteral("cgjh5"), QString());
+    openPartnerWindowSynced(QStringLiteral("TF_WlzwGhs"), Command::SupplierAccounts, QStringLiteral("cgjh5"));
 }
 
 void TF_Cgth::btnJhCxClick()
 {
-    openSupplierWindow(QueryClass, Command::PurchaseDocumentQuery, QStringLiteral("cgjh"), QStringLiteral("cgth"));
-}
-
-void TF_Cgth::btnThCxClick()
-{
-    showQuery(partnerText());
-}
-
-void TF_Cgth::showQuery(const QString& key)
-{
-    if (!queryPage_)
-        return;
-    tabs_->setCurrentIndex(1);
-    queryPage_->setSearchKey(key);
-    queryPage_->runSearch();
-}
-
-void TF_Cgth::aboutToShowGridMenu()
-{
-    updateReturnLinks();
-}
-
-void TF_Cgth::updateReturnLinks()
-{
-    // Windows of later subsystems stay disabled until they are registered.
-    updateLinks();
-    btnZdth_->setEnabled(WindowRegistry::instance().has(QueryClass));
+    openPartnerWindowSynced(QueryClass, Command::PurchaseDocumentQuery, QStringLiteral("cgjh"), QStringLiteral("cgth"));
 }
 
 // ---------------------------------------------------------------------------
@@ -536,28 +294,16 @@ void TF_Cgth::updateReturnLinks()
 bool TF_Cgth::handleKey(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_F5:
-        if (partnerPanel()->isShown())
-            partnerPanel()->confirm();
-        else
-            btnOKClick();
-        return true;
-    case Qt::Key_Escape:
-        if (partnerPanel()->isShown())
-            partnerPanel()->hidePanel();
-        else
-            reject();
-        return true;
     case Qt::Key_F2:
-        if (queryPage_)
-            queryPage_->runSearch();
+        if (queryPage())
+            queryPage()->runSearch();
         return true;
     case Qt::Key_F9:
         // The supplier focused in the panel's list, whether or not the panel shows.
         partnerPanel()->modifyPartner();
         return true;
     default:
-        return false;
+        return TF_ReturnWindow::handleKey(event);
     }
 }
 
@@ -577,17 +323,31 @@ bool TF_Cgth::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------
 // Print
 
-DocumentPrint TF_Cgth::documentPrint()
+QString cgthBuiltInReport()
 {
-    TradePrint t = tradePrint();
-    // A return shows its amount due positive, and prints it so.
-    t.payableWords = getAmountInWords(payableAmount());
-    return purchaseReturnPrint(F_DataModule->db(), t);
-}
-
-DocumentPrint TF_Cgth::savedReturnPrint(const QString& number)
-{
-    return savedDocumentPrint(F_DataModule->db(), number).value_or(DocumentPrint());
+    return QStringLiteral(
+        "<html><body>"
+        "<p align=\"center\" style=\"font-size:18pt; font-weight:bold;\">采购退货单</p>"
+        "<table width=\"100%\"><tr><td>仓库名称：{{ckName}}</td><td>经办人：{{uName}}</td>"
+        "<td>退货日期：{{jhDate}}</td><td align=\"right\">单号：{{gl_djh}}</td></tr></table>"
+        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse:collapse;\">"
+        "<tr><td rowspan=\"2\" align=\"center\" width=\"8%\">退货<br/>单位</td><td>{{comName}}</td>"
+        "<td>联系电话：{{comTele}}</td></tr>"
+        "<tr><td colspan=\"2\">{{comAddress}}</td></tr></table>"
+        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse:collapse;\">"
+        "<thead><tr><th>序号</th><th>商品名称</th><th>商品条码</th><th>单位</th><th>主演主唱</th><th>导演</th>"
+        "<th>单价</th><th>数量</th><th>总金额</th></tr></thead>"
+        "{{#rows}}<tr><td align=\"center\">{{xh}}</td><td>{{g_name}}</td><td>{{g_sptm}}</td><td>{{dw_name}}</td>"
+        "<td>{{gg_name}}</td><td>{{color_name}}</td><td align=\"right\">{{th_dj}}</td>"
+        "<td align=\"right\">{{th_sl}}</td><td align=\"right\">{{th_zje}}</td></tr>{{/rows}}"
+        "<tr><td align=\"center\">合计</td><td colspan=\"6\">备注：{{Note}}</td><td align=\"right\">{{sumSl}}</td>"
+        "<td align=\"right\">{{sumZje}}</td></tr></table>"
+        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse:collapse;\">"
+        "<tr><td>供货商名称：{{ghsName}}</td><td>联系地址：{{ghsAddress}}</td></tr>"
+        "<tr><td>联系人：{{ghsLxr}}</td><td>联系电话：{{ghsTele}}</td></tr></table>"
+        "<table width=\"100%\"><tr><td>应收金额：{{yf}}</td><td>实收金额：{{sf}}</td></tr>"
+        "<tr><td>操作员：{{a_name}}</td><td>发货人：</td></tr></table>"
+        "</body></html>");
 }
 
 // ---------------------------------------------------------------------------

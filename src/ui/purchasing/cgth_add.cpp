@@ -31,13 +31,7 @@ GoodsPickerSpec addSpec()
     s.goodsFooter = {FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("合计数量")),
                      FooterCell::count(QStringLiteral("g_name"))};
     s.classFooter = s.goodsFooter;
-    s.pickColumns = {GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称")),
-                     GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
-                     GridColumn::amountDoc(QStringLiteral("ts_dj"), QStringLiteral("进价")),
-                     GridColumn::number(QStringLiteral("ts_sl"), QStringLiteral("数量")),
-                     GridColumn::amountDoc(QStringLiteral("ts_zje"), QStringLiteral("总金额"))};
-    s.pickFooter = {FooterCell::sum(QStringLiteral("ts_sl"), QString()),
-                    FooterCell::sum(QStringLiteral("ts_zje"), fmt::AmountDoc)};
+    s.useReturnPickColumns();
     s.goodsSearchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")};
     s.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
     return s;

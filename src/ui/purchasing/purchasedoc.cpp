@@ -24,13 +24,6 @@ DocWindowSpec purchaseDocumentSpec()
     return s;
 }
 
-QAction* addMenuItem(QMenu* menu, const QString& caption, const QString& name)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(name);
-    return a;
-}
-
 SupplierDetailItems addSupplierDetailItems(QMenu* menu)
 {
     SupplierDetailItems d;

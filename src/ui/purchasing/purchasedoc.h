@@ -25,6 +25,3 @@ struct SupplierDetailItems {
     QAction* payments;
 };
 SupplierDetailItems addSupplierDetailItems(QMenu* menu);
-
-// A menu item with its object name.
-QAction* addMenuItem(QMenu* menu, const QString& caption, const QString& name);

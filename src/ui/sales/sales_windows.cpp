@@ -6,6 +6,8 @@
 #include "ui/sales/spxs_import.h"
 #include "ui/sales/spxs_modi.h"
 #include "ui/sales/spxs_sele.h"
+#include "ui/sales/xsth.h"
+#include "ui/sales/xsth_add.h"
 #include "ui/widgets/windowregistry.h"
 
 void registerSalesWindows()
@@ -25,4 +27,7 @@ void registerSalesWindows()
     r.add(QStringLiteral("TF_Spxs_Cgd_Import"), [] { return new TF_Spxs_Cgd_Import; });
     // Document lookup
     r.add(QStringLiteral("TF_Djcx"), [] { return new TF_Djcx; });
+    // Customer return and its goods picker
+    r.add(QStringLiteral("TF_Xsth"), [] { return new TF_Xsth; });
+    r.add(QStringLiteral("TF_Xsth_Add"), [] { return new TF_Xsth_Add; });
 }

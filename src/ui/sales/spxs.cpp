@@ -2,6 +2,7 @@
 
 #include "logic/core/appstate.h"
 #include "logic/sales/sale_hold.h"
+#include "ui/sales/salesdoc.h"
 #include "ui/sales/spxs_sele.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/windowregistry.h"
@@ -16,53 +17,25 @@ namespace {
 
 DocWindowSpec spxsSpec()
 {
-    DocWindowSpec s;
+    DocWindowSpec s = salesDocumentSpec();
     s.className = QStringLiteral("TF_Spxs");
     s.caption = QStringLiteral("商品销售");
     s.title = QStringLiteral("商品销售");
     s.store = SaleLineStore;
     s.headerTable = QStringLiteral("jxc_lsxsd");
-    s.headerNumber = QStringLiteral("gl_djh");
     s.prefix = QStringLiteral("XS");
-    s.numberLabelName = QStringLiteral("gldjh");
     s.linesQuery = QStringLiteral("Q_Lsxssp");
     s.linesStatement = QStringLiteral(
         "select b.*,a.g_name,a.g_jm,a.g_jj,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,"
         "b.ls_dj*b.ls_dzl as sj from jxc_goods a,jxc_lsxssp b where a.g_sn=b.g_sn and b.gl_djh=? order by b.id");
-    s.lineColumns = {GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 220),
-                     GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
-                     GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("主演主唱"), 140),
-                     GridColumn::text(QStringLiteral("color_name"), QStringLiteral("导演"), 120),
-                     GridColumn::amountDoc(QStringLiteral("ls_dj"), QStringLiteral("单价")),
-                     GridColumn::number(QStringLiteral("ls_sl"), QStringLiteral("数量")),
-                     GridColumn::amountDoc(QStringLiteral("ls_zje"), QStringLiteral("总金额"))};
-    s.lineFooter = {FooterCell::sum(QStringLiteral("ls_sl"), QString()),
-                    FooterCell::sum(QStringLiteral("ls_zje"), fmt::AmountDoc)};
+    useSalesLineColumns(s);
     s.fillWidth = true;
-    s.partnerPanel = PartnerPanelSpec::customers();
     // F8 hands the customer just added to the sale.
     s.partnerPanel.addDocKind = QStringLiteral("xs");
     s.partnerPanel.chooseAdded = true;
-    s.partnerLabel = QStringLiteral("客户名称：");
-    s.partnerBoxName = QStringLiteral("tkh");
-    s.partnerHint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询");
-    // Typing in the box only changes the name the journal and the print carry.
-    s.partnerBoxSearches = false;
     s.warehouseLabel = QStringLiteral("出货仓库：");
     s.dateLabel = QStringLiteral("出货日期：");
-    s.handlerWhere = QStringLiteral("where u_xs<>0 and u_name<>'' and u_name is not null");
-    s.payableLabel = QStringLiteral("应收金额：");
-    s.payableName = QStringLiteral("lysje");
-    s.paidLabel = QStringLiteral("实收金额：");
-    s.paidName = QStringLiteral("tssje");
     s.accountLabel = QStringLiteral("同时选择收款账户：");
-    s.balancePanelName = QStringLiteral("RzPanel_Kh1");
-    s.balanceTitle = QStringLiteral("客户账目");
-    s.balanceCaptions = {QStringLiteral("应收金额："), QStringLiteral("实收金额："), QStringLiteral("未收金额：")};
-    s.balanceNames = {QStringLiteral("urlYsje"), QStringLiteral("urlSsje"), QStringLiteral("urlWsje")};
-    // Lines found under the number a new document takes are shown and kept.
-    s.deleteStrayLines = false;
-    s.addNewVisible = false;
     s.addOldCaption = QStringLiteral("商品添加(F2)");
     s.labelQueueNotice = false;
     s.checks = {{DocCheck::Lines, QStringLiteral("单据中没有业务发生，不能保存！")},
@@ -73,48 +46,29 @@ DocWindowSpec spxsSpec()
     return s;
 }
 
-QAction* item(QMenu* menu, const QString& caption, const QString& name)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(name);
-    return a;
-}
-
-QMenu* submenu(QMenu* menu, const QString& caption, const QString& name)
-{
-    QMenu* m = menu->addMenu(caption);
-    m->menuAction()->setObjectName(name);
-    return m;
-}
-
 } // namespace
 
 TF_Spxs::TF_Spxs(QWidget* parent)
     : TF_DocWindow(spxsSpec(), parent)
 {
     // "详细信息" of the customer's balance panel.
-    QMenu* d = detailMenu();
-    QAction* cx = item(d, QStringLiteral("客户详细信息(&V)"), QStringLiteral("btnGhsCx"));
-    QAction* zw = item(d, QStringLiteral("客户往来帐务(&W)"), QStringLiteral("btnGhsZw"));
-    QAction* xs = item(d, QStringLiteral("销售信息查询(&X)"), QStringLiteral("btnJhCx"));
-    QAction* th = item(d, QStringLiteral("退货信息查询(&Y)"), QStringLiteral("btnThCx"));
-    QAction* hk = item(d, QStringLiteral("客户回款明细(&Z)"), QStringLiteral("btnFkMx"));
-    connect(cx, &QAction::triggered, this, &TF_Spxs::btnGhsCxClick);
-    connect(zw, &QAction::triggered, this, &TF_Spxs::btnGhsZwClick);
-    connect(xs, &QAction::triggered, this, &TF_Spxs::btnJhCxClick);
-    connect(th, &QAction::triggered, this, &TF_Spxs::btnThCxClick);
-    connect(hk, &QAction::triggered, this, &TF_Spxs::btnFkMxClick);
-    addLink(zw, QStringLiteral("TF_WlzwKh"));
-    addLink(xs, QStringLiteral("TF_Xsdjcx"));
-    addLink(th, QStringLiteral("TF_Xsth"));
-    addLink(hk, QStringLiteral("TF_WlzwKh"));
+    const CustomerDetailItems d = addCustomerDetailItems(detailMenu());
+    connect(d.card, &QAction::triggered, this, &TF_Spxs::btnGhsCxClick);
+    connect(d.accounts, &QAction::triggered, this, &TF_Spxs::btnGhsZwClick);
+    connect(d.sales, &QAction::triggered, this, &TF_Spxs::btnJhCxClick);
+    connect(d.returns, &QAction::triggered, this, &TF_Spxs::btnThCxClick);
+    connect(d.receipts, &QAction::triggered, this, &TF_Spxs::btnFkMxClick);
+    addLink(d.accounts, QStringLiteral("TF_WlzwKh"));
+    addLink(d.sales, QStringLiteral("TF_Xsdjcx"));
+    addLink(d.returns, QStringLiteral("TF_Xsth"));
+    addLink(d.receipts, QStringLiteral("TF_WlzwKh"));
 
     // The hidden "导入、导出".
     QMenu* io = inOutMenu();
-    QAction* imp = item(io, QStringLiteral("从Excel导入商品销售单(&E)"), QStringLiteral("btnImport"));
-    QAction* jhd = item(io, QStringLiteral("从采购进货单导入商品(&Z)"), QStringLiteral("btnJhd"));
+    QAction* imp = addMenuItem(io, QStringLiteral("从Excel导入商品销售单(&E)"), QStringLiteral("btnImport"));
+    QAction* jhd = addMenuItem(io, QStringLiteral("从采购进货单导入商品(&Z)"), QStringLiteral("btnJhd"));
     io->addSeparator();
-    QAction* exp = item(io, QStringLiteral("导出商品销售单到Excel(&X)"), QStringLiteral("btnExport"));
+    QAction* exp = addMenuItem(io, QStringLiteral("导出商品销售单到Excel(&X)"), QStringLiteral("btnExport"));
     connect(imp, &QAction::triggered, this, &TF_Spxs::btnImportClick);
     connect(jhd, &QAction::triggered, this, &TF_Spxs::btnJhdClick);
     connect(exp, &QAction::triggered, this, &TF_DocWindow::btnExportClick);
@@ -123,19 +77,19 @@ TF_Spxs::TF_Spxs(QWidget* parent)
 
     // The lines grid's menu.
     QMenu* g = gridMenu();
-    connect(item(g, QStringLiteral("增加商品(&T)"), QStringLiteral("btnRAdd")), &QAction::triggered, this,
+    connect(addMenuItem(g, QStringLiteral("增加商品(&T)"), QStringLiteral("btnRAdd")), &QAction::triggered, this,
             &TF_Spxs::btnAddOldClick);
-    QAction* modi = item(g, QStringLiteral("修改商品(&U)"), QStringLiteral("btnRModi"));
-    QAction* del = item(g, QStringLiteral("删除商品(&V)"), QStringLiteral("btnRDel"));
-    QMenu* prin = submenu(g, QStringLiteral("打印单据(&W)"), QStringLiteral("btnRPrin"));
-    QAction* prinX = item(prin, QStringLiteral("打印单据(&X)"), QStringLiteral("btnRPrin_X"));
-    QAction* prinZ = item(prin, QStringLiteral("预览单据(&Z)"), QStringLiteral("btnRPrin_Z"));
-    QMenu* zc = submenu(g, QStringLiteral("单据内容暂存(&X)"), QStringLiteral("btnRZc"));
-    hold_ = item(zc, QStringLiteral("本单据数据暂存(挂单)(&Y)"), QStringLiteral("btnRSjzc"));
-    resume_ = item(zc, QStringLiteral("取出暂存单据(解挂)(&Z)"), QStringLiteral("btnRjg"));
-    QMenu* kh = submenu(g, QStringLiteral("客户信息(&Y)"), QStringLiteral("btnRKh"));
-    QAction* khY = item(kh, QStringLiteral("客户详细信息(&Y)"), QStringLiteral("btnRKhCx"));
-    QAction* khZ = item(kh, QStringLiteral("客户往来账务(&Z)"), QStringLiteral("btnRKhZw"));
+    QAction* modi = addMenuItem(g, QStringLiteral("修改商品(&U)"), QStringLiteral("btnRModi"));
+    QAction* del = addMenuItem(g, QStringLiteral("删除商品(&V)"), QStringLiteral("btnRDel"));
+    QMenu* prin = addSubmenu(g, QStringLiteral("打印单据(&W)"), QStringLiteral("btnRPrin"));
+    QAction* prinX = addMenuItem(prin, QStringLiteral("打印单据(&X)"), QStringLiteral("btnRPrin_X"));
+    QAction* prinZ = addMenuItem(prin, QStringLiteral("预览单据(&Z)"), QStringLiteral("btnRPrin_Z"));
+    QMenu* zc = addSubmenu(g, QStringLiteral("单据内容暂存(&X)"), QStringLiteral("btnRZc"));
+    hold_ = addMenuItem(zc, QStringLiteral("本单据数据暂存(挂单)(&Y)"), QStringLiteral("btnRSjzc"));
+    resume_ = addMenuItem(zc, QStringLiteral("取出暂存单据(解挂)(&Z)"), QStringLiteral("btnRjg"));
+    QMenu* kh = addSubmenu(g, QStringLiteral("客户信息(&Y)"), QStringLiteral("btnRKh"));
+    QAction* khY = addMenuItem(kh, QStringLiteral("客户详细信息(&Y)"), QStringLiteral("btnRKhCx"));
+    QAction* khZ = addMenuItem(kh, QStringLiteral("客户往来账务(&Z)"), QStringLiteral("btnRKhZw"));
     connect(modi, &QAction::triggered, this, [this] {
         if (lineCount() > 0)
             modifyLine();

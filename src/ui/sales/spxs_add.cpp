@@ -20,16 +20,7 @@ GoodsPickerSpec addSpec()
     s.classGoodsQuery = QStringLiteral("Q_Goods2");
     s.recentQuery = QStringLiteral("Q_Zjsp");
     s.recentCaption = QStringLiteral("最近商品");
-    s.goodsColumns = {GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号")),
-                      GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180),
-                      GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
-                      GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("主演主唱")),
-                      GridColumn::text(QStringLiteral("color_name"), QStringLiteral("导演")),
-                      GridColumn::amountDoc(QStringLiteral("g_sj"), QStringLiteral("预设售价")),
-                      GridColumn::number(QStringLiteral("kc_sl"), QStringLiteral("库存数"))};
-    s.goodsFooter = {FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("商品数：")),
-                     FooterCell::count(QStringLiteral("g_name"))};
-    s.classFooter = s.goodsFooter;
+    s.useSaleGoodsColumns();
     s.recentColumns = {GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号")),
                        GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180),
                        GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),

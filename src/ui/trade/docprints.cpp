@@ -147,6 +147,9 @@ DocumentPrint customerReturnPrint(Database& db, TradePrint t)
     DocumentPrint p =
         linesPrint(db, std::move(t), QStringLiteral("xsth"), CustomerReturnLines, PartnerKind::Customer);
     p.variables.insert(QStringLiteral("glDjh"), number);
+    // The return window's layout names the number and the operator as the purchase return does.
+    p.variables.insert(QStringLiteral("gl_djh"), number);
+    p.variables.insert(QStringLiteral("a_name"), p.variables.value(QStringLiteral("aName")));
     return p;
 }
 

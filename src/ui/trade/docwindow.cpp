@@ -47,16 +47,19 @@ TF_DocWindow::TF_DocWindow(const DocWindowSpec& spec, QWidget* parent)
     new KeyPreview(this, [this](QKeyEvent* e) { return handleKey(e); });
 }
 
-namespace {
-
-QAction* action(QMenu* menu, const QString& caption, const QString& name)
+QAction* addMenuItem(QMenu* menu, const QString& caption, const QString& name)
 {
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
     return a;
 }
 
-} // namespace
+QMenu* addSubmenu(QMenu* menu, const QString& caption, const QString& name)
+{
+    QMenu* m = menu->addMenu(caption);
+    m->menuAction()->setObjectName(name);
+    return m;
+}
 
 void TF_DocWindow::buildUi()
 {
@@ -161,14 +164,14 @@ void TF_DocWindow::buildUi()
     btnPrin_->setText(QStringLiteral("打印"));
     btnPrin_->setPopupMode(QToolButton::InstantPopup);
     printMenu_ = new QMenu(btnPrin_);
-    QAction* prinW = action(printMenu_, QStringLiteral("打印单据(&W)"), QStringLiteral("btnPrin_W"));
-    QAction* prinX = action(printMenu_, QStringLiteral("预览单据(&X)"), QStringLiteral("btnPrin_X"));
+    QAction* prinW = addMenuItem(printMenu_, QStringLiteral("打印单据(&W)"), QStringLiteral("btnPrin_W"));
+    QAction* prinX = addMenuItem(printMenu_, QStringLiteral("预览单据(&X)"), QStringLiteral("btnPrin_X"));
     QAction* prinZ = nullptr;
     if (spec_.barcodeLabelItems) {
         printMenu_->addSeparator();
         // Has no behaviour of its own: the labels are printed from the barcode-label list.
-        action(printMenu_, QStringLiteral("直接打印单据中商品的条码(&Y)"), QStringLiteral("btnPrin_Y"));
-        prinZ = action(printMenu_, QStringLiteral("添加商品条码到打印清单中(&Z)"), QStringLiteral("btnPrin_Z"));
+        addMenuItem(printMenu_, QStringLiteral("直接打印单据中商品的条码(&Y)"), QStringLiteral("btnPrin_Y"));
+        prinZ = addMenuItem(printMenu_, QStringLiteral("添加商品条码到打印清单中(&Z)"), QStringLiteral("btnPrin_Z"));
     }
     btnPrin_->setMenu(printMenu_);
     auto* btnOK = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnOK"), this);
@@ -939,21 +942,27 @@ void TF_DocWindow::updateLinks()
         a->setEnabled(WindowRegistry::instance().has(className));
 }
 
-void TF_DocWindow::openPartnerWindow(const QString& className, std::optional<Command> command, const QString& caller)
+bool TF_DocWindow::openPartnerWindow(const QString& className, std::optional<Command> command,
+                                     const QString& caller, const QString& mode)
 {
     if (!mayOpen(className, command))
-        return;
+        return false;
     const bool supplier = spec_.partnerPanel.kind == PartnerKind::Supplier;
     QString& partnerHandoff = supplier ? HandoffKey : HandoffCustomer;
     partnerHandoff = partnerSn_;
     HandoffCaller = caller;
+    if (!mode.isEmpty())
+        HandoffMode = mode;
     HandoffDocKind = partnerText().trimmed();
     WindowRegistry::instance().show(className);
     HandoffCaller.clear();
+    if (!mode.isEmpty())
+        HandoffMode.clear();
     HandoffDocKind.clear();
     // The document keeps its partner whatever the window did with the hand-off value.
     partnerHandoff = partnerSn_;
     guarded([supplier] { supplier ? openSuppliers() : openCustomers(); });
+    return true;
 }
 
 bool TF_DocWindow::mayOpen(const QString& className, std::optional<Command> command)

@@ -301,10 +301,12 @@ protected:
     void updateLinks();
     // Opens a window of the partner's accounts or documents: the partner's hand-off value
     // (HandoffKey for a supplier, HandoffCustomer for a customer) := the document's partner,
-    // HandoffCaller := caller, HandoffDocKind := the trimmed partner box; afterwards both are
-    // cleared, the partner's hand-off value is put back and the side's partner list reopened.
-    // Nothing while the window is not registered or the role refuses the command.
-    void openPartnerWindow(const QString& className, std::optional<Command> command, const QString& caller);
+    // HandoffCaller := caller, HandoffMode := mode (when given), HandoffDocKind := the trimmed
+    // partner box; afterwards they are cleared, the partner's hand-off value is put back and
+    // the side's partner list reopened. False (nothing shown) while the window is not
+    // registered or the role refuses the command.
+    bool openPartnerWindow(const QString& className, std::optional<Command> command, const QString& caller,
+                           const QString& mode = {});
 
 private:
     void buildUi();
@@ -359,6 +361,10 @@ private:
     QToolButton* btnPrin_ = nullptr;
     QMenu* printMenu_ = nullptr;
 };
+
+// A menu item, or a sub-menu, with its object name.
+QAction* addMenuItem(QMenu* menu, const QString& caption, const QString& name);
+QMenu* addSubmenu(QMenu* menu, const QString& caption, const QString& name);
 
 // The document window registered under the class name, once it has been created
 // (nullptr otherwise): how the pickers and line dialogs reach the open document.

@@ -29,6 +29,31 @@ const QString PickStatement = QStringLiteral(
 
 } // namespace
 
+void GoodsPickerSpec::useReturnPickColumns()
+{
+    pickColumns = {GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称")),
+                   GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
+                   GridColumn::amountDoc(QStringLiteral("ts_dj"), QStringLiteral("进价")),
+                   GridColumn::number(QStringLiteral("ts_sl"), QStringLiteral("数量")),
+                   GridColumn::amountDoc(QStringLiteral("ts_zje"), QStringLiteral("总金额"))};
+    pickFooter = {FooterCell::sum(QStringLiteral("ts_sl"), QString()),
+                  FooterCell::sum(QStringLiteral("ts_zje"), fmt::AmountDoc)};
+}
+
+void GoodsPickerSpec::useSaleGoodsColumns()
+{
+    goodsColumns = {GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号")),
+                    GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180),
+                    GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
+                    GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("主演主唱")),
+                    GridColumn::text(QStringLiteral("color_name"), QStringLiteral("导演")),
+                    GridColumn::amountDoc(QStringLiteral("g_sj"), QStringLiteral("预设售价")),
+                    GridColumn::number(QStringLiteral("kc_sl"), QStringLiteral("库存数"))};
+    goodsFooter = {FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("商品数：")),
+                   FooterCell::count(QStringLiteral("g_name"))};
+    classFooter = goodsFooter;
+}
+
 GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
     : TFDialog(parent)
     , spec_(spec)

@@ -72,6 +72,13 @@ struct GoodsPickerSpec {
     // Radio buttons over the recent page choosing what it lists ("最近进货商品",
     // "最近销售商品"); none: the page is its grid alone. The first is selected at each showing.
     QList<QPair<QString, QString>> recentChoices;   // object name, caption
+
+    // The pick list of the return pickers: 商品名称, 单位, 进价 (ts_dj), 数量, 总金额, with the
+    // sums of quantity and amount.
+    void useReturnPickColumns();
+    // The goods pages of the sales pickers: 商品编号, 商品名称, 单位, 主演主唱, 导演, 预设售价
+    // (g_sj), 库存数 (kc_sl), with the footer "商品数：" and the count on both pages.
+    void useSaleGoodsColumns();
 };
 
 class GoodsPicker : public TFDialog {

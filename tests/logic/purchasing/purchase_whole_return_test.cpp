@@ -36,19 +36,19 @@ protected:
     {
         PurchaseReturn r;
         r.number = w.returnNumber;
-        r.supplierSn = w.supplierSn;
+        r.supplierSn = w.partnerSn;
         r.warehouseSn = w.warehouseSn;
         r.handlerSn = w.handlerSn;
         r.date = Today;
         r.due = w.payable;
         r.refund = w.paid;
         r.handlerName = w.handlerName;
-        r.supplierName = w.supplierName;
+        r.supplierName = w.partnerName;
         r.warehouseName = w.warehouseName;
         r.accountName = Cash;
         r.note = w.note;
         r.operatorName = "admin";
-        r.sourceReceipt = w.receipt;
+        r.sourceReceipt = w.source;
         return r;
     }
 };
@@ -59,8 +59,8 @@ TEST_F(WholeReturnTest, CopiesEveryLineWithTheDiscountLineAndTheSavedReturnMarks
     ASSERT_TRUE(w.prepared());
     EXPECT_EQ(w.refusalText(), "");
     EXPECT_EQ(w.lineCount, 2);
-    EXPECT_EQ(w.supplierSn, Supplier);
-    EXPECT_EQ(w.supplierName, "普通供货商");
+    EXPECT_EQ(w.partnerSn, Supplier);
+    EXPECT_EQ(w.partnerName, "普通供货商");
     EXPECT_EQ(w.warehouseSn, MainWh);
     EXPECT_EQ(w.warehouseName, "主仓库");
     EXPECT_EQ(w.handlerSn, Handler);
@@ -132,14 +132,14 @@ TEST_F(WholeReturnTest, RefusalsWriteNothing)
         WholeReturnRefusal refusal;
         const char* text;
     } cases[] = {
-        {"CT260310010001", "CT260315010001", WholeReturnRefusal::NotAReceipt,
+        {"CT260310010001", "CT260315010001", WholeReturnRefusal::WrongKind,
          "单据CT260310010001不能退货，只有“CJ”开头的单据才能退货！"},
-        {"GF260310010001", "CT260315010001", WholeReturnRefusal::NotAReceipt,
+        {"GF260310010001", "CT260315010001", WholeReturnRefusal::WrongKind,
          "单据GF260310010001不能退货，只有“CJ”开头的单据才能退货！"},
         {"CJ260301010001", "CT260315010009", WholeReturnRefusal::ReturnHasLines, "请先保存本次的退货单据！"},
-        {"CJ260309010001", "CT260315010001", WholeReturnRefusal::NoReceipt, ""},
+        {"CJ260309010001", "CT260315010001", WholeReturnRefusal::NotFound, ""},
         // A receipt whose supplier no longer exists cannot be read whole.
-        {"CJ260302010001", "CT260315010001", WholeReturnRefusal::NoReceipt, ""},
+        {"CJ260302010001", "CT260315010001", WholeReturnRefusal::NotFound, ""},
     };
     const QStringList before = snapshotAllTables();
     for (const auto& c : cases) {

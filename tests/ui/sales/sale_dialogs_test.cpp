@@ -14,39 +14,6 @@
 
 namespace {
 
-// A customer return as the customer-return window will hold it: lines in jxc_xsthsp under
-// "XT" numbers. Enough of that window for the dialogs it shares with the sale.
-class ReturnWindowStub : public TF_DocWindow {
-public:
-    ReturnWindowStub()
-        : TF_DocWindow(spec())
-    {
-    }
-
-private:
-    static DocWindowSpec spec()
-    {
-        DocWindowSpec s;
-        s.className = QStringLiteral("TF_Xsth");
-        s.store = CustomerReturnLineStore;
-        s.headerTable = QStringLiteral("jxc_xsthd");
-        s.headerNumber = QStringLiteral("gl_djh");
-        s.prefix = QStringLiteral("XT");
-        s.numberLabelName = QStringLiteral("gldjh");
-        s.linesQuery = QStringLiteral("Q_Xsth");
-        s.linesStatement = QStringLiteral("select b.*,a.g_name from jxc_goods a,jxc_xsthsp b where a.g_sn=b.g_sn "
-                                          "and b.gl_djh=? order by b.id");
-        s.partnerPanel = PartnerPanelSpec::customers();
-        s.partnerPanel.addButton = false;
-        s.partnerPanel.recentCaption.clear();
-        s.barcodePanel = false;
-        return s;
-    }
-    PostingResult postDocument(Database&) override { return {}; }
-    Money barcodePrice(const QString&) override { return {}; }
-    DocumentPrint documentPrint() override { return {}; }
-};
-
 class SaleDialogsTest : public SaleTest {
 protected:
     // Inside the picker: the goods on the page shown, then the quantity dialog with the
@@ -471,8 +438,6 @@ TEST_F(SaleDialogsTest, CustomerCardShowsTheCustomerAndSellsAQuotation)
 
 TEST_F(SaleDialogsTest, ModifyDialogEditsTheCustomerReturnAndItsPickRows)
 {
-    WindowRegistry::instance().add("TF_Xsth", [] { return new ReturnWindowStub; });
-    WindowRegistry::instance().add("TF_Xsth_Add", [] { return new TF_Spxs_Add; });
     auto* ret = WindowRegistry::instance().get<TF_DocWindow>("TF_Xsth");
     ret->show();
     customerReturnLine(ret->number(), G2, Money(9), Money(2));

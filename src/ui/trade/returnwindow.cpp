@@ -1,0 +1,404 @@
+#include "ui/trade/returnwindow.h"
+
+#include "logic/core/amountwords.h"
+#include "logic/core/appstate.h"
+#include "ui/blocks/combos.h"
+#include "ui/trade/docquerypage.h"
+#include "ui/widgets/uiservices.h"
+#include "ui/widgets/widgets.h"
+#include "ui/widgets/windowregistry.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+TF_ReturnWindow::TF_ReturnWindow(const DocWindowSpec& spec, const ReturnWindowSpec& returnSpec, QWidget* parent)
+    : TF_DocWindow(spec, parent)
+    , ret_(returnSpec)
+{
+    // The document on the first tab, the query page on the second.
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("cxPageControl"));
+    outerLayout()->removeWidget(documentPage());
+    auto* entry = new QWidget(tabs_);
+    entry->setObjectName(QStringLiteral("cxTab1"));
+    auto* entryLayout = new QVBoxLayout(entry);
+    entryLayout->addWidget(documentPage());
+    tabs_->addTab(entry, ret_.entryCaption);
+    auto* query = new QWidget(tabs_);
+    query->setObjectName(QStringLiteral("cxTab2"));
+    auto* queryLayout = new QVBoxLayout(query);
+    queryPage_ = makeDocQueryPage(spec.className, this);
+    if (queryPage_) {
+        queryLayout->addWidget(queryPage_);
+        connect(queryPage_, &DocQueryPage::closeRequested, this, &TF_ReturnWindow::reject);
+    }
+    tabs_->addTab(query, QStringLiteral("退货查询"));
+    tabs_->setTabEnabled(1, queryPage_ != nullptr);
+    outerLayout()->addWidget(tabs_);
+
+    btnZdth_ = makeButton(ret_.wholeCaption, QStringLiteral("btnZdth"), this);
+    insertCommand(addOldButton(), btnZdth_);
+
+    // The lines grid's menu.
+    QMenu* g = gridMenu();
+    connect(addMenuItem(g, QStringLiteral("增加商品(&V)"), QStringLiteral("btnRAdd")), &QAction::triggered, this,
+            [this] { addOldGoods(); });
+    QAction* modi = addMenuItem(g, QStringLiteral("修改商品(&W)"), QStringLiteral("btnRModi"));
+    QAction* del = addMenuItem(g, QStringLiteral("删除商品(&X)"), QStringLiteral("btnRDel"));
+    QMenu* prin = addSubmenu(g, QStringLiteral("打印单据(&Y)"), QStringLiteral("btnRPrin"));
+    QAction* prinY = addMenuItem(prin, QStringLiteral("打印单据(&Y)"), QStringLiteral("btnRPrin_Y"));
+    QAction* prinZ = addMenuItem(prin, QStringLiteral("预览单据(&Z)"), QStringLiteral("btnRPrin_Z"));
+    QMenu* partner = addSubmenu(g, ret_.partnerMenuCaption, ret_.partnerMenuName);
+    QAction* card = addMenuItem(partner, ret_.cardItemCaption, ret_.partnerMenuName + QStringLiteral("Cx"));
+    QAction* accounts = addMenuItem(partner, ret_.accountsItemCaption, ret_.partnerMenuName + QStringLiteral("Zw"));
+    connect(modi, &QAction::triggered, this, [this] {
+        if (lineCount() > 0)
+            modifyLine();
+    });
+    connect(del, &QAction::triggered, this, &TF_DocWindow::btnDelClick);
+    connect(prinY, &QAction::triggered, this, &TF_DocWindow::btnPrin_WClick);
+    connect(prinZ, &QAction::triggered, this, &TF_DocWindow::btnPrin_XClick);
+    connect(card, &QAction::triggered, this, &TF_ReturnWindow::btnGhsCxClick);
+    connect(accounts, &QAction::triggered, this, [this] { btnGhsZwClick(); });
+    addLink(accounts, ret_.accountsClass);
+    for (QAction* a : {modi, del, prin->menuAction(), partner->menuAction()})
+        addLineItem(a);
+}
+
+// ---------------------------------------------------------------------------
+// Activation
+
+void TF_ReturnWindow::formShow()
+{
+    // A whole return prepared before the window was shown waits to be saved.
+    if (source_.isEmpty()) {
+        startNewDocument();
+    } else {
+        guarded([this] { partnerPanel()->open(); });
+        reloadLines();
+    }
+    tabs_->setCurrentIndex(0);
+    if (queryPage_)
+        queryPage_->resetQuery();
+    updateReturnLinks();
+    // An opener's "退货信息查询(&Y)" opens the window on the query of its partner.
+    if (HandoffCaller == ret_.queryCaller)
+        showQuery(HandoffDocKind);
+}
+
+void TF_ReturnWindow::activated()
+{
+    source_.clear();
+    fixPartner(false, true);
+    noteBox()->clear();
+    newReturn();
+    setButtons();
+    updateBottomJe();
+}
+
+void TF_ReturnWindow::closing()
+{
+    // Saved, discarded or empty: nothing of a whole return is left to mark.
+    source_.clear();
+    if (queryPage_)
+        queryPage_->closeQueries();
+}
+
+void TF_ReturnWindow::changeEvent(QEvent* event)
+{
+    TF_DocWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !isVisible())
+        return;
+    // Another window may have written lines under the open number while it had the focus.
+    // Quietly: a message box here would take the focus and bring the activation back.
+    try {
+        syncWithStoredLines();
+    } catch (const DbError&) {
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Lines and the amount due
+
+void TF_ReturnWindow::fixPartner(bool fixed, bool warehouseToo)
+{
+    partnerBox()->setEnabled(!fixed);
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("btnSeleGhs")))
+        b->setVisible(!fixed);
+    if (warehouseToo)
+        warehouseCombo()->setEnabled(!fixed);
+}
+
+void TF_ReturnWindow::setButtons()
+{
+    TF_DocWindow::setButtons();
+    if (lineCount() > 0)
+        return;
+    // Without lines the partner and the warehouse can be chosen again, and a whole return
+    // whose lines all went is no whole return any more.
+    fixPartner(false, true);
+    source_.clear();
+}
+
+void TF_ReturnWindow::updateBottomJe()
+{
+    guarded([this] {
+        Database& db = F_DataModule->db();
+        const Money due = dueFromLines(db);
+        setPayable(due);
+        setPaid(due);
+        rememberDueBasis(db);
+        currencySign()->setVisible(dueBasisCount_ > 0);
+    });
+}
+
+void TF_ReturnWindow::rememberDueBasis(Database& db)
+{
+    dueBasisCount_ = documentLineCount(db, spec().store, number());
+    dueBasisTotal_ = documentLineTotal(db, spec().store, number());
+}
+
+void TF_ReturnWindow::syncWithStoredLines()
+{
+    if (number().isEmpty())
+        return;
+    Database& db = F_DataModule->db();
+    const int n = documentLineCount(db, spec().store, number());
+    const Money total = documentLineTotal(db, spec().store, number());
+    if (n == dueBasisCount_ && total == dueBasisTotal_ && n == lineCount())
+        return;
+    reloadLines();
+    setButtons();
+    if (n != dueBasisCount_ || total != dueBasisTotal_)
+        updateBottomJe();
+}
+
+void TF_ReturnWindow::modifyLine()
+{
+    if (lineCount() == 0)
+        return;
+    HandoffMode2 = ret_.modifyMode;
+    WindowRegistry::instance().show(ret_.modifyDialog);
+    HandoffMode2.clear();
+    guarded([this] { syncWithStoredLines(); });
+}
+
+bool TF_ReturnWindow::handleKey(QKeyEvent* event)
+{
+    PartnerPanel* panel = partnerPanel();
+    switch (event->key()) {
+    case Qt::Key_F5:
+        if (panel->isShown())
+            panel->confirm();
+        else
+            btnOKClick();
+        return true;
+    case Qt::Key_Escape:
+        if (panel->isShown())
+            panel->hidePanel();
+        else
+            reject();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TF_ReturnWindow::takePickedLines()
+{
+    guarded([this] { reloadLines(); });
+    if (lineCount() == 0)
+        return;
+    updateBottomJe();
+    handlerCombo()->setFocus();
+    setButtons();
+    fixPartner(true, ret_.linesFixWarehouse);
+}
+
+// ---------------------------------------------------------------------------
+// The whole return
+
+bool TF_ReturnWindow::takeWholeReturn(const QString& source)
+{
+    // Beneath the document query the open return takes the lines; otherwise a new one.
+    const bool beneath = isVisible();
+    if (!beneath) {
+        // The return is about to open: under the right that guards it on the main window.
+        if (!mayOpen(spec().className, ret_.command))
+            return false;
+        startNewDocument();
+    }
+    WholeReturn w;
+    if (!guarded([&] {
+            w = prepareWholeReturn(F_DataModule->db(), *ret_.wholeReturn, source, number(), CurrentOperatorName);
+        }))
+        return false;
+    if (!w.prepared()) {
+        if (!w.refusalText().isEmpty())
+            showInfo(w.refusalText(), this);
+        return false;
+    }
+    showWholeReturn(w, beneath);
+    return true;
+}
+
+void TF_ReturnWindow::showWholeReturn(const WholeReturn& w, bool beneath)
+{
+    guarded([&] {
+        reloadLines();
+        choosePartner(w.partnerSn, w.partnerName);
+        fillHandlersForWholeReturn(w, beneath);
+        QComboBox* ck = warehouseCombo();
+        const int at = findComboBoxKey(ck, w.warehouseSn);
+        ck->setCurrentIndex(at >= 0 ? at : ck->findText(w.warehouseName, Qt::MatchExactly));
+        QComboBox* user = handlerCombo();
+        user->setCurrentIndex(findComboBoxKey(user, w.handlerSn));
+        noteBox()->setText(w.note);
+        TF_DocWindow::setButtons();
+        source_ = w.source;
+        fixPartner(true, true);
+        // The source's own amounts, until the lines change.
+        setPayable(w.payable);
+        setPaid(w.paid);
+        currencySign()->show();
+        rememberDueBasis(F_DataModule->db());
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+bool TF_ReturnWindow::queryShowing() const
+{
+    const QDialog* q = WindowRegistry::instance().existing(ret_.queryClass);
+    return q && q->isVisible();
+}
+
+void TF_ReturnWindow::openQueryBeneath()
+{
+    if (!mayOpen(ret_.queryClass, ret_.queryCommand))
+        return;
+    HandoffMode = ret_.queryMode;
+    WindowRegistry::instance().show(ret_.queryClass);
+    HandoffMode.clear();
+    guarded([this] { syncWithStoredLines(); });
+}
+
+void TF_ReturnWindow::openPartnerWindowSynced(const QString& className, std::optional<Command> command,
+                                              const QString& caller, const QString& mode)
+{
+    if (!openPartnerWindow(className, command, caller, mode))
+        return;
+    // The document query may have returned a line under the open number.
+    guarded([this] { syncWithStoredLines(); });
+}
+
+void TF_ReturnWindow::btnGhsCxClick()
+{
+    const bool supplier = spec().partnerPanel.kind == PartnerKind::Supplier;
+    HandoffPartnerKind = supplier ? QStringLiteral("ghs") : QStringLiteral("kh");
+    (supplier ? HandoffKey : HandoffCustomer) = partnerSn();
+    WindowRegistry::instance().show(QStringLiteral("TF_Cgth_Ghs"));
+    HandoffPartnerKind.clear();
+}
+
+void TF_ReturnWindow::showQuery(const QString& key)
+{
+    if (!queryPage_)
+        return;
+    tabs_->setCurrentIndex(1);
+    queryPage_->setSearchKey(key);
+    queryPage_->runSearch();
+}
+
+void TF_ReturnWindow::updateReturnLinks()
+{
+    // Windows of later subsystems stay disabled until they are registered.
+    updateLinks();
+    btnZdth_->setEnabled(WindowRegistry::instance().has(ret_.queryClass));
+}
+
+// ---------------------------------------------------------------------------
+// Print
+
+DocumentPrint TF_ReturnWindow::returnPrint(const QString& number, const QString& partnerSn)
+{
+    Database& db = F_DataModule->db();
+    const LineTable& t = spec().store.t;
+    DocumentPrint p;
+    p.reportName = ret_.reportName;
+    p.builtIn = ret_.builtInReport;
+    p.statement = QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from %1 a,"
+                                 "jxc_goods b where a.g_sn=b.g_sn and a.%2=? order by a.id")
+                      .arg(QLatin1String(t.table), QLatin1String(t.number));
+    p.params = {number};
+    const QString twoDecimals = QStringLiteral(",0.00");
+    p.numberFields = {{QLatin1String(t.price), twoDecimals},
+                      {QLatin1String(t.quantity), QString()},
+                      {QLatin1String(t.amount), twoDecimals}};
+    p.sums = {{QLatin1String(t.quantity), QStringLiteral("sumSl"), QString()},
+              {QLatin1String(t.amount), QStringLiteral("sumZje"), twoDecimals}};
+    const PartnerColumns& c = partnerColumns(spec().partnerPanel.kind);
+    const QVariantMap partner =
+        db.selectRows(QStringLiteral("select * from %1 where %2=?").arg(c.table, c.code), {partnerSn}).value(0);
+    const QString side = c.prefix.chopped(1);
+    QVariantMap& v = p.variables;
+    v.insert(QStringLiteral("comName"), CompanyName);
+    v.insert(QStringLiteral("comTele"), CompanyTele);
+    v.insert(QStringLiteral("comAddress"), CompanyAddress);
+    v.insert(side + QStringLiteral("Name"), partner.value(c.name).toString());
+    v.insert(side + QStringLiteral("Lxr"), partner.value(c.col("lxr")).toString());
+    v.insert(side + QStringLiteral("Tele"), partner.value(c.col("tele")).toString());
+    v.insert(side + QStringLiteral("Address"), partner.value(c.col("address")).toString());
+    v.insert(QStringLiteral("gl_djh"), number);
+    v.insert(QStringLiteral("a_name"),
+             db.queryScalar(QStringLiteral("select a_name from %1 where %2=? order by id limit 1")
+                                .arg(QLatin1String(t.table), QLatin1String(t.number)),
+                            {number}));
+    return p;
+}
+
+DocumentPrint TF_ReturnWindow::documentPrint()
+{
+    DocumentPrint p = returnPrint(number(), partnerSn());
+    QVariantMap& v = p.variables;
+    v.insert(QStringLiteral("ckName"), warehouseName());
+    v.insert(QStringLiteral("jhDate"), date().toString(QStringLiteral("yyyy-MM-dd")));
+    v.insert(QStringLiteral("Note"), note());
+    v.insert(QStringLiteral("uName"), handlerName());
+    // A return shows its amounts positive, and prints them so.
+    v.insert(QStringLiteral("yf"), getAmountInWords(payableAmount()));
+    v.insert(QStringLiteral("sf"), getAmountInWords(paid().rounded(2)));
+    return p;
+}
+
+DocumentPrint TF_ReturnWindow::savedReturnPrint(const QString& number)
+{
+    Database& db = F_DataModule->db();
+    const QVariantMap h =
+        db.selectRows(QStringLiteral("select a.*,b.ck_name,c.u_name from %1 a,jxc_ckxx b,jxc_user c "
+                                     "where a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.%2=?")
+                          .arg(spec().headerTable, spec().headerNumber),
+                      {number})
+            .value(0);
+    const PartnerColumns& c = partnerColumns(spec().partnerPanel.kind);
+    DocumentPrint p = returnPrint(number, h.value(c.code).toString());
+    QVariantMap& v = p.variables;
+    v.insert(QStringLiteral("ckName"), h.value(QStringLiteral("ck_name")).toString());
+    v.insert(QStringLiteral("jhDate"), h.value(ret_.dateColumn).toString());
+    v.insert(QStringLiteral("Note"), h.value(QStringLiteral("th_note")).toString());
+    v.insert(QStringLiteral("uName"), h.value(QStringLiteral("u_name")).toString());
+    // The header stores the amounts negative; the print shows them positive.
+    v.insert(QStringLiteral("yf"), getAmountInWords(-Money::fromVariant(h.value(QStringLiteral("th_yfje")))));
+    v.insert(QStringLiteral("sf"), getAmountInWords(-Money::fromVariant(h.value(QStringLiteral("th_sfje")))));
+    return p;
+}
