@@ -649,8 +649,28 @@ void TFGrid::setFilter(const GridFilter& filter)
 {
     filter_ = filter;
     if (rows_) {
-        // The query reads its rows again (when the filter is new to it).
+        // The query reads its rows again (when the filter is new to it). The row the operator
+        // stood on stays current when it is still among the first rows shown.
+        QVariantList before;
+        if (view_->selectionModel()->currentIndex().isValid()) {
+            const int row = currentRow();
+            for (const GridColumn& c : columns_)
+                before << value(row, c.field);
+        }
         queryCall([&] { rows_->setRowFilter(filter); });
+        if (!before.isEmpty()) {
+            const int scan = qMin(rowCount(), 1000);
+            for (int row = 0; row < scan; ++row) {
+                bool same = true;
+                for (int i = 0; same && i < columns_.size(); ++i)
+                    same = value(row, columns_.at(i).field) == before.at(i);
+                if (same) {
+                    if (row != currentRow())
+                        setCurrentRow(row);
+                    break;
+                }
+            }
+        }
         updateFooter();
         Q_EMIT shownRowsChanged();
         return;

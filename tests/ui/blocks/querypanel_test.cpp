@@ -339,7 +339,7 @@ TEST_F(QueryPanelTest, ExportWritesEveryRowThatTheWorkbookReaderReadsBack)
     const QString path = dir.filePath("单据.xlsx");
     ui->chooseFile(path);
     click(panel.get(), "btn_Export");
-    const WorkbookSheet sheet = Workbook::open(path)->sheet("Sheet1");
+    const WorkbookSheet sheet = Workbook::open(path)->sheet("单据");
     EXPECT_EQ(sheet.captions, (QStringList{"单据号", "开单日期", "供货商名称", "数量", "总金额"}));
     ASSERT_EQ(sheet.rowCount(), 4);
     EXPECT_EQ(sheet.text(0, 0), "CJ260315000001");

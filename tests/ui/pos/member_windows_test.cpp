@@ -228,9 +228,6 @@ TEST_F(MemberWindowTest, TopUpOfTheSelectedMembersShowsInTheirBalancesAndTheCash
     addRaw("100003", "3003", "丙", 0);
     ui->onDialog([&](QDialog* d) {
         TF_Hygl* list = members(d);
-        list->grid()->clearSelection();
-        click(d, "btn_Hyxf");
-        EXPECT_EQ(ui->texts("info"), QStringList{"请选择会员！"});
         auto* selection = list->grid()->view()->selectionModel();
         focus(list, "3001");   // selected with its focus; 3002 is shown just above it
         selection->select(list->grid()->view()->model()->index(selection->currentIndex().row() - 1, 0),

@@ -411,7 +411,7 @@ TEST_F(PurchaseQueryTest, ExportsOpenBackWithTheWorkbookReader)
     const QString lines = dir.filePath("lines.xlsx");
     ui->chooseFile(lines);
     w->findChild<QAction*>("btnExport2")->trigger();
-    const WorkbookSheet sheet = Workbook::open(lines)->sheet("Sheet1");
+    const WorkbookSheet sheet = Workbook::open(lines)->sheet("lines");
     EXPECT_EQ(sheet.captions,
               (QStringList{"商品编号", "商品名称", "单位", "单价", "数量", "总金额", "主演主唱", "导演"}));
     ASSERT_EQ(sheet.rowCount(), 1);
@@ -423,7 +423,7 @@ TEST_F(PurchaseQueryTest, ExportsOpenBackWithTheWorkbookReader)
     const QString details = dir.filePath("details.xlsx");
     ui->chooseFile(details);
     click(w, "btn_Export");
-    const WorkbookSheet mx = Workbook::open(details)->sheet("Sheet1");
+    const WorkbookSheet mx = Workbook::open(details)->sheet("details");
     EXPECT_EQ(mx.rowCount(), 5);
     EXPECT_EQ(mx.text(0, 12), Jia);
     EXPECT_EQ(ui->unexpected(), 0);
