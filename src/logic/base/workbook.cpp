@@ -1337,3 +1337,18 @@ WorkbookSheet readImportSheet(const QString& path)
 {
     return Workbook::open(path)->sheet(importSheetName(path));
 }
+
+bool workbookCellIsBlank(const QVariant& cell)
+{
+    return workbookCellText(cell).trimmed().isEmpty();
+}
+
+std::optional<Money> workbookCellNumber(const QVariant& cell)
+{
+    if (cell.metaType().id() == QMetaType::Double)
+        return Money::fromDoubleChecked(cell.toDouble());
+    const std::optional<Money> m = Money::parse(workbookCellText(cell).trimmed());
+    if (!m || m->abs().toDouble() >= Money::MaxExactDouble)
+        return std::nullopt;
+    return m;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "logic/base/money.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -86,6 +88,14 @@ private:
 // A cell as text: numbers in their shortest form ("30", "28.5", "6901234567890"),
 // booleans "True"/"False", '' for an empty cell.
 QString workbookCellText(const QVariant& cell);
+
+// Whether a cell holds nothing: empty, or a text of blanks only.
+bool workbookCellIsBlank(const QVariant& cell);
+
+// A cell read as a price or quantity: a number cell as it is, a text parsed (blanks around
+// it ignored); nullopt when it holds anything else, or a magnitude of Money::MaxExactDouble
+// or more, which no price or quantity column holds. Tell a blank cell first.
+std::optional<Money> workbookCellNumber(const QVariant& cell);
 
 class Workbook {
 public:

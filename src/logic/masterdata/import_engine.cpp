@@ -28,17 +28,9 @@ QString orEmpty(const QString& s)
 std::optional<Money> numberCell(const ImportRow& row, const QString& fieldId)
 {
     const QVariant v = row.cell(fieldId);
-    if (v.isNull())
+    if (workbookCellIsBlank(v))
         return Money();
-    if (v.metaType().id() == QMetaType::Double)
-        return Money::fromDoubleChecked(v.toDouble());
-    const QString text = workbookCellText(v).trimmed();
-    if (text.isEmpty())
-        return Money();
-    const std::optional<Money> m = Money::parse(text);
-    if (!m || m->abs().toDouble() >= Money::MaxExactDouble)
-        return std::nullopt;
-    return m;
+    return workbookCellNumber(v);
 }
 
 // Adds a row to a small list table (unit, director, type, zone) when no row has that name.

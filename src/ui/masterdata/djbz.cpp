@@ -11,7 +11,6 @@
 #include "ui/widgets/widgets.h"
 
 #include <QBoxLayout>
-#include <QHeaderView>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -61,15 +60,8 @@ TF_Djbz::TF_Djbz(QWidget* parent)
     historyGrid_->setFillWidth(true);
     historyGrid_->setSortable(false);
     historyGrid_->setModel(&history());
-    // The row indicator shows each row's number from 1.
-    QHeaderView* indicator = historyGrid_->view()->verticalHeader();
-    indicator->setVisible(true);
-    indicator->setFixedWidth(40);
-    indicator->setDefaultAlignment(Qt::AlignCenter);
-    // The header of a column holding the selection is drawn in red.
-    QHeaderView* header = historyGrid_->view()->horizontalHeader();
-    header->setHighlightSections(true);
-    header->setStyleSheet(QStringLiteral("QHeaderView::section:checked { color: red; }"));
+    historyGrid_->setRowNumbers(true);
+    historyGrid_->setCurrentColumnTitleRed(true);
     tabs_->addTab(historyGrid_, QStringLiteral("单据备注录入历史"));
     root->addWidget(tabs_, 1);
 

@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressDialog>
@@ -17,7 +16,6 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
-#include <QUrl>
 
 namespace {
 
@@ -170,14 +168,7 @@ QLabel* ImportWizard::templateLink(QWidget* parent)
 
 void ImportWizard::openTemplate()
 {
-    // The name comes from the window, never from data.
-    const QString file = F_DataModule->path(QStringLiteral("模板文件/") + setup_.templateName + QStringLiteral(".xlsx"));
-    if (!QFileInfo(file).isFile()) {
-        showInfo(QStringLiteral("找不到模板文件：") + QFileInfo(file).fileName(), this);
-        return;
-    }
-    if (!openExternal(QUrl::fromLocalFile(file)))
-        showInfo(QStringLiteral("无法打开模板文件：") + QFileInfo(file).fileName(), this);
+    openImportTemplate(setup_.templateName, this);
 }
 
 void ImportWizard::resetPanels()
@@ -219,27 +210,12 @@ void ImportWizard::showPanel(QWidget* panel)
     panels_->setCurrentWidget(panel);
 }
 
-std::optional<WorkbookSheet> ImportWizard::readSheet(const QString& path)
-{
-    F_DataModule->setExcelFile(path);
-    std::optional<WorkbookSheet> sheet;
-    try {
-        sheet = F_DataModule->readExcelSheet();
-    } catch (const WorkbookError&) {
-    }
-    F_DataModule->closeExcelFile();
-    if (!sheet)
-        showInfo(NotAnExcelFileMessage, this);
-    return sheet;
-}
-
 void ImportWizard::btnOpenClick()
 {
-    const QString path =
-        ui().openFileName(this, QStringLiteral("打开"), QString(), QStringLiteral("Excel文件 (*.xls *.xlsx)"));
+    const QString path = chooseImportWorkbook(this);
     if (path.isEmpty())
         return;
-    const auto sheet = readSheet(path);
+    const auto sheet = readImportWorkbook(path, this);
     if (!sheet)
         return;
     int columns = 0;
@@ -325,7 +301,7 @@ void ImportWizard::setcxGrid4Value()
 {
     if (path_.isEmpty())
         return;
-    const auto sheet = readSheet(path_);
+    const auto sheet = readImportWorkbook(path_, this);
     if (!sheet)
         return;
     int staged = 0;

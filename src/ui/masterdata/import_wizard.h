@@ -12,6 +12,7 @@
 // "gridImportData", "chkAll", "btnPrev4", "btnImport", "btnCancel4"; the template link
 // "lblTemplate".
 
+#include "ui/blocks/importfile.h"
 #include "ui/blocks/tfdialog.h"
 #include "logic/masterdata/import_engine.h"
 #include "logic/base/workbook.h"
@@ -26,10 +27,6 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class TFGrid;
-
-// The message when a file is neither an .xls nor an .xlsx workbook, or lacks its sheet.
-inline const QString NotAnExcelFileMessage =
-    QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
 
 class ImportWizard : public TFDialog {
     Q_OBJECT
@@ -92,7 +89,6 @@ protected:
     QCheckBox* chkAll_ = nullptr;
 
 private:
-    std::optional<WorkbookSheet> readSheet(const QString& path);
     void reopenMapping(qint64 focusId = -1);
     void reopenData(qint64 focusId = -1);
     void syncFieldCombo();

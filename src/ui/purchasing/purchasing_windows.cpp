@@ -4,6 +4,7 @@
 #include "ui/purchasing/cgjh.h"
 #include "ui/purchasing/cgjh_add.h"
 #include "ui/purchasing/cgjh_goods_add.h"
+#include "ui/purchasing/cgjh_import.h"
 #include "ui/purchasing/cgjh_modi.h"
 #include "ui/purchasing/cgjh_sele.h"
 #include "ui/purchasing/cgth.h"
@@ -25,6 +26,8 @@ void registerPurchasingWindows()
     r.add(QStringLiteral("TF_Cgjh_Modi"), [] { return new TF_Cgjh_Modi; });
     r.add(QStringLiteral("TF_Cgjh_Modi2"), [] { return new TF_Cgjh_Modi2; });
     r.add(QStringLiteral("TF_Cgjh_Goods_Add"), [] { return new TF_Cgjh_Goods_Add; });
+    // Excel import of receipt lines
+    r.add(QStringLiteral("TF_Cgjh_Import"), [] { return new TF_Cgjh_Import; });
     // Purchase return, its goods picker and line dialog, the partner card
     r.add(QStringLiteral("TF_Cgth"), [] { return new TF_Cgth; });
     r.add(QStringLiteral("TF_Cgth_Add"), [] { return new TF_Cgth_Add; });

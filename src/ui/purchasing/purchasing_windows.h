@@ -5,7 +5,8 @@
 
 // Registers the windows of purchasing with the window registry under their class names:
 // the purchase receipt TF_Cgjh with its shortfall dialog and supplier card, the goods picker,
-// the quantity and line dialogs and the new-goods dialog of document entry; the purchase
-// return TF_Cgth with its goods picker, line dialog and partner card; the purchase document
-// query TF_Cgth_Zdth with its advanced search and supplier picker, and the return's query tab.
+// the quantity and line dialogs, the new-goods dialog of document entry and the Excel import
+// of receipt lines; the purchase return TF_Cgth with its goods picker, line dialog and partner
+// card; the purchase document query TF_Cgth_Zdth with its advanced search and supplier picker,
+// and the return's query tab.
 void registerPurchasingWindows();

@@ -2,6 +2,7 @@
 
 #include "ui/sales/spxs.h"
 #include "ui/sales/spxs_add.h"
+#include "ui/sales/spxs_import.h"
 #include "ui/sales/spxs_modi.h"
 #include "ui/sales/spxs_sele.h"
 #include "ui/widgets/windowregistry.h"
@@ -18,4 +19,7 @@ void registerSalesWindows()
     r.add(QStringLiteral("TF_Spxs_Sele"), [] { return new TF_Spxs_Sele; });
     r.add(QStringLiteral("TF_Spxs_Sele_Search"), [] { return new TF_Spxs_Sele_Search; });
     r.add(QStringLiteral("TF_Spxs_Modi"), [] { return new TF_Spxs_Modi; });
+    // Excel import of sale lines and the copy of a purchase receipt
+    r.add(QStringLiteral("TF_Spxs_Import"), [] { return new TF_Spxs_Import; });
+    r.add(QStringLiteral("TF_Spxs_Cgd_Import"), [] { return new TF_Spxs_Cgd_Import; });
 }

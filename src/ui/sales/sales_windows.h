@@ -5,5 +5,6 @@
 
 // Registers the windows of sales with the window registry under their class names: the
 // sales document TF_Spxs with its shortfall dialog and customer card, the goods picker, the
-// quantity dialog with its search by document number, and the line modify dialog.
+// quantity dialog with its search by document number, the line modify dialog, and the
+// Excel import of sale lines and the copy of a purchase receipt into the sale.
 void registerSalesWindows();

@@ -50,6 +50,11 @@ GridColumn GridColumn::dateTime(const QString& field, const QString& caption, in
     return {field, caption, ColumnKind::DateTime, fmt::DateTime, width};
 }
 
+GridColumn GridColumn::image(const QString& field, const QString& caption, int width)
+{
+    return {field, caption, ColumnKind::Image, {}, width};
+}
+
 FooterCell FooterCell::sum(const QString& field, const QString& format)
 {
     FooterCell c;
@@ -254,6 +259,7 @@ public:
         case ColumnKind::Number:
             return formatNumberValue(v, col->format);
         case ColumnKind::Check:
+        case ColumnKind::Image:
             return {};
         case ColumnKind::Date:
         case ColumnKind::DateTime:
@@ -289,7 +295,7 @@ public:
         case Qt::TextAlignmentRole:
             if (col && col->kind == ColumnKind::Number)
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-            if (col && col->kind == ColumnKind::Check)
+            if (col && (col->kind == ColumnKind::Check || col->kind == ColumnKind::Image))
                 return QVariant::fromValue(Qt::AlignCenter);
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         default:
@@ -597,6 +603,20 @@ void TFGrid::setCellStyle(CellStyle style)
 {
     proxy_->cellStyle = std::move(style);
     view_->viewport()->update();
+}
+
+void TFGrid::setRowNumbers(bool on)
+{
+    QHeaderView* indicator = view_->verticalHeader();
+    indicator->setVisible(on);
+    indicator->setFixedWidth(40);
+    indicator->setDefaultAlignment(Qt::AlignCenter);
+}
+
+void TFGrid::setCurrentColumnTitleRed(bool on)
+{
+    header_->setHighlightSections(on);
+    header_->setStyleSheet(on ? QStringLiteral("QHeaderView::section:checked { color: red; }") : QString());
 }
 
 void TFGrid::setModel(QAbstractItemModel* model)

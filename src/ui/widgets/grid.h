@@ -47,7 +47,8 @@ class GridProxyModel;
 class GridFooter;
 class BandedHeader;
 
-enum class ColumnKind { Text, Number, Check, Date, DateTime };
+// Image: no text; the picture comes from the cell style (Qt::DecorationRole).
+enum class ColumnKind { Text, Number, Check, Date, DateTime, Image };
 
 struct GridColumn {
     QString field;
@@ -65,6 +66,7 @@ struct GridColumn {
     static GridColumn check(const QString& field, const QString& caption, int width = 0);
     static GridColumn date(const QString& field, const QString& caption, int width = 0);
     static GridColumn dateTime(const QString& field, const QString& caption, int width = 0);
+    static GridColumn image(const QString& field, const QString& caption, int width = 0);
 };
 
 // A caption over several adjacent columns (two-level header).
@@ -158,6 +160,10 @@ public:
     // Qt::FontRole, Qt::DecorationRole); return an invalid QVariant for the default.
     using CellStyle = std::function<QVariant(int row, const QString& field, int role)>;
     void setCellStyle(CellStyle style);
+    // The row indicator beside the rows, showing each shown row's number from 1.
+    void setRowNumbers(bool on);
+    // The title of the column holding the focused cell is drawn in red.
+    void setCurrentColumnTitleRed(bool on);
 
     void setModel(QAbstractItemModel* model);
     QAbstractItemModel* model() const { return model_; }

@@ -2,6 +2,8 @@
 #include "logic/core/appstate.h"
 #include "logic/core/lookups.h"
 #include "logic/masterdata/import_engine.h"
+#include "logic/purchasing/purchase_import.h"
+#include "logic/sales/sale_import.h"
 #include "logic/base/workbook.h"
 #include "testdb.h"
 #include "xlswrite.h"
@@ -408,12 +410,17 @@ TEST_F(ImportEngineTest, TemplatesCarryTheCaptionsOfTheImports)
             EXPECT_FALSE(getImportFieldId(db(), caption, table).isEmpty()) << caption.toStdString();
         EXPECT_EQ(sh.columnCount(), count("jxc_import", "i_tablename=?", {table}));
     }
-    for (const char* name : {"采购进货单模板", "商品销售单模板"}) {
+    // The document templates hold each cell where their import reads it.
+    const std::pair<const char*, DocImportCells> documents[] = {{"采购进货单模板", purchaseImportKind().cells},
+                                                                {"商品销售单模板", saleImportKind().cells}};
+    for (const auto& [name, cells] : documents) {
+        SCOPED_TRACE(name);
         const WorkbookSheet sh = readImportSheet(QDir(TF_TEMPLATE_DIR).filePath(QString::fromUtf8(name) + ".xlsx"));
-        ASSERT_EQ(sh.columnCount(), 7) << name;
-        EXPECT_EQ(sh.captions[0], "商品编号");
-        EXPECT_EQ(sh.captions[5], "单价");
-        EXPECT_EQ(sh.captions[6], "数量");
+        ASSERT_EQ(sh.columnCount(), cells.quantity + 1);
+        EXPECT_EQ(sh.captions[cells.code], "商品编号");
+        EXPECT_EQ(sh.captions[cells.name], "商品名称");
+        EXPECT_EQ(sh.captions[cells.price], "单价");
+        EXPECT_EQ(sh.captions[cells.quantity], "数量");
     }
 }
 

@@ -705,18 +705,16 @@ TEST_F(SaleWindowTest, LaterWindowsOpenWithTheHandOffUnderTheirRights)
     EXPECT_EQ(ui->unexpected(), 0);
 }
 
-TEST_F(SaleWindowTest, ImportsAddLinesThroughTheHiddenMenuOnceRegistered)
+TEST_F(SaleWindowTest, ImportsAddLinesThroughTheHiddenMenu)
 {
     TF_Spxs* w = openSale();
     Q_EMIT w->inOutMenu()->aboutToShow();
-    EXPECT_FALSE(child<QAction>(w->inOutMenu(), "btnImport")->isEnabled());
-    EXPECT_FALSE(child<QAction>(w->inOutMenu(), "btnJhd")->isEnabled());
+    EXPECT_TRUE(child<QAction>(w->inOutMenu(), "btnImport")->isEnabled());
+    EXPECT_TRUE(child<QAction>(w->inOutMenu(), "btnJhd")->isEnabled());
     EXPECT_TRUE(child<QAction>(w->inOutMenu(), "btnExport")->isEnabled());
     // An import writes its lines under the sale's number; the totals follow when it closes.
     for (const char* cls : {"TF_Spxs_Import", "TF_Spxs_Cgd_Import"})
         WindowRegistry::instance().add(cls, [] { return new QDialog; });
-    Q_EMIT w->inOutMenu()->aboutToShow();
-    EXPECT_TRUE(child<QAction>(w->inOutMenu(), "btnImport")->isEnabled());
     ui->onDialog([&](QDialog*) {
         saleLine(w->number(), G1, Money(15), Money(2));
         return QDialog::Accepted;
