@@ -5,6 +5,7 @@
 #include "ui/masterdata/masterdata_windows.h"
 #include "ui/purchasing/purchasing_windows.h"
 #include "ui/sales/sales_windows.h"
+#include "ui/stock/stock_windows.h"
 
 void registerAllWindows()
 {
@@ -13,4 +14,5 @@ void registerAllWindows()
     registerAdminWindows();
     registerPurchasingWindows();
     registerSalesWindows();
+    registerStockWindows();
 }

@@ -72,6 +72,9 @@ struct GoodsPickerSpec {
     // Radio buttons over the recent page choosing what it lists ("最近进货商品",
     // "最近销售商品"); none: the page is its grid alone. The first is selected at each showing.
     QList<QPair<QString, QString>> recentChoices;   // object name, caption
+    // The stock documents' pickers list, keep and empty only the current operator's picks,
+    // in the order they were picked; picks left from an earlier run show as already chosen.
+    bool operatorPicks = false;
 };
 
 class GoodsPicker : public TFDialog {
@@ -141,6 +144,8 @@ private:
     void applySearch();
     bool handleKey(QKeyEvent* event);
     void closeQueries();
+    // Empties the pick list as the kind keeps it (every row, or the operator's).
+    void emptyPickList();
 
     GoodsPickerSpec spec_;
     QString classSn_;
