@@ -1,23 +1,23 @@
-// Posting a 20-line purchase receipt and a 20-line sale into a shop of a year's
-// trade (50,000 goods, 5 warehouses, 200,000 ledger rows), beside the floor: the
-// same reads and writes made directly with prepared SQLite statements in one
-// transaction. Each is measured durable (synchronous=full, as the program runs)
-// and without syncing (the statements' own cost). The ratios are printed last.
+// Posting a 20-line purchase receipt and a 20-line sale into the big shop (bigshop.h:
+// 50,000 goods, 1,000,000 ledger rows), interleaved with the floor: the same reads and
+// writes made directly with prepared SQLite statements in one transaction. Each is
+// measured durable (synchronous=full, as the program runs) and without syncing (the
+// statements' own cost); medians and ratios are printed.
 //
-//   build-x/bench/bench_postings [--benchmark_filter=...]
+//   build/bench/bench_postings [--iterations N]
+
+#include "bigshop.h"
+#include "interleave.h"
 
 #include "logic/core/appstate.h"
 #include "logic/base/clock.h"
 #include "logic/core/database.h"
-#include "logic/core/schema.h"
 #include "logic/purchasing/purchase_posting.h"
 #include "logic/sales/sale_posting.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cmath>
@@ -30,16 +30,9 @@
 
 namespace {
 
-constexpr int GoodsCount = 50000;
-constexpr int WarehouseCount = 5;
-constexpr int SupplierCount = 200;
-constexpr int CustomerCount = 1000;
-constexpr int HandlerCount = 10;
-constexpr int HistoryDocuments = 5000;   // of each kind: 5,000 receipts and 5,000 sales
-constexpr int LinesPerDocument = 20;     // 2 x 5,000 x 20 = 200,000 ledger rows
-constexpr int Iterations = 200;
+constexpr int LinesPerDocument = bigshop::LinesPerDocument;
 
-const QDate PostingDay(2026, 3, 15);
+const QDate PostingDay = bigshop::today();
 
 // ---------------------------------------------------------------------------
 // A thin wrapper over the SQLite C API for the fixture and the floor.
@@ -111,17 +104,13 @@ void exec(sqlite3* db, const char* sql)
     }
 }
 
-std::string code(int base, int i)
-{
-    return std::to_string(base + i);
-}
 std::string goodsSn(int i)
 {
-    return code(10000000, i);
+    return bigshop::goodsSn(i).toStdString();
 }
 std::string warehouseSn(int i)
 {
-    return code(100001, i);
+    return bigshop::warehouseSn(i).toStdString();
 }
 double presetPrice(int g)
 {
@@ -131,146 +120,6 @@ double salePrice(int g)
 {
     return presetPrice(g) * 1.5;
 }
-std::string text(const QString& s)
-{
-    return s.toStdString();
-}
-
-// ---------------------------------------------------------------------------
-// The shop: made once, copied for every benchmark.
-
-QString templatePath()
-{
-    static QTemporaryDir holder;
-    static const QString path = [] {
-        const QString p = QDir(holder.path()).filePath(QStringLiteral("shop.db"));
-        {
-            Database db(QStringLiteral("bench_template"));
-            db.open(p, Database::OpenMode::CreateIfMissing);
-            schema::recreateAllTables(db);
-            db.close();
-        }
-        sqlite3* raw = nullptr;
-        sqlite3_open(p.toUtf8().constData(), &raw);
-        exec(raw, "pragma synchronous=off");
-        exec(raw, "begin");
-        std::mt19937 rng(7);
-
-        for (int w = 1; w < WarehouseCount; ++w) {
-            Stmt s(raw, "insert into jxc_ckxx (ck_sn,ck_name,ck_default,ck_pos) values (?,?,0,0)");
-            s.text(1, warehouseSn(w)).text(2, "仓库" + std::to_string(w)).run();
-        }
-        {
-            Stmt s(raw, "insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_lwje,ghs_default,ghs_pl,ghs_forbid,ghs_lwje2) "
-                        "values (?,?,?,0,0,0,0,0)");
-            for (int i = 1; i <= SupplierCount; ++i)
-                s.text(1, code(100001, i)).text(2, "供货商" + std::to_string(i)).text(3, "GHS").run();
-            Stmt c(raw, "insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_lwje,kh_default,kh_pl,kh_forbid) "
-                        "values (?,?,?,0,0,0,0)");
-            for (int i = 1; i <= CustomerCount; ++i)
-                c.text(1, code(100001, i)).text(2, "客户" + std::to_string(i)).text(3, "KH").run();
-            Stmt u(raw, "insert into jxc_user (u_sn,u_name,u_cgpl,u_xspl,u_cg,u_xs,u_kc) values (?,?,0,0,-1,-1,-1)");
-            for (int i = 1; i <= HandlerCount; ++i)
-                u.text(1, code(100001, i)).text(2, "经办人" + std::to_string(i)).run();
-        }
-        {
-            Stmt g(raw, "insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,color_name,g_jj,g_sj,g_kc,g_pjjj,"
-                        "g_scjj,g_cgpl,g_xspl,g_jy,g_sptm,gc_cid) values (?,?,?,'张','演员','导演',?,?,?,?,?,0,0,0,?,1)");
-            Stmt k(raw, "insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (?,?,0,?,?)");
-            for (int i = 0; i < GoodsCount; ++i) {
-                const double q1 = 10 + i % 20, q2 = 5 + i % 7;
-                g.text(1, goodsSn(i)).text(2, "影碟" + std::to_string(i)).text(3, "YD" + std::to_string(i));
-                g.real(4, presetPrice(i)).real(5, salePrice(i)).real(6, q1 + q2).real(7, presetPrice(i));
-                g.real(8, presetPrice(i)).text(9, "69" + std::to_string(10000000000LL + i)).run();
-                k.real(1, q1).real(2, presetPrice(i)).text(3, goodsSn(i)).text(4, warehouseSn(i % WarehouseCount)).run();
-                k.real(1, q2).real(2, presetPrice(i)).text(3, goodsSn(i))
-                    .text(4, warehouseSn((i + 2) % WarehouseCount)).run();
-            }
-        }
-        // A year of receipts and sales before the posting day, with their lines,
-        // ledger rows, movement by day, journal rows, day and month totals.
-        {
-            Stmt jhd(raw, "insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,j_note,a_name,j_sn2,"
-                          "j_yhje,j_th,j_qk) values (?,?,?,?,?,?,?,'','admin','',0,0,0)");
-            Stmt jhsp(raw, "insert into jxc_jhsp (j_sn,g_sn,jh_dj,jh_sl,jh_zje,a_name) values (?,?,?,?,?,'admin')");
-            Stmt xsd(raw, "insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,"
-                          "gl_djh2,ls_yhje,ls_th,ls_qk,ls_ckrq,ls_lr) values (?,?,?,?,?,?,?,'','admin','',0,0,0,'',0)");
-            Stmt xssp(raw, "insert into jxc_lsxssp (gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name) "
-                           "values (?,?,?,?,?,1,?,'admin')");
-            Stmt gl(raw, "insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,g_jm,dw_name,gl_dj,gl_sl,"
-                         "gl_zje,gl_lr,u_name,a_name,ck_sn,ck_name,ghs_sn,ghs_name,gg_name,color_name,gl_sysl,"
-                         "gl_fdmc,gl_dqkc) values (?,?,?,?,'影碟','YD','张',?,?,?,0,'经办人1','admin',?,'仓库',?,"
-                         "'往来单位','演员','导演',?,'',0)");
-            Stmt bd(raw, "insert into jxc_tempspbd (t_rq,g_sn,g_name,t_cg,t_ct,t_cj,t_xs,t_xt,t_xj,a_name) "
-                         "values (?,?,'影碟',?,0,0,?,0,0,'admin')");
-            Stmt xj(raw, "insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,"
-                         "xj_note,a_name) values (?,?,?,?,'经办人1','往来单位',?,'仓库','现金','','admin')");
-            std::map<std::string, int> perDay;
-            for (int d = 0; d < 2 * HistoryDocuments; ++d) {
-                const bool sale = d % 2 == 1;
-                const QDate day = PostingDay.addDays(-1 - (d / 2) % 365);
-                const std::string date = text(day.toString(QStringLiteral("yyyy-MM-dd")));
-                const std::string prefix = (sale ? "XS" : "CJ") + text(day.toString(QStringLiteral("yyMMdd")));
-                const int n = ++perDay[prefix];
-                char counter[16];
-                std::snprintf(counter, sizeof counter, "%06d", 10000 + n);
-                const std::string number = prefix + counter;
-                const std::string partner = code(100001, int(rng() % (sale ? CustomerCount : SupplierCount)));
-                const std::string wh = warehouseSn(int(rng() % WarehouseCount));
-                double total = 0;
-                for (int l = 0; l < LinesPerDocument; ++l) {
-                    const int g = int(rng() % GoodsCount);
-                    const double qty = 1 + rng() % 5;
-                    const double price = sale ? salePrice(g) : presetPrice(g);
-                    total += qty * price;
-                    Stmt& lines = sale ? xssp : jhsp;
-                    lines.text(1, number).text(2, goodsSn(g)).real(3, price).real(4, qty).real(5, qty * price);
-                    if (sale)
-                        lines.real(6, qty * price);
-                    lines.run();
-                    gl.text(1, sale ? "xs" : "cj").text(2, number).text(3, date).text(4, goodsSn(g));
-                    gl.real(5, price).real(6, qty).real(7, qty * price).text(8, wh).text(9, partner).real(10, qty).run();
-                    bd.text(1, date).text(2, goodsSn(g)).real(3, sale ? 0 : qty).real(4, sale ? qty : 0).run();
-                }
-                Stmt& head = sale ? xsd : jhd;
-                head.text(1, number).text(2, partner).text(3, wh).text(4, date).real(5, total).real(6, total);
-                head.text(7, code(100001, int(rng() % HandlerCount))).run();
-                xj.text(1, date).text(2, number).text(3, sale ? "商品销售" : "采购进货").real(4, sale ? total : -total);
-                xj.text(5, partner).run();
-            }
-            exec(raw, "insert into jxc_tempyyfx (yy_rq,yy_cgsl,yy_cgje,yy_xssl,yy_xsje,yy_xscb,yy_xslr,a_name) "
-                      "select gl_kdrq,0,0,0,0,0,0,'admin' from jxc_goodslist group by gl_kdrq");
-            for (int m = 0; m <= 12; ++m) {
-                const std::string month = text(PostingDay.addMonths(-m).toString(QStringLiteral("yyyy-MM")));
-                Stmt s(raw, "insert into jxc_kcjs (js_rq,js_sl,js_zje,ck_sn,js_xssl,js_xsje,js_cgsl,js_cgje,js_xslr,"
-                            "js_xscb) select ?,0,0,ck_sn,0,0,0,0,0,0 from jxc_ckxx");
-                s.text(1, month).run();
-            }
-        }
-        exec(raw, "commit");
-        exec(raw, "analyze");
-        exec(raw, "pragma journal_mode=delete");
-        sqlite3_close(raw);
-        return p;
-    }();
-    return path;
-}
-
-// A fresh copy of the shop for one benchmark.
-class ShopCopy {
-public:
-    ShopCopy()
-    {
-        path_ = QDir(dir_.path()).filePath(QStringLiteral("jxc.db"));
-        if (!QFile::copy(templatePath(), path_))
-            throw std::runtime_error("cannot copy the shop");
-    }
-    QString path() const { return path_; }
-
-private:
-    QTemporaryDir dir_;
-    QString path_;
-};
 
 // ---------------------------------------------------------------------------
 // The documents posted: lines stored before the timed loop, as the windows store
@@ -299,11 +148,14 @@ std::vector<BenchDocument> makeDocuments(bool sale, int count)
         char counter[16];
         std::snprintf(counter, sizeof counter, "%06d", 10001 + i);
         d.number = std::string(sale ? "XS" : "CJ") + "260315" + counter;
-        d.partner = code(100001, int(rng() % (sale ? CustomerCount : SupplierCount)));
-        d.warehouse = warehouseSn(int(rng() % WarehouseCount));
-        d.handler = code(100001, int(rng() % HandlerCount));
+        const bigshop::Shape shape = bigshop::big();
+        d.partner = (sale ? bigshop::customerSn(int(rng() % unsigned(shape.customers)))
+                          : bigshop::supplierSn(int(rng() % unsigned(shape.suppliers))))
+                        .toStdString();
+        d.warehouse = warehouseSn(int(rng() % unsigned(shape.warehouses)));
+        d.handler = bigshop::handlerSn(int(rng() % unsigned(shape.handlers))).toStdString();
         for (int l = 0; l < LinesPerDocument; ++l) {
-            const int g = int(rng() % GoodsCount);
+            const int g = int(rng() % unsigned(shape.goods));
             BenchLine line{g, sale ? salePrice(g) : presetPrice(g) + (rng() % 3), double(1 + rng() % 10)};
             d.total += line.price * line.quantity;
             d.lines.push_back(line);
@@ -334,52 +186,40 @@ void storeLines(sqlite3* raw, bool sale, const std::vector<BenchDocument>& docs)
 // ---------------------------------------------------------------------------
 // The postings as the program runs them.
 
-void postingBenchmark(benchmark::State& state, bool sale, bool durable)
+// Posts one document as the program does.
+void post(Database& db, bool sale, const BenchDocument& d)
 {
-    ShopCopy shop;
-    Database db(QStringLiteral("bench_posting"));
-    db.open(shop.path());
-    if (!durable)
-        db.execSql(QStringLiteral("pragma synchronous=off"));
-    const std::vector<BenchDocument> docs = makeDocuments(sale, int(state.max_iterations));
-    storeLines(db.handle(), sale, docs);
-
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const BenchDocument& d = docs[i++];
-        if (sale) {
-            Sale s;
-            s.number = QString::fromStdString(d.number);
-            s.customerSn = QString::fromStdString(d.partner);
-            s.warehouseSn = QString::fromStdString(d.warehouse);
-            s.handlerSn = QString::fromStdString(d.handler);
-            s.date = PostingDay;
-            s.receivable = Money::fromDouble(d.total);
-            s.received = s.receivable;
-            s.handlerName = QStringLiteral("经办人");
-            s.customerName = QStringLiteral("客户");
-            s.warehouseName = QStringLiteral("仓库");
-            s.accountName = QStringLiteral("现金");
-            s.operatorName = QStringLiteral("admin");
-            benchmark::DoNotOptimize(postSale(db, s));
-        } else {
-            PurchaseReceipt r;
-            r.number = QString::fromStdString(d.number);
-            r.supplierSn = QString::fromStdString(d.partner);
-            r.warehouseSn = QString::fromStdString(d.warehouse);
-            r.handlerSn = QString::fromStdString(d.handler);
-            r.date = PostingDay;
-            r.payable = Money::fromDouble(d.total);
-            r.paid = r.payable;
-            r.handlerName = QStringLiteral("经办人");
-            r.supplierName = QStringLiteral("供货商");
-            r.warehouseName = QStringLiteral("仓库");
-            r.accountName = QStringLiteral("现金");
-            r.operatorName = QStringLiteral("admin");
-            benchmark::DoNotOptimize(postPurchaseReceipt(db, r));
-        }
+    if (sale) {
+        Sale s;
+        s.number = QString::fromStdString(d.number);
+        s.customerSn = QString::fromStdString(d.partner);
+        s.warehouseSn = QString::fromStdString(d.warehouse);
+        s.handlerSn = QString::fromStdString(d.handler);
+        s.date = PostingDay;
+        s.receivable = Money::fromDouble(d.total);
+        s.received = s.receivable;
+        s.handlerName = QStringLiteral("经办人");
+        s.customerName = QStringLiteral("客户");
+        s.warehouseName = QStringLiteral("仓库");
+        s.accountName = QStringLiteral("现金");
+        s.operatorName = QStringLiteral("admin");
+        postSale(db, s);
+    } else {
+        PurchaseReceipt r;
+        r.number = QString::fromStdString(d.number);
+        r.supplierSn = QString::fromStdString(d.partner);
+        r.warehouseSn = QString::fromStdString(d.warehouse);
+        r.handlerSn = QString::fromStdString(d.handler);
+        r.date = PostingDay;
+        r.payable = Money::fromDouble(d.total);
+        r.paid = r.payable;
+        r.handlerName = QStringLiteral("经办人");
+        r.supplierName = QStringLiteral("供货商");
+        r.warehouseName = QStringLiteral("仓库");
+        r.accountName = QStringLiteral("现金");
+        r.operatorName = QStringLiteral("admin");
+        postPurchaseReceipt(db, r);
     }
-    db.close();
 }
 
 // ---------------------------------------------------------------------------
@@ -598,43 +438,6 @@ void floorSale(FloorStatements& f, const BenchDocument& d)
     f.commit.run();
 }
 
-void floorBenchmark(benchmark::State& state, bool sale, bool durable)
-{
-    ShopCopy shop;
-    sqlite3* raw = nullptr;
-    sqlite3_open(shop.path().toUtf8().constData(), &raw);
-    sqlite3_busy_timeout(raw, 5000);
-    exec(raw, "pragma journal_mode=wal");
-    exec(raw, durable ? "pragma synchronous=full" : "pragma synchronous=off");
-    const std::vector<BenchDocument> docs = makeDocuments(sale, int(state.max_iterations));
-    storeLines(raw, sale, docs);
-    {
-        FloorStatements f(raw);
-        std::size_t i = 0;
-        for (auto _ : state) {
-            if (sale)
-                floorSale(f, docs[i++]);
-            else
-                floorReceipt(f, docs[i++]);
-        }
-    }
-    sqlite3_close(raw);
-}
-
-// ---------------------------------------------------------------------------
-// Keeps each run's mean time so the ratios can be printed at the end.
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -642,44 +445,61 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     Clock::setFixed(QDateTime(PostingDay, QTime(10, 30, 0)));
     CurrentOperatorName = QStringLiteral("admin");
-    benchmark::Initialize(&argc, argv);
+    int iterations = 200;
+    const QStringList args = QCoreApplication::arguments();
+    const int at = args.indexOf(QStringLiteral("--iterations"));
+    if (at > 0 && at + 1 < args.size())
+        iterations = args.at(at + 1).toInt();
+    const QString shop = bigshop::database(bigshop::big(), bigshop::cacheDir());
 
-    struct Kind {
-        const char* name;
-        bool sale;
+    struct Result {
+        std::string name;
+        double posting = 0;
+        double floor = 0;
     };
-    const Kind kinds[] = {{"receipt", false}, {"sale", true}};
-    const char* modes[] = {"durable", "nosync"};
-    for (const Kind& k : kinds) {
-        for (const char* mode : modes) {
-            const bool durable = std::string(mode) == "durable";
-            const bool sale = k.sale;
-            benchmark::RegisterBenchmark((std::string(k.name) + "/posting/" + mode).c_str(),
-                                         [=](benchmark::State& s) { postingBenchmark(s, sale, durable); })
-                ->Iterations(Iterations)
-                ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark((std::string(k.name) + "/floor/" + mode).c_str(),
-                                         [=](benchmark::State& s) { floorBenchmark(s, sale, durable); })
-                ->Iterations(Iterations)
-                ->Unit(benchmark::kMicrosecond);
-        }
-    }
-    templatePath();   // build the shop before the first measurement
+    std::vector<Result> results;
+    for (const bool sale : {false, true}) {
+        for (const bool durable : {true, false}) {
+            // The posting and its floor each on a copy of the shop, in turns.
+            bigshop::ProgramCopy postingCopy(shop);
+            bigshop::ProgramCopy floorCopy(shop);
+            Database db(QStringLiteral("bench_posting"));
+            db.open(postingCopy.databasePath());
+            if (!durable)
+                db.execSql(QStringLiteral("pragma synchronous=off"));
+            sqlite3* raw = nullptr;
+            sqlite3_open(floorCopy.databasePath().toUtf8().constData(), &raw);
+            sqlite3_busy_timeout(raw, 5000);
+            exec(raw, "pragma journal_mode=wal");
+            exec(raw, durable ? "pragma synchronous=full" : "pragma synchronous=off");
 
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nposting / floor (mean time per document):\n");
-    for (const Kind& k : kinds) {
-        for (const char* mode : modes) {
-            const std::string base = std::string(k.name) + "/";
-            const std::string suffix = std::string("/") + mode + "/iterations:" + std::to_string(Iterations);
-            const auto p = reporter.times.find(base + "posting" + suffix);
-            const auto f = reporter.times.find(base + "floor" + suffix);
-            if (p != reporter.times.end() && f != reporter.times.end() && f->second > 0)
-                std::printf("  %-8s %-8s %10.1f us / %10.1f us = %.2f\n", k.name, mode, p->second, f->second,
-                            p->second / f->second);
+            const std::vector<BenchDocument> docs = makeDocuments(sale, iterations + 2);
+            storeLines(db.handle(), sale, docs);
+            storeLines(raw, sale, docs);
+            {
+                FloorStatements f(raw);
+                size_t postingNext = 0;
+                size_t floorNext = 0;
+                Interleaved t;
+                t.add("posting", [&](Stopwatch&) { post(db, sale, docs[postingNext++]); });
+                t.add("floor", [&](Stopwatch&) {
+                    const BenchDocument& d = docs[floorNext++];
+                    if (sale)
+                        floorSale(f, d);
+                    else
+                        floorReceipt(f, d);
+                });
+                t.run(iterations, 2);
+                results.push_back({std::string(sale ? "sale" : "receipt") + (durable ? " durable" : " nosync"),
+                                   t.median("posting"), t.median("floor")});
+            }
+            sqlite3_close(raw);
+            db.close();
         }
     }
-    benchmark::Shutdown();
+    std::printf("\nA 20-line document posted into the big shop, medians of %d interleaved runs:\n", iterations);
+    std::printf("  %-18s %12s %12s %8s\n", "", "posting ms", "floor ms", "ratio");
+    for (const Result& r : results)
+        std::printf("  %-18s %12.3f %12.3f %8.2f\n", r.name.c_str(), r.posting, r.floor, r.posting / r.floor);
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "app/registerwindows.h"
 
+#include "ui/accounts/accounts_windows.h"
 #include "ui/admin/admin_windows.h"
 #include "ui/shell/corewindows.h"
 #include "ui/masterdata/masterdata_windows.h"
+#include "ui/pos/pos_windows.h"
 #include "ui/purchasing/purchasing_windows.h"
 #include "ui/sales/sales_windows.h"
 #include "ui/stock/stock_windows.h"
@@ -14,5 +16,7 @@ void registerAllWindows()
     registerAdminWindows();
     registerPurchasingWindows();
     registerSalesWindows();
+    registerAccountsWindows();
+    registerPosWindows();
     registerStockWindows();
 }

@@ -43,15 +43,7 @@ protected:
     static Money m(const char* text) { return Money::parse(QString::fromUtf8(text)).value(); }
 
     // The text of the label or box of that name.
-    static QString text(QObject* w, const QString& name)
-    {
-        if (auto* l = w->findChild<QLabel*>(name))
-            return l->text();
-        if (auto* e = w->findChild<QLineEdit*>(name))
-            return e->text();
-        ADD_FAILURE() << name.toStdString();
-        return {};
-    }
+    static QString text(QObject* w, const QString& name) { return shownText(w, name); }
     static void key(QWidget* w, Qt::Key k) { QTest::keyClick(w, k); }
 
     // The document window, shown (its activation has run).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QObject>
 #include <gtest/gtest.h>
@@ -29,4 +30,15 @@ inline void type(QObject* w, const QString& name, const QString& text)
         e->setText(text);
         Q_EMIT e->textEdited(text);
     }
+}
+
+// The text a label or an entry box of that name shows; a missing one fails the test.
+inline QString shownText(QObject* w, const QString& name)
+{
+    if (auto* l = w->findChild<QLabel*>(name))
+        return l->text();
+    if (auto* e = w->findChild<QLineEdit*>(name))
+        return e->text();
+    ADD_FAILURE() << name.toStdString();
+    return {};
 }

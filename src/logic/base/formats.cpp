@@ -43,3 +43,17 @@ QString formatDocumentAmount(Money amount)
     const QString digits = groupedDigits(shown.abs(), 2);
     return shown.isNegative() ? QString(yuan + QLatin1Char('-') + digits) : QString(yuan + digits);
 }
+
+QDateTime parseStoredDateTime(const QString& stored)
+{
+    const QString text = stored.trimmed();
+    if (text.isEmpty())
+        return {};
+    for (const QString& f : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd H:mm:ss"),
+                             QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-dd")}) {
+        const QDateTime d = QDateTime::fromString(text, f);
+        if (d.isValid())
+            return d;
+    }
+    return QDateTime::fromString(text, Qt::ISODate);
+}

@@ -2,6 +2,7 @@
 
 #include "logic/base/money.h"
 
+#include <QDateTime>
 #include <QString>
 
 // The two amount display formats: thousands separators and two decimals (halves
@@ -16,3 +17,8 @@ QString formatDocumentAmount(Money amount);
 
 // ",0.00": 1,234.50 and -1,234.50 (no currency sign).
 QString formatGrouped(Money amount, int decimals = 2);
+
+// A stored date-time text ("yyyy-MM-dd HH:mm:ss", also with a one-digit hour, without
+// seconds, or a date alone at midnight); an invalid QDateTime for an empty text or one
+// that is no date.
+QDateTime parseStoredDateTime(const QString& text);

@@ -187,6 +187,22 @@ std::optional<Money> Money::checkedProduct(Money a, Money b)
     return a * b;
 }
 
+std::optional<Money> Money::checkedProduct(Money a, Money b, Money c)
+{
+    // a x b in ten-thousandths squared always fits 128 bits; times c it may not, and
+    // then the result is far beyond an amount anyway.
+    const __int128 ab = __int128(a.raw_) * b.raw_;
+    const __int128 cAbs = c.raw_ < 0 ? -__int128(c.raw_) : __int128(c.raw_);
+    const __int128 abAbs = ab < 0 ? -ab : ab;
+    constexpr __int128 max128 = (~__int128(0)) & ~(__int128(1) << 127);
+    if (cAbs != 0 && abAbs > max128 / cAbs)
+        return std::nullopt;
+    const __int128 exact = ab * c.raw_ / (__int128(Scale) * Scale);
+    if (exact >= INT64_MAX || exact <= -INT64_MAX)
+        return std::nullopt;
+    return fromRaw(divRound(ab * c.raw_, __int128(Scale) * Scale));
+}
+
 Money operator/(Money a, Money b)
 {
     Q_ASSERT(b.raw_ != 0);

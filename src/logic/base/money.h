@@ -72,6 +72,10 @@ public:
     // The product when it fits an amount (about ±922 trillion), nullopt otherwise: for
     // products of two typed numbers, which must never be written wrapped round.
     static std::optional<Money> checkedProduct(Money a, Money b);
+    // The exact product of three factors rounded once to the nearest ten-thousandth (so
+    // quantity x price x rate is the same whichever two are multiplied first), nullopt
+    // when it does not fit an amount.
+    static std::optional<Money> checkedProduct(Money a, Money b, Money c);
     Money& operator*=(Money o) { return *this = *this * o; }
 
     friend constexpr bool operator==(Money a, Money b) = default;

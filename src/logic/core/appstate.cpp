@@ -46,6 +46,8 @@ QString HandoffPayKind;
 QString HandoffText;
 QString HandoffPartnerKind;
 
+QString SupervisorName;
+
 QString BalancePayable;
 QString BalancePaid;
 QString BalanceOutstanding;
@@ -64,7 +66,7 @@ void resetApplicationState()
                        &OptPosKeepTodayHolds, &BackupAuto, &BackupOnExit,
                        &HandoffCaller, &HandoffKey, &HandoffGoods, &HandoffMode, &HandoffMode2, &HandoffCustomer,
                        &HandoffDocKind, &HandoffWarehouse, &HandoffPayKind, &HandoffText, &HandoffPartnerKind,
-                       &BalancePayable, &BalancePaid, &BalanceOutstanding})
+                       &SupervisorName, &BalancePayable, &BalancePaid, &BalanceOutstanding})
         v->clear();
     BackupHours = 0;
     CloseAllowed = false;

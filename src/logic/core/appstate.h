@@ -59,6 +59,11 @@ extern QString HandoffPayKind;      // the shortfall choice ("1", "qk", "yh", "y
 extern QString HandoffText;         // a free value (source document, line id, ...)
 extern QString HandoffPartnerKind;  // "kh" or "ghs", or a partner or salesman name
 
+// --- Till --------------------------------------------------------------------
+// The a_name of the operator whose name and password the till's supervisor check
+// accepted; the till clears it before and after the windows that need a supervisor.
+extern QString SupervisorName;
+
 // --- Partner balance of the last balance load (books.h) ---------------------
 extern QString BalancePayable;      // total payable of the partner's documents
 extern QString BalancePaid;         // total paid or received

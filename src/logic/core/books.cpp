@@ -23,7 +23,8 @@ void ensureMonthlyStockSnapshot(Database& db, const QString& month)
     if (recordExists(db, QStringLiteral("jxc_kcjs"), QStringLiteral("js_rq"), QStringLiteral("where js_rq=?"),
                      {month}))
         return;
-    Transaction tx(db);
+    // Whole on its own; inside a posting, one step of the posting's transaction.
+    Transaction tx(db, Transaction::Mode::Join);
     db.execSql(QStringLiteral("insert into jxc_kcjs (js_rq,js_sl,js_zje,ck_sn,js_xssl,js_xsje,js_cgsl,js_cgje,"
                               "js_xslr,js_xscb) select ?,0,0,ck_sn,0,0,0,0,0,0 from jxc_ckxx"),
                {month});
@@ -68,7 +69,7 @@ void updateBankBalance(Database& db, const QString& accountName, Money amount, c
         change = amount;
     else
         return;
-    Transaction tx(db);
+    Transaction tx(db, Transaction::Mode::Join);
     const QList<QVariantMap> rows =
         db.selectRows(QStringLiteral("select id,yh_zje from jxc_yhzh where yh_name=?"), {accountName});
     for (const QVariantMap& row : rows) {

@@ -1,5 +1,6 @@
 #include "logic/core/database.h"
 
+#include "logic/base/gridfilter.h"
 #include "logic/base/money.h"
 
 #include <QFileInfo>
@@ -14,6 +15,146 @@ DbError::DbError(const QString& message, const QString& statement, const QString
     , driverText_(driverText)
 {
 }
+
+// --- SQL functions every connection has --------------------------------------------
+//
+// The grid's filter rules (logic/base/gridfilter.h) as SQL functions, so a filter run in
+// the database matches exactly the rows the in-memory match would: case ignored by Qt's
+// rules (not only ASCII, as LIKE would), the typed text taken literally, numbers compared
+// as the text Qt shows for them. tf_money() reads a value as Money does, for exact sums.
+
+namespace {
+
+// A value as the text the in-memory match compares; false for NULL.
+bool valueText(sqlite3_value* v, QString& buffer, QStringView& out)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_INTEGER:
+        buffer = QString::number(sqlite3_value_int64(v));
+        out = buffer;
+        return true;
+    case SQLITE_FLOAT:
+        buffer = filterText(QVariant(sqlite3_value_double(v)));
+        out = buffer;
+        return true;
+    case SQLITE_BLOB:
+        buffer = QString::fromUtf8(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+        out = buffer;
+        return true;
+    default: {
+        const auto* p = static_cast<const QChar*>(sqlite3_value_text16(v));
+        out = QStringView(p, sqlite3_value_bytes16(v) / 2);
+        return true;
+    }
+    }
+}
+
+QStringView argText(sqlite3_value* v)
+{
+    const auto* p = static_cast<const QChar*>(sqlite3_value_text16(v));
+    return p ? QStringView(p, sqlite3_value_bytes16(v) / 2) : QStringView();
+}
+
+void sqlContains(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const QStringView needle = argText(argv[1]);
+    QString buffer;
+    QStringView text;
+    if (needle.isEmpty()) {
+        sqlite3_result_int(ctx, 1);
+        return;
+    }
+    sqlite3_result_int(ctx, valueText(argv[0], buffer, text) && text.contains(needle, Qt::CaseInsensitive));
+}
+
+void sqlStartsWith(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const QStringView needle = argText(argv[1]);
+    QString buffer;
+    QStringView text;
+    if (needle.isEmpty()) {
+        sqlite3_result_int(ctx, 1);
+        return;
+    }
+    sqlite3_result_int(ctx, valueText(argv[0], buffer, text) && text.startsWith(needle, Qt::CaseInsensitive));
+}
+
+void sqlEquals(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    QString buffer;
+    QStringView text;
+    if (!valueText(argv[0], buffer, text))
+        text = QStringView();
+    sqlite3_result_int(ctx, text.compare(argText(argv[1]), Qt::CaseInsensitive) == 0);
+}
+
+void sqlNonZero(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[0];
+    bool on = false;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER:
+        on = sqlite3_value_int64(v) != 0;
+        break;
+    case SQLITE_FLOAT:
+        on = sqlite3_value_double(v) != 0.0;
+        break;
+    case SQLITE_BLOB:
+        on = isNonZeroValue(QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)),
+                                                sqlite3_value_bytes(v))));
+        break;
+    default:
+        on = isNonZeroValue(QVariant(argText(v).toString()));
+        break;
+    }
+    sqlite3_result_int(ctx, on);
+}
+
+void sqlMoney(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[0];
+    Money m;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER:
+        m = Money(qint64(sqlite3_value_int64(v)));
+        break;
+    case SQLITE_FLOAT:
+        m = Money::fromDouble(sqlite3_value_double(v));
+        break;
+    default:
+        m = Money::parse(argText(v).toString()).value_or(Money());
+        break;
+    }
+    sqlite3_result_int64(ctx, m.raw());
+}
+
+// Text sorted as the grid sorts it in memory.
+int localeCollation(void*, int n1, const void* s1, int n2, const void* s2)
+{
+    return QString::localeAwareCompare(QStringView(static_cast<const QChar*>(s1), n1 / 2),
+                                       QStringView(static_cast<const QChar*>(s2), n2 / 2));
+}
+
+void registerFunctions(sqlite3* h)
+{
+    if (!h)
+        return;
+    const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(h, "tf_contains", 2, flags, nullptr, sqlContains, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "tf_startswith", 2, flags, nullptr, sqlStartsWith, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "tf_equals", 2, flags, nullptr, sqlEquals, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "tf_nonzero", 1, flags, nullptr, sqlNonZero, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "tf_money", 1, flags, nullptr, sqlMoney, nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(h, "tf_locale", SQLITE_UTF16, nullptr, localeCollation, nullptr);
+}
+
+} // namespace
 
 Database::Database(const QString& connectionName)
     : name_(connectionName)
@@ -89,6 +230,7 @@ void Database::open(const QString& path, OpenMode mode)
         execSql(QStringLiteral("pragma journal_mode=wal"));
         execSql(QStringLiteral("pragma synchronous=full"));
         execSql(QStringLiteral("pragma foreign_keys=off"));
+        registerFunctions(handle());
     } catch (...) {
         close();
         throw;
@@ -243,6 +385,19 @@ QList<QVariantMap> Database::selectRows(const QString& sql, const SqlParams& par
     return rows;
 }
 
+qint64 Database::changeCount() const
+{
+    sqlite3* h = isOpen() ? handle() : nullptr;
+    return h ? qint64(sqlite3_total_changes64(h)) : 0;
+}
+
+void Database::analyze(const QString& table)
+{
+    // A whole ANALYZE (under a second on a big shop): sampled statistics can mislead the
+    // planner into reading a table through an index it does not need.
+    execSql(table.isEmpty() ? QStringLiteral("analyze") : QStringLiteral("analyze [%1]").arg(table));
+}
+
 bool Database::tableExists(const QString& table)
 {
     return exists(QStringLiteral("select 1 from sqlite_master where type='table' and name=? collate nocase"),
@@ -263,12 +418,21 @@ void Database::dropTableIfExists(const QString& table)
     }
 }
 
+void Database::execPrepared(const QString& sql)
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("数据库未打开"), sql);
+    QSqlQuery& q = prepared(sql);
+    bindAndExec(q, sql, {});
+    q.finish();
+}
+
 void Database::begin()
 {
     if (depth_ == 0)
-        execSql(QStringLiteral("begin immediate"));
+        execPrepared(QStringLiteral("begin immediate"));
     else
-        execSql(QStringLiteral("savepoint tf_%1").arg(depth_));
+        execPrepared(QStringLiteral("savepoint tf_%1").arg(depth_));
     ++depth_;
 }
 
@@ -276,9 +440,9 @@ void Database::commit()
 {
     Q_ASSERT(depth_ > 0);
     if (depth_ == 1)
-        execSql(QStringLiteral("commit"));
+        execPrepared(QStringLiteral("commit"));
     else
-        execSql(QStringLiteral("release tf_%1").arg(depth_ - 1));
+        execPrepared(QStringLiteral("release tf_%1").arg(depth_ - 1));
     --depth_;
 }
 
@@ -287,22 +451,26 @@ void Database::rollback()
     Q_ASSERT(depth_ > 0);
     --depth_;
     if (depth_ == 0) {
-        execSql(QStringLiteral("rollback"));
+        execPrepared(QStringLiteral("rollback"));
     } else {
-        execSql(QStringLiteral("rollback to tf_%1").arg(depth_));
-        execSql(QStringLiteral("release tf_%1").arg(depth_));
+        execPrepared(QStringLiteral("rollback to tf_%1").arg(depth_));
+        execPrepared(QStringLiteral("release tf_%1").arg(depth_));
     }
 }
 
-Transaction::Transaction(Database& db)
+Transaction::Transaction(Database& db, Mode mode)
     : db_(db)
 {
+    if (mode == Mode::Join && db_.transactionDepth() > 0) {
+        joined_ = true;
+        return;
+    }
     db_.begin();
 }
 
 Transaction::~Transaction()
 {
-    if (!done_) {
+    if (!done_ && !joined_) {
         try {
             db_.rollback();
         } catch (const DbError&) {
@@ -314,6 +482,7 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     Q_ASSERT(!done_);
-    db_.commit();
+    if (!joined_)
+        db_.commit();
     done_ = true;
 }

@@ -88,6 +88,12 @@ public:
     // Every row of a select as a list of field maps (for small reads).
     QList<QVariantMap> selectRows(const QString& sql, const SqlParams& params = {});
     qint64 lastInsertId() const { return lastInsertId_; }
+    // Rows written through this connection since it opened (inserts, updates, deletes):
+    // a read made when it was n is stale once it is no longer n.
+    qint64 changeCount() const;
+    // Refreshes the planner's statistics of one table, or of all ('' ): after imports and
+    // other writes that change the size of tables a lot.
+    void analyze(const QString& table = {});
 
     bool tableExists(const QString& table);
     // Drops the table when it exists; a missing table is no error.
@@ -101,6 +107,8 @@ public:
 
 private:
     QSqlQuery& prepared(const QString& sql);
+    // Runs a statement without values, kept prepared (transaction control).
+    void execPrepared(const QString& sql);
     void bindAndExec(QSqlQuery& q, const QString& sql, const SqlParams& params);
     [[noreturn]] void fail(const QSqlQuery& q, const QString& sql, const QString& what);
 
@@ -114,9 +122,15 @@ private:
 // All or nothing: the outermost guard begins a transaction and commits it; an inner
 // guard is a savepoint inside it. A guard destroyed without commit() rolls back its
 // part (on an exception or an early return).
+//
+// A routine that must be whole on its own but is also one step of a larger write (the
+// month's rows made inside a posting) takes a joining guard: alone it begins and commits
+// a transaction; inside one it adds nothing (no savepoint), and a failure reaches the
+// outer guard as an exception, which rolls the whole write back.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    enum class Mode { Savepoint, Join };
+    explicit Transaction(Database& db, Mode mode = Mode::Savepoint);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -125,6 +139,7 @@ public:
 private:
     Database& db_;
     bool done_ = false;
+    bool joined_ = false;
 };
 
 // Stored form of a bit column: a set bit is -1, as the original database stored it.

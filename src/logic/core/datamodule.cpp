@@ -1,12 +1,16 @@
 #include "logic/core/datamodule.h"
 
-#include "logic/core/schema.h"
-
 #include "logic/base/workbook.h"
+#include "logic/core/schema.h"
+#include "logic/core/sqlfilter.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlField>
 #include <QSqlRecord>
+#include <cstring>
+#include <sqlite3.h>
 
 TF_DataModule* F_DataModule = nullptr;
 
@@ -52,6 +56,9 @@ const QHash<QString, QString>& designStatements()
         {"Q_Ghsbj2", "select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_jj,b.g_sj,c.ghs_name,d.u_name "
                      "from jxc_ghsbj a,jxc_goods b,jxc_ghsxx c,jxc_user d where a.g_sn=b.g_sn "
                      "and a.ghs_sn=c.ghs_sn and a.u_sn=d.u_sn order by a.id"},
+        {"Q_Posxs", "select a.*,b.g_name,b.gg_name,b.dw_name,b.g_jj,b.g_sj from jxc_lsxssp a,jxc_goods b "
+                    "where a.g_sn=b.g_sn order by a.id"},
+        {"Q_PosGoods", "select g_sn,g_name,dw_name,gg_name,color_name,g_tjsp from jxc_goods order by g_sn"},
         {"Q_Import", "select * from jxc_import order by id"},
         {"Q_Importchk", "select * from jxc_importchk order by id"},
         {"Q_ImportData", "select * from jxc_importdata order by id"},
@@ -65,6 +72,15 @@ const QHash<QString, QString>& designStatements()
         {"Q_GhsType", "select * from jxc_ghstype order by id"},
         {"Q_Zone", "select * from jxc_zone order by id"},
         {"Q_Djbz", "select * from jxc_djbz order by id"},
+        // Payment methods, cash and bank accounts, member levels; the members with their
+        // levels, newest first; the till's sales (the member window points it at a history).
+        {"Q_Fkfs", "select * from jxc_fkfs order by id"},
+        {"Q_Yhzh", "select * from jxc_yhzh order by id"},
+        {"Q_Hyfl", "select * from jxc_hyfl order by id"},
+        {"Q_Hyxx", "select a.*,iif(a.hy_status=0,'注销','正常') as status,iif(a.hy_qx=0,'无期限','有期限') as qx,"
+                   "iif(a.hy_sj=0,'否','是') as jfsj,b.hl_zk,b.hl_name from jxc_hyxx a,jxc_hyfl b "
+                   "where a.hl_sn=b.hl_sn order by a.id desc"},
+        {"Q_Posxsd", "select * from jxc_posxsd order by id"},
         // The first 100 notes of purchase receipts, oldest first.
         {"Q_DjbzLs", "select j_note from jxc_jhd where j_note<>'' order by id limit 100"},
     };
@@ -75,30 +91,231 @@ const QHash<QString, QString>& designStatements()
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+constexpr int MaxSpanChunks = 64; // the longest run read at once when reading in order
+
+// One column of one chunk, compact: a kind and eight bytes per value, the texts of the
+// column in one buffer. Values come back as the Qt SQLite driver gives them.
+class ColumnValues {
+public:
+    void append(sqlite3_stmt* s, int col)
+    {
+        switch (sqlite3_column_type(s, col)) {
+        case SQLITE_INTEGER:
+            kind_.push_back(Integer);
+            slot_.push_back(sqlite3_column_int64(s, col));
+            break;
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(s, col);
+            qint64 bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            kind_.push_back(Real);
+            slot_.push_back(bits);
+            break;
+        }
+        case SQLITE_TEXT: {
+            const auto* p = static_cast<const QChar*>(sqlite3_column_text16(s, col));
+            const qsizetype n = sqlite3_column_bytes16(s, col) / 2;
+            kind_.push_back(Text);
+            slot_.push_back((qint64(text_.size()) << 32) | quint32(n));
+            text_.append(p, n);
+            break;
+        }
+        case SQLITE_BLOB:
+            kind_.push_back(Blob);
+            slot_.push_back(qint64(blobs_.size()));
+            blobs_.emplace_back(static_cast<const char*>(sqlite3_column_blob(s, col)), sqlite3_column_bytes(s, col));
+            break;
+        default:
+            appendNull();
+            break;
+        }
+    }
+    void appendNull()
+    {
+        kind_.push_back(Null);
+        slot_.push_back(0);
+    }
+    int size() const { return int(kind_.size()); }
+    QVariant at(int i) const
+    {
+        switch (kind_[i]) {
+        case Integer:
+            return QVariant(qlonglong(slot_[i]));
+        case Real: {
+            double d;
+            std::memcpy(&d, &slot_[i], sizeof d);
+            return QVariant(d);
+        }
+        case Text:
+            return QVariant(QString(text_.constData() + (slot_[i] >> 32), qsizetype(quint32(slot_[i]))));
+        case Blob:
+            return QVariant(blobs_[size_t(slot_[i])]);
+        default:
+            return QVariant(QMetaType::fromType<QString>());
+        }
+    }
+
+private:
+    enum Kind : quint8 { Null, Integer, Real, Text, Blob };
+    std::vector<quint8> kind_;
+    std::vector<qint64> slot_;
+    QString text_;
+    std::vector<QByteArray> blobs_;
+};
+
+// A statement prepared on the raw connection and finished when it goes out of scope.
+class RawStatement {
+public:
+    RawStatement(Database& db, const QString& sql, const SqlParams& params)
+        : sql_(sql)
+    {
+        if (!db.isOpen())
+            throw DbError(QStringLiteral("数据库未打开"), sql);
+        h_ = db.handle();
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(h_, utf8.constData(), int(utf8.size()), &s_, nullptr) != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(h_));
+            sqlite3_finalize(s_);
+            s_ = nullptr;
+            throw DbError(QStringLiteral("SQL语句错误：") + msg, sql, msg);
+        }
+        for (int i = 0; i < params.size(); ++i)
+            bind(i + 1, params.at(i));
+    }
+    ~RawStatement() { sqlite3_finalize(s_); }
+    RawStatement(const RawStatement&) = delete;
+    RawStatement& operator=(const RawStatement&) = delete;
+
+    sqlite3_stmt* get() const { return s_; }
+    bool next()
+    {
+        const int rc = sqlite3_step(s_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE) {
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(h_));
+            throw DbError(QStringLiteral("数据库操作失败：") + msg, sql_, msg);
+        }
+        return false;
+    }
+
+private:
+    // As the Qt SQLite driver binds a value.
+    void bind(int i, const QVariant& v)
+    {
+        if (v.metaType() == QMetaType::fromType<Money>()) {
+            sqlite3_bind_double(s_, i, v.value<Money>().toDouble());
+            return;
+        }
+        if (!v.isValid() || v.isNull()) {
+            sqlite3_bind_null(s_, i);
+            return;
+        }
+        switch (v.typeId()) {
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob(s_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::Int:
+        case QMetaType::Bool:
+            sqlite3_bind_int(s_, i, v.toInt());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(s_, i, v.toDouble());
+            break;
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+            sqlite3_bind_int64(s_, i, v.toLongLong());
+            break;
+        case QMetaType::QDateTime: {
+            const QString t = v.toDateTime().toString(Qt::ISODateWithMs);
+            sqlite3_bind_text16(s_, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QTime: {
+            const QString t = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+            sqlite3_bind_text16(s_, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QString t = v.toString();
+            sqlite3_bind_text16(s_, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+
+    QString sql_;
+    sqlite3* h_ = nullptr;
+    sqlite3_stmt* s_ = nullptr;
+};
+
+// A statement as the inside of another select: without a closing semicolon.
+QString innerStatement(QString sql)
+{
+    sql = sql.trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql = sql.chopped(1).trimmed();
+    return sql;
+}
+
+} // namespace
+
+struct SharedQuery::Chunk {
+    // One entry per field; null while the column is not held.
+    std::vector<std::unique_ptr<ColumnValues>> columns;
+    int rows = 0;
+    qint64 readAt = 0; // the connection's change count when the held columns were read
+
+    bool holds(int column) const { return column < int(columns.size()) && columns[size_t(column)]; }
+    bool empty() const
+    {
+        for (const auto& c : columns) {
+            if (c)
+                return false;
+        }
+        return true;
+    }
+};
+
 SharedQuery::SharedQuery(const QString& name, const QString& designSql, Database& db, QObject* parent)
-    : QSqlQueryModel(parent)
+    : QAbstractTableModel(parent)
     , name_(name)
     , sql_(designSql)
     , db_(db)
 {
 }
 
+SharedQuery::~SharedQuery() = default;
+
 void SharedQuery::setQuerySql(const QString& sql, const SqlParams& params)
 {
     close();
     sql_ = sql;
     params_ = params;
+    filter_ = {};
+    orderField_.clear();
+    order_ = Qt::AscendingOrder;
+    ++serial_;
 }
 
 void SharedQuery::open()
 {
-    QSqlQuery q = db_.openSelect(sql_, params_, false);
-    setQuery(std::move(q));
-    if (lastError().isValid())
-        throw DbError(QStringLiteral("数据库操作失败：") + lastError().text(), sql_, lastError().text());
-    while (canFetchMore())
-        fetchMore();
+    beginResetModel();
+    try {
+        read();
+    } catch (...) {
+        clearRows();
+        active_ = false;
+        endResetModel();
+        throw;
+    }
     active_ = true;
+    endResetModel();
     Q_EMIT opened();
 }
 
@@ -112,8 +329,10 @@ void SharedQuery::close()
 {
     if (!active_)
         return;
-    clear();
+    beginResetModel();
+    clearRows();
     active_ = false;
+    endResetModel();
     Q_EMIT closed();
 }
 
@@ -123,17 +342,214 @@ void SharedQuery::reopen()
     open();
 }
 
+bool SharedQuery::isStale() const
+{
+    return active_ && db_.changeCount() != readAt_;
+}
+
+void SharedQuery::refreshIfStale()
+{
+    // Read again in one reset, so that views see one change.
+    if (!active_ || isStale())
+        open();
+}
+
+void SharedQuery::clearRows()
+{
+    chunks_.clear();
+    sums_.clear();
+    rows_ = 0;
+    lastFillEnd_ = -1;
+    lastSpan_ = 1;
+}
+
+QString SharedQuery::wrapped(const QString& select, const QString& tail, SqlParams& params, bool ordered) const
+{
+    params = params_;
+    const int orderColumn = ordered && !orderField_.isEmpty() ? fieldIndex(orderField_) : -1;
+    // A count or a total needs no order, and a chosen order replaces the statement's:
+    // sorting a big result for nothing is what would make them slow.
+    const QString inner =
+        ordered && orderColumn < 0 ? innerStatement(sql_) : sqlfilter::withoutOrder(innerStatement(sql_));
+    QString sql = QStringLiteral("select ") + select + QStringLiteral(" from (") + inner + QLatin1Char(')');
+    const QString where = sqlfilter::condition(filter_, fields_, params);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" where ") + where;
+    if (orderColumn >= 0)
+        sql += QStringLiteral(" order by ") + sqlfilter::orderTerm(fields_.at(orderColumn), order_, orderNumeric_);
+    return sql + tail;
+}
+
+void SharedQuery::read()
+{
+    clearRows();
+    fields_.clear();
+    {
+        // The fields as the statement names them (a second column of the same name keeps it).
+        RawStatement plain(db_, innerStatement(sql_), params_);
+        const int n = sqlite3_column_count(plain.get());
+        for (int i = 0; i < n; ++i)
+            fields_ << QString::fromUtf8(sqlite3_column_name(plain.get(), i));
+    }
+    // The first chunk, one row more to learn whether there are more.
+    SqlParams params;
+    const QString sql = wrapped(QStringLiteral("*"), QStringLiteral(" limit ?"), params, true);
+    params << ChunkRows + 1;
+    RawStatement q(db_, sql, params);
+    auto first = std::make_unique<Chunk>();
+    first->columns.resize(size_t(fields_.size()));
+    for (auto& c : first->columns)
+        c = std::make_unique<ColumnValues>();
+    int got = 0;
+    while (got <= ChunkRows && q.next()) {
+        if (got < ChunkRows) {
+            for (int c = 0; c < fields_.size(); ++c)
+                first->columns[size_t(c)]->append(q.get(), c);
+        }
+        ++got;
+    }
+    first->rows = qMin(got, int(ChunkRows));
+    if (got <= ChunkRows) {
+        rows_ = got;
+    } else {
+        SqlParams countParams;
+        RawStatement count(db_, wrapped(QStringLiteral("count(*)"), {}, countParams, false), countParams);
+        rows_ = count.next() ? int(sqlite3_column_int64(count.get(), 0)) : 0;
+    }
+    readAt_ = db_.changeCount();
+    first->readAt = readAt_;
+    if (rows_ > 0) {
+        chunks_.resize(size_t((rows_ + ChunkRows - 1) / ChunkRows));
+        chunks_[0] = std::move(first);
+    }
+}
+
+QList<int> SharedQuery::keptColumns() const
+{
+    QList<int> out;
+    // A result of one chunk is held whole; bigger ones keep what views show.
+    if (rows_ > ChunkRows) {
+        for (const QStringList& fields : viewFields_) {
+            for (const QString& f : fields) {
+                const int c = fieldIndex(f);
+                if (c >= 0 && !out.contains(c))
+                    out << c;
+            }
+        }
+    }
+    if (out.isEmpty()) {
+        for (int c = 0; c < fields_.size(); ++c)
+            out << c;
+    }
+    return out;
+}
+
+void SharedQuery::fill(int first, int last, QList<int> columns) const
+{
+    const qint64 now = db_.changeCount();
+    // What each chunk takes from this read. A chunk read before the database changed is
+    // read whole again, so that its rows come from one state of the database.
+    std::vector<QList<int>> targets(size_t(last - first));
+    bool any = false;
+    for (int k = first; k < last; ++k) {
+        auto& slot = chunks_[size_t(k)];
+        if (!slot) {
+            slot = std::make_unique<Chunk>();
+            slot->columns.resize(size_t(fields_.size()));
+        }
+        Chunk& chunk = *slot;
+        QList<int>& t = targets[size_t(k - first)];
+        if (!chunk.empty() && chunk.readAt != now) {
+            for (int c = 0; c < fields_.size(); ++c) {
+                if (chunk.holds(c) || columns.contains(c))
+                    t << c;
+            }
+            for (auto& c : chunk.columns)
+                c.reset();
+        } else {
+            for (int c : std::as_const(columns)) {
+                if (!chunk.holds(c))
+                    t << c;
+            }
+        }
+        for (int c : std::as_const(t))
+            chunk.columns[size_t(c)] = std::make_unique<ColumnValues>();
+        chunk.rows = qMin(int(ChunkRows), rows_ - k * ChunkRows);
+        chunk.readAt = now;
+        any = any || !t.isEmpty();
+    }
+    if (!any)
+        return;
+
+    SqlParams params;
+    const QString sql = wrapped(QStringLiteral("*"), QStringLiteral(" limit ? offset ?"), params, true);
+    params << qMin((last - first) * ChunkRows, rows_ - first * ChunkRows) << first * ChunkRows;
+    try {
+        RawStatement q(db_, sql, params);
+        int row = 0;
+        const int wanted = qMin((last - first) * ChunkRows, rows_ - first * ChunkRows);
+        while (row < wanted && q.next()) {
+            const QList<int>& t = targets[size_t(row / ChunkRows)];
+            Chunk& chunk = *chunks_[size_t(first + row / ChunkRows)];
+            for (int c : t)
+                chunk.columns[size_t(c)]->append(q.get(), c);
+            ++row;
+        }
+    } catch (const DbError& e) {
+        qWarning("%s", qPrintable(e.message()));
+    }
+    // Rows gone since the count read as NULL (the model is stale; its owner reopens it).
+    for (int k = first; k < last; ++k) {
+        Chunk& chunk = *chunks_[size_t(k)];
+        for (int c : std::as_const(targets[size_t(k - first)])) {
+            ColumnValues& v = *chunk.columns[size_t(c)];
+            while (v.size() < chunk.rows)
+                v.appendNull();
+        }
+    }
+}
+
+void SharedQuery::ensure(int row, int column) const
+{
+    const int k = row / ChunkRows;
+    const auto& slot = chunks_[size_t(k)];
+    // A held value stays what the view showed, even after a write, until the owner reopens.
+    if (slot && slot->holds(column))
+        return;
+    // Reading in order (scrolling down, printing, exporting) reads longer runs.
+    const int span = k == lastFillEnd_ ? qMin(lastSpan_ * 2, MaxSpanChunks) : 1;
+    const int last = qMin(k + span, int(chunks_.size()));
+    QList<int> columns = keptColumns();
+    if (!columns.contains(column))
+        columns << column;
+    fill(k, last, columns);
+    lastFillEnd_ = last;
+    lastSpan_ = span;
+}
+
 int SharedQuery::fieldIndex(const QString& field) const
 {
-    return record().indexOf(field);
+    for (int i = 0; i < fields_.size(); ++i) {
+        if (fields_.at(i).compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant SharedQuery::value(int row, int column) const
+{
+    if (!active_ || row < 0 || row >= rows_ || column < 0 || column >= fields_.size())
+        return {};
+    ensure(row, column);
+    const Chunk& chunk = *chunks_[size_t(row / ChunkRows)];
+    const ColumnValues* v = chunk.columns[size_t(column)].get();
+    const int i = row % ChunkRows;
+    return v && i < v->size() ? v->at(i) : QVariant();
 }
 
 QVariant SharedQuery::value(int row, const QString& field) const
 {
-    const int col = fieldIndex(field);
-    if (col < 0 || row < 0 || row >= rowCount())
-        return {};
-    return record(row).value(col);
+    return value(row, fieldIndex(field));
 }
 
 QString SharedQuery::text(int row, const QString& field) const
@@ -144,14 +560,137 @@ QString SharedQuery::text(int row, const QString& field) const
 int SharedQuery::locate(const QString& field, const QVariant& value) const
 {
     const int col = fieldIndex(field);
-    if (col < 0)
+    if (!active_ || col < 0)
         return -1;
+    // One read of the column from the first chunk that lacks it.
+    int first = -1;
+    for (int k = 0; k < int(chunks_.size()); ++k) {
+        if (!chunks_[size_t(k)] || !chunks_[size_t(k)]->holds(col)) {
+            first = k;
+            break;
+        }
+    }
+    if (first >= 0)
+        fill(first, int(chunks_.size()), {col});
     const QString wanted = value.toString();
-    for (int r = 0; r < rowCount(); ++r) {
-        if (record(r).value(col).toString() == wanted)
+    for (int r = 0; r < rows_; ++r) {
+        if (this->value(r, col).toString() == wanted)
             return r;
     }
     return -1;
+}
+
+QSqlRecord SharedQuery::record() const
+{
+    QSqlRecord rec;
+    for (const QString& f : fields_)
+        rec.append(QSqlField(f));
+    return rec;
+}
+
+QSqlRecord SharedQuery::record(int row) const
+{
+    QSqlRecord rec = record();
+    if (!active_ || row < 0 || row >= rows_)
+        return rec;
+    const Chunk* chunk = chunks_[size_t(row / ChunkRows)].get();
+    QList<int> missing;
+    for (int c = 0; c < fields_.size(); ++c) {
+        if (!chunk || !chunk->holds(c))
+            missing << c;
+    }
+    if (!missing.isEmpty())
+        fill(row / ChunkRows, row / ChunkRows + 1, missing);
+    for (int c = 0; c < fields_.size(); ++c)
+        rec.setValue(c, value(row, c));
+    return rec;
+}
+
+int SharedQuery::rowsInMemory() const
+{
+    int n = 0;
+    for (const auto& c : chunks_) {
+        if (c && !c->empty())
+            n += c->rows;
+    }
+    return n;
+}
+
+int SharedQuery::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows_;
+}
+
+int SharedQuery::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(fields_.size());
+}
+
+QVariant SharedQuery::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return value(index.row(), index.column());
+}
+
+QVariant SharedQuery::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < fields_.size())
+        return fields_.at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void SharedQuery::setRowFilter(const GridFilter& filter)
+{
+    if (filter == filter_)
+        return;
+    filter_ = filter;
+    if (active_)
+        open();
+}
+
+void SharedQuery::setRowOrder(const QString& field, Qt::SortOrder order, bool numeric)
+{
+    if (field.compare(orderField_, Qt::CaseInsensitive) == 0 && order == order_ && numeric == orderNumeric_)
+        return;
+    orderField_ = field;
+    order_ = order;
+    orderNumeric_ = numeric;
+    if (active_)
+        open();
+}
+
+Money SharedQuery::fieldSum(const QString& field)
+{
+    const int col = fieldIndex(field);
+    if (!active_ || col < 0 || rows_ == 0)
+        return {};
+    const QString key = fields_.at(col);
+    auto it = sums_.constFind(key);
+    if (it != sums_.constEnd())
+        return *it;
+    Money total;
+    try {
+        SqlParams params;
+        RawStatement q(db_,
+                       wrapped(QStringLiteral("sum(tf_money(") + sqlfilter::quoted(key) + QStringLiteral("))"), {},
+                               params, false),
+                       params);
+        if (q.next())
+            total = Money::fromRaw(sqlite3_column_int64(q.get(), 0));
+    } catch (const DbError& e) {
+        qWarning("%s", qPrintable(e.message()));
+    }
+    sums_.insert(key, total);
+    return total;
+}
+
+void SharedQuery::setViewFields(const void* view, const QStringList& fields)
+{
+    if (fields.isEmpty())
+        viewFields_.remove(view);
+    else
+        viewFields_.insert(view, fields);
 }
 
 // ---------------------------------------------------------------------------
@@ -165,6 +704,14 @@ TF_DataModule::TF_DataModule(const QString& programDir)
 
 TF_DataModule::~TF_DataModule()
 {
+    // SQLite's own upkeep before the connection goes: tables whose size grew a lot since
+    // their statistics were taken (or that have none) are analyzed again.
+    if (main_.isOpen()) {
+        try {
+            main_.execSql(QStringLiteral("pragma optimize"));
+        } catch (const DbError&) {
+        }
+    }
     qDeleteAll(queries_);
     queries_.clear();
     if (F_DataModule == this)

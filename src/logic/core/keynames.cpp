@@ -33,12 +33,17 @@ QString getKeyName(int vk)
     }
 }
 
+int getKeyValue(Database& db, const QString& functionName)
+{
+    const QString code = db.queryScalar(QStringLiteral("select gn_jz from jxc_gnb where gn_name=? order by id"), {functionName});
+    bool ok = false;
+    const int vk = code.trimmed().toInt(&ok);
+    return ok ? vk : 0;
+}
+
 QString getFunctionKeyName(Database& db, const QString& functionName)
 {
-    const QString code = db.queryScalar(QStringLiteral("select gn_jz from jxc_gnb where gn_name=?"), {functionName});
-    bool ok = false;
-    const int vk = code.toInt(&ok);
-    return ok ? getKeyName(vk) : QString();
+    return getKeyName(getKeyValue(db, functionName));
 }
 
 namespace {

@@ -17,6 +17,9 @@ QString getKeyName(int virtualKey);
 // The display name of the key bound to a till function (jxc_gnb.gn_name), '' when
 // the function has no row or no whole-number key.
 QString getFunctionKeyName(Database& db, const QString& functionName);
+// The key code stored for a till function: 0 when the function has no row or its code
+// is not a whole number (0 is no key).
+int getKeyValue(Database& db, const QString& functionName);
 
 // The Qt key of a stored virtual-key code; Qt::Key_unknown for a code without one.
 // Numeric-keypad codes (96..111) give the key that Qt reports with the keypad modifier.

@@ -43,10 +43,14 @@ QString typeClause(const Column& c)
     return t + (c.notNull ? QStringLiteral(" not null") : QStringLiteral(" null"));
 }
 
-QString indexStatement(const QString& table, const Index& ix, bool ifNotExists)
+QString indexName(const QString& table, const Index& ix)
 {
-    return QStringLiteral("create index %1[ix_%2_%3] on [%2] (%4)")
-        .arg(ifNotExists ? QStringLiteral("if not exists ") : QString(), table, ix.name, ix.columns);
+    return QStringLiteral("ix_%1_%2").arg(table, ix.name);
+}
+
+QString indexStatement(const QString& table, const Index& ix)
+{
+    return QStringLiteral("create index [%1] on [%2] (%3)").arg(indexName(table, ix), table, ix.columns);
 }
 
 } // namespace
@@ -65,25 +69,6 @@ const std::vector<TableIndex>& duplicateCheckIndexes()
         // The codes (g_sn, kh_sn, ghs_sn) are indexed with their tables.
     };
     return list;
-}
-
-void ensureIndexes(Database& db)
-{
-    QSet<QString> present;
-    for (const QVariantMap& row : db.selectRows(QStringLiteral("select name from sqlite_master where type='table'")))
-        present.insert(row.value(QStringLiteral("name")).toString().toLower());
-    Transaction tx(db);
-    for (const Table& t : tables()) {
-        if (!present.contains(t.name.toLower()))
-            continue;
-        for (const Index& ix : t.indexes)
-            db.execSql(indexStatement(t.name, ix, true));
-    }
-    for (const TableIndex& ix : duplicateCheckIndexes()) {
-        if (present.contains(ix.table.toLower()))
-            db.execSql(indexStatement(ix.table, ix.index, true));
-    }
-    tx.commit();
 }
 
 const Table* findTable(const QString& name)
@@ -121,10 +106,10 @@ void buildTable(Database& db, const Table& table)
                        .arg(table.name));
     }
     for (const Index& ix : table.indexes)
-        db.execSql(indexStatement(table.name, ix, false));
+        db.execSql(indexStatement(table.name, ix));
     for (const TableIndex& ix : duplicateCheckIndexes()) {
         if (ix.table.compare(table.name, Qt::CaseInsensitive) == 0)
-            db.execSql(indexStatement(table.name, ix.index, false));
+            db.execSql(indexStatement(table.name, ix.index));
     }
     for (const Seeds& s : table.seeds) {
         QStringList cols;
@@ -196,6 +181,39 @@ void rebuild(Database& db, const QStringList& names)
 }
 
 } // namespace
+
+int ensureIndexes(Database& db)
+{
+    QSet<QString> existingTables;
+    QSet<QString> existingIndexes;
+    for (const QVariantMap& row : db.selectRows(QStringLiteral("select type,name from sqlite_master "
+                                                               "where type in ('table','index')"))) {
+        const QString name = row.value(QStringLiteral("name")).toString().toLower();
+        (row.value(QStringLiteral("type")).toString() == QLatin1String("table") ? existingTables : existingIndexes)
+            .insert(name);
+    }
+    QStringList missing;
+    auto add = [&](const QString& table, const Index& ix) {
+        if (existingTables.contains(table.toLower()) && !existingIndexes.contains(indexName(table, ix).toLower()))
+            missing << indexStatement(table, ix);
+    };
+    for (const Table& t : tables()) {
+        for (const Index& ix : t.indexes)
+            add(t.name, ix);
+    }
+    for (const TableIndex& ix : duplicateCheckIndexes())
+        add(ix.table, ix.index);
+    if (missing.isEmpty())
+        return 0;
+    {
+        Transaction tx(db);
+        for (const QString& sql : std::as_const(missing))
+            db.execSql(sql);
+        tx.commit();
+    }
+    db.analyze();
+    return int(missing.size());
+}
 
 void recreateAllTables(Database& db)
 {

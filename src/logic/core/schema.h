@@ -61,10 +61,6 @@ struct TableIndex {
 };
 const std::vector<TableIndex>& duplicateCheckIndexes();
 
-// Creates every index of the schema that an existing database lacks (the tables' own
-// and the lists above); run whenever the business database is opened.
-void ensureIndexes(Database& db);
-
 // Every table of the business database, in the order the full reset builds them.
 const std::vector<Table>& tables();
 const Table* findTable(const QString& name);
@@ -79,6 +75,11 @@ void buildTable(Database& db, const Table& table);
 const QStringList& allTableNames();              // 109
 const QStringList& transactionTableNames();      // 82
 const QStringList& allButGoodsAndOperatorsNames(); // 88
+
+// Makes every index of the schema (the tables' own and the duplicate checks' above) that a
+// database made by an earlier build lacks (run whenever the business database opens),
+// and refreshes the planner's statistics when it made any. Returns the number made.
+int ensureIndexes(Database& db);
 
 // The three resets. Each runs in one transaction: a failure leaves the database as it was.
 void recreateAllTables(Database& db);

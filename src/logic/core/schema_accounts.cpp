@@ -41,7 +41,7 @@ void addAccountTables(std::vector<Table>& out)
                    {varchar("xj_rq", 16), varchar("gl_djh", 16), varchar("xj_dlx", 32), money("xj_je"),
                     varchar("u_name", 32), varchar("ghs_name", 128), varchar("ghs_sn", 8), varchar("ck_name", 64),
                     varchar("xj_kmmc", 64), varchar("xj_note", 200), varchar("a_name", 32)}});
-    out.back().indexes = {{"doc", "gl_djh"}, {"date", "xj_rq"}};
+    out.back().indexes = {{"doc", "gl_djh"}, {"date", "xj_rq"}, {"account", "xj_kmmc"}};
 
     out.push_back({"jxc_fylx",
                    {varchar("fy_lx", 64), integer("fy_fx"), varchar("fy_note", 200)}});

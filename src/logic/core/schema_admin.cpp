@@ -36,6 +36,7 @@ void addAdminTables(std::vector<Table>& out)
 
     out.push_back({"jxc_log",
                    {varchar("log_time", 32), varchar("a_name", 32), varchar("log_note", 200)}});
+    out.back().indexes = {{"time", "log_time"}};
 
     out.push_back({"jxc_xtcs",
                    {integer("cs_cgdj"), integer("cs_xsdj"), bitNotNull("cs_xgdj"), bitNotNull("cs_kc"),

@@ -84,7 +84,10 @@ void addDocumentTables(std::vector<Table>& out)
                     varchar("ck_sn", 8), varchar("ck_name", 64), varchar("ghs_sn", 8), varchar("ghs_name", 64),
                     varchar("gg_name", 64), varchar("color_name", 64), money("gl_sysl"), varchar("gl_fdmc", 64),
                     money("gl_dqkc")}});
-    out.back().indexes = {{"doc", "gl_djh"}, {"goods", "g_sn"}, {"date", "gl_kdrq"}};
+    // "partner": the documents of one kind with one partner, latest number last (the
+    // document windows' "recent partners" pages, the partner accounts).
+    out.back().indexes = {{"doc", "gl_djh"}, {"goods", "g_sn"}, {"date", "gl_kdrq"},
+                          {"partner", "gl_flag,ghs_sn,gl_djh"}};
 
     out.push_back({"jxc_tempspbd",
                    {varchar("t_rq", 16), varchar("g_sn", 32), varchar("g_name", 64), money("t_cg"), money("t_ct"),
@@ -96,7 +99,7 @@ void addDocumentTables(std::vector<Table>& out)
 
     out.push_back({"jxc_kcsp",
                    {money("kc_sl"), money("kc_cbj"), money("kc_xssl"), varchar("g_sn", 32), varchar("ck_sn", 8)}});
-    out.back().indexes = {{"goods", "g_sn,ck_sn"}};
+    out.back().indexes = {{"goods", "g_sn,ck_sn"}, {"warehouse", "ck_sn,g_sn"}};
 
     out.push_back({"jxc_kcjs",
                    {varchar("js_rq", 16), money("js_sl"), money("js_zje"), money("js_xssl"), money("js_xsje"),

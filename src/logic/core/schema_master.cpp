@@ -13,6 +13,7 @@ void addMasterDataTables(std::vector<Table>& out)
                    {varchar("gc_sn", 16), varchar("gc_name", 64), varchar("gc_jm", 32), integer("gc_pid"),
                     integer("gc_cid")},
                    {{{"gc_name", "gc_pid", "gc_cid"}, {{"所有类别", 0, 1}}}}});
+    out.back().indexes = {{"sn", "gc_sn"}};
 
     out.push_back({"jxc_goods",
                    {varchar("g_sn", 32), varchar("g_name", 64), varchar("g_jm", 32), money("g_jj"), money("g_sj"),

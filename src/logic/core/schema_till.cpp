@@ -20,6 +20,7 @@ void addTillTables(std::vector<Table>& out)
                     varchar("hy_jrrq", 16), varchar("hy_dqrq", 16), bitNotNull("hy_sj"), bitNotNull("hy_qx"),
                     text("hy_note"), money("hy_zje"), money("hy_ye"), integer("hy_cs"), money("hy_zhje"),
                     bitNotNull("hy_cg"), varchar("hy_sr", 16), varchar("hy_mm", 16)}});
+    out.back().indexes = {{"card", "hy_bh"}};
 
     out.push_back({"jxc_hyjbxx",
                    {varchar("hj_sn", 8), varchar("hj_jbid", 16), varchar("hj_jbmc", 32), money("hj_zkl"),
@@ -41,6 +42,7 @@ void addTillTables(std::vector<Table>& out)
                     varchar("a_name", 32), varchar("u_sn", 8), text("hy_note"), integer("hy_zffs"), money("hy_xj"),
                     money("hy_czk"), money("hy_yhk"), money("hy_djq"), money("hy_zfje"), money("hy_bcjf"),
                     money("hy_jfye"), money("hy_zhje"), money("hy_zjf")}});
+    out.back().indexes = {{"member", "hy_sn"}};
 
     out.push_back({"jxc_hyxssp",
                    {varchar("gl_djh", 16), varchar("g_sn", 32), money("hy_dj"), money("hy_sl"), money("hy_zje"),
@@ -53,7 +55,7 @@ void addTillTables(std::vector<Table>& out)
                     money("pos_xj"), money("pos_czk"), money("pos_yhk"), money("pos_djq"), money("pos_yhje"),
                     money("pos_yhzkje"), varchar("pos_rjid", 50), money("pos_bcjf"), money("pos_jfye"),
                     money("pos_zlje"), money("pos_zjf")}});
-    out.back().indexes = {{"sn", "gl_djh"}, {"date", "pos_xsrq"}};
+    out.back().indexes = {{"sn", "gl_djh"}, {"date", "pos_xsrq"}, {"member", "hy_sn"}};
 
     out.push_back({"jxc_posxssp",
                    {varchar("gl_djh", 16), varchar("g_sn", 32), money("pos_dj"), money("pos_sl"), money("pos_zje"),
@@ -87,6 +89,7 @@ void addTillTables(std::vector<Table>& out)
     out.push_back({"jxc_dhd",
                    {varchar("gl_djh", 16), varchar("hy_sn", 8), varchar("dh_dhrq", 32), money("dh_sl"),
                     money("dh_jf"), text("dh_note"), varchar("a_name", 32), varchar("ck_sn", 8)}});
+    out.back().indexes = {{"member", "hy_sn"}};
 
     out.push_back({"jxc_dhzp",
                    {varchar("gl_djh", 16), varchar("g_sn", 32), money("dh_zpjf"), money("dh_sl"), money("dh_jf"),

@@ -91,3 +91,20 @@ QString likeStartsWith(const QString& text)
 {
     return escapeLike(text) + QLatin1Char('%');
 }
+
+QString likeAnyForm(const QStringList& fields, const QString& typed, QVariantList& params)
+{
+    QStringList forms{typed};
+    for (const QString& form : {sanitizeText(typed), sanitizeTextKeepOperators(typed)}) {
+        if (!forms.contains(form))
+            forms << form;
+    }
+    QStringList ors;
+    for (const QString& f : fields) {
+        for (const QString& form : std::as_const(forms)) {
+            ors << f + QStringLiteral(" like ? escape '\\'");
+            params << likeContains(form);
+        }
+    }
+    return QLatin1Char('(') + ors.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}

@@ -396,6 +396,9 @@ ImportResult runImport(Database& db, const WorkbookSheet& sheet, const ImportMap
             progress(result.handled, total);
     }
     tx.commit();
+    // An import can change the size of its table a lot: the planner learns the new size.
+    if (result.imported > 0)
+        db.analyze(kind.tableName());
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "logic/core/appstate.h"
 #include "logic/base/clock.h"
+#include "logic/base/formats.h"
 
 namespace {
 
@@ -9,16 +10,7 @@ const QString DateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 QDateTime readDateTime(const QVariant& v)
 {
-    const QString text = v.toString().trimmed();
-    if (text.isEmpty())
-        return {};
-    for (const QString& f : {DateTimeFormat, QStringLiteral("yyyy-MM-dd H:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"),
-                             QStringLiteral("yyyy-MM-dd")}) {
-        const QDateTime d = QDateTime::fromString(text, f);
-        if (d.isValid())
-            return d;
-    }
-    return QDateTime::fromString(text, Qt::ISODate);
+    return parseStoredDateTime(v.toString());
 }
 
 // '' rather than NULL: ordinary customers are stored as the empty code (and an

@@ -5,6 +5,7 @@
 #include "logic/core/datamodule.h"
 #include "logic/core/rights.h"
 #include "logic/core/textservice.h"
+#include "ui/blocks/datepresetmenu.h"
 #include "ui/blocks/typingfilter.h"
 #include "ui/widgets/grid.h"
 #include "ui/widgets/uiservices.h"
@@ -60,15 +61,7 @@ TF_ViewLog::TF_ViewLog(QWidget* parent)
     dtpStart = dateBox(QStringLiteral("dtpStart"));
     dtpEnd = dateBox(QStringLiteral("dtpEnd"));
 
-    PopupMenu_Date = new QMenu(this);
-    PopupMenu_Date->setObjectName(QStringLiteral("PopupMenu_Date"));
-    for (DatePreset p : datePresets()) {
-        // The menu's separators: after the single days, and after the two rolling periods.
-        if (p == DatePreset::LastSevenDays || p == DatePreset::ThisMonth)
-            PopupMenu_Date->addSeparator();
-        QAction* a = PopupMenu_Date->addAction(datePresetCaption(p));
-        connect(a, &QAction::triggered, this, [this, p] { applyPreset(p); });
-    }
+    PopupMenu_Date = makeDatePresetMenu(this, [this](DatePreset p) { applyPreset(p); });
     btnDate = new QToolButton(this);
     btnDate->setObjectName(QStringLiteral("btnDate"));
     btnDate->setArrowType(Qt::DownArrow);
@@ -165,9 +158,7 @@ void TF_ViewLog::search()
 
 void TF_ViewLog::applyPreset(DatePreset preset)
 {
-    const DateRange r = datePresetRange(preset);
-    dtpStart->setDate(r.from);
-    dtpEnd->setDate(r.to);
+    setDatePresetRange(dtpStart, dtpEnd, preset);
     search();
 }
 

@@ -177,6 +177,8 @@ void TF_MasterList::build(const MasterListSpec& spec)
     if (!spec.hint.isEmpty())
         grid_->setToolTip(spec.hint);
     root->addWidget(grid_, 1);
+    belowGrid_ = new QVBoxLayout;
+    root->addLayout(belowGrid_);
     grid_->setModel(&query());
     connect(grid_, &TFGrid::rowDoubleClicked, this, [this] { run(spec_.doubleClick); });
 
@@ -453,6 +455,14 @@ void TF_MasterList::printList()
 void TF_MasterList::exportList()
 {
     exportGridToXlsx(*grid_, this);
+}
+
+void TF_MasterList::reopenAt(const QString& field, const QVariant& value)
+{
+    guarded([&] {
+        query().reopen();
+        grid_->setCurrentRow(query().locate(field, value));
+    });
 }
 
 QString TF_MasterList::pickTag() const

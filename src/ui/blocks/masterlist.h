@@ -95,6 +95,8 @@ struct MenuEntry {
     static MenuEntry separator();
 };
 
+// Memory: the grid's filter (which a shared query runs as bound SQL over all its rows);
+// Database: the window points the query at a statement of its own.
 enum class SearchWhere { Memory, Database };
 
 struct QuickSearchSpec {
@@ -238,6 +240,9 @@ public:
     void printList();
     void exportList();
     void pickCurrent();
+    // Reopens the shared query on its statement and focuses the first row whose field holds
+    // the value (after a dialog added or changed it). A database error is shown.
+    void reopenAt(const QString& field, const QVariant& value);
 
     // The rows the print would receive.
     GridTable printTable() const;
@@ -248,6 +253,8 @@ protected:
     // Where windows add their own widgets: above the grid and in the search line.
     QVBoxLayout* body() const { return body_; }
     QHBoxLayout* searchLine() const { return searchLine_; }
+    // Where windows add their own widgets below the grid (a detail panel).
+    QVBoxLayout* belowGrid() const { return belowGrid_; }
 
     virtual void addRow() {}
     virtual void modifyRow(int row) { Q_UNUSED(row); }
@@ -273,6 +280,7 @@ private:
     TFGrid* grid_ = nullptr;
     QVBoxLayout* body_ = nullptr;
     QHBoxLayout* searchLine_ = nullptr;
+    QVBoxLayout* belowGrid_ = nullptr;
     QLineEdit* searchBox_ = nullptr;
     QMenu* menu_ = nullptr;
     QHash<int, QPushButton*> buttons_;

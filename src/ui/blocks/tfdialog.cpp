@@ -2,6 +2,9 @@
 
 #include "logic/core/database.h"
 #include "ui/widgets/uiservices.h"
+#include "ui/widgets/widgets.h"
+
+#include <QPushButton>
 
 #include <QKeyEvent>
 #include <QShowEvent>
@@ -26,6 +29,19 @@ void TFDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+QPushButton* TFDialog::addSaveExitButtons(QBoxLayout* layout, const QString& saveCaption, const QString& saveName,
+                                          const QString& exitCaption, const QString& exitName,
+                                          const std::function<void()>& save, const QList<QPushButton*>& before)
+{
+    auto* saveButton = makeButton(saveCaption, saveName, this);
+    auto* exitButton = makeButton(exitCaption, exitName, this);
+    addButtonRow(layout, QList<QPushButton*>(before) << saveButton << exitButton);
+    connect(saveButton, &QPushButton::clicked, this, [save] { save(); });
+    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
+    setSaveKey(save);
+    return saveButton;
 }
 
 bool TFDialog::guarded(const std::function<void()>& action)

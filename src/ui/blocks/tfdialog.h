@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <functional>
+
+class QBoxLayout;
+class QPushButton;
 
 // Base of the program's dialogs: formShow() runs each time the window is shown
 // (the window sets itself up there), guarded() runs a database action so that
@@ -20,6 +24,12 @@ protected:
     // F5 runs `save` (the dialogs see their keys before the boxes that ignore them).
     void setSaveKey(std::function<void()> save) { saveKey_ = std::move(save); }
 
+    // The save and exit buttons in a right-aligned row at the end of the layout (after
+    // `before`): the first runs `save`, as F5 does; the second closes the dialog, as Esc does.
+    // Returns the save button.
+    QPushButton* addSaveExitButtons(QBoxLayout* layout, const QString& saveCaption, const QString& saveName,
+                                    const QString& exitCaption, const QString& exitName,
+                                    const std::function<void()>& save, const QList<QPushButton*>& before = {});
     // Runs the action; a DbError (the transaction has rolled back) is shown with
     // the title "系统提示" and false is returned.
     bool guarded(const std::function<void()>& action);

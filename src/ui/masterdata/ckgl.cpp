@@ -13,30 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-const QString LikeEscape = QStringLiteral(" like ? escape '\\'");
-
-// The searches normalise the typed text (sanitizeText), while the dialogs store the texts as
-// typed: a condition looks for either form, so that a phone "0755-1" or a name with an
-// apostrophe is found however it was stored.
-QString anyForm(const QStringList& fields, const QString& typed, SqlParams& params)
-{
-    QStringList forms{sanitizeText(typed)};
-    if (!forms.contains(typed))
-        forms << typed;
-    QStringList ors;
-    for (const QString& f : fields) {
-        for (const QString& form : std::as_const(forms)) {
-            ors << f + LikeEscape;
-            params << likeContains(form);
-        }
-    }
-    return QLatin1Char('(') + ors.join(QStringLiteral(" or ")) + QLatin1Char(')');
-}
-
-} // namespace
-
 QString TF_Ckgl::allRowsStatement()
 {
     return QStringLiteral("select * from jxc_ckxx order by id desc");
@@ -61,7 +37,7 @@ TF_Ckgl::TF_Ckgl(QWidget* parent)
     s.fillWidth = true;
 
     // Quick search in the database over name, short code, person in charge, phone, address
-    // (the trimmed box; anyForm() normalises it).
+    // (the trimmed box; likeAnyForm() normalises it).
     s.quick.label = QStringLiteral("请输入仓库的相关信息进行查询：");
     s.quick.boxName = QStringLiteral("tkey");
     s.quick.buttonName = QStringLiteral("btnSearch2");
@@ -71,7 +47,7 @@ TF_Ckgl::TF_Ckgl(QWidget* parent)
         SqlParams params;
         if (!key.isEmpty()) {
             where += QStringLiteral("and ") +
-                     anyForm({QStringLiteral("ck_name"), QStringLiteral("ck_jm"), QStringLiteral("ck_fzr"),
+                     likeAnyForm({QStringLiteral("ck_name"), QStringLiteral("ck_jm"), QStringLiteral("ck_fzr"),
                               QStringLiteral("ck_tele"), QStringLiteral("ck_address")},
                              key, params);
         }
@@ -102,7 +78,7 @@ TF_Ckgl::TF_Ckgl(QWidget* parent)
         for (int i = 0; i < fields.size(); ++i) {
             const QString value = v.value(i);
             if (!value.isEmpty())
-                where += QStringLiteral(" and ") + anyForm(fields.at(i), value, params) + QLatin1Char(' ');
+                where += QStringLiteral(" and ") + likeAnyForm(fields.at(i), value, params) + QLatin1Char(' ');
         }
         return qMakePair(QStringLiteral("select * from jxc_ckxx where ") + where + QStringLiteral(" order by id desc"),
                          params);

@@ -60,8 +60,8 @@ TF_Djbz::TF_Djbz(QWidget* parent)
     historyGrid_->setFillWidth(true);
     historyGrid_->setSortable(false);
     historyGrid_->setModel(&history());
-    historyGrid_->setRowNumbers(true);
-    historyGrid_->setCurrentColumnTitleRed(true);
+    historyGrid_->showRowNumbers();
+    historyGrid_->highlightCurrentColumnHeader();
     tabs_->addTab(historyGrid_, QStringLiteral("单据备注录入历史"));
     root->addWidget(tabs_, 1);
 

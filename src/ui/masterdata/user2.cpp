@@ -104,13 +104,13 @@ void TF_User2::addRow()
     const QString code = showEmployeeAdd();
     if (code.isEmpty())
         return;
-    const int row = query().locate(QStringLiteral("u_sn"), code);
-    grid()->setCurrentRow(row);
-    if (grid()->currentRow() != row && searchBox()) {
+    int row = query().locate(QStringLiteral("u_sn"), code);
+    if (row < 0 && searchBox()) {
         // The filter hides the new employee: show every row again.
         searchBox()->clear();
-        grid()->setCurrentRow(row);
+        row = query().locate(QStringLiteral("u_sn"), code);
     }
+    grid()->setCurrentRow(row);
 }
 
 void TF_User2::modifyRow(int row)

@@ -177,8 +177,10 @@ QWidget* DocImportWizard::buildStep2()
     columns << spec_.columns;
     grid_->setColumns(columns);
     grid_->setSortable(false);
-    grid_->setRowNumbers(spec_.rowNumbers);
-    grid_->setCurrentColumnTitleRed(spec_.rowNumbers);
+    if (spec_.rowNumbers) {
+        grid_->showRowNumbers();
+        grid_->highlightCurrentColumnHeader();
+    }
     grid_->setCellStyle([this](int row, const QString& field, int role) -> QVariant {
         if (role != Qt::DecorationRole || field != spec_.statusField)
             return {};

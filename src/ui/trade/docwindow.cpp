@@ -619,9 +619,10 @@ void TF_DocWindow::showPartnerPanel(bool filterByBox)
     const QPoint at = partnerBox_->mapTo(this, QPoint(0, partnerBox_->height()));
     partnerPanel_->resize(qBound(360, width() - at.x() - 8, 720), qBound(200, height() - at.y() - 8, 320));
     partnerPanel_->move(at);
-    partnerPanel_->showPanel();
+    // Filtered before it shows, so that a page opening on show reads the filtered rows once.
     if (filterByBox)
         partnerPanel_->filter(partnerBox_->text());
+    partnerPanel_->showPanel();
 }
 
 void TF_DocWindow::choosePartner(const QString& code, const QString& name)

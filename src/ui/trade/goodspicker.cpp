@@ -344,11 +344,15 @@ void GoodsPicker::reloadLists()
     }
     F_DataModule->query(QStringLiteral("ADOQueryGoodsClass2"))
         .openQuery(QStringLiteral("select * from jxc_goodsclass where gc_pid<>0 order by id"));
+    // Only the page shown runs its statement; the others run theirs when they are shown.
     for (int page : {GoodsPage, ClassPage, RecentPage}) {
         if (!grids_[page])
             continue;
         const auto [sql, params] = pageStatement(page, classSn_);
-        pageQuery(page).openQuery(sql, params);
+        if (page == pages_->currentIndex())
+            pageQuery(page).openQuery(sql, params);
+        else
+            pageQuery(page).setQuerySql(sql, params);
     }
     applySearch();
 }

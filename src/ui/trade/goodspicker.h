@@ -9,9 +9,9 @@
 // recent goods (page 2). Right, "所选商品": the pick list jxc_tempspxf (Q_Tempspxf, newest
 // first) with "确定(F5)", "取消(Esc)", "修改(F9)", "删除(Del)".
 //
-// Every change of the search text filters the grid of the page shown in memory (name,
-// short code, code). A page reloads when it is shown, when a check box or the sort item
-// changes, and when a class is clicked. Confirming copies the pick list into the open
+// Every change of the search text filters the grid of the page shown (name, short code,
+// code), in its shared query. A page reloads when it is shown, when a check box or the
+// sort item changes, and when a class is clicked; hidden pages run nothing. Confirming copies the pick list into the open
 // document (copyToDocument(), when the kind's hand-off says so), then empties the list and
 // closes; closing with rows asks the kind's question (Yes confirms, No empties, Cancel stays).
 //

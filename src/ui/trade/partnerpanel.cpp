@@ -16,6 +16,20 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+QString recentPartnersStatement(PartnerKind kind)
+{
+    // The partners (not forbidden) with document lines of the kind in the goods ledger, the
+    // latest document first. Each partner's latest number is one look-up in the ledger's
+    // (kind, partner, number) index, instead of grouping the whole ledger.
+    return kind == PartnerKind::Supplier
+               ? QStringLiteral("select * from (select a.*,(select max(g.gl_djh) from jxc_goodslist g "
+                                "where g.gl_flag='cj' and g.ghs_sn=a.ghs_sn and g.gl_djh<>'') as djh "
+                                "from jxc_ghsxx a where a.ghs_forbid=0) where djh is not null order by djh desc")
+               : QStringLiteral("select * from (select a.*,(select max(g.gl_djh) from jxc_goodslist g "
+                                "where g.gl_flag='xs' and g.ghs_sn=a.kh_sn and g.gl_djh<>'') as djh "
+                                "from jxc_khxx a where a.kh_forbid=0) where djh is not null order by djh desc");
+}
+
 PartnerPanelSpec PartnerPanelSpec::suppliers()
 {
     PartnerPanelSpec s;
@@ -27,10 +41,7 @@ PartnerPanelSpec PartnerPanelSpec::suppliers()
     s.allStatement = QStringLiteral("select * from jxc_ghsxx where ghs_forbid=0 order by id");
     s.recentCaption = QStringLiteral("最近往来供货商");
     s.recentQuery = QStringLiteral("Q_GhsxxLs");
-    s.recentStatement = QStringLiteral(
-        "select a.*,b.djh from jxc_ghsxx a,(select ghs_sn,max(gl_djh) as djh from jxc_goodslist "
-        "where gl_flag='cj' and gl_djh<>'' and gl_djh is not null group by ghs_sn) b "
-        "where a.ghs_sn=b.ghs_sn and a.ghs_forbid=0 order by b.djh desc");
+    s.recentStatement = recentPartnersStatement(PartnerKind::Supplier);
     s.columns = {GridColumn::text(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 160),
                  GridColumn::text(QStringLiteral("ghs_lxr"), QStringLiteral("联系人")),
                  GridColumn::text(QStringLiteral("ghs_tele"), QStringLiteral("联系电话")),
@@ -57,10 +68,7 @@ PartnerPanelSpec PartnerPanelSpec::customers()
     s.allStatement = QStringLiteral("select * from jxc_khxx where kh_forbid=0 order by id");
     s.recentCaption = QStringLiteral("最近往来客户");
     s.recentQuery = QStringLiteral("Q_KhxxLs");
-    s.recentStatement = QStringLiteral(
-        "select a.*,b.djh from jxc_khxx a,(select ghs_sn,max(gl_djh) as djh from jxc_goodslist "
-        "where gl_flag='xs' and gl_djh<>'' and gl_djh is not null group by ghs_sn) b "
-        "where a.kh_sn=b.ghs_sn and a.kh_forbid=0 order by b.djh desc");
+    s.recentStatement = recentPartnersStatement(PartnerKind::Customer);
     s.columns = {GridColumn::text(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 160),
                  GridColumn::text(QStringLiteral("kh_lxr"), QStringLiteral("联系人")),
                  GridColumn::text(QStringLiteral("kh_tele"), QStringLiteral("联系电话")),
@@ -124,6 +132,7 @@ PartnerPanel::PartnerPanel(const PartnerPanelSpec& spec, QWidget* parent)
     allGrid_->setColumns(spec_.columns);
     allGrid_->setFooter(spec_.allFooter);
     allGrid_->setModel(&allQuery());
+    allGrid_->setOpenOnShow(true);
     auto* page1 = new QWidget(pages_);
     page1->setObjectName(QStringLiteral("cxTabSheet1"));
     (new QVBoxLayout(page1))->addWidget(allGrid_);
@@ -133,6 +142,7 @@ PartnerPanel::PartnerPanel(const PartnerPanelSpec& spec, QWidget* parent)
         recentGrid_->setObjectName(QStringLiteral("cxGridGhsLs"));
         recentGrid_->setColumns(spec_.columns);
         recentGrid_->setModel(&F_DataModule->query(spec_.recentQuery, spec_.recentStatement));
+        recentGrid_->setOpenOnShow(true);
         auto* page2 = new QWidget(pages_);
         page2->setObjectName(QStringLiteral("cxTabSheet2"));
         (new QVBoxLayout(page2))->addWidget(recentGrid_);
@@ -165,9 +175,10 @@ TFGrid* PartnerPanel::shownGrid() const
 
 void PartnerPanel::open()
 {
-    allQuery().openQuery(spec_.allStatement);
+    // The panel is hidden until used: each page runs its statement when it is shown.
+    allQuery().setQuerySql(spec_.allStatement);
     if (recentGrid_)
-        F_DataModule->query(spec_.recentQuery, spec_.recentStatement).openQuery(spec_.recentStatement);
+        F_DataModule->query(spec_.recentQuery, spec_.recentStatement).setQuerySql(spec_.recentStatement);
 }
 
 void PartnerPanel::closeQueries()

@@ -8,13 +8,15 @@
 // Q_Ghsxx / Q_Khxx) and, where configured, the page "recent" (cxTabSheet2, the partners
 // with documents of the kind, latest first); "add" (F8) with its drop-down "new" and
 // "copy from the other side", "modify" (F9), "确定(F5)" and "退出(Esc)". Every change of
-// the search text filters the grid of the page shown, in memory, by the OR of "contains"
+// the search text filters the grid of the page shown (in its shared query) by the OR of "contains"
 // over name, short code, code, phone and address, case ignored.
 //
 //     PartnerPanelSpec s = PartnerPanelSpec::suppliers();        // the receipt's configuration
 //     auto* panel = new PartnerPanel(s, this);
 //     connect(panel, &PartnerPanel::partnerChosen, this, [](const QString& code, const QString& name) {...});
-//     panel->open();            // (re)points the queries at their statements (activation)
+//     panel->open();            // points the queries at their statements (activation); each
+//                               // page runs its statement when it is shown
+
 //     panel->showPanel();  panel->filter("红");  panel->confirm();  panel->hidePanel();
 
 #include "logic/masterdata/partner_store.h"
@@ -58,6 +60,9 @@ struct PartnerPanelSpec {
     static PartnerPanelSpec customers();
 };
 
+// The statement of the "recent" page: the partners with documents of the kind, latest first.
+QString recentPartnersStatement(PartnerKind kind);
+
 class PartnerPanel : public QFrame {
     Q_OBJECT
 public:
@@ -72,7 +77,8 @@ public:
     TFGrid* shownGrid() const;
     SharedQuery& allQuery() const;
 
-    // Points the queries at their statements and opens them.
+    // Points the queries at their statements; a page's grid opens its query when it is
+    // shown (and reads it again when shown after the database changed).
     void open();
     void closeQueries();
     void showPanel();

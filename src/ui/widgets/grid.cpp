@@ -1,5 +1,7 @@
 #include "ui/widgets/grid.h"
 
+#include "ui/widgets/uiservices.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -90,95 +92,16 @@ FooterCell FooterCell::caption(const QString& field, const QString& text)
     return c;
 }
 
-GridFilter GridFilter::anyContains(const QStringList& fields, const QString& text)
+FooterCell FooterCell::coloured(const QColor& color) const
 {
-    GridFilter f;
-    if (!text.isEmpty())
-        f.conditions.append({fields, text, Op::Contains, {}});
-    return f;
-}
-
-static GridFilter combined(GridFilter::Combine how, const QList<QPair<QStringList, QString>>& parts)
-{
-    GridFilter f;
-    f.combine = how;
-    for (const auto& p : parts) {
-        if (!p.second.isEmpty())
-            f.conditions.append({p.first, p.second, GridFilter::Op::Contains, {}});
-    }
-    return f;
-}
-
-GridFilter GridFilter::allContain(const QList<QPair<QStringList, QString>>& parts)
-{
-    return combined(Combine::And, parts);
-}
-
-GridFilter GridFilter::anyOf(const QList<QPair<QStringList, QString>>& parts)
-{
-    return combined(Combine::Or, parts);
-}
-
-GridFilter GridFilter::single(const QString& field, Op op, const QString& text)
-{
-    GridFilter f;
-    f.conditions.append({{field}, text, op, {}});
-    return f;
+    FooterCell c = *this;
+    c.color = color;
+    return c;
 }
 
 static bool nonZero(const QVariant& v)
 {
-    if (v.isNull() || !v.isValid())
-        return false;
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString().trimmed();
-        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return true;
-        bool ok = false;
-        const double d = s.toDouble(&ok);
-        return ok && d != 0.0;
-    }
-    return v.toDouble() != 0.0;
-}
-
-bool GridFilter::matches(const std::function<QVariant(const QString&)>& value) const
-{
-    if (conditions.isEmpty())
-        return true;
-    for (const Condition& c : conditions) {
-        bool hit = false;
-        for (const QString& field : c.fields) {
-            const QVariant v = value(field);
-            switch (c.op) {
-            case Op::Contains:
-                hit = c.text.isEmpty() || (!v.isNull() && v.toString().contains(c.text, Qt::CaseInsensitive));
-                for (int i = 0; !hit && !v.isNull() && i < c.alternatives.size(); ++i)
-                    hit = v.toString().contains(c.alternatives.at(i), Qt::CaseInsensitive);
-                break;
-            case Op::StartsWith:
-                hit = c.text.isEmpty() || (!v.isNull() && v.toString().startsWith(c.text, Qt::CaseInsensitive));
-                for (int i = 0; !hit && !v.isNull() && i < c.alternatives.size(); ++i)
-                    hit = v.toString().startsWith(c.alternatives.at(i), Qt::CaseInsensitive);
-                break;
-            case Op::Equals:
-                hit = v.toString().compare(c.text, Qt::CaseInsensitive) == 0;
-                break;
-            case Op::NonZero:
-                hit = nonZero(v);
-                break;
-            case Op::Zero:
-                hit = !nonZero(v);
-                break;
-            }
-            if (hit)
-                break;
-        }
-        if (combine == Combine::Or && hit)
-            return true;
-        if (combine == Combine::And && !hit)
-            return false;
-    }
-    return combine == Combine::And;
+    return isNonZeroValue(v);
 }
 
 int GridTable::columnIndex(const QString& field) const
@@ -199,6 +122,10 @@ public:
     QList<GridColumn> columns;
     GridFilter filter;
     TFGrid::CellStyle cellStyle;
+    // A query model filters and orders itself: the proxy then passes rows through and
+    // hands a header click to `sortQuery`.
+    QueryRows* rows = nullptr;
+    std::function<void(int, Qt::SortOrder)> sortQuery;
     QHash<int, int> specOfSource;   // source column -> index in columns
     QHash<QString, int> fieldCache; // lower-case field -> source column
 
@@ -223,7 +150,9 @@ public:
         if (it != fieldCache.constEnd())
             return *it;
         int col = -1;
-        if (auto* sql = qobject_cast<QSqlQueryModel*>(m)) {
+        if (rows) {
+            col = rows->fieldColumn(field);
+        } else if (auto* sql = qobject_cast<QSqlQueryModel*>(m)) {
             col = sql->record().indexOf(field);
         } else {
             for (int i = 0; i < m->columnCount(); ++i) {
@@ -323,10 +252,19 @@ public:
         invalidateFilter();
     }
 
+    void sort(int column, Qt::SortOrder order) override
+    {
+        if (rows && sortQuery) {
+            sortQuery(column, order);
+            return;
+        }
+        QSortFilterProxyModel::sort(column, order);
+    }
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex&) const override
     {
-        if (filter.isEmpty())
+        if (rows || filter.isEmpty())
             return true;
         auto* self = const_cast<GridProxyModel*>(this);
         return filter.matches([&](const QString& field) { return raw(sourceRow, self->sourceColumn(field)); });
@@ -359,6 +297,8 @@ public:
         QList<int> sections; // logical indexes
     };
     QList<Band> bands;
+    // The section whose caption is drawn in red (the column of the current cell), or -1.
+    int redSection = -1;
 
     const Band* bandOf(int logical) const
     {
@@ -380,10 +320,17 @@ public:
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logical) const override
     {
-        if (bandOf(logical))
-            QHeaderView::paintSection(painter, rect.adjusted(0, rect.height() / 2, 0, 0), logical);
-        else
-            QHeaderView::paintSection(painter, rect, logical);
+        const QRect r = bandOf(logical) ? rect.adjusted(0, rect.height() / 2, 0, 0) : rect;
+        if (logical != redSection) {
+            QHeaderView::paintSection(painter, r, logical);
+            return;
+        }
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        initStyleOptionForIndex(&opt, logical);
+        opt.rect = r;
+        opt.palette.setColor(QPalette::ButtonText, Qt::red);
+        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
     }
 
     void paintEvent(QPaintEvent* e) override
@@ -458,7 +405,8 @@ public:
         setFixedHeight(fontMetrics().height() + 8);
     }
 
-    QHash<int, QString> texts; // logical section -> text
+    QHash<int, QString> texts;  // logical section -> text
+    QHash<int, QColor> colors;  // logical section -> colour, when not the window text's
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -475,6 +423,7 @@ protected:
                 continue;
             const QRect r(offset + h->sectionViewportPosition(it.key()) + 3, 0, h->sectionSize(it.key()) - 6,
                           height());
+            p.setPen(colors.value(it.key(), palette().color(QPalette::WindowText)));
             p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, it.value());
         }
     }
@@ -504,6 +453,7 @@ TFGrid::TFGrid(QWidget* parent)
     view_->setWordWrap(false);
     view_->setItemDelegate(new CenteredCheckDelegate(view_));
     proxy_ = new GridProxyModel(this);
+    proxy_->sortQuery = [this](int column, Qt::SortOrder order) { sortQuery(column, order); };
     view_->setModel(proxy_);
     header_->setSortIndicator(-1, Qt::AscendingOrder);
     view_->setSortingEnabled(true);
@@ -530,6 +480,10 @@ TFGrid::TFGrid(QWidget* parent)
         proxy_->rebuild();
         applyLayout();
         refresh();
+        // A query that took a new statement dropped the filter and order: a shown grid
+        // gives its own again (a hidden one does when it is shown).
+        if (rows_ && rows_->statementSerial() != syncedSerial_ && isVisible())
+            syncQuery();
     });
     connect(proxy_, &QAbstractItemModel::rowsInserted, this, refresh);
     connect(proxy_, &QAbstractItemModel::rowsRemoved, this, refresh);
@@ -541,13 +495,18 @@ TFGrid::TFGrid(QWidget* parent)
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footerBar_, qOverload<>(&QWidget::update));
 }
 
-TFGrid::~TFGrid() = default;
+TFGrid::~TFGrid()
+{
+    if (rows_ && model_)
+        rows_->setViewFields(this, {});
+}
 
 void TFGrid::setColumns(const QList<GridColumn>& columns)
 {
     columns_ = columns;
     proxy_->columns = columns;
     proxy_->rebuild();
+    registerViewFields();
     applyLayout();
     updateFooter();
 }
@@ -561,6 +520,7 @@ void TFGrid::setBands(const QList<GridBand>& bands)
 void TFGrid::setFooter(const QList<FooterCell>& cells)
 {
     footer_ = cells;
+    registerViewFields();
     footerBar_->setVisible(!cells.isEmpty());
     updateFooter();
 }
@@ -596,7 +556,25 @@ void TFGrid::setSortable(bool on)
     header_->setSortIndicator(-1, Qt::AscendingOrder);
     view_->setSortingEnabled(on);
     if (!on)
-        proxy_->sort(-1);
+        proxy_->sort(-1, Qt::AscendingOrder);
+}
+
+void TFGrid::showRowNumbers(int width)
+{
+    QHeaderView* indicator = view_->verticalHeader();
+    indicator->setVisible(true);
+    indicator->setFixedWidth(width);
+    indicator->setDefaultAlignment(Qt::AlignCenter);
+}
+
+void TFGrid::highlightCurrentColumnHeader()
+{
+    auto follow = [this](const QModelIndex& current) {
+        header_->redSection = current.isValid() ? current.column() : -1;
+        header_->viewport()->update();
+    };
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, follow);
+    follow(view_->currentIndex());
 }
 
 void TFGrid::setCellStyle(CellStyle style)
@@ -605,25 +583,20 @@ void TFGrid::setCellStyle(CellStyle style)
     view_->viewport()->update();
 }
 
-void TFGrid::setRowNumbers(bool on)
-{
-    QHeaderView* indicator = view_->verticalHeader();
-    indicator->setVisible(on);
-    indicator->setFixedWidth(40);
-    indicator->setDefaultAlignment(Qt::AlignCenter);
-}
-
-void TFGrid::setCurrentColumnTitleRed(bool on)
-{
-    header_->setHighlightSections(on);
-    header_->setStyleSheet(on ? QStringLiteral("QHeaderView::section:checked { color: red; }") : QString());
-}
-
 void TFGrid::setModel(QAbstractItemModel* model)
 {
     if (resetConn_)
         disconnect(resetConn_);
+    if (rows_ && model_)
+        rows_->setViewFields(this, {});
     model_ = model;
+    rows_ = dynamic_cast<QueryRows*>(model);
+    proxy_->rows = rows_;
+    proxy_->filter = rows_ ? GridFilter() : filter_;
+    if (rows_) {
+        syncedSerial_ = rows_->statementSerial();
+        registerViewFields();
+    }
     // The fields may move when the model takes another statement: forget them before
     // anything asks the proxy for rows again.
     if (model)
@@ -640,6 +613,14 @@ void TFGrid::setModel(QAbstractItemModel* model)
 
 void TFGrid::setFilter(const GridFilter& filter)
 {
+    filter_ = filter;
+    if (rows_) {
+        // The query reads its rows again (when the filter is new to it).
+        queryCall([&] { rows_->setRowFilter(filter); });
+        updateFooter();
+        Q_EMIT shownRowsChanged();
+        return;
+    }
     proxy_->setGridFilter(filter);
     updateFooter();
     Q_EMIT shownRowsChanged();
@@ -647,7 +628,80 @@ void TFGrid::setFilter(const GridFilter& filter)
 
 GridFilter TFGrid::filter() const
 {
-    return proxy_->filter;
+    return filter_;
+}
+
+void TFGrid::setOpenOnShow(bool on)
+{
+    openOnShow_ = on;
+}
+
+bool TFGrid::queryCall(const std::function<void()>& call)
+{
+    try {
+        call();
+        return true;
+    } catch (const std::exception& e) {
+        showInfo(QString::fromUtf8(e.what()), this);
+        return false;
+    }
+}
+
+void TFGrid::registerViewFields()
+{
+    if (!rows_)
+        return;
+    QStringList fields;
+    for (const GridColumn& c : columns_)
+        fields << c.field;
+    for (const FooterCell& c : footer_)
+        fields << c.field << c.sumField;
+    fields.removeAll(QString());
+    rows_->setViewFields(this, fields);
+}
+
+void TFGrid::syncQuery()
+{
+    if (!rows_)
+        return;
+    syncedSerial_ = rows_->statementSerial();
+    if (!(rows_->rowFilter() == filter_))
+        queryCall([&] { rows_->setRowFilter(filter_); });
+    if (rows_->rowOrderField().compare(sortField_, Qt::CaseInsensitive) != 0 ||
+        (!sortField_.isEmpty() && rows_->rowOrder() != sortOrder_)) {
+        const int col = fieldColumn(sortField_);
+        const GridColumn* spec = col >= 0 ? proxy_->spec(col) : nullptr;
+        const bool numeric = spec && (spec->kind == ColumnKind::Number || spec->kind == ColumnKind::Check);
+        queryCall([&] { rows_->setRowOrder(sortField_, sortOrder_, numeric); });
+    }
+}
+
+void TFGrid::sortQuery(int column, Qt::SortOrder order)
+{
+    QString field;
+    if (column >= 0 && model_)
+        field = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    sortField_ = field;
+    sortOrder_ = order;
+    const GridColumn* spec = column >= 0 ? proxy_->spec(column) : nullptr;
+    const bool numeric = spec && (spec->kind == ColumnKind::Number || spec->kind == ColumnKind::Check);
+    queryCall([&] { rows_->setRowOrder(field, order, numeric); });
+}
+
+void TFGrid::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!rows_)
+        return;
+    // A grid shown gives the query its own filter and order, then, for a hidden page,
+    // runs the query when it is not open or the database changed since it was read.
+    syncQuery();
+    if (openOnShow_) {
+        const int current = currentRow();
+        const bool wasActive = rows_->rowsActive();
+        if (queryCall([&] { rows_->refreshIfStale(); }) && wasActive && current >= 0)
+            setCurrentRow(qMin(current, model_ ? model_->rowCount() - 1 : -1));
+    }
 }
 
 int TFGrid::rowCount() const
@@ -817,7 +871,9 @@ QString TFGrid::footerText(const QString& field) const
         case FooterCell::Kind::Sum: {
             const int col = fieldColumn(c.sumField.isEmpty() ? c.field : c.sumField);
             Money total;
-            if (col >= 0) {
+            if (rows_) {
+                total = rows_->fieldSum(c.sumField.isEmpty() ? c.field : c.sumField);
+            } else if (col >= 0) {
                 for (int row : shownRows())
                     total += Money::fromVariant(proxy_->raw(row, col));
             }
@@ -871,10 +927,14 @@ void TFGrid::applyLayout()
 void TFGrid::updateFooter()
 {
     footerBar_->texts.clear();
+    footerBar_->colors.clear();
     for (const FooterCell& c : footer_) {
         const int logical = fieldColumn(c.field);
-        if (logical >= 0)
-            footerBar_->texts.insert(logical, footerText(c.field));
+        if (logical < 0)
+            continue;
+        footerBar_->texts.insert(logical, footerText(c.field));
+        if (c.color.isValid())
+            footerBar_->colors.insert(logical, c.color);
     }
     footerBar_->update();
 }

@@ -31,10 +31,35 @@
 // Rows are always numbered as the model's (source) rows; the grid maps to and from the view.
 // Signals: rowDoubleClicked(row) (a double click on a cell), contextMenuRequested(globalPos)
 // (the right mouse button released over the rows), currentRowChanged(row), shownRowsChanged().
+//
+// Big lists. On a shared query of the data module (any model with the QueryRows interface,
+// logic/base/queryrows.h) the grid keeps nothing in memory of its own and the work goes to
+// the database, so the same window code is fast on 50,000 goods or a million ledger rows:
+// - rows are read in chunks as they are painted or asked for (value(), shownRows(), print,
+//   export), and for big results only the columns the grid shows (and its footer) are kept;
+// - setFilter() runs the filter as bound SQL with the same rules as the in-memory match
+//   ("contains" ignoring case, typed % and _ literal), so a quick search covers every row;
+// - a click on a header orders the rows in SQL; footer counts and sums come from SQL;
+// - the filter and the order belong to the query, so every window on it sees the same rows
+//   (and row numbers). The query drops them when it takes a new statement; a shown grid
+//   then gives its own again, and a grid gives its own whenever it is shown.
+// - a hidden page runs nothing: point its query at the statement with setQuerySql() (not
+//   openQuery()) and call setOpenOnShow(true) on its grid; the grid opens the query when
+//   it is first shown, and reads it again when it is shown after the database changed:
+//
+//     F_DataModule->query("Q_GhsxxLs", recentSql).setQuerySql(recentSql);   // at activation
+//     recentGrid->setModel(&F_DataModule->query("Q_GhsxxLs", recentSql));
+//     recentGrid->setOpenOnShow(true);                                        // runs when shown
+//
+// A window therefore opens its big query with openQuery() as before and filters with
+// setFilter(); it never copies the query's rows into a model of its own.
 
+#include "logic/base/gridfilter.h"
+#include "logic/base/queryrows.h"
 #include "ui/widgets/displayformat.h"
 
 #include <QAbstractItemModel>
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -83,42 +108,14 @@ struct FooterCell {
     QString text;       // CaptionCount: the caption before the count; Text: the text
     QString format;     // Sum: display format of the total
     QString sumField;   // Sum: the field summed, when it is not `field`
+    QColor color;       // the text's colour; invalid: the window text colour
 
     static FooterCell sum(const QString& field, const QString& format = fmt::Amount);
     static FooterCell count(const QString& field);
     static FooterCell captionCount(const QString& field, const QString& caption);
     static FooterCell caption(const QString& field, const QString& text);
-};
-
-// The in-memory filter: conditions combined by OR or AND. A condition matches when any
-// of its fields matches. "Contains" and "StartsWith" ignore case and treat the text
-// literally (a typed % or _ is just that character); a condition with an empty text
-// matches every row. An empty filter shows every row.
-struct GridFilter {
-    enum class Combine { Or, And };
-    enum class Op { Contains, StartsWith, Equals, NonZero, Zero };
-    struct Condition {
-        QStringList fields;
-        QString text;
-        Op op = Op::Contains;
-        // Contains, StartsWith: further texts, any of which also matches (the typed key and
-        // its normalised form, when a column holds either).
-        QStringList alternatives;
-    };
-
-    Combine combine = Combine::Or;
-    QList<Condition> conditions;
-
-    bool isEmpty() const { return conditions.isEmpty(); }
-    // The quick search: one "contains" over several fields; an empty text is no filter.
-    static GridFilter anyContains(const QStringList& fields, const QString& text);
-    // Advanced searches: one "contains" per (fields, text) pair whose text is not empty.
-    static GridFilter allContain(const QList<QPair<QStringList, QString>>& parts);
-    static GridFilter anyOf(const QList<QPair<QStringList, QString>>& parts);
-    static GridFilter single(const QString& field, Op op, const QString& text = {});
-
-    // Whether a row matches; `value` gives a field's stored value.
-    bool matches(const std::function<QVariant(const QString&)>& value) const;
+    // The same cell drawn in a colour of its own.
+    FooterCell coloured(const QColor& c) const;
 };
 
 // The rows as the grid shows them: visible columns in their visual order, rows under the
@@ -156,14 +153,17 @@ public:
     void setFillWidth(bool on);
     // Header clicks sort the shown rows (on by default); the first order is the model's.
     void setSortable(bool on);
+    // The row indicator shows each row's number from 1.
+    void showRowNumbers(int width = 40);
+    // The header of the column holding the current cell is drawn in red.
+    void highlightCurrentColumnHeader();
+    // A query model (QueryRows) is opened when the grid is shown, and read again when the
+    // grid is shown after the database changed (hidden pages and panels).
+    void setOpenOnShow(bool on);
     // Colours, fonts or icons for single cells (role Qt::ForegroundRole, Qt::BackgroundRole,
     // Qt::FontRole, Qt::DecorationRole); return an invalid QVariant for the default.
     using CellStyle = std::function<QVariant(int row, const QString& field, int role)>;
     void setCellStyle(CellStyle style);
-    // The row indicator beside the rows, showing each shown row's number from 1.
-    void setRowNumbers(bool on);
-    // The title of the column holding the focused cell is drawn in red.
-    void setCurrentColumnTitleRed(bool on);
 
     void setModel(QAbstractItemModel* model);
     QAbstractItemModel* model() const { return model_; }
@@ -206,11 +206,18 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void applyLayout();
     void updateFooter();
     QModelIndex toView(int modelRow) const;
+    // Query models: the fields this grid shows, and its filter and order given to the query.
+    void registerViewFields();
+    void syncQuery();
+    void sortQuery(int column, Qt::SortOrder order);
+    // Runs a read of the query model; a database failure is shown, never thrown.
+    bool queryCall(const std::function<void()>& call);
 
     QList<GridColumn> columns_;
     QList<GridBand> bands_;
@@ -222,4 +229,10 @@ private:
     BandedHeader* header_ = nullptr;
     GridFooter* footerBar_ = nullptr;
     QMetaObject::Connection resetConn_;
+    QueryRows* rows_ = nullptr;     // the model's SQL side, when it has one
+    GridFilter filter_;
+    QString sortField_;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    quint64 syncedSerial_ = 0;
+    bool openOnShow_ = false;
 };

@@ -23,6 +23,19 @@ TEST(Money, CheckedProductRefusesWhatDoesNotFit)
     EXPECT_EQ(Money::checkedProduct(Money(-9999999999LL), Money(9999999999LL)), std::nullopt);
 }
 
+TEST(Money, ThreeFactorProductIsRoundedOnce)
+{
+    const auto m = [](const char* t) { return Money::parse(QString::fromLatin1(t)).value(); };
+    // 9.99 x 0.955 = 9.54045: rounding it before the third factor would give 28.6215.
+    EXPECT_EQ(Money::checkedProduct(m("3"), m("9.99"), m("0.955"))->toString(), "28.6214");
+    EXPECT_EQ(Money::checkedProduct(m("0.955"), m("3"), m("9.99"))->toString(), "28.6214");
+    EXPECT_EQ(Money::checkedProduct(m("-0.5"), m("9.99"), m("0.95"))->toString(), "-4.7453");
+    EXPECT_EQ(Money::checkedProduct(m("3"), m("29.3"), m("1")), m("87.9"));
+    EXPECT_EQ(Money::checkedProduct(m("0"), m("99999999999"), m("99999999999")), Money());
+    EXPECT_EQ(Money::checkedProduct(m("9999999"), m("9999999999"), m("1")), std::nullopt);
+    EXPECT_EQ(Money::checkedProduct(m("922337203685477"), m("922337203685477"), m("922337203685477")), std::nullopt);
+}
+
 TEST(Money, ShortestText)
 {
     const struct {

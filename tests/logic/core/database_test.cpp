@@ -154,6 +154,54 @@ TEST(DatabaseOpen, ProgramFolderWithBlanksAndChineseAndSwitchingDatabases)
     F_DataModule = previous;
 }
 
+TEST(DatabaseTransactions, AJoiningGuardAddsNoSavepointAndFailsWithTheOuterOne)
+{
+    TestProgram p;
+    Database& db = p.db();
+    db.execSql("create table t_tx (x int)");
+    // Alone it begins and commits a transaction of its own.
+    {
+        Transaction tx(db, Transaction::Mode::Join);
+        EXPECT_EQ(db.transactionDepth(), 1);
+        db.execSql("insert into t_tx values (1)");
+        tx.commit();
+    }
+    EXPECT_EQ(db.transactionDepth(), 0);
+    // Inside another it is one step of it: no savepoint, and the outer rollback takes it back.
+    try {
+        Transaction outer(db);
+        db.execSql("insert into t_tx values (2)");
+        {
+            Transaction inner(db, Transaction::Mode::Join);
+            EXPECT_EQ(db.transactionDepth(), 1);
+            db.execSql("insert into t_tx values (3)");
+            inner.commit();
+        }
+        throw DbError("failed later");
+    } catch (const DbError&) {
+    }
+    EXPECT_EQ(db.queryScalar("select group_concat(x) from t_tx"), "1");
+    EXPECT_EQ(db.transactionDepth(), 0);
+    // A savepoint guard still rolls back only its part.
+    {
+        Transaction outer(db);
+        {
+            Transaction inner(db);
+            EXPECT_EQ(db.transactionDepth(), 2);
+            db.execSql("insert into t_tx values (4)");
+        }
+        db.execSql("insert into t_tx values (5)");
+        outer.commit();
+    }
+    EXPECT_EQ(db.queryScalar("select group_concat(x) from t_tx"), "1,5");
+    // Changes through the connection are counted (reads are not).
+    const qint64 before = db.changeCount();
+    db.queryScalar("select count(*) from t_tx");
+    EXPECT_EQ(db.changeCount(), before);
+    db.execSql("update t_tx set x=x");
+    EXPECT_EQ(db.changeCount(), before + 2);
+}
+
 namespace {
 
 // A program folder of its own with the data module installed while the test runs.
@@ -283,4 +331,50 @@ TEST(DatabaseOpen, TheDuplicateChecksLookUpByAnIndex)
         EXPECT_TRUE(plan.contains("USING INDEX") || plan.contains("USING COVERING INDEX"))
             << table << "." << column << ": " << plan.toStdString();
     }
+}
+
+// Values reach SQL with their types: Money as a number, a flag as an integer, a date as
+// ISO text; a missing table fails as a database error on reads and writes.
+TEST(DatabaseValues, BoundValuesReachSqlWithTheirTypes)
+{
+    TestProgram p;
+    Database& db = p.db();
+    const QVariantList row = db.queryRow("select typeof(?),typeof(?),typeof(?),typeof(?),typeof(?),?,?",
+                                         {QVariant(), true, 2.5, QString("x"), QVariant::fromValue(Money::fromRaw(5)),
+                                          QDate(2026, 3, 15), QVariant::fromValue(Money::fromRaw(125000))});
+    EXPECT_EQ(row, QVariantList({"null", "integer", "real", "text", "real", "2026-03-15", 12.5}));
+    EXPECT_THROW(db.queryValue("select * from no_such_table"), DbError);
+    EXPECT_THROW(db.execSql("insert into no_such_table values (?)", {1}), DbError);
+}
+
+// Statements kept prepared are reset after every use: a read of the first of many rows
+// holds nothing open, a failed write leaves its statement usable, and inserts report
+// their row.
+TEST(DatabaseValues, KeptStatementsAreResetAfterEveryUse)
+{
+    TestProgram p;
+    Database& db = p.db();
+    db.execSql("create table t_kept (id integer primary key, x int not null unique)");
+    for (int x : {1, 2}) {
+        db.execSql("insert into t_kept (x) values (?)", {x});
+        EXPECT_EQ(db.lastInsertId(), x);
+    }
+    EXPECT_THROW(db.execSql("insert into t_kept (x) values (?)", {1}), DbError);
+    db.execSql("insert into t_kept (x) values (?)", {3});
+    EXPECT_EQ(db.lastInsertId(), 3);
+    EXPECT_EQ(db.execSqlCount("update t_kept set x=x+? where x>?", {10, 1}), 2);
+    EXPECT_EQ(db.queryValue("select x from t_kept where x>? order by x", {0}).toInt(), 1);
+    EXPECT_EQ(db.queryRow("select id,x from t_kept where x>? order by x desc", {0}),
+              QVariantList({qlonglong(3), qlonglong(13)}));
+    EXPECT_FALSE(db.queryValue("select x from t_kept where x>?", {100}).isValid());
+    // A statement left stepping would lock the table against dropping.
+    db.execSql("drop table t_kept");
+    EXPECT_FALSE(db.tableExists("t_kept"));
+    // Closing finalizes them; the connection opens again with none left over.
+    const QString path = db.filePath();
+    db.close();
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_THROW(db.queryValue("select ?", {1}), DbError);
+    db.open(path);
+    EXPECT_EQ(db.queryValue("select ?+1", {1}).toInt(), 2);
 }

@@ -278,3 +278,26 @@ TEST_F(SchemaTest, NotNullCodesAreRequiredAndUnnamedBitsHoldFalse)
     db().execSql("insert into jxc_goods (g_sn) values (?)", {"10010001"});
     EXPECT_EQ(scalar("select g_jy||g_tjsp from jxc_goods where g_sn=?", {"10010001"}), "00");
 }
+
+TEST_F(SchemaTest, ADatabaseOfAnEarlierBuildGetsTheIndexesWhenItOpens)
+{
+    // A fresh database has them all.
+    EXPECT_EQ(schema::ensureIndexes(db()), 0);
+    const QString indexes = "select count(*) from sqlite_master where type='index' and name like 'ix_%'";
+    const QString all = scalar(indexes);
+    // An earlier build made the ledger and the class table without the newer indexes.
+    db().execSql("drop index ix_jxc_goodslist_partner");
+    db().execSql("drop index ix_jxc_goodsclass_sn");
+    program().dataModule().openMainDatabase();
+    EXPECT_EQ(scalar(indexes), all);
+    EXPECT_EQ(scalar("select count(*) from sqlite_master where name='ix_jxc_goodslist_partner'"), "1");
+    // The planner's statistics were refreshed with them.
+    EXPECT_TRUE(db().tableExists("sqlite_stat1"));
+    // The "recent partners" look-up uses the ledger's partner index.
+    QStringList plan;
+    QSqlQuery q = db().openSelect("explain query plan select max(gl_djh) from jxc_goodslist "
+                                  "where gl_flag='cj' and ghs_sn='100002' and gl_djh<>''");
+    while (q.next())
+        plan << q.value(3).toString();
+    EXPECT_TRUE(plan.join(' ').contains("ix_jxc_goodslist_partner")) << plan.join(' ').toStdString();
+}

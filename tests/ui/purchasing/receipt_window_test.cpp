@@ -507,7 +507,7 @@ TEST_F(ReceiptWindowTest, SupplierPanelFiltersRecentAndChoice)
     QTest::keyRelease(box, Qt::Key_A);
     ASSERT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->allGrid()->rowCount(), 1);
-    EXPECT_EQ(panel->allQuery().rowCount(), 3); // the forbidden supplier is not listed
+    EXPECT_EQ(panel->allQuery().rowCount(), 1); // the filter runs in the shared query
     const struct {
         const char* typed;
         int rows;
@@ -549,6 +549,10 @@ TEST_F(ReceiptWindowTest, SupplierPanelFiltersRecentAndChoice)
         ui->answerYes();
         ASSERT_TRUE(w->btnOKClick());
     }
+    // The saves and the next documents never ran the hidden page's statement.
+    EXPECT_FALSE(F_DataModule->query("Q_GhsxxLs").isActive());
+    EXPECT_FALSE(F_DataModule->query("Q_Ghsxx").isActive());
+    click(w, "btnSeleGhs");
     pages->setCurrentIndex(1);
     child<QLineEdit>(panel, "tkey")->clear();
     ASSERT_EQ(panel->recentGrid()->rowCount(), 2);
@@ -559,6 +563,32 @@ TEST_F(ReceiptWindowTest, SupplierPanelFiltersRecentAndChoice)
     panel->recentGrid()->setCurrentRow(panel->recentGrid()->shownRows().first());
     panel->confirm();
     EXPECT_EQ(w->partnerSn(), "100003");
+}
+
+TEST_F(ReceiptWindowTest, RecentSuppliersAreThoseWithReceiptsLatestFirst)
+{
+    addSupplier("100002", "华纳唱片", "HNCP", "1", "上海");
+    addSupplier("100003", "星光音像", "XGYX", "2", "北京");
+    addSupplier("100004", "停用供货商", "TYGHS", "3", "北京", true);
+    addSupplier("100005", "只有销售", "ZYXS", "4", "北京");
+    auto ledger = [&](const char* kind, const char* number, const char* partner) {
+        db().execSql("insert into jxc_goodslist (gl_flag,gl_djh,g_sn,ghs_sn) values (?,?,?,?)",
+                     {kind, number, G1, partner});
+    };
+    ledger("cj", "CJ260301010001", "100002");
+    ledger("cj", "CJ260310010001", "100003");
+    ledger("cj", "CJ260305010001", "100002");
+    ledger("cj", "CJ260312010001", "100004"); // forbidden: not listed
+    ledger("xs", "XS260314010001", "100005"); // a sale's partner code: not a receipt
+    ledger("cj", "", "100005");               // no number: not counted
+    TF_Cgjh* w = openReceipt();
+    click(w, "btnSeleGhs");
+    child<QTabWidget>(w->partnerPanel(), "cxPageControl1")->setCurrentIndex(1);
+    TFGrid* recent = w->partnerPanel()->recentGrid();
+    ASSERT_EQ(recent->rowCount(), 2);
+    EXPECT_EQ(recent->value(0, "ghs_sn").toString(), "100003");
+    EXPECT_EQ(recent->value(1, "ghs_sn").toString(), "100002");
+    EXPECT_EQ(recent->value(1, "djh").toString(), "CJ260305010001");
 }
 
 TEST_F(ReceiptWindowTest, SupplierPanelKeysOpenTheSupplierDialogs)

@@ -1,0 +1,454 @@
+// Windows on the big shop (see bigshop.h), timed with the offscreen platform and
+// interleaved with their floors, reported as medians:
+//
+// - opening each list, query and document window against a bare select of the rows it
+//   shows (every statement the window ran while opening, read whole with plain SQLite);
+// - the receipt's supplier panel and its "recent" page against the same bare selects;
+// - a 20-line receipt saved through the window (checks, confirmation, posting, next
+//   document) against the posting alone, on the big and on the small shop;
+// - memory of the program with the goods list open on the big shop (a child process).
+//
+//   build/bench/bench_windows [--rounds N] [--windows TF_A,TF_B] [--trace]
+//
+// A window built later joins the list in `windows()` below.
+
+#include "bigshop.h"
+#include "interleave.h"
+
+#include "app/registerwindows.h"
+#include "logic/base/clock.h"
+#include "logic/core/appstate.h"
+#include "logic/core/codes.h"
+#include "logic/core/datamodule.h"
+#include "logic/core/settings.h"
+#include "logic/purchasing/purchase_posting.h"
+#include "logic/trade/doclines.h"
+#include "ui/trade/docwindow.h"
+#include "ui/trade/partnerpanel.h"
+#include "ui/widgets/grid.h"
+#include "ui/widgets/uiservices.h"
+#include "ui/widgets/windowregistry.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFont>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTableView>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <random>
+#include <set>
+
+namespace {
+
+// The windows timed, in the order they open.
+QStringList windows()
+{
+    return {
+        // Master-data lists and pickers.
+        QStringLiteral("TF_Spxxgl"), QStringLiteral("TF_Khgl"), QStringLiteral("TF_Ghsgl"), QStringLiteral("TF_Ckgl"),
+        QStringLiteral("TF_User"), QStringLiteral("TF_User2"), QStringLiteral("TF_Color"), QStringLiteral("TF_Dwgl"),
+        QStringLiteral("TF_Djbz"), QStringLiteral("TF_Khgl_Type"), QStringLiteral("TF_Ghsgl_Type"),
+        QStringLiteral("TF_Zone"),
+        // Administration.
+        QStringLiteral("TF_Admin"), QStringLiteral("TF_Role"), QStringLiteral("TF_ViewLog"),
+        // Purchasing: the receipt and the return with their goods pickers.
+        QStringLiteral("TF_Cgjh"), QStringLiteral("TF_Cgjh_Add"), QStringLiteral("TF_Cgth"),
+        QStringLiteral("TF_Cgth_Add"),
+        // Sales: the sale and its goods picker.
+        QStringLiteral("TF_Spxs"), QStringLiteral("TF_Spxs_Add"),
+    };
+}
+
+// Answers every question with Yes, cancels file and print dialogs, never blocks.
+class BenchUi : public UiServices {
+public:
+    QStringList messages;
+    void information(const QString& text, const QString&, QWidget*) override { messages << text; }
+    Answer question(const QString&, Buttons, const QString&, QWidget*) override { return Answer::Yes; }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
+    QString existingDirectory(QWidget*, const QString&, const QString&) override { return {}; }
+    bool printDialog(QPrinter&, QWidget*) override { return false; }
+    int execDialog(QDialog* d) override
+    {
+        messages << QStringLiteral("dialog ") + d->objectName();
+        return QDialog::Rejected;
+    }
+    void notice(const QString&) override {}
+};
+
+BenchUi* benchUi = nullptr;
+
+// --trace: statements that take over 2 ms, with their time, on stderr.
+bool traceStatements = false;
+
+int traceSlow(unsigned, void*, void* stmt, void* nanoseconds)
+{
+    const qint64 ns = *static_cast<qint64*>(nanoseconds);
+    if (ns > 2000000) {
+        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
+        std::fprintf(stderr, "%8.2f ms  %.300s\n", ns / 1e6, sql ? sql : "?");
+        sqlite3_free(sql);
+    }
+    return 0;
+}
+
+void traceIfAsked(Database& db)
+{
+    if (traceStatements)
+        sqlite3_trace_v2(db.handle(), SQLITE_TRACE_PROFILE, traceSlow, nullptr);
+}
+
+struct Statement {
+    QString sql;
+    SqlParams params;
+};
+
+// Reads every row and column of the statements with plain SQLite: the floor of a window
+// that shows those rows.
+void bareSelect(Database& db, const QList<Statement>& statements)
+{
+    for (const Statement& st : statements) {
+        sqlite3_stmt* s = nullptr;
+        const QByteArray sql = st.sql.toUtf8();
+        if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &s, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "bare select failed: %s\n", sqlite3_errmsg(db.handle()));
+            return;
+        }
+        for (int i = 0; i < st.params.size(); ++i) {
+            const QString v = st.params.at(i).toString();
+            sqlite3_bind_text16(s, i + 1, v.utf16(), int(v.size() * 2), SQLITE_TRANSIENT);
+        }
+        const int n = sqlite3_column_count(s);
+        qint64 bytes = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            for (int c = 0; c < n; ++c) {
+                if (sqlite3_column_type(s, c) == SQLITE_TEXT)
+                    bytes += sqlite3_column_bytes16(s, c);
+                else
+                    bytes += sqlite3_column_int64(s, c);
+            }
+        }
+        sqlite3_finalize(s);
+        if (bytes == -1)
+            std::puts("");
+    }
+}
+
+// The shared queries a step opened: every query active after it whose rows were read by it.
+QList<Statement> statementsOpenedBy(TF_DataModule& dm, const std::function<void()>& step)
+{
+    dm.closeAllQueries();
+    step();
+    QList<Statement> out;
+    for (const QString& name : dm.queryNames()) {
+        SharedQuery& q = dm.query(name);
+        if (q.isActive())
+            out << Statement{q.statement(), q.params()};
+    }
+    return out;
+}
+
+void showWindow(QWidget* w)
+{
+    w->show();
+    QApplication::processEvents();
+}
+
+void hideWindow(QWidget* w)
+{
+    w->hide();
+    QApplication::processEvents();
+}
+
+struct Row {
+    QString name;
+    double window = 0;
+    double floor = 0;
+    int rows = 0;
+};
+
+void printRows(const char* title, const QList<Row>& rows, const char* floorName)
+{
+    std::printf("\n%s\n", title);
+    std::printf("  %-28s %10s %10s %10s %8s %9s\n", "", "median ms", floorName, "beyond ms", "ratio", "rows");
+    for (const Row& r : rows) {
+        std::printf("  %-28s %10.2f %10.2f %10.2f %8.2f %9d %s\n", qPrintable(r.name), r.window, r.floor,
+                    r.window - r.floor, r.floor > 0 ? r.window / r.floor : 0.0, r.rows,
+                    r.window - r.floor <= 100 ? "" : "  <-- over 100 ms beyond");
+    }
+}
+
+// --- the memory child ------------------------------------------------------------
+
+int memoryChild(const QString& database)
+{
+    bigshop::ProgramCopy copy(database);
+    TF_DataModule dm(copy.dir());
+    F_DataModule = &dm;
+    dm.openMainDatabase();
+    loadSettings(dm.db());
+    registerAllWindows();
+    const qint64 before = bigshop::residentKb();
+    QDialog* w = WindowRegistry::instance().get(QStringLiteral("TF_Spxxgl"));
+    showWindow(w);
+    const qint64 open = bigshop::residentKb();
+    // Scrolled to the last goods and back, as an operator looking through the list.
+    if (auto* view = w->findChild<QTableView*>(QStringLiteral("cxGridView"))) {
+        view->scrollToBottom();
+        QApplication::processEvents();
+        view->scrollToTop();
+        QApplication::processEvents();
+    }
+    const qint64 scrolled = bigshop::residentKb();
+    std::printf("%lld %lld %lld %lld\n", before, open, scrolled, bigshop::peakResidentKb());
+    hideWindow(w);
+    WindowRegistry::instance().destroyAll();
+    F_DataModule = nullptr;
+    return 0;
+}
+
+// --- receipts saved through the window and posted alone ---------------------------
+
+struct SaveTimes {
+    double window = 0;
+    double posting = 0;
+};
+
+QStringList supplierNames(Database& db)
+{
+    QStringList names;
+    for (const QVariantMap& r : db.selectRows(QStringLiteral("select ghs_name from jxc_ghsxx order by ghs_sn")))
+        names << r.value(QStringLiteral("ghs_name")).toString();
+    return names;
+}
+
+SaveTimes timeSaves(const bigshop::Shape& shape, const QString& file, int rounds)
+{
+    bigshop::ProgramCopy windowCopy(file);
+    bigshop::ProgramCopy postingCopy(file);
+    TF_DataModule dm(windowCopy.dir());
+    F_DataModule = &dm;
+    dm.openMainDatabase();
+    loadSettings(dm.db());
+    OptAutoPrint = QStringLiteral("0");
+    Database postDb(QStringLiteral("bench_posting"));
+    postDb.open(postingCopy.databasePath());
+
+    auto* w = qobject_cast<TF_DocWindow*>(WindowRegistry::instance().get(QStringLiteral("TF_Cgjh")));
+    showWindow(w);
+    const QStringList suppliers = supplierNames(dm.db());
+    std::mt19937 rng(42);
+    auto lines = [&](Database& db, const QString& number) {
+        for (int l = 0; l < bigshop::LinesPerDocument; ++l) {
+            const int g = int(rng() % unsigned(shape.goods));
+            addDocumentLine(db, ReceiptLineStore, number, bigshop::goodsSn(g), Money(5 + g % 50), Money(1 + l % 7),
+                            CurrentOperatorName);
+        }
+    };
+
+    Interleaved t;
+    t.add("window", [&](Stopwatch& sw) {
+        // As the goods picker leaves the document: its lines stored, the total shown.
+        lines(dm.db(), w->number());
+        w->reloadLines();
+        w->updateBottomJe();
+        const int s = 1 + int(rng() % unsigned(shape.suppliers - 1));
+        w->choosePartner(bigshop::supplierSn(s), suppliers.value(s));
+        sw.start();
+        const bool posted = w->btnOKClick();
+        sw.stop();
+        if (!posted)
+            std::fprintf(stderr, "window save refused: %s\n", qPrintable(benchUi->messages.join(QLatin1Char('|'))));
+    });
+    const QDate yesterday = bigshop::today().addDays(-1);
+    t.add("posting", [&](Stopwatch& sw) {
+        PurchaseReceipt r;
+        r.number = nextDocumentNumberForDate(postDb, QStringLiteral("jxc_jhd"), QStringLiteral("j_sn"),
+                                             QStringLiteral("CJ"), yesterday);
+        lines(postDb, r.number);
+        const int s = 1 + int(rng() % unsigned(shape.suppliers - 1));
+        r.supplierSn = bigshop::supplierSn(s);
+        r.supplierName = suppliers.value(s);
+        r.warehouseSn = bigshop::warehouseSn(0);
+        r.warehouseName = QStringLiteral("主仓库");
+        r.handlerSn = bigshop::handlerSn(0);
+        r.handlerName = QStringLiteral("经办人");
+        r.accountName = QStringLiteral("现金");
+        r.date = yesterday;
+        r.payable = documentLineTotal(postDb, ReceiptLineStore, r.number);
+        r.paid = r.payable;
+        r.operatorName = CurrentOperatorName;
+        sw.start();
+        postPurchaseReceipt(postDb, r);
+        sw.stop();
+    });
+    t.run(rounds, 2);
+    hideWindow(w);
+    WindowRegistry::instance().destroyAll();
+    dm.closeAllQueries();
+    F_DataModule = nullptr;
+    return {t.median("window"), t.median("posting")};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPointSize(10);
+    QApplication::setFont(font);
+    Clock::setFixed(QDateTime(bigshop::today(), QTime(10, 30, 0)));
+    resetApplicationState();
+    CurrentOperatorName = QStringLiteral("admin");
+    CurrentRoleSn = QStringLiteral("100001");
+    auto ui = std::make_unique<BenchUi>();
+    benchUi = ui.get();
+    installUiServices(std::move(ui));
+
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() >= 3 && args.at(1) == QLatin1String("--memory"))
+        return memoryChild(args.at(2));
+    int rounds = 15;
+    const int r = args.indexOf(QStringLiteral("--rounds"));
+    if (r > 0 && r + 1 < args.size())
+        rounds = args.at(r + 1).toInt();
+    traceStatements = args.contains(QStringLiteral("--trace"));
+    // --windows A,B: only these windows (and no saves or memory), for a closer look.
+    QStringList only;
+    const int o = args.indexOf(QStringLiteral("--windows"));
+    if (o > 0 && o + 1 < args.size())
+        only = args.at(o + 1).split(QLatin1Char(','));
+
+    const QString bigFile = bigshop::database(bigshop::big(), bigshop::cacheDir());
+    const QString smallFile = bigshop::database(bigshop::small(), bigshop::cacheDir());
+    registerAllWindows();
+
+    // --- windows opening on the big shop ----------------------------------------------
+    QList<Row> opening;
+    QList<Row> panel;
+    {
+        bigshop::ProgramCopy copy(bigFile);
+        TF_DataModule dm(copy.dir());
+        F_DataModule = &dm;
+        dm.openMainDatabase();
+        loadSettings(dm.db());
+        traceIfAsked(dm.db());
+        Interleaved t;
+        QStringList names;
+        for (const QString& cls : windows()) {
+            if (!only.isEmpty() && !only.contains(cls))
+                continue;
+            QDialog* w = WindowRegistry::instance().get(cls);
+            if (!w) {
+                std::fprintf(stderr, "no window %s\n", qPrintable(cls));
+                continue;
+            }
+            benchUi->messages.clear();
+            const QList<Statement> statements = statementsOpenedBy(dm, [&] { showWindow(w); });
+            int rows = 0;
+            for (const QString& name : dm.queryNames()) {
+                if (dm.query(name).isActive())
+                    rows += dm.query(name).rowCount();
+            }
+            hideWindow(w);
+            if (!benchUi->messages.isEmpty())
+                std::fprintf(stderr, "%s said: %s\n", qPrintable(cls), qPrintable(benchUi->messages.join('|')));
+            names << cls;
+            opening << Row{cls, 0, 0, rows};
+            t.add(cls.toStdString(), [w](Stopwatch& sw) {
+                sw.start();
+                showWindow(w);
+                sw.stop();
+                hideWindow(w);
+            });
+            t.add(cls.toStdString() + " floor", [&dm, statements](Stopwatch&) { bareSelect(dm.db(), statements); });
+        }
+
+        // The receipt's supplier panel: the "all" page, then the "recent" page.
+        auto* receipt = qobject_cast<TF_DocWindow*>(WindowRegistry::instance().get(QStringLiteral("TF_Cgjh")));
+        showWindow(receipt);
+        PartnerPanel* p = receipt->partnerPanel();
+        const Statement all{p->spec().allStatement, {}};
+        const Statement recent{p->spec().recentStatement, {}};
+        // The recent page's statement as first written, grouping the whole ledger.
+        const Statement grouped{QStringLiteral(
+                                    "select a.*,b.djh from jxc_ghsxx a,(select ghs_sn,max(gl_djh) as djh from "
+                                    "jxc_goodslist where gl_flag='cj' and gl_djh<>'' and gl_djh is not null group by "
+                                    "ghs_sn) b where a.ghs_sn=b.ghs_sn and a.ghs_forbid=0 order by b.djh desc"),
+                                {}};
+        auto showPage = [receipt, p](int page, Stopwatch& sw) {
+            showWindow(receipt);
+            p->pages()->setCurrentIndex(page);
+            // A save since: the page reads again when shown.
+            F_DataModule->db().execSql(QStringLiteral("update jxc_ckxx set ck_note=ck_note where id=1"));
+            sw.start();
+            receipt->showPartnerPanel(false);
+            QApplication::processEvents();
+            sw.stop();
+            p->hidePanel();
+            hideWindow(receipt);
+        };
+        t.add("supplier panel: all", [&](Stopwatch& sw) { showPage(0, sw); });
+        t.add("supplier panel: all floor", [&](Stopwatch&) { bareSelect(dm.db(), {all}); });
+        t.add("supplier panel: recent", [&](Stopwatch& sw) { showPage(1, sw); });
+        t.add("supplier panel: recent floor", [&](Stopwatch&) { bareSelect(dm.db(), {recent}); });
+        t.add("recent, grouping the ledger", [&](Stopwatch&) { bareSelect(dm.db(), {grouped}); });
+
+        t.run(rounds);
+        for (Row& row : opening) {
+            row.window = t.median(row.name.toStdString());
+            row.floor = t.median(row.name.toStdString() + " floor");
+        }
+        panel << Row{QStringLiteral("supplier panel: all"), t.median("supplier panel: all"),
+                     t.median("supplier panel: all floor"), 0}
+              << Row{QStringLiteral("supplier panel: recent"), t.median("supplier panel: recent"),
+                     t.median("supplier panel: recent floor"), 0};
+        std::printf("\nthe recent page's statement as first written (grouping the ledger): %.2f ms\n",
+                    t.median("recent, grouping the ledger"));
+        hideWindow(receipt);
+        WindowRegistry::instance().destroyAll();
+        dm.closeAllQueries();
+        F_DataModule = nullptr;
+    }
+    printRows("Opening windows on the big shop (show and first paint, offscreen):", opening, "floor ms");
+    printRows("The receipt's supplier panel on the big shop:", panel, "floor ms");
+    if (!only.isEmpty())
+        return 0;
+
+    // --- receipts saved ------------------------------------------------------------
+    const SaveTimes big = timeSaves(bigshop::big(), bigFile, rounds * 2);
+    const SaveTimes small = timeSaves(bigshop::small(), smallFile, rounds * 2);
+    std::printf("\nA 20-line receipt saved (durable), medians:\n");
+    std::printf("  %-12s %14s %14s %8s\n", "", "window ms", "posting ms", "ratio");
+    std::printf("  %-12s %14.2f %14.2f %8.2f\n", "big shop", big.window, big.posting, big.window / big.posting);
+    std::printf("  %-12s %14.2f %14.2f %8.2f\n", "small shop", small.window, small.posting,
+                small.window / small.posting);
+    std::printf("  window save, big / small shop: %.2f\n", big.window / small.window);
+
+    // --- memory ----------------------------------------------------------------------
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), bigFile});
+    child.waitForFinished(600000);
+    const QList<QByteArray> kb = child.readAllStandardOutput().trimmed().split(' ');
+    if (kb.size() == 4) {
+        std::printf("\nMemory of the program on the big shop (resident, MB):\n");
+        std::printf("  before the goods list %.1f, goods list open %.1f, after scrolling to the end %.1f, peak %.1f\n",
+                    kb[0].toDouble() / 1024, kb[1].toDouble() / 1024, kb[2].toDouble() / 1024,
+                    kb[3].toDouble() / 1024);
+    } else {
+        std::printf("\nmemory child failed: %s\n", child.readAllStandardError().constData());
+    }
+    return 0;
+}

@@ -1,0 +1,18 @@
+#include "ui/accounts/accounts_windows.h"
+
+#include "ui/accounts/fkfs.h"
+#include "ui/accounts/yhzh.h"
+#include "ui/widgets/windowregistry.h"
+
+void registerAccountsWindows()
+{
+    WindowRegistry& r = WindowRegistry::instance();
+    // Payment methods
+    r.add(QStringLiteral("TF_Fkfs"), [] { return new TF_Fkfs; });
+    r.add(QStringLiteral("TF_Fkfs_Add"), [] { return new TF_Fkfs_Add; });
+    // Cash and bank accounts
+    r.add(QStringLiteral("TF_Yhzh"), [] { return new TF_Yhzh; });
+    r.add(QStringLiteral("TF_Yhzh_Add"), [] { return new TF_Yhzh_Add; });
+    r.add(QStringLiteral("TF_Yhzh_Modi"), [] { return new TF_Yhzh_Modi; });
+    r.add(QStringLiteral("TF_Yhzh_Qcjz"), [] { return new TF_Yhzh_Qcjz; });
+}

@@ -1,0 +1,24 @@
+#include "ui/blocks/datepresetmenu.h"
+
+#include <QDateEdit>
+#include <QMenu>
+
+QMenu* makeDatePresetMenu(QWidget* parent, const std::function<void(DatePreset)>& apply)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("PopupMenu_Date"));
+    for (DatePreset p : datePresets()) {
+        if (p == DatePreset::LastSevenDays || p == DatePreset::ThisMonth)
+            menu->addSeparator();
+        QAction* a = menu->addAction(datePresetCaption(p));
+        QObject::connect(a, &QAction::triggered, menu, [apply, p] { apply(p); });
+    }
+    return menu;
+}
+
+void setDatePresetRange(QDateEdit* from, QDateEdit* to, DatePreset preset)
+{
+    const DateRange r = datePresetRange(preset);
+    from->setDate(r.from);
+    to->setDate(r.to);
+}

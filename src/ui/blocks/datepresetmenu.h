@@ -1,0 +1,17 @@
+#pragma once
+
+#include "logic/core/datepresets.h"
+
+#include <functional>
+
+class QDateEdit;
+class QMenu;
+class QWidget;
+
+// The pop-up menu of the query windows' date presets: "今天(&T)" .. "所有时间(&A)", with a
+// separator after the single days and after the two rolling periods. Choosing a preset
+// calls `apply` with it.
+QMenu* makeDatePresetMenu(QWidget* parent, const std::function<void(DatePreset)>& apply);
+
+// Sets the two date boxes to the preset's range.
+void setDatePresetRange(QDateEdit* from, QDateEdit* to, DatePreset preset);

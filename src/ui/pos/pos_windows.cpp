@@ -1,0 +1,27 @@
+#include "ui/pos/pos_windows.h"
+
+#include "ui/pos/hyfl.h"
+#include "ui/pos/hygl.h"
+#include "ui/pos/hygl_add.h"
+#include "ui/pos/hyxf.h"
+#include "ui/pos/jfsz.h"
+#include "ui/pos/posxs.h"
+#include "ui/widgets/windowregistry.h"
+
+void registerPosWindows()
+{
+    WindowRegistry& r = WindowRegistry::instance();
+    // The till. Its side windows (payment, member pick, held sales, lock, ...) register
+    // here as they are built; the till opens each by name (posxs.h).
+    r.add(QStringLiteral("TF_Posxs"), [] { return new TF_Posxs; });
+    // Members and their top-up
+    r.add(QStringLiteral("TF_Hygl"), [] { return new TF_Hygl; });
+    r.add(QStringLiteral("TF_Hygl_Add"), [] { return new TF_Hygl_Add; });
+    r.add(QStringLiteral("TF_Hygl_Modi"), [] { return new TF_Hygl_Modi; });
+    r.add(QStringLiteral("TF_Hyxf"), [] { return new TF_Hyxf; });
+    // Member levels and the points rule
+    r.add(QStringLiteral("TF_Hyfl"), [] { return new TF_Hyfl; });
+    r.add(QStringLiteral("TF_Hyfl_Add"), [] { return new TF_Hyfl_Add; });
+    r.add(QStringLiteral("TF_Hyfl_Modi"), [] { return new TF_Hyfl_Modi; });
+    r.add(QStringLiteral("TF_Jfsz"), [] { return new TF_Jfsz; });
+}
