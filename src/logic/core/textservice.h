@@ -15,6 +15,14 @@ QString sanitizeText(const QString& text);
 // formulas and passwords.
 QString sanitizeTextKeepOperators(const QString& text);
 
+// The forms of a typed search key to look for in stored text, each once: the trimmed key
+// as typed, normalised by sanitizeTextKeepOperators (the form in which the dialogs store
+// names, contacts and notes) and by sanitizeText (the form of typed keys and remarks), and
+// with full-width （ ） ＋ － written as ( ) + -. A name stored as "甲(北京)有限-公司" is found
+// by "甲(北京)有限-公司" and by "甲（北京）有限－公司", and the other way round. Empty for an
+// empty key.
+QStringList searchKeyForms(const QString& typed);
+
 // A "like" pattern that finds the text anywhere: '%' + text + '%' with the
 // wildcards and the escape character of the text escaped. Use it with
 // "like ? escape '\'".
