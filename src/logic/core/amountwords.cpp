@@ -102,3 +102,58 @@ QString getAmountInWords(Money amount)
     // Two decimals cut, as the text form drops further decimals.
     return getAmountInWords(amount.truncated(2).toFixed(2));
 }
+
+const std::array<QString, VoucherDigits::Count>& VoucherDigits::names()
+{
+    static const std::array<QString, Count> n = {
+        QStringLiteral("fen"),    QStringLiteral("jiao"),   QStringLiteral("yuan"),    QStringLiteral("shi"),
+        QStringLiteral("bai"),    QStringLiteral("qian"),   QStringLiteral("wan"),     QStringLiteral("shiwan"),
+        QStringLiteral("baiwan"), QStringLiteral("qianwan"), QStringLiteral("yi"),     QStringLiteral("shiyi")};
+    return n;
+}
+
+QString VoucherDigits::cell(const QString& name) const
+{
+    for (int i = 0; i < Count; ++i) {
+        if (names()[i] == name)
+            return cells[i];
+    }
+    return QString();
+}
+
+QVariantMap VoucherDigits::variables() const
+{
+    QVariantMap v;
+    for (int i = 0; i < Count; ++i)
+        v.insert(names()[i], cells[i]);
+    return v;
+}
+
+QString formatVoucherAmount(Money amount)
+{
+    QString t = amount.toFixed(2);
+    // "#" before the point: a lone zero of the yuan is not written.
+    const int zero = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (t.mid(zero, 2) == QLatin1String("0."))
+        t.remove(zero, 1);
+    return t;
+}
+
+VoucherDigits voucherDigits(Money amount)
+{
+    enum { Fen, Jiao, Yuan, Shiyi = VoucherDigits::Count - 1 };
+    VoucherDigits d;
+    QString t = formatVoucherAmount(amount);
+    d.cells[Fen] = t.right(1);
+    t.chop(1);
+    d.cells[Jiao] = t.right(1);
+    t.chop(2);   // the jiao digit and the point: the yuan digits remain
+    for (int place = Yuan; place < Shiyi && !t.isEmpty(); ++place) {
+        d.cells[place] = t.right(1);
+        t.chop(1);
+        d.cells[place + 1] = QStringLiteral("￥");
+    }
+    if (!t.isEmpty())
+        d.cells[Shiyi] = t.right(1);
+    return d;
+}

@@ -109,25 +109,31 @@ void addDocumentTables(std::vector<Table>& out)
     out.push_back({"jxc_kcdbd",
                    {varchar("gl_djh", 16), varchar("ck_out", 8), varchar("ck_in", 8), varchar("db_dbrq", 20),
                     varchar("u_sn", 8), varchar("db_note", 200), varchar("a_name", 32)}});
+    out.back().indexes = {{"sn", "gl_djh"}};
 
     out.push_back({"jxc_dbsp",
                    {varchar("gl_djh", 16), varchar("g_sn", 32), money("db_sl"), varchar("a_name", 32)}});
+    out.back().indexes = {{"doc", "gl_djh"}};
 
     out.push_back({"jxc_bsd",
                    {varchar("gl_djh", 16), varchar("ck_sn", 8), varchar("bs_bsrq", 16), varchar("u_sn", 8),
                     varchar("bs_note", 200), varchar("a_name", 32)}});
+    out.back().indexes = {{"sn", "gl_djh"}};
 
     out.push_back({"jxc_bssp",
                    {varchar("gl_djh", 16), varchar("g_sn", 32), money("bs_sl"), money("bs_dj"), money("bs_zje"),
                     varchar("bs_note", 200), varchar("a_name", 32)}});
+    out.back().indexes = {{"doc", "gl_djh"}};
 
     out.push_back({"jxc_byd",
                    {varchar("gl_djh", 16), varchar("ck_sn", 8), varchar("by_byrq", 16), varchar("u_sn", 8),
                     varchar("by_note", 200), varchar("a_name", 32)}});
+    out.back().indexes = {{"sn", "gl_djh"}};
 
     out.push_back({"jxc_bysp",
                    {varchar("gl_djh", 16), varchar("g_sn", 32), money("by_sl"), money("by_dj"), money("by_zje"),
                     varchar("by_note", 200), varchar("a_name", 32)}});
+    out.back().indexes = {{"doc", "gl_djh"}};
 
     out.push_back({"jxc_cfd",
                    {varchar("gl_djh", 16), varchar("ck_sn", 8), varchar("cf_cfrq", 16), varchar("g_sn", 32),

@@ -23,9 +23,15 @@ bool isCustomer(PartnerKind kind)
     return kind == PartnerKind::Customer;
 }
 
+// A text column takes '' for a box left empty, never NULL (a blank type or region is '').
+QString storedText(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 QString keepOps(const QString& text)
 {
-    return sanitizeTextKeepOperators(text.trimmed());
+    return storedText(sanitizeTextKeepOperators(text.trimmed()));
 }
 
 // The stored note: a supplier's is cut to its first 64 characters before it is normalised.
@@ -105,13 +111,13 @@ PartnerSaveResult addPartner(Database& db, PartnerKind kind, const PartnerEntry&
                      keepOps(shortCode(entry.name)),
                      keepOps(entry.contact),
                      keepOps(entry.phone),
-                     entry.address.trimmed(),
+                     storedText(entry.address.trimmed()),
                      storedNote(kind, entry.note),
                      (isCustomer(kind) ? entry.opening : -entry.opening).toVariant(),
                      bitValue(entry.isDefault),
                      bitValue(entry.forbidden),
-                     entry.typeName,
-                     entry.zoneName,
+                     storedText(entry.typeName),
+                     storedText(entry.zoneName),
                      0};
     if (isCustomer(kind)) {
         sql += QStringLiteral(") values (?,?,?,?,?,?,?,?,?,?,?,?,?)");
@@ -172,8 +178,8 @@ PartnerSaveResult modifyPartner(Database& db, PartnerKind kind, const QString& c
                      storedNote(kind, entry.note),
                      bitValue(entry.isDefault),
                      bitValue(entry.forbidden),
-                     entry.typeName,
-                     entry.zoneName};
+                     storedText(entry.typeName),
+                     storedText(entry.zoneName)};
     if (!locked) {
         if (isCustomer(kind)) {
             sql += QStringLiteral(",kh_lwje=?");
@@ -199,8 +205,8 @@ PartnerSaveResult copyPartner(Database& db, PartnerKind target, const QString& s
     Transaction tx(db);
     const QVariantList src = db.queryRow(
         QStringLiteral("select ") + s.name + QLatin1Char(',') + s.col("lxr") + QLatin1Char(',') + s.col("tele") +
-            QLatin1Char(',') + s.col("address") + QLatin1Char(',') + s.col("note") + QLatin1Char(',') + s.typeName +
-            QStringLiteral(",z_name from ") + s.table + QStringLiteral(" where ") + s.code + QStringLiteral("=?"),
+            QLatin1Char(',') + s.col("address") + QLatin1Char(',') + s.col("note") + QStringLiteral(",coalesce(") +
+            s.typeName + QStringLiteral(",''),coalesce(z_name,'') from ") + s.table + QStringLiteral(" where ") + s.code + QStringLiteral("=?"),
         {sourceCode});
     if (src.isEmpty())
         return {PartnerSaveStatus::NotFound, {}};

@@ -1,7 +1,6 @@
 #include "ui/admin/admin.h"
 
 #include "ui/blocks/combos.h"
-#include "ui/blocks/typingfilter.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/windowregistry.h"
 #include "ui/widgets/widgets.h"
@@ -149,8 +148,8 @@ OperatorDialog::OperatorDialog(const QString& className, const QString& caption,
     auto* form = new QFormLayout(group);
     tname = new QLineEdit(group);
     tname->setObjectName(QStringLiteral("tname"));
+    // The name takes any character; only the search boxes and the role name refuse signs.
     setCharacterLimit(tname, 16);
-    installTypingFilter(tname);
     comRole = new QComboBox(group);
     comRole->setObjectName(QStringLiteral("comRole"));
     comRole->setEditable(false);

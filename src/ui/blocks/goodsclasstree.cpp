@@ -104,26 +104,30 @@ void GoodsClassModel::collect(Node* node, QList<Node*>& out) const
     }
 }
 
-QModelIndex GoodsClassModel::indexOfClass(int cid) const
+QModelIndex GoodsClassModel::findNode(const std::function<bool(const GoodsClass&)>& match) const
 {
     QList<Node*> all;
     collect(root_.get(), all);
     for (Node* n : all) {
-        if (n->c.cid == cid)
+        if (match(n->c))
             return indexOf(n);
     }
     return {};
 }
 
+QModelIndex GoodsClassModel::indexOfClass(int cid) const
+{
+    return findNode([cid](const GoodsClass& c) { return c.cid == cid; });
+}
+
+QModelIndex GoodsClassModel::indexOfCode(const QString& sn) const
+{
+    return findNode([&sn](const GoodsClass& c) { return c.sn == sn; });
+}
+
 QModelIndex GoodsClassModel::findByName(const QString& name) const
 {
-    QList<Node*> all;
-    collect(root_.get(), all);
-    for (Node* n : all) {
-        if (n->c.name == name)
-            return indexOf(n);
-    }
-    return {};
+    return findNode([&name](const GoodsClass& c) { return c.name == name; });
 }
 
 QModelIndex GoodsClassModel::nodeAt(int position) const
@@ -335,6 +339,10 @@ GoodsClassTree::GoodsClassTree(QWidget* parent)
     connect(view_, &QTreeView::doubleClicked, this, [this](const QModelIndex& idx) {
         Q_EMIT classActivated(model_->classAt(idx));
     });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& idx) {
+        if (idx.isValid())
+            Q_EMIT currentClassChanged(model_->classAt(idx));
+    });
     // Releasing the right button over the tree opens the class menu.
     struct RightRelease : QObject {
         GoodsClassTree* tree;
@@ -384,6 +392,16 @@ void GoodsClassTree::selectClass(int cid)
         return;
     view_->setCurrentIndex(idx);
     view_->scrollTo(idx);
+}
+
+bool GoodsClassTree::selectClassCode(const QString& sn)
+{
+    const QModelIndex idx = model_->indexOfCode(sn);
+    if (!idx.isValid())
+        return false;
+    view_->setCurrentIndex(idx);
+    view_->scrollTo(idx);
+    return true;
 }
 
 void GoodsClassTree::selectNodeAt(int position)

@@ -13,6 +13,7 @@
 //     tree->selectNodeAt(1);                                     // "select tree node 1"
 //     connect(tree, &GoodsClassTree::classClicked, ...);         // a click on a node
 //     connect(tree, &GoodsClassTree::classActivated, ...);       // a double click
+//     connect(tree, &GoodsClassTree::currentClassChanged, ...);  // any move of the current node
 //     GoodsClass c = tree->currentClass();                       // gc_cid, gc_pid, gc_sn, gc_name, gc_jm
 //
 // The menu's items: create a child "新类别" under the current node (code by
@@ -26,6 +27,7 @@
 
 #include <QAbstractItemModel>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +57,8 @@ public:
 
     GoodsClass classAt(const QModelIndex& index) const;
     QModelIndex indexOfClass(int cid) const;
+    // The node of the class code (the root's code is ''), or an invalid index.
+    QModelIndex indexOfCode(const QString& sn) const;
     // The first node, in tree order (root first), whose name is exactly `name`.
     QModelIndex findByName(const QString& name) const;
     // The node at a position of the tree order (0 the root, 1 its first child, ...).
@@ -83,6 +87,8 @@ private:
     Node* nodeOf(const QModelIndex& index) const;
     QModelIndex indexOf(Node* node) const;
     void collect(Node* node, QList<Node*>& out) const;
+    // The first node, in tree order, whose class matches.
+    QModelIndex findNode(const std::function<bool(const GoodsClass&)>& match) const;
 
     Database& db_;
     std::unique_ptr<Node> root_; // invisible holder of the top nodes
@@ -108,6 +114,8 @@ public:
     void reload();
     GoodsClass currentClass() const;
     void selectClass(int cid);
+    // Selects the class of that code; false when there is none.
+    bool selectClassCode(const QString& sn);
     void selectNodeAt(int position);
     // Selects and expands the first node named `name`; false when there is none.
     bool selectByName(const QString& name);
@@ -122,6 +130,8 @@ public:
 Q_SIGNALS:
     void classClicked(const GoodsClass& c);
     void classActivated(const GoodsClass& c);
+    // The current node changed, by the mouse, the keys, a search or the program.
+    void currentClassChanged(const GoodsClass& c);
     void classesChanged();
 
 private:

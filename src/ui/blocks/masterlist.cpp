@@ -447,6 +447,7 @@ void TF_MasterList::printList()
     report.setVariable(QStringLiteral("dateLabel"), spec_.print.dateLabel);
     report.setVariable(QStringLiteral("date"), Clock::todayText());
     report.setTable(printTable());
+    report.setListLayout({spec_.print.title, {{spec_.print.dateLabel + Clock::todayText(), QString()}}, QString()});
     report.preview(this);
     if (spec_.print.clearFilterAfter)
         grid_->clearFilter();

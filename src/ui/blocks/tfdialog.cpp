@@ -6,13 +6,46 @@
 
 #include <QPushButton>
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QScreen>
 #include <QShowEvent>
 
 TFDialog::TFDialog(QWidget* parent)
     : QDialog(parent)
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+void TFDialog::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        // Restoring the saved client geometry (never move() to a frame position read back
+        // from the window system) is what keeps a re-shown window from creeping.
+        if (geometry_.isEmpty() || !restoreGeometry(geometry_))
+            fitIntoScreen();
+    } else if (!visible && isVisible()) {
+        geometry_ = saveGeometry();
+    }
+    QDialog::setVisible(visible);
+}
+
+void TFDialog::fitIntoScreen()
+{
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Room for the window frame and title bar the window system adds.
+    const QSize room = screen->availableGeometry().size() - QSize(16, 40);
+    ensurePolished();
+    if (layout())
+        layout()->activate();
+    // A window that was never sized takes its size hint when shown.
+    const QSize want = testAttribute(Qt::WA_Resized) ? size() : sizeHint();
+    if (want.width() <= room.width() && want.height() <= room.height())
+        return;
+    resize(want.boundedTo(room).expandedTo(minimumSize()));
 }
 
 void TFDialog::showEvent(QShowEvent* event)

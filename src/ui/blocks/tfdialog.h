@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 #include <QList>
 #include <functional>
@@ -11,10 +12,16 @@ class QPushButton;
 // (the window sets itself up there), guarded() runs a database action so that
 // a failure is shown to the operator instead of escaping the event loop, and
 // setSaveKey() makes F5 run the dialog's save wherever the focus is.
+//
+// Geometry: the first showing fits the window into the screen's work area (a 1024x768
+// screen included) and centres it; every later showing puts it back exactly where the
+// operator left it, with its size, so a kept window neither wanders nor creeps.
 class TFDialog : public QDialog {
     Q_OBJECT
 public:
     explicit TFDialog(QWidget* parent = nullptr);
+
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -35,7 +42,10 @@ protected:
     bool guarded(const std::function<void()>& action);
 
 private:
+    void fitIntoScreen();
+
     std::function<void()> saveKey_;
+    QByteArray geometry_; // where the window was when it was last hidden
 };
 
 // The same outside a TFDialog.

@@ -1,6 +1,7 @@
 #include "ui/masterdata/import_wizard.h"
 
 #include "logic/core/datamodule.h"
+#include "ui/widgets/busyprogress.h"
 #include "ui/widgets/grid.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
@@ -350,32 +350,16 @@ void ImportWizard::btnImportClick()
     }
     ImportResult result;
     // A big sheet takes a while: show how far the import has come. The import is one
-    // transaction, so it cannot be stopped half-way (no cancel button), and no event is
-    // processed while it runs (a timer's work must not run inside it): the dialog is
-    // shown before, and repainted directly as the rows go in.
-    QProgressDialog progress(QStringLiteral("正在导入数据，请稍候......"), QString(), 0, 100, this);
-    progress.setObjectName(QStringLiteral("importProgress"));
-    progress.setWindowTitle(QStringLiteral("系统提示"));
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
+    // transaction, so it cannot be stopped half-way.
     const int stagedRows = db.queryScalar(QStringLiteral("select count(*) from jxc_importdata")).toInt();
-    if (stagedRows >= ProgressFromRows) {
-        progress.show();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    int shownPercent = -1;
+    BusyProgress progress(QStringLiteral("正在导入数据，请稍候......"), QStringLiteral("importProgress"), this,
+                          stagedRows >= ProgressFromRows);
     const bool ok = guarded([&] {
         auto kind = makeKind();
-        result = runImport(db, *sheet_, readImportMapping(db, *sheet_), *kind, [&](int handled, int total) {
-            const int percent = int(qint64(handled) * 100 / qMax(1, total));
-            if (percent == shownPercent || !progress.isVisible())
-                return;
-            shownPercent = percent;
-            progress.setValue(percent);
-            progress.repaint();
-        });
+        result = runImport(db, *sheet_, readImportMapping(db, *sheet_), *kind,
+                           [&](int handled, int total) { progress.setProgress(handled, total); });
     });
-    progress.hide();
+    progress.finish();
     guarded([this] { reopenData(); });
     if (!ok)
         return;

@@ -125,7 +125,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent)
         deleteGoods(db, key);
         return QString();
     };
-    s.size = QSize(1100, 640);
+    s.size = QSize(1000, 640);
     build(s);
 
     actForbid_ = popupMenu()->findChild<QAction*>(QStringLiteral("N_Jy"));
@@ -211,15 +211,24 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent)
     splitter->addWidget(side);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({240, 860});
+    splitter->setSizes({230, 770});
     root->addWidget(splitter, 1);
 
+    // The list shows the class the tree stands on, however the tree moved (a click, the
+    // keys, the class search); a click on the current class applies it again.
     connect(tree_, &GoodsClassTree::classClicked, this, [this](const GoodsClass& c) { filterByClass(c.sn); });
+    connect(tree_, &GoodsClassTree::currentClassChanged, this, [this](const GoodsClass& c) {
+        if (c.isValid())
+            filterByClass(c.sn);
+    });
     connect(historyGrid_->view(), &QAbstractItemView::clicked, this, [this] {
         const int r = historyGrid_->currentRow();
         if (r >= 0)
             filterByClass(historyGrid_->value(r, QStringLiteral("gc_sn")).toString());
     });
+    // A quick search replaces the class filter: the tree goes back to "所有类别".
+    if (QLineEdit* box = searchBox())
+        connect(box, &QLineEdit::textChanged, this, [this] { leaveClassFilter(); });
     connect(tree_->model(), &QAbstractItemModel::dataChanged, this, [this] {
         // After a rename the grid shows the goods in use with the new class name.
         guarded([this] { query().openQuery(UsableGoodsStatement); });
@@ -232,8 +241,9 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent)
 void TF_Spxxgl::shown()
 {
     guarded([] { F_DataModule->query(QStringLiteral("ADOQueryGoodsClass2")).reopen(); });
-    tree_->reload();
-    tree_->selectNodeAt(0);
+    // The tree opens on the class the list still shows (the class filter lasts until another
+    // filter replaces it), or on "所有类别" when the list shows no single class.
+    syncTreeToList();
     classTabs_->setCurrentIndex(0);
     {
         const QSignalBlocker block(chkAll_);
@@ -268,10 +278,39 @@ void TF_Spxxgl::filterByClass(const QString& classSn)
     // Class codes grow by digits per level: the code as a prefix finds the class and every
     // class below it, and never a class elsewhere whose code merely contains it.
     grid()->setFilter(GridFilter::single(QStringLiteral("gc_sn"), GridFilter::Op::StartsWith, classSn));
+    classFilter_ = classSn;
+    // A history row or a program's choice moves the tree along.
+    if (tree_->currentClass().sn != classSn || !tree_->currentClass().isValid()) {
+        const QSignalBlocker block(tree_);
+        if (!tree_->selectClassCode(classSn))
+            tree_->selectNodeAt(0);
+    }
+}
+
+void TF_Spxxgl::leaveClassFilter()
+{
+    classFilter_.reset();
+    const QSignalBlocker block(tree_);
+    tree_->selectNodeAt(0);
+}
+
+void TF_Spxxgl::syncTreeToList()
+{
+    const QSignalBlocker block(tree_);
+    tree_->reload();
+    if (classFilter_ && tree_->selectClassCode(*classFilter_))
+        return;
+    tree_->selectNodeAt(0);
+    if (classFilter_) {
+        // The class went away: both show every class again.
+        classFilter_.reset();
+        grid()->clearFilter();
+    }
 }
 
 void TF_Spxxgl::filterByFlag(int item)
 {
+    leaveClassFilter();
     const QList<QAction*> actions = filterGroup_->actions();
     if (item >= 0 && item < actions.size())
         actions.at(item)->setChecked(true);
@@ -329,7 +368,7 @@ void TF_Spxxgl::addGoods()
         return;
     }
     WindowRegistry::instance().show(QStringLiteral("TF_Spxxgl_Add"));
-    tree_->reload();
+    syncTreeToList();
 }
 
 void TF_Spxxgl::modifyGoods()
@@ -350,9 +389,9 @@ void TF_Spxxgl::modifyRow(int row)
     if (r >= 0)
         grid()->setCurrentRow(r);
     HandoffMode.clear();
-    // The class tree is read again and stands on its first class (the grid keeps its filter).
-    tree_->reload();
-    tree_->selectNodeAt(1);
+    // The class tree is read again (the editor may have changed classes) and stays on the
+    // class the list shows.
+    syncTreeToList();
 }
 
 void TF_Spxxgl::adjustPrice()
@@ -371,7 +410,7 @@ void TF_Spxxgl::importGoods()
     if (!WindowRegistry::instance().has(ImportWindow))
         return;
     WindowRegistry::instance().show(ImportWindow);
-    tree_->reload();
+    syncTreeToList();
     reopenGoods();
 }
 
@@ -493,20 +532,46 @@ QString TF_Spxxgl::labelLayout()
 TFReport TF_Spxxgl::goodsListReport(bool selectedOnly) const
 {
     TFReport report(F_DataModule->path(QStringLiteral("report")), QStringLiteral("goodsinfo"), goodsListLayout());
-    QList<QVariantMap> rows;
+    static const QList<GridTable::Column> columns = {
+        {QStringLiteral("g_sn"), QStringLiteral("商品编号"), ColumnKind::Text, {}},
+        {QStringLiteral("g_sptm"), QStringLiteral("商品条码"), ColumnKind::Text, {}},
+        {QStringLiteral("g_name"), QStringLiteral("商品名称"), ColumnKind::Text, {}},
+        {QStringLiteral("dw_name"), QStringLiteral("单位"), ColumnKind::Text, {}},
+        {QStringLiteral("g_jj"), QStringLiteral("进价"), ColumnKind::Number, {}},
+        {QStringLiteral("g_sj"), QStringLiteral("售价"), ColumnKind::Number, {}},
+        {QStringLiteral("g_kc"), QStringLiteral("库存数量"), ColumnKind::Number, {}},
+        {QStringLiteral("gg_name"), QStringLiteral("主演主唱"), ColumnKind::Text, {}}};
+    GridTable table;
+    table.columns = columns;
+    const auto add = [&](const std::function<QVariant(const QString&)>& value) {
+        const QVariantMap row = printRow(value);
+        QVariantList values;
+        QStringList texts;
+        for (const GridTable::Column& c : columns) {
+            values << value(c.field);
+            texts << row.value(c.field).toString();
+        }
+        table.values << values;
+        table.texts << texts;
+    };
     if (selectedOnly) {
         const QList<QVariantMap> stored = goodsPrintRows(F_DataModule->db(), selectedGoods());
         for (const QVariantMap& r : stored)
-            rows << printRow([&](const QString& f) { return r.value(f); });
+            add([&](const QString& f) { return r.value(f); });
     } else {
         for (int r : grid()->shownRows())
-            rows << printRow([&](const QString& f) { return grid()->value(r, f); });
+            add([&](const QString& f) { return grid()->value(r, f); });
     }
+    const QString className = tree_->currentClass().name;
+    const QString printTime = Clock::nowText();
     report.setVariable(QStringLiteral("title"), QStringLiteral("商品基本信息"));
-    report.setVariable(QStringLiteral("goodsclass"), tree_->currentClass().name);
-    report.setVariable(QStringLiteral("printTime"), Clock::nowText());
-    report.setVariable(QStringLiteral("rowCount"), QString::number(rows.size()));
-    report.setRows(rows);
+    report.setVariable(QStringLiteral("goodsclass"), className);
+    report.setVariable(QStringLiteral("printTime"), printTime);
+    report.setTable(table);
+    // The built-in layout is drawn onto the pages: the whole catalogue prints in a moment.
+    report.setListLayout({QStringLiteral("商品基本信息"),
+                          {{QStringLiteral("商品类别：") + className, QStringLiteral("打印时间：") + printTime}},
+                          QStringLiteral("合计　　商品数：") + QString::number(table.rowCount())});
     return report;
 }
 

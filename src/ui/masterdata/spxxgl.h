@@ -13,13 +13,17 @@
 // puts the selected-row count (or the class name) there before it shows one, the dialog
 // clears it when it opens and puts the rate (or the class code) there on its save only.
 //
-// Prints: the goods list "商品基本信息" (report/goodsinfo.html, variable goodsclass) and the
-// price labels (report/goodslabel.html, two columns, padded to whole sheets of ten labels);
-// each falls back to its built-in layout when the file is missing.
+// Prints: the goods list "商品基本信息" and the price labels (report/goodslabel.html, two
+// columns, padded to whole sheets of ten labels). The goods list is the window's built-in
+// layout, drawn onto the pages so that the whole catalogue prints in a moment; a shop's own
+// report/goodsinfo.html (variable goodsclass, rows by field) replaces it. The labels fall
+// back to their built-in layout when their file is missing.
 
 #include "ui/blocks/masterlist.h"
 #include "ui/blocks/tfdialog.h"
 #include "ui/widgets/report.h"
+
+#include <optional>
 
 class GoodsClassTree;
 class QActionGroup;
@@ -79,6 +83,10 @@ protected:
 
 private:
     void reopenGoods(const QString& focusSn = {});
+    // Another filter replaced the class filter: the tree stands on "所有类别".
+    void leaveClassFilter();
+    // Re-reads the tree and puts it on the class the list shows.
+    void syncTreeToList();
     void updateOptionalButtons();
 
     GoodsClassTree* tree_ = nullptr;
@@ -91,6 +99,7 @@ private:
     QPushButton* btnTj_ = nullptr;
     QAction* actForbid_ = nullptr;
     QAction* actTj_ = nullptr;
+    std::optional<QString> classFilter_; // the class code the list is filtered on, if it is
 };
 
 // The rate dialogs: a count or class name, the rate box g_dzll and "保存(F5)" / "退出(Esc)".

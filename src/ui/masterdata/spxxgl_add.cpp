@@ -484,8 +484,10 @@ void GoodsEditor::setUpModify()
     g_bz_->setText(text("g_bz"));
     g_dzll_->setText(money("g_dzll").toFixed(2));
     comDw_->setCurrentIndex(comDw_->findText(text("dw_name"), Qt::MatchExactly));
-    if (!text("color_name").isEmpty())
-        comColor_->setCurrentIndex(comColor_->findText(text("color_name"), Qt::MatchExactly));
+    // A goods without a director shows none, never the director of the goods edited before.
+    comColor_->setCurrentIndex(text("color_name").isEmpty()
+                                   ? -1
+                                   : comColor_->findText(text("color_name"), Qt::MatchExactly));
 
     resetSpecialBoxes();
     if (bitIsSet(g.value(QStringLiteral("g_iszp")))) {
@@ -557,6 +559,13 @@ void GoodsEditor::initForm()
     classSn_.clear();
     classCid_ = 0;
     resetSpecialBoxes();
+    // A new goods starts without the previous one's director, and with the unit the dialog
+    // opens with: the newest unit in the add dialog, none in the document's new-goods dialog.
+    comColor_->setCurrentIndex(-1);
+    if (mode_ == GoodsEditorMode::Add)
+        comDw_->setCurrentIndex(comDw_->count() > 1 ? 1 : -1);
+    else
+        comDw_->setCurrentIndex(-1);
 }
 
 // ---------------------------------------------------------------------------

@@ -219,12 +219,7 @@ void TF_Cgjh::btnImportClick()
 
 DocumentPrint TF_Cgjh::documentPrint()
 {
-    DocumentPrint p = standardPrint(QStringLiteral("cgjh"),
-                                    QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm "
-                                                   "from jxc_jhsp a,jxc_goods b where a.g_sn=b.g_sn and a.j_sn=? "
-                                                   "order by a.id"));
-    p.variables.insert(QStringLiteral("jSn"), number());
-    return p;
+    return receiptPrint(F_DataModule->db(), tradePrint());
 }
 
 // ---------------------------------------------------------------------------

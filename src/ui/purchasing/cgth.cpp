@@ -577,101 +577,17 @@ bool TF_Cgth::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------
 // Print
 
-namespace {
-
-// The print of a return: its lines and the variables common to the open and the saved one.
-DocumentPrint returnPrint(Database& db, const QString& number, const QString& supplierSn)
-{
-    DocumentPrint p;
-    p.reportName = QStringLiteral("cgth");
-    p.builtIn = cgthBuiltInReport();
-    p.statement = QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from jxc_thsp a,"
-                                 "jxc_goods b where a.g_sn=b.g_sn and a.gl_djh=? order by a.id");
-    p.params = {number};
-    const QString twoDecimals = QStringLiteral(",0.00");
-    p.numberFields = {{QStringLiteral("th_dj"), twoDecimals},
-                      {QStringLiteral("th_sl"), QString()},
-                      {QStringLiteral("th_zje"), twoDecimals}};
-    p.sums = {{QStringLiteral("th_sl"), QStringLiteral("sumSl"), QString()},
-              {QStringLiteral("th_zje"), QStringLiteral("sumZje"), twoDecimals}};
-    const QVariantMap g =
-        db.selectRows(QStringLiteral("select * from jxc_ghsxx where ghs_sn=?"), {supplierSn}).value(0);
-    QVariantMap& v = p.variables;
-    v.insert(QStringLiteral("comName"), CompanyName);
-    v.insert(QStringLiteral("comTele"), CompanyTele);
-    v.insert(QStringLiteral("comAddress"), CompanyAddress);
-    v.insert(QStringLiteral("ghsName"), g.value(QStringLiteral("ghs_name")).toString());
-    v.insert(QStringLiteral("ghsLxr"), g.value(QStringLiteral("ghs_lxr")).toString());
-    v.insert(QStringLiteral("ghsTele"), g.value(QStringLiteral("ghs_tele")).toString());
-    v.insert(QStringLiteral("ghsAddress"), g.value(QStringLiteral("ghs_address")).toString());
-    v.insert(QStringLiteral("gl_djh"), number);
-    v.insert(QStringLiteral("a_name"), db.queryScalar(QStringLiteral("select a_name from jxc_thsp where gl_djh=? "
-                                                                     "order by id limit 1"),
-                                                      {number}));
-    return p;
-}
-
-} // namespace
-
 DocumentPrint TF_Cgth::documentPrint()
 {
-    DocumentPrint p = returnPrint(F_DataModule->db(), number(), partnerSn());
-    QVariantMap& v = p.variables;
-    v.insert(QStringLiteral("ckName"), warehouseName());
-    v.insert(QStringLiteral("jhDate"), date().toString(QStringLiteral("yyyy-MM-dd")));
-    v.insert(QStringLiteral("Note"), note());
-    v.insert(QStringLiteral("uName"), handlerName());
-    // A return shows its amounts positive, and prints them so.
-    v.insert(QStringLiteral("yf"), getAmountInWords(payableAmount()));
-    v.insert(QStringLiteral("sf"), getAmountInWords(paid().rounded(2)));
-    return p;
+    TradePrint t = tradePrint();
+    // A return shows its amount due positive, and prints it so.
+    t.payableWords = getAmountInWords(payableAmount());
+    return purchaseReturnPrint(F_DataModule->db(), t);
 }
 
 DocumentPrint TF_Cgth::savedReturnPrint(const QString& number)
 {
-    Database& db = F_DataModule->db();
-    const QVariantMap h =
-        db.selectRows(QStringLiteral("select a.*,b.ck_name,c.u_name from jxc_thd a,jxc_ckxx b,jxc_user c "
-                                     "where a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.gl_djh=?"),
-                      {number})
-            .value(0);
-    DocumentPrint p = returnPrint(db, number, h.value(QStringLiteral("ghs_sn")).toString());
-    QVariantMap& v = p.variables;
-    v.insert(QStringLiteral("ckName"), h.value(QStringLiteral("ck_name")).toString());
-    v.insert(QStringLiteral("jhDate"), h.value(QStringLiteral("th_thrq")).toString());
-    v.insert(QStringLiteral("Note"), h.value(QStringLiteral("th_note")).toString());
-    v.insert(QStringLiteral("uName"), h.value(QStringLiteral("u_name")).toString());
-    // The header stores the amounts negative; the print shows them positive.
-    v.insert(QStringLiteral("yf"), getAmountInWords(-Money::fromVariant(h.value(QStringLiteral("th_yfje")))));
-    v.insert(QStringLiteral("sf"), getAmountInWords(-Money::fromVariant(h.value(QStringLiteral("th_sfje")))));
-    return p;
-}
-
-QString cgthBuiltInReport()
-{
-    return QStringLiteral(
-        "<html><body>"
-        "<p align=\"center\" style=\"font-size:18pt; font-weight:bold;\">采购退货单</p>"
-        "<table width=\"100%\"><tr><td>仓库名称：{{ckName}}</td><td>经办人：{{uName}}</td>"
-        "<td>退货日期：{{jhDate}}</td><td align=\"right\">单号：{{gl_djh}}</td></tr></table>"
-        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse:collapse;\">"
-        "<tr><td rowspan=\"2\" align=\"center\" width=\"8%\">退货<br/>单位</td><td>{{comName}}</td>"
-        "<td>联系电话：{{comTele}}</td></tr>"
-        "<tr><td colspan=\"2\">{{comAddress}}</td></tr></table>"
-        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse:collapse;\">"
-        "<thead><tr><th>序号</th><th>商品名称</th><th>商品条码</th><th>单位</th><th>主演主唱</th><th>导演</th>"
-        "<th>单价</th><th>数量</th><th>总金额</th></tr></thead>"
-        "{{#rows}}<tr><td align=\"center\">{{xh}}</td><td>{{g_name}}</td><td>{{g_sptm}}</td><td>{{dw_name}}</td>"
-        "<td>{{gg_name}}</td><td>{{color_name}}</td><td align=\"right\">{{th_dj}}</td>"
-        "<td align=\"right\">{{th_sl}}</td><td align=\"right\">{{th_zje}}</td></tr>{{/rows}}"
-        "<tr><td align=\"center\">合计</td><td colspan=\"6\">备注：{{Note}}</td><td align=\"right\">{{sumSl}}</td>"
-        "<td align=\"right\">{{sumZje}}</td></tr></table>"
-        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse:collapse;\">"
-        "<tr><td>供货商名称：{{ghsName}}</td><td>联系地址：{{ghsAddress}}</td></tr>"
-        "<tr><td>联系人：{{ghsLxr}}</td><td>联系电话：{{ghsTele}}</td></tr></table>"
-        "<table width=\"100%\"><tr><td>应收金额：{{yf}}</td><td>实收金额：{{sf}}</td></tr>"
-        "<tr><td>操作员：{{a_name}}</td><td>发货人：</td></tr></table>"
-        "</body></html>");
+    return savedDocumentPrint(F_DataModule->db(), number).value_or(DocumentPrint());
 }
 
 // ---------------------------------------------------------------------------

@@ -123,9 +123,6 @@ private:
     Money dueBasisTotal_;
 };
 
-// The built-in layout of the return's print (report/cgth.html when present).
-QString cgthBuiltInReport();
-
 // The partner card TF_Cgth_Ghs ("往来单位信息"): a supplier (HandoffPartnerKind "ghs", code in
 // HandoffKey) or a customer ("kh", code in HandoffCustomer) with its contact data and its
 // account summary; with another kind it shows what it showed last.

@@ -8,6 +8,7 @@
 #include "logic/purchasing/purchase_line_return.h"
 #include "logic/trade/docqueries.h"
 #include "ui/masterdata/partner.h"
+#include "ui/trade/docprints.h"
 #include "ui/trade/docqueryviews.h"
 #include "ui/purchasing/cgth.h"
 #include "ui/widgets/uiservices.h"
@@ -346,25 +347,8 @@ void TF_Cgth_Zdth::btnRThClick()
 
 DocumentPrint savedReceiptPrint(Database& db, const QString& number)
 {
-    const QVariantMap h =
-        db.selectRows(QStringLiteral("select a.*,b.ck_name,c.u_name from jxc_jhd a,jxc_ckxx b,jxc_user c where "
-                                     "a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.j_sn=?"),
-                      {number})
-            .value(0);
-    DocumentPrint p = tradeDocumentPrint(
-        db, QStringLiteral("cgjh"), PurchaseReceiptLines,
-        QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from jxc_jhsp a,jxc_goods b "
-                       "where a.g_sn=b.g_sn and a.j_sn=? order by a.id"),
-        number, PartnerKind::Supplier, h.value(QStringLiteral("ghs_sn")).toString());
-    QVariantMap& v = p.variables;
-    v.insert(QStringLiteral("jSn"), number);
-    v.insert(QStringLiteral("ckName"), h.value(QStringLiteral("ck_name")).toString());
-    v.insert(QStringLiteral("jhDate"), h.value(QStringLiteral("j_jhrq")).toString());
-    v.insert(QStringLiteral("uName"), h.value(QStringLiteral("u_name")).toString());
-    v.insert(QStringLiteral("Note"), h.value(QStringLiteral("j_note")).toString());
-    v.insert(QStringLiteral("yf"), getAmountInWords(Money::fromVariant(h.value(QStringLiteral("j_yfje")))));
-    v.insert(QStringLiteral("sf"), getAmountInWords(Money::fromVariant(h.value(QStringLiteral("j_sfje")))));
-    return p;
+    // The document lookup's print of a saved receipt; an unknown number prints no rows.
+    return savedDocumentPrint(db, number).value_or(DocumentPrint{});
 }
 
 void addPurchaseSearchFilters(SqlConditions& w, const QueryCriteria& c, const QString& alias)

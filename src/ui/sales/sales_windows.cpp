@@ -1,5 +1,6 @@
 #include "ui/sales/sales_windows.h"
 
+#include "ui/sales/djcx.h"
 #include "ui/sales/spxs.h"
 #include "ui/sales/spxs_add.h"
 #include "ui/sales/spxs_import.h"
@@ -22,4 +23,6 @@ void registerSalesWindows()
     // Excel import of sale lines and the copy of a purchase receipt
     r.add(QStringLiteral("TF_Spxs_Import"), [] { return new TF_Spxs_Import; });
     r.add(QStringLiteral("TF_Spxs_Cgd_Import"), [] { return new TF_Spxs_Cgd_Import; });
+    // Document lookup
+    r.add(QStringLiteral("TF_Djcx"), [] { return new TF_Djcx; });
 }

@@ -5,6 +5,7 @@
 
 // Registers the windows of sales with the window registry under their class names: the
 // sales document TF_Spxs with its shortfall dialog and customer card, the goods picker, the
-// quantity dialog with its search by document number, the line modify dialog, and the
-// Excel import of sale lines and the copy of a purchase receipt into the sale.
+// quantity dialog with its search by document number, the line modify dialog, the Excel
+// import of sale lines and the copy of a purchase receipt into the sale, and the document
+// lookup TF_Djcx.
 void registerSalesWindows();

@@ -393,13 +393,7 @@ void TF_Spxs::btnJhdClick()
 
 DocumentPrint TF_Spxs::documentPrint()
 {
-    DocumentPrint p = standardPrint(QStringLiteral("spxs"),
-                                    QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,a.ls_dj as sj,"
-                                                   "b.g_sptm from jxc_lsxssp a,jxc_goods b where a.g_sn=b.g_sn "
-                                                   "and a.gl_djh=? order by a.id"));
-    p.numberFields.append({QStringLiteral("sj"), QStringLiteral(",0.00")});
-    p.variables.insert(QStringLiteral("glDjh"), number());
-    return p;
+    return salePrint(F_DataModule->db(), tradePrint());
 }
 
 // ---------------------------------------------------------------------------

@@ -282,7 +282,10 @@ void TF_MainForm::buildLeft(QWidget* parent)
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             b->setMinimumHeight(46);
             b->setFocusPolicy(Qt::NoFocus);
-            b->setCheckable(true);
+            // Only the Down picture is drawn pressed: it marks the group shown. An Up picture
+            // is a plain button, so a click never leaves it drawn pressed once another group
+            // is chosen.
+            b->setCheckable(down);
             b->setChecked(down);
             if (down)
                 b->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -40,9 +40,23 @@ SkinSheet readSkinSheet(const QString& programDir, const QString& skinName)
         sheet.reason = QStringLiteral("找不到皮肤“") + name + QStringLiteral("”的样式文件，界面外观保持不变！");
         return sheet;
     }
-    sheet.text = QString::fromUtf8(file.readAll());
+    sheet.text = QString::fromUtf8(file.readAll()) + skinCommonRules();
     sheet.ok = true;
     return sheet;
+}
+
+QString skinCommonRules()
+{
+    // The geometry every skin shares, after the skin's colours: a tool button with a menu
+    // keeps room for its arrow beside the caption (a skin's padding alone would draw the
+    // arrow over the text, or squeeze the split button's arrow part to nothing).
+    return QStringLiteral(
+        "\n/* Shared by every skin */\n"
+        "QToolButton[popupMode=\"1\"] { padding-right: 22px; }\n"
+        "QToolButton[popupMode=\"2\"] { padding-right: 18px; }\n"
+        "QToolButton::menu-button { subcontrol-origin: border; subcontrol-position: top right; width: 18px; }\n"
+        "QToolButton::menu-indicator { subcontrol-origin: padding; subcontrol-position: center right; right: 3px; }\n"
+        "QPushButton::menu-indicator { subcontrol-origin: padding; subcontrol-position: center right; right: 4px; }\n");
 }
 
 TF_Skin::TF_Skin(QWidget* parent)

@@ -48,4 +48,6 @@ struct SkinSheet {
     QString text;
     QString reason;
 };
+// The skin's style sheet, followed by the rules every skin shares (skinCommonRules).
 SkinSheet readSkinSheet(const QString& programDir, const QString& skinName);
+QString skinCommonRules();

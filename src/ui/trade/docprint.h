@@ -36,12 +36,19 @@ struct DocumentPrint {
         QString variable;        // the variable that receives the formatted total
         QString format;
     };
+    // A field of each row computed as the exact product of two others, before the sums.
+    struct Product {
+        QString field;
+        QString factor1;
+        QString factor2;
+    };
 
     QString reportName;
     QString builtIn;             // '' the shipped layout of reportName
     QVariantMap variables;
-    QString statement;           // the detail rows; values bound
+    QString statement;           // the detail rows; values bound ('' for a print without rows)
     QVariantList params;
+    QList<Product> products;
     QList<NumberField> numberFields;
     QList<Sum> sums;
 
@@ -52,11 +59,3 @@ struct DocumentPrint {
 // The layout shipped as report/<name>.html, as compiled into the program ('' when none).
 QString shippedReportLayout(const QString& reportName);
 
-// What a trade document prints whoever shows it: its lines (rowsStatement, one "?" for the
-// number) with price, quantity and amount formatted and summed (sumSl, sumZje), the company,
-// the partner's name and contact as stored ("ghsName", "ghsLxr", "ghsTele", "ghsAddress", or
-// "kh..." for a customer) and the operator of its first line ("aName"). The document window
-// adds what it shows; a query adds the saved header's values.
-DocumentPrint tradeDocumentPrint(Database& db, const QString& reportName, const LineTable& lines,
-                                 const QString& rowsStatement, const QString& number, PartnerKind partnerKind,
-                                 const QString& partnerSn);

@@ -727,22 +727,30 @@ void TF_DocWindow::afterPosting(const PostingResult& result)
 // ---------------------------------------------------------------------------
 // Print and export
 
+TradePrint TF_DocWindow::tradePrint()
+{
+    TradePrint t;
+    t.partnerKind = spec_.partnerPanel.kind;
+    t.lines = spec_.store.t;
+    t.number = number_;
+    t.partnerSn = partnerSn_;
+    t.partnerName = partnerText().trimmed();
+    t.warehouseName = warehouseName();
+    t.date = date().toString(QStringLiteral("yyyy-MM-dd"));
+    t.note = note();
+    t.handlerName = handlerName();
+    // The amount-due label as it stands ('' prints nothing); the paid amount to two decimals.
+    t.payableWords = payable_ ? getAmountInWords(*payable_) : QString();
+    t.paidWords = getAmountInWords(paid().rounded(2));
+    return t;
+}
+
 DocumentPrint TF_DocWindow::standardPrint(const QString& reportName, const QString& rowsStatement)
 {
-    DocumentPrint p = tradeDocumentPrint(F_DataModule->db(), reportName, spec_.store.t, rowsStatement, number_,
-                                         spec_.partnerPanel.kind, partnerSn_);
-    QVariantMap& v = p.variables;
-    // The partner's name as the box shows it.
-    v.insert(partnerColumns(spec_.partnerPanel.kind).prefix.chopped(1) + QStringLiteral("Name"),
-             partnerText().trimmed());
-    v.insert(QStringLiteral("ckName"), warehouseName());
-    v.insert(QStringLiteral("jhDate"), date().toString(QStringLiteral("yyyy-MM-dd")));
-    v.insert(QStringLiteral("Note"), note());
-    v.insert(QStringLiteral("uName"), handlerName());
-    // The amount-due label as it stands ('' prints nothing); the paid amount to two decimals.
-    v.insert(QStringLiteral("yf"), payable_ ? getAmountInWords(*payable_) : QString());
-    v.insert(QStringLiteral("sf"), getAmountInWords(paid().rounded(2)));
-    return p;
+    TradePrint t = tradePrint();
+    t.reportName = reportName;
+    t.rowsStatement = rowsStatement;
+    return tradeDocumentPrint(F_DataModule->db(), t);
 }
 
 TFReport TF_DocWindow::documentReport()

@@ -53,6 +53,7 @@
 #include "ui/widgets/grid.h"
 #include "logic/trade/doclines.h"
 #include "ui/trade/docprint.h"
+#include "ui/trade/docprints.h"
 #include "ui/trade/partnerpanel.h"
 
 #include <QDate>
@@ -218,12 +219,12 @@ public:
     void btnPrin_ZClick();
     // The document's report as printed now.
     TFReport documentReport();
-    // What every kind prints, from the window as it stands: the report `reportName` over the
-    // rows of `rowsStatement` (one "?" for the number) with their price, quantity and amount
-    // formatted and summed (sumSl, sumZje); the company (comName, comTele, comAddress); the
-    // partner (<side>Name as the box shows it, <side>Lxr, <side>Tele, <side>Address, side
-    // "ghs" or "kh"); ckName, jhDate, Note, uName; the amounts due and paid in capital
-    // numerals (yf, sf); the operator of the first line (aName).
+    // The document's print header as the window stands (docprints.h): the partner as the
+    // box shows it, warehouse, date, note, handler, the amounts due and paid in capital
+    // numerals (yf, sf), the kind's line table.
+    TradePrint tradePrint();
+    // What every kind prints (tradeDocumentPrint), from the window as it stands: the report
+    // `reportName` over the rows of `rowsStatement` (one "?" for the number).
     DocumentPrint standardPrint(const QString& reportName, const QString& rowsStatement);
     // Prints `copies` copies after the print dialog; false when cancelled or without lines.
     bool printDj(int copies);

@@ -394,6 +394,27 @@ public:
     }
 };
 
+// --- the table view: the row commands act on is always the one shown selected ------
+
+class GridTableView : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    // A click that would deselect the only selected row (Ctrl+click) leaves it selected:
+    // while the grid has rows, the operator always sees the row a command will act on.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
+    {
+        QItemSelectionModel::SelectionFlags cmd = QTableView::selectionCommand(index, event);
+        if (!index.isValid() || !(cmd & (QItemSelectionModel::Toggle | QItemSelectionModel::Deselect)))
+            return cmd;
+        const QItemSelectionModel* sm = selectionModel();
+        if (sm->isRowSelected(index.row(), index.parent()) && sm->selectedRows().size() <= 1)
+            return QItemSelectionModel::NoUpdate;
+        return cmd;
+    }
+};
+
 // --- the footer line ----------------------------------------------------------
 
 class GridFooter : public QWidget {
@@ -440,7 +461,7 @@ TFGrid::TFGrid(QWidget* parent)
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    view_ = new QTableView(this);
+    view_ = new GridTableView(this);
     view_->setObjectName(QStringLiteral("cxGridView"));
     header_ = new BandedHeader(view_);
     view_->setHorizontalHeader(header_);
@@ -456,6 +477,7 @@ TFGrid::TFGrid(QWidget* parent)
     proxy_->sortQuery = [this](int column, Qt::SortOrder order) { sortQuery(column, order); };
     view_->setModel(proxy_);
     header_->setSortIndicator(-1, Qt::AscendingOrder);
+    header_->setStretchLastSection(true);
     view_->setSortingEnabled(true);
     lay->addWidget(view_);
     footerBar_ = new GridFooter(view_, this);
@@ -464,6 +486,7 @@ TFGrid::TFGrid(QWidget* parent)
     lay->addWidget(footerBar_);
 
     view_->viewport()->installEventFilter(this);
+    header_->viewport()->installEventFilter(this);
     connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& idx) {
         if (idx.isValid())
             Q_EMIT rowDoubleClicked(proxy_->mapToSource(idx).row());
@@ -473,6 +496,7 @@ TFGrid::TFGrid(QWidget* parent)
                 Q_EMIT currentRowChanged(cur.isValid() ? proxy_->mapToSource(cur).row() : -1);
             });
     auto refresh = [this] {
+        ensureCurrentRow();
         updateFooter();
         Q_EMIT shownRowsChanged();
     };
@@ -490,6 +514,13 @@ TFGrid::TFGrid(QWidget* parent)
     connect(proxy_, &QAbstractItemModel::layoutChanged, this, refresh);
     connect(proxy_, &QAbstractItemModel::dataChanged, this, [this] { updateFooter(); });
     connect(header_, &QHeaderView::sectionResized, footerBar_, qOverload<>(&QWidget::update));
+    // A width the operator drags stays until the columns are set again.
+    connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int) {
+        if (laying_ || !dragging_)
+            return;
+        if (const GridColumn* spec = proxy_->spec(logical))
+            draggedWidths_.insert(spec->field.toLower());
+    });
     connect(header_, &QHeaderView::sectionMoved, footerBar_, qOverload<>(&QWidget::update));
     connect(header_, &QHeaderView::geometriesChanged, footerBar_, qOverload<>(&QWidget::update));
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footerBar_, qOverload<>(&QWidget::update));
@@ -504,6 +535,8 @@ TFGrid::~TFGrid()
 void TFGrid::setColumns(const QList<GridColumn>& columns)
 {
     columns_ = columns;
+    draggedWidths_.clear();
+    contentWidths_.clear();
     proxy_->columns = columns;
     proxy_->rebuild();
     registerViewFields();
@@ -607,6 +640,7 @@ void TFGrid::setModel(QAbstractItemModel* model)
     proxy_->setSourceModel(model);
     proxy_->rebuild();
     applyLayout();
+    ensureCurrentRow();
     updateFooter();
     Q_EMIT shownRowsChanged();
 }
@@ -622,6 +656,7 @@ void TFGrid::setFilter(const GridFilter& filter)
         return;
     }
     proxy_->setGridFilter(filter);
+    ensureCurrentRow();
     updateFooter();
     Q_EMIT shownRowsChanged();
 }
@@ -711,9 +746,18 @@ int TFGrid::rowCount() const
 
 int TFGrid::currentRow() const
 {
-    const QModelIndex cur = view_->selectionModel()->currentIndex();
-    if (cur.isValid())
+    const QItemSelectionModel* sm = view_->selectionModel();
+    const QModelIndex cur = sm->currentIndex();
+    if (cur.isValid() && (sm->isRowSelected(cur.row(), {}) || !sm->hasSelection()))
         return proxy_->mapToSource(cur).row();
+    // The focus left on a row the operator deselected: the selected row shown first counts.
+    if (sm->hasSelection()) {
+        int first = INT_MAX;
+        for (const QModelIndex& idx : sm->selectedRows())
+            first = qMin(first, idx.row());
+        if (first != INT_MAX)
+            return proxy_->mapToSource(proxy_->index(first, 0)).row();
+    }
     // Like a data-aware grid, an unfocused grid with rows stands on its first row.
     return proxy_->rowCount() > 0 ? proxy_->mapToSource(proxy_->index(0, 0)).row() : -1;
 }
@@ -763,7 +807,42 @@ void TFGrid::selectAll()
 
 void TFGrid::clearSelection()
 {
+    // Only the row the commands act on stays selected.
+    const QModelIndex cur = view_->selectionModel()->currentIndex();
     view_->clearSelection();
+    if (cur.isValid())
+        view_->selectionModel()->select(cur, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ensureCurrentRow();
+}
+
+void TFGrid::ensureCurrentRow()
+{
+    QItemSelectionModel* sm = view_->selectionModel();
+    if (proxy_->rowCount() == 0)
+        return;
+    QModelIndex cur = sm->currentIndex();
+    if (!cur.isValid()) {
+        // Like a data-aware grid, a grid with rows stands on a row, and shows it.
+        cur = toViewRow(0);
+        if (!cur.isValid())
+            return;
+        sm->setCurrentIndex(cur, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return;
+    }
+    if (!sm->hasSelection())
+        sm->select(cur, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+QModelIndex TFGrid::toViewRow(int viewRow) const
+{
+    if (viewRow < 0 || viewRow >= proxy_->rowCount())
+        return {};
+    for (int i = 0; i < header_->count(); ++i) {
+        const int logical = header_->logicalIndex(i);
+        if (!header_->isSectionHidden(logical))
+            return proxy_->index(viewRow, logical);
+    }
+    return proxy_->index(viewRow, 0);
 }
 
 QList<int> TFGrid::shownRows() const
@@ -903,11 +982,14 @@ void TFGrid::applyLayout()
     }
     header_->setSectionResizeMode(fillWidth_ ? QHeaderView::Stretch : QHeaderView::Interactive);
     if (!fillWidth_) {
+        laying_ = true;
         for (const GridColumn& col : columns_) {
             const int logical = proxy_->sourceColumn(col.field);
-            if (logical >= 0 && logical < n)
-                header_->resizeSection(logical, col.width > 0 ? col.width : 100);
+            if (logical < 0 || logical >= n || draggedWidths_.contains(col.field.toLower()))
+                continue;
+            header_->resizeSection(logical, col.width > 0 ? col.width : contentWidth(col, logical));
         }
+        laying_ = false;
     }
     header_->bands.clear();
     for (const GridBand& b : bands_) {
@@ -922,6 +1004,35 @@ void TFGrid::applyLayout()
     header_->updateGeometry();
     header_->viewport()->update();
     footerBar_->update();
+}
+
+int TFGrid::contentWidth(const GridColumn& col, int logical)
+{
+    // The caption and the texts of the first rows read decide, never a read of every row of
+    // a big query; a column only grows while its grid keeps its columns, so reading the
+    // list again does not make the columns jump.
+    constexpr int sampleRows = 100;
+    constexpr int minWidth = 40;
+    constexpr int maxTextWidth = 360;
+    const QFontMetrics headerMetrics(header_->font());
+    int width = headerMetrics.horizontalAdvance(col.caption) + 28; // padding and the sort arrow
+    const QFontMetrics cellMetrics(view_->font());
+    const int rows = qMin(proxy_->rowCount(), sampleRows);
+    int cells = 0;
+    if (col.kind == ColumnKind::Check) {
+        cells = 24;
+    } else {
+        for (int r = 0; r < rows; ++r) {
+            const QString text = proxy_->index(r, logical).data(Qt::DisplayRole).toString();
+            cells = qMax(cells, cellMetrics.horizontalAdvance(text) + 16);
+        }
+        if (col.kind == ColumnKind::Text)
+            cells = qMin(cells, maxTextWidth);
+    }
+    width = qMax(qMax(width, cells), minWidth);
+    int& known = contentWidths_[col.field.toLower()];
+    known = qMax(known, width);
+    return known;
 }
 
 void TFGrid::updateFooter()
@@ -941,6 +1052,12 @@ void TFGrid::updateFooter()
 
 bool TFGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == header_->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            dragging_ = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            dragging_ = false;
+    }
     if (watched == view_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::RightButton)

@@ -29,6 +29,14 @@
 //     grid->shownTable();  // the rows as shown (filter and sort applied), for print and export
 //
 // Rows are always numbered as the model's (source) rows; the grid maps to and from the view.
+//
+// Columns: a GridColumn with a width keeps it; the others size to their caption and the texts
+// of the first rows read, and the last shown column stretches when the grid grows (unless
+// setFillWidth spreads every column). A width the operator drags stays until setColumns.
+// A grid with rows always has a current row, and it is selected: it stands on its first row
+// when it opens or when its row goes (filter, reopen), and the operator cannot deselect the
+// last selected row. currentRow() and selectedRows() are therefore always rows the operator
+// sees selected; with no row shown they are -1 and empty, and commands do nothing.
 // Signals: rowDoubleClicked(row) (a double click on a cell), contextMenuRequested(globalPos)
 // (the right mouse button released over the rows), currentRowChanged(row), shownRowsChanged().
 //
@@ -60,7 +68,9 @@
 
 #include <QAbstractItemModel>
 #include <QColor>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
@@ -218,6 +228,10 @@ private:
     void sortQuery(int column, Qt::SortOrder order);
     // Runs a read of the query model; a database failure is shown, never thrown.
     bool queryCall(const std::function<void()>& call);
+    QModelIndex toViewRow(int viewRow) const;
+    // Puts the current row on the first shown row when there is none, and keeps it selected.
+    void ensureCurrentRow();
+    int contentWidth(const GridColumn& col, int logical);
 
     QList<GridColumn> columns_;
     QList<GridBand> bands_;
@@ -235,4 +249,8 @@ private:
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     quint64 syncedSerial_ = 0;
     bool openOnShow_ = false;
+    QSet<QString> draggedWidths_;       // fields whose width the operator dragged
+    QHash<QString, int> contentWidths_; // widths sized to the content so far
+    bool laying_ = false;
+    bool dragging_ = false;
 };

@@ -31,14 +31,37 @@
 //
 // Tags {{x}} escape HTML; {{{x}}} inserts raw HTML. Pages are A4 portrait unless
 // setLandscape(true). The text font is WenQuanYi Micro Hei.
+//
+// Long lists: a list print also given a ListLayout is drawn straight onto the pages from its
+// table whenever no template file replaces the built-in layout. It looks like the built-in
+// HTML list (title, heading lines, framed table whose rows grow to fit, the column captions
+// repeated on every page, a summary line, page numbers) and takes a moment for thousands of
+// rows, where laying out an HTML table grows with the square of its rows:
+//
+//     rep.setTable(table);
+//     rep.setListLayout({"商品基本信息", {{"商品类别：唱片", "打印时间：2026-03-15 10:00:00"}},
+//                        "合计　　商品数：8000"});
+//
+// A preview or print of many rows shows the busy cursor and its progress page by page.
 
 #include "ui/widgets/grid.h"
 
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
 
 class QPrinter;
 class QTextDocument;
+
+// The frame of a list drawn onto the pages (see above).
+struct ListLayout {
+    QString title;
+    // Lines under the title: a text on the left and one on the right.
+    QList<QPair<QString, QString>> headings;
+    QString summary; // the line after the table
+};
 
 class TFReport {
 public:
@@ -54,6 +77,11 @@ public:
     // The rows of a grid as shown: sets `columns`, `rows` (with `cells` and the fields) and `rowCount`.
     void setTable(const GridTable& table);
     QList<QVariantMap> rows(const QString& section = QStringLiteral("rows")) const;
+
+    // Draws the table (setTable) in this frame when the built-in layout is used.
+    void setListLayout(const ListLayout& layout) { list_ = layout; }
+    // Whether a print draws the list itself rather than laying out the HTML.
+    bool drawsList() const;
 
     void setLandscape(bool on) { landscape_ = on; }
     bool landscape() const { return landscape_; }
@@ -73,8 +101,9 @@ public:
     // Prints to the default printer without the print dialog; false when nothing was printed.
     bool printDirect(QWidget* parent = nullptr, int copies = 1) const;
     bool exportPdf(const QString& path) const;
-    // Paints every page onto the printer (preview and print use it).
-    void paint(QPrinter* printer) const;
+    // Paints every page onto the printer (preview and print use it); `progress` is told the
+    // pages as they are painted.
+    void paint(QPrinter* printer, const std::function<void(int page, int pages)>& progress = {}) const;
     // Number of pages on an A4 page of the report's orientation.
     int pageCount() const;
 
@@ -86,12 +115,18 @@ public:
 private:
     void setupPrinter(QPrinter& printer) const;
     std::unique_ptr<QTextDocument> document(QPrinter* printer) const;
+    bool templateFileUsable() const;
+    int detailRowCount() const;
+    // Paints with the progress window when the report is big; for preview and print.
+    void paintWithProgress(QPrinter* printer, QWidget* parent) const;
 
     QString folder_;
     QString name_;
     QString builtIn_;
     QVariantMap vars_;
     QHash<QString, QList<QVariantMap>> sections_;
+    std::optional<GridTable> table_;
+    std::optional<ListLayout> list_;
     bool landscape_ = false;
     bool pageNumbers_ = true;
     mutable bool usedFile_ = false;

@@ -6,6 +6,9 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -20,12 +23,61 @@ std::unique_ptr<UiServices>& installed()
     return services;
 }
 
+// The window a message belongs to: the caller's window, else the modal window on top,
+// else the active one.
 QWidget* activeParent(QWidget* parent)
 {
-    return parent ? parent : QApplication::activeWindow();
+    if (parent)
+        return parent->window();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
 }
 
+// A message box centred on the window it belongs to, whatever the window system makes of a
+// frameless or always-on-top owner (the screen lock): placed once its size is final and
+// before it is mapped, kept inside the owner's screen.
+class CentredMessageBox : public QMessageBox {
+public:
+    CentredMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* owner)
+        : QMessageBox(icon, title, text, buttons, owner)
+        , owner_(owner)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (!event->spontaneous())
+            centreOn(this, owner_);
+    }
+
+private:
+    QWidget* owner_;
+};
+
 } // namespace
+
+void centreOn(QWidget* window, QWidget* owner)
+{
+    QRect area;
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (owner && owner->isVisible())
+        area = owner->frameGeometry();
+    else if (screen)
+        area = screen->availableGeometry();
+    if (area.isEmpty())
+        return;
+    QRect r(QPoint(0, 0), window->size());
+    r.moveCenter(area.center());
+    if (screen) {
+        const QRect avail = screen->availableGeometry();
+        r.moveLeft(qBound(avail.left(), r.left(), qMax(avail.left(), avail.right() - r.width())));
+        r.moveTop(qBound(avail.top(), r.top(), qMax(avail.top(), avail.bottom() - r.height())));
+    }
+    window->move(r.topLeft());
+}
 
 UiServices& ui()
 {
@@ -92,7 +144,7 @@ bool UiServices::openUrl(const QUrl& url)
 
 void QtUiServices::information(const QString& text, const QString& title, QWidget* parent)
 {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, activeParent(parent));
+    CentredMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, activeParent(parent));
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
 }
@@ -101,7 +153,7 @@ UiServices::Answer QtUiServices::question(const QString& text, Buttons buttons, 
                                           QWidget* parent)
 {
     // The program's questions carry the information icon, like its messages.
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton, activeParent(parent));
+    CentredMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton, activeParent(parent));
     QPushButton* yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
     QPushButton* cancel = nullptr;

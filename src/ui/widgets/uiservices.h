@@ -58,6 +58,10 @@ int execModal(QDialog* dialog);
 void showNotice(const QString& text);
 bool openExternal(const QUrl& url);
 
+// Moves a window so that it stands centred on its owner's window (on the screen without
+// an owner), inside the screen's work area. Message boxes use it.
+void centreOn(QWidget* window, QWidget* owner);
+
 // The implementation on Qt's own dialogs.
 class QtUiServices : public UiServices {
 public:

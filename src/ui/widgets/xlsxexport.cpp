@@ -1,5 +1,6 @@
 #include "ui/widgets/xlsxexport.h"
 
+#include "logic/base/workbook.h"
 #include "ui/widgets/uiservices.h"
 
 #include <QFile>
@@ -46,6 +47,11 @@ QString excelSection(const QString& section)
 
 } // namespace
 
+QString exportSheetName(const QString& path)
+{
+    return importSheetName(path);
+}
+
 QString excelNumberFormat(const QString& displayFormat)
 {
     if (displayFormat.isEmpty())
@@ -65,7 +71,15 @@ bool writeXlsx(const QString& path, const GridTable& table, QString* error)
             *error = QStringLiteral("cannot create ") + path;
         return false;
     }
-    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    // The sheet is named like the file, so that the program's own imports, which read the
+    // sheet named like the file, take the export back. A name Excel does not allow for a
+    // sheet (too long, or with one of []:*?/\) leaves the default name.
+    const QByteArray sheetName = exportSheetName(path).toUtf8();
+    lxw_worksheet* ws = nullptr;
+    if (!sheetName.isEmpty() && workbook_validate_sheet_name(wb, sheetName.constData()) == LXW_NO_ERROR)
+        ws = workbook_add_worksheet(wb, sheetName.constData());
+    if (!ws)
+        ws = workbook_add_worksheet(wb, nullptr);
     lxw_format* head = workbook_add_format(wb);
     format_set_bold(head);
     format_set_align(head, LXW_ALIGN_CENTER);

@@ -1,7 +1,8 @@
 #pragma once
 
 // Excel export of a grid: the rows and visible columns as the grid shows them, with their
-// captions, into an .xlsx workbook (one sheet). Number columns are written as numbers with
+// captions, into an .xlsx workbook (one sheet, named like the file, so the program's
+// imports read an export back). Number columns are written as numbers with
 // the column's display format, check columns as TRUE/FALSE, every other column as the text
 // the cell shows (codes keep their leading zeros).
 //
@@ -22,6 +23,9 @@ bool writeXlsx(const QString& path, const GridTable& table, QString* error = nul
 // the grid's shown rows. Does nothing and returns false when the grid shows no row or the
 // dialog is cancelled; a file that cannot be written is reported to the operator.
 bool exportGridToXlsx(const TFGrid& grid, QWidget* parent = nullptr);
+
+// The name of the exported sheet: the file name without its extension.
+QString exportSheetName(const QString& path);
 
 // The Excel number format of a display format ("￥,0.00;-￥,0.00" -> "\"￥\"#,##0.00;\"-￥\"#,##0.00").
 QString excelNumberFormat(const QString& displayFormat);

@@ -8,6 +8,7 @@
 
 #include "testdb.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 struct TextCase {
@@ -110,6 +111,44 @@ TEST(AmountInWords, MoneyCutsToTwoDecimals)
     EXPECT_EQ(getAmountInWords(Money::parse("87.899").value()), "捌拾柒元捌角玖分");
     EXPECT_EQ(getAmountInWords(Money(3) * Money::parse("29.3").value()), "捌拾柒元玖角");
     EXPECT_EQ(getAmountInWords(Money(-20)), "负贰拾元整");
+}
+
+TEST(VoucherDigits, OneCellPerDigitWithTheSignAboveTheLeadingDigit)
+{
+    // The cells from the highest place (shiyi) down to fen, as the voucher prints them.
+    const struct {
+        const char* amount;
+        const char* text;    // the "#.00" form
+        std::array<const char*, 12> cells;
+    } cases[] = {
+        {"1234.5", "1234.50", {"", "", "", "", "", "￥", "1", "2", "3", "4", "5", "0"}},
+        {"1234.56", "1234.56", {"", "", "", "", "", "￥", "1", "2", "3", "4", "5", "6"}},
+        {"0.5", ".50", {"", "", "", "", "", "", "", "", "", "", "5", "0"}},
+        {"0", ".00", {"", "", "", "", "", "", "", "", "", "", "0", "0"}},
+        {"7", "7.00", {"", "", "", "", "", "", "", "", "￥", "7", "0", "0"}},
+        {"123456789", "123456789.00", {"￥", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "0"}},
+        {"1234567890", "1234567890.00", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "0", "0"}},
+        // Digits beyond the tenth are not printed.
+        {"98765432101.25", "98765432101.25", {"8", "7", "6", "5", "4", "3", "2", "1", "0", "1", "2", "5"}},
+        // A minus sign takes a cell like a digit.
+        {"-12.34", "-12.34", {"", "", "", "", "", "", "￥", "-", "1", "2", "3", "4"}},
+        {"-0.5", "-.50", {"", "", "", "", "", "", "", "", "￥", "-", "5", "0"}},
+        // Further decimals are rounded, halves away from zero.
+        {"0.005", ".01", {"", "", "", "", "", "", "", "", "", "", "0", "1"}},
+    };
+    const QStringList highestFirst = {"shiyi", "yi", "qianwan", "baiwan", "shiwan", "wan",
+                                      "qian",  "bai", "shi",   "yuan",   "jiao",   "fen"};
+    for (const auto& c : cases) {
+        const Money amount = Money::parse(QString::fromUtf8(c.amount)).value();
+        EXPECT_EQ(formatVoucherAmount(amount), QString::fromUtf8(c.text)) << c.amount;
+        const VoucherDigits d = voucherDigits(amount);
+        const QVariantMap v = d.variables();
+        EXPECT_EQ(v.size(), 12);
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_EQ(d.cell(highestFirst[i]), QString::fromUtf8(c.cells[i])) << c.amount << " " << i;
+            EXPECT_EQ(v.value(highestFirst[i]).toString(), QString::fromUtf8(c.cells[i])) << c.amount << " " << i;
+        }
+    }
 }
 
 TEST(AmountInWords, DigitsAndUnits)

@@ -72,6 +72,9 @@ TEST_F(OperatorWindow, AddChecksNameAndPasswordsAndListsTheNewOperator)
             EXPECT_EQ(dlg->tzreoje->text(), "0");
             EXPECT_EQ(dlg->tpwd->echoMode(), QLineEdit::Password);
             EXPECT_EQ(characterLimit(dlg->tname), 16);
+            // The name box takes signs as they are typed (the save normalises the name).
+            QTest::keyClicks(dlg->tname, "a.b-c(1)");
+            EXPECT_EQ(dlg->tname->text(), "a.b-c(1)");
 
             fill(d, "  ", "100002", "", "");
             QTest::keyClick(dlg->tname, Qt::Key_F5);

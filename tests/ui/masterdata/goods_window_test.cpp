@@ -520,8 +520,8 @@ TEST_F(GoodsWindowTest, ModifyDialogEditsTheChosenGoods)
         EXPECT_EQ(list->grid()->currentValue("g_sn").toString(), "30000001");
         EXPECT_EQ(list->grid()->currentValue("g_name").toString(), "其他商品");
         EXPECT_EQ(HandoffMode, "");
-        // Back from the dialog the list's class tree stands on its first class.
-        EXPECT_EQ(list->classTree()->currentClass().cid, 2);
+        // Back from the dialog the class tree stands on the class the list shows: all of them.
+        EXPECT_TRUE(list->classTree()->currentClass().isRoot());
         return listDlg->result();
     });
     WindowRegistry::instance().show("TF_Spxxgl");
@@ -692,10 +692,125 @@ TEST_F(GoodsWindowTest, ClassFilterQuickSearchAndFilterMenuReplaceEachOther)
         list->selectAllBox()->setChecked(true);
         EXPECT_EQ(list->grid()->view()->selectionModel()->selectedRows().size(), 3);
         list->selectAllBox()->setChecked(false);
-        EXPECT_EQ(list->grid()->view()->selectionModel()->selectedRows().size(), 0);
+        // Only the row the commands act on stays selected.
+        EXPECT_EQ(list->grid()->view()->selectionModel()->selectedRows().size(), 1);
         return d->result();
     });
     WindowRegistry::instance().show("TF_Spxxgl");
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
+// The class tree and the list agree: the list shows the class the tree stands on, however the
+// tree moved (a click, the keys, the class search); while another filter shows goods of every
+// class the tree stands on "所有类别"; the window opens again on the class the list still
+// shows, and a print names the class of the rows it prints.
+TEST_F(GoodsWindowTest, ClassTreeAndListAgree)
+{
+    addClass(5, 1, "1010", "纪录片");
+    addClass(6, 5, "1010123", "自然");
+    addClass(7, 1, "1012", "动画");
+    addClass(8, 1, "1013", "空类");
+    addStoredGoods("60000001", "海洋", 6, "1010123");
+    addStoredGoods("70000001", "大闹天宫", 7, "1012", [](GoodsEntry& e) { e.performer = "周华健"; });
+    addStoredGoods("20000001", "其他", 2, "1000");
+
+    ui->onDialog([&](QDialog* d) {
+        auto* list = qobject_cast<TF_Spxxgl*>(d);
+        GoodsClassTree* tree = list->classTree();
+        // The keys move the tree: the list follows.
+        tree->view()->setCurrentIndex(tree->model()->indexOfClass(7));
+        EXPECT_EQ(shownGoods(list), QStringList{"70000001"});
+        // Typing in the class search moves the tree, and the list with it.
+        auto* tname = box(d, "tname");
+        tname->setText("jlp");
+        Q_EMIT tname->textEdited("jlp");
+        EXPECT_EQ(tree->currentClass().name, "纪录片");
+        EXPECT_EQ(shownGoods(list), QStringList{"60000001"});
+        // A quick search or the filter menu covers every class: the tree says so.
+        type(d, "tkey", "zh");
+        EXPECT_EQ(shownGoods(list), QStringList{"70000001"});
+        EXPECT_TRUE(tree->currentClass().isRoot());
+        clickClass(tree, 7);
+        list->filterMenu()->findChild<QAction*>("N_Filter2")->trigger();
+        EXPECT_TRUE(tree->currentClass().isRoot());
+        EXPECT_EQ(shownGoods(list).size(), 3);
+        // The print's class caption names the class of the rows printed.
+        clickClass(tree, 5);
+        const TFReport report = list->goodsListReport(false);
+        EXPECT_EQ(report.variables().value("goodsclass").toString(), "纪录片");
+        EXPECT_EQ(report.rows().size(), 1);
+        return d->result();
+    });
+    WindowRegistry::instance().show("TF_Spxxgl");
+
+    // Shown again: the class filter lasts, and the tree stands on that class.
+    ui->onDialog([&](QDialog* d) {
+        auto* list = qobject_cast<TF_Spxxgl*>(d);
+        EXPECT_EQ(list->classTree()->currentClass().name, "纪录片");
+        EXPECT_EQ(shownGoods(list), QStringList{"60000001"});
+        clickClass(list->classTree(), 8);
+        EXPECT_TRUE(shownGoods(list).isEmpty());
+        return d->result();
+    });
+    WindowRegistry::instance().show("TF_Spxxgl");
+
+    // The class went away meanwhile: both show every class again.
+    db().execSql("delete from jxc_goodsclass where gc_cid=8");
+    ui->onDialog([&](QDialog* d) {
+        auto* list = qobject_cast<TF_Spxxgl*>(d);
+        EXPECT_TRUE(list->classTree()->currentClass().isRoot());
+        EXPECT_EQ(shownGoods(list).size(), 3);
+        return d->result();
+    });
+    WindowRegistry::instance().show("TF_Spxxgl");
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
+// A new goods starts without the previous one's director; the modify dialog shows a blank
+// director for a goods without one, whatever goods was edited before.
+TEST_F(GoodsWindowTest, DirectorAndUnitNeverCarryOverToAnotherGoods)
+{
+    db().execSql("insert into jxc_color (color_sn,color_name,color_jm,color_click) values ('100001','张艺谋','ZYM',0)");
+    addStoredGoods("20000001", "有导演", 2, "1000", [](GoodsEntry& e) { e.director = "张艺谋"; });
+    addStoredGoods("20000002", "无导演", 2, "1000", [](GoodsEntry& e) { e.unit = ""; });
+
+    ui->onDialog([&](QDialog* d) {
+        auto* add = static_cast<GoodsEditor*>(d);
+        chooseClass(add, 2);
+        type(d, "g_name", "第一部");
+        auto* director = child<QComboBox>(d, "comColor");
+        director->setCurrentIndex(director->findText("张艺谋"));
+        auto* unit = child<QComboBox>(d, "ComDw");
+        unit->setCurrentIndex(unit->findText("张"));
+        EXPECT_EQ(unit->currentText(), "张");
+        QTest::keyClick(d, Qt::Key_F5);
+        EXPECT_EQ(box(d, "g_name")->text(), "");
+        EXPECT_EQ(director->currentText(), "");
+        EXPECT_EQ(child<QComboBox>(d, "ComDw")->currentText(), "瓶");   // the unit it opened with
+        chooseClass(add, 2);
+        type(d, "g_name", "第二部");
+        QTest::keyClick(d, Qt::Key_F5);
+        return d->result();
+    });
+    WindowRegistry::instance().show("TF_Spxxgl_Add");
+    EXPECT_EQ(scalar("select color_name||'|'||dw_name from jxc_goods where g_name='第一部'"), "张艺谋|张");
+    EXPECT_EQ(scalar("select color_name||'|'||dw_name from jxc_goods where g_name='第二部'"), "|瓶");
+
+    for (const char* sn : {"20000001", "20000002"}) {
+        ui->onDialog([&](QDialog* listDlg) {
+            auto* list = qobject_cast<TF_Spxxgl*>(listDlg);
+            list->grid()->setCurrentRow(list->query().locate("g_sn", sn));
+            ui->onDialog([&](QDialog* d) {
+                const bool hasDirector = QString(sn) == "20000001";
+                EXPECT_EQ(child<QComboBox>(d, "comColor")->currentText(), hasDirector ? "张艺谋" : "") << sn;
+                EXPECT_EQ(child<QComboBox>(d, "ComDw")->currentText(), hasDirector ? "张" : "") << sn;
+                return int(QDialog::Rejected);
+            });
+            click(listDlg, "btnModi");
+            return listDlg->result();
+        });
+        WindowRegistry::instance().show("TF_Spxxgl");
+    }
     EXPECT_EQ(ui->unexpected(), 0);
 }
 
@@ -792,6 +907,9 @@ TEST_F(GoodsWindowTest, DiscountsReclassAndForbidOnTheSelection)
         list->classTree()->findChild<QAction*>("actZlzk")->trigger();
         EXPECT_EQ(goods("20000001", "g_dzll") + "|" + goods("30000001", "g_dzll") + "|" + goods("40000001", "g_dzll"),
                   "0.85|0.85|0.8");
+        // The list followed the tree to the class; back to every class.
+        list->classTree()->selectNodeAt(0);
+        EXPECT_EQ(list->grid()->rowCount(), 3);
 
         // Re-class: nothing or the root chosen is refused; the goods keep their numbers.
         selectRows(list, {"20000001", "30000001"});

@@ -11,6 +11,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -442,6 +445,83 @@ TEST_F(PartnerWindowsTest, CopyDialogsMakeAPartnerOfTheOtherSide)
     EXPECT_EQ(ui->unexpected(), 0);
 }
 
+// F5 in a copy dialog copies the row the operator sees selected: the first row from the
+// moment the dialog opens, the clicked row, and after a filter hid that row the first row
+// still shown, selected.
+TEST_F(PartnerWindowsTest, CopyDialogCopiesTheRowShownSelected)
+{
+    db().execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_forbid,ghs_lwje,ghs_lwje2,ghs_default,ghs_pl) "
+                 "values ('100004','新华音像','XHYX',0,0,0,0,0)");
+    const auto highlighted = [](TFGrid* grid) {
+        QStringList names;
+        for (const QModelIndex& i : grid->view()->selectionModel()->selectedRows())
+            names << i.siblingAtColumn(grid->fieldColumn("ghs_name")).data(Qt::EditRole).toString();
+        return names;
+    };
+    ui->onDialog([&](QDialog* d) {
+        TFGrid* grid = as<TF_PartnerCopy>(d)->grid();
+        EXPECT_EQ(shownNames(grid, "ghs_name"), (QStringList{"普通供货商", "华强电子", "新华音像"}));
+        EXPECT_EQ(highlighted(grid), QStringList{"普通供货商"});
+
+        const QRect row = grid->view()->visualRect(grid->view()->model()->index(2, grid->fieldColumn("ghs_name")));
+        QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, {}, row.center());
+        EXPECT_EQ(highlighted(grid), QStringList{"新华音像"});
+        type(d, "tkey", "华");
+        EXPECT_EQ(highlighted(grid), QStringList{"新华音像"});   // still shown, still the one
+        type(d, "tkey", "ptghs");
+        EXPECT_EQ(highlighted(grid), QStringList{"普通供货商"});
+        QTest::keyClick(d, Qt::Key_F5);
+        return d->result();
+    });
+    EXPECT_EQ(showPartnerCopy(PartnerKind::Customer), "100006");
+    EXPECT_EQ(scalar("select kh_name from jxc_khxx where kh_sn='100006'"), "普通供货商");
+    EXPECT_EQ(count("jxc_khxx", "kh_name='新华音像'"), 0);
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
+// A type or region left blank is stored as '' on add, modify and copy, never NULL.
+TEST_F(PartnerWindowsTest, ABlankTypeAndRegionAreStoredAsEmptyTexts)
+{
+    ui->onDialog([&](QDialog* add) {
+        type(add, "tname", "无类型客户");
+        EXPECT_EQ(child<QComboBox>(add, "comType")->currentText(), "");
+        EXPECT_EQ(child<QComboBox>(add, "comZone")->currentText(), "");
+        click(add, "btnOK");
+        return add->result();
+    });
+    const QString customer = showPartnerAdd(PartnerKind::Customer);
+    ASSERT_FALSE(customer.isEmpty());
+
+    // The supplier of the fixture was stored without type and region (NULL).
+    ui->onDialog([&](QDialog* modi) {
+        click(modi, "btnOK");
+        return modi->result();
+    });
+    EXPECT_EQ(showPartnerModify(PartnerKind::Supplier, "100002"), "100002");
+    db().execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_forbid,ghs_lwje,ghs_lwje2,ghs_default,ghs_pl) "
+                 "values ('100004','无类型供货商','WLXGHS',0,0,0,0,0)");
+    ui->onDialog([&](QDialog* d) {
+        type(d, "tkey", "WLXGHS");
+        click(d, "btnOK");
+        return d->result();
+    });
+    const QString copied = showPartnerCopy(PartnerKind::Customer);
+    ASSERT_FALSE(copied.isEmpty());
+
+    struct Case {
+        const char* table;
+        const char* code;
+        QString sn;
+        const char* type;
+    };
+    for (const Case& c : {Case{"jxc_khxx", "kh_sn", customer, "kt_name"}, Case{"jxc_ghsxx", "ghs_sn", "100002", "gt_name"},
+                          Case{"jxc_khxx", "kh_sn", copied, "kt_name"}}) {
+        const QString where = QString("%1=? and %2='' and z_name=''").arg(c.code, c.type);
+        EXPECT_EQ(count(c.table, where, {c.sn}), 1) << c.table << " " << c.sn.toStdString();
+    }
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
 TEST_F(PartnerWindowsTest, SupplierListShowsThePayableAndPrintsAndExportsTheShownRows)
 {
     QTemporaryDir out;
@@ -487,6 +567,40 @@ TEST_F(PartnerWindowsTest, SupplierListShowsThePayableAndPrintsAndExportsTheShow
     click(list, "btn_Dele");
     EXPECT_TRUE(ui->shown().isEmpty());
     list->hide();
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
+// The list's export names its sheet after the file, so the supplier import, which reads the
+// sheet named like the file, takes the export back whole.
+TEST_F(PartnerWindowsTest, AnExportedListImportsBack)
+{
+    db().execSql("update jxc_ghsxx set ghs_lxr='王五',ghs_tele='010-1',ghs_address='北京',ghs_note='老客' "
+                 "where ghs_sn='100002'");
+    auto* list = WindowRegistry::instance().get<TF_Ghsgl>("TF_Ghsgl");
+    list->show();
+    list->searchBox()->setText("华强");
+    QTest::keyClick(list, Qt::Key_F2);
+    const QString file = QDir(program().dir()).filePath("供货商导出.xlsx");
+    ui->chooseFile(file);
+    click(list, "btn_Export");
+    list->hide();
+    ASSERT_TRUE(QFile::exists(file));
+
+    db().execSql("delete from jxc_ghsxx where ghs_sn='100002'");
+    ui->chooseFile(file);
+    ui->onDialog([&](QDialog* d) -> int {
+        click(d, "btnOpen");
+        click(d, "btnNext3");
+        EXPECT_EQ(child<QLabel>(d, "lblData")->text(), "选择要导入的 供货商资料（共1条记录）");
+        click(d, "btnImport");
+        click(d, "btnCancel4");
+        return d->result();
+    });
+    WindowRegistry::instance().show("TF_Ghsgl_Import");
+    EXPECT_EQ(ui->lastText("info"), "导入完毕\r\n\r\n共1条记录\r\n\r\n成功导入1条\r\n\r\n失败0条\r\n\r\n取消导入0条");
+    EXPECT_EQ(count("jxc_ghsxx", "ghs_name='华强电子' and ghs_lxr='王五' and ghs_tele='010-1' and ghs_address='北京' "
+                                 "and ghs_note='老客'"),
+              1);
     EXPECT_EQ(ui->unexpected(), 0);
 }
 

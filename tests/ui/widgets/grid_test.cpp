@@ -7,10 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -191,6 +194,90 @@ TEST(Grid, SelectionCurrentRowAndBands)
     EXPECT_EQ(t.bands.at(0).caption, "客户");
 }
 
+// The row a command acts on is always one the operator sees selected: from the moment the
+// grid opens, after a filter or a new reading took the row away, and after a Ctrl+click.
+TEST(Grid, AlwaysStandsOnAVisiblySelectedRow)
+{
+    auto model = customers();
+    TFGrid grid;
+    grid.setColumns({GridColumn::text("kh_sn", "编号"), GridColumn::text("kh_name", "名称")});
+    grid.setMultiSelect(true);
+    grid.setModel(model.get());
+    grid.resize(400, 240);
+    grid.show();
+    QItemSelectionModel* sm = grid.view()->selectionModel();
+    const auto selectedSns = [&] {
+        QStringList sns;
+        for (int r : grid.selectedRows())
+            sns << grid.value(r, "kh_sn").toString();
+        return sns;
+    };
+    const auto shownSelected = [&] {
+        QStringList sns;
+        for (const QModelIndex& i : sm->selectedRows())
+            sns << i.siblingAtColumn(grid.fieldColumn("kh_sn")).data(Qt::EditRole).toString();
+        return sns;
+    };
+
+    EXPECT_EQ(grid.currentValue("kh_sn").toString(), "100001");
+    EXPECT_EQ(shownSelected(), QStringList{"100001"});
+
+    // A filter that hides the current row: the first row shown takes over, selected.
+    grid.setCurrentRow(1);
+    grid.setFilter(GridFilter::anyContains({"kh_name"}, "店"));
+    EXPECT_EQ(grid.currentValue("kh_sn").toString(), "100003");
+    EXPECT_EQ(shownSelected(), QStringList{"100003"});
+    // A filter that keeps it keeps it.
+    grid.setCurrentRow(3);
+    grid.setFilter(GridFilter::anyContains({"kh_sn"}, "1000"));
+    EXPECT_EQ(grid.currentValue("kh_sn").toString(), "100004");
+
+    // Ctrl+click on the only selected row leaves it selected.
+    const QRect cell = grid.view()->visualRect(grid.view()->model()->index(3, grid.fieldColumn("kh_name")));
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
+    EXPECT_EQ(shownSelected(), QStringList{"100004"});
+    EXPECT_EQ(selectedSns(), QStringList{"100004"});
+
+    // With two rows selected, a Ctrl+click takes the focused one out: the command acts on the
+    // row still selected, never on the one the focus was left on.
+    const QRect first = grid.view()->visualRect(grid.view()->model()->index(0, grid.fieldColumn("kh_name")));
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, Qt::ControlModifier, first.center());
+    EXPECT_EQ(selectedSns(), (QStringList{"100001", "100004"}));
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, Qt::ControlModifier, first.center());
+    EXPECT_EQ(shownSelected(), QStringList{"100004"});
+    EXPECT_EQ(grid.currentValue("kh_sn").toString(), "100004");
+
+    // Clearing the selection keeps the current row selected.
+    grid.selectAll();
+    grid.clearSelection();
+    EXPECT_EQ(shownSelected().size(), 1);
+    EXPECT_EQ(selectedSns(), shownSelected());
+
+    // Read again (the rows go and come back): it stands on a selected row again.
+    model->removeRows(0, model->rowCount());
+    EXPECT_EQ(grid.currentRow(), -1);
+    EXPECT_TRUE(grid.selectedRows().isEmpty());
+    auto fresh = customers();
+    grid.setModel(fresh.get());
+    sm = grid.view()->selectionModel();
+    EXPECT_EQ(shownSelected(), QStringList{"100001"});
+}
+
+// Columns without a width size to their content, so codes and amounts read whole.
+TEST(Grid, ColumnsSizeToTheirContent)
+{
+    auto model = makeModel({"g_sptm", "g_sj", "g_bz"}, {{"6901234567892001", 123456.78, "短"}});
+    TFGrid grid;
+    grid.setColumns({GridColumn::text("g_bz", "备注", 77), GridColumn::text("g_sptm", "条码"),
+                     GridColumn::amount("g_sj", "售价")});
+    grid.setModel(model.get());
+    QHeaderView* h = grid.view()->horizontalHeader();
+    const QFontMetrics fm(grid.view()->font());
+    EXPECT_GE(h->sectionSize(grid.fieldColumn("g_sptm")), fm.horizontalAdvance("6901234567892001"));
+    EXPECT_GE(h->sectionSize(grid.fieldColumn("g_sj")), fm.horizontalAdvance("￥123,456.78"));
+    EXPECT_EQ(h->sectionSize(grid.fieldColumn("g_bz")), 77);
+}
+
 TEST(XlsxExport, WritesShownRowsAndReadsBack)
 {
     ScriptedUiScope ui;
@@ -322,4 +409,74 @@ TEST(Report, LongListsBreakIntoPages)
     rep.setTable(t);
     EXPECT_GT(rep.pageCount(), 2);
     EXPECT_TRUE(rep.exportPdf(dir.filePath("long.pdf")));
+}
+
+// A list given its frame is drawn straight onto the pages unless a usable template file
+// replaces the built-in layout; its pages come in order, rows that wrap take more room,
+// and the preview opens maximised.
+TEST(Report, ListsDrawnOntoThePages)
+{
+    ScriptedUiScope ui;
+    QTemporaryDir dir;
+    const auto table = [](int rows, const QString& text) {
+        GridTable t;
+        t.columns = {{"n", "序号", ColumnKind::Text, {}}, {"g_name", "商品名称", ColumnKind::Text, {}},
+                     {"g_sj", "售价", ColumnKind::Number, {}}};
+        for (int i = 0; i < rows; ++i) {
+            t.values << QVariantList{i, text, 1.5};
+            t.texts << QStringList{QString::number(i), text, "1.50"};
+        }
+        return t;
+    };
+    const ListLayout frame{"商品基本信息", {{"商品类别：所有类别", "打印时间：2026-03-15 10:00:00"}}, "合计　　商品数：200"};
+
+    TFReport rep(dir.path(), "goodsinfo", TFReport::tabular());
+    rep.setTable(table(200, "短名"));
+    EXPECT_FALSE(rep.drawsList());   // no frame: the HTML layout
+    rep.setListLayout(frame);
+    EXPECT_TRUE(rep.drawsList());
+    const int pages = rep.pageCount();
+    EXPECT_GT(pages, 2);
+
+    QList<int> painted;
+    int told = 0;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("list.pdf"));
+    rep.paint(&printer, [&](int page, int total) {
+        painted << page;
+        told = total;
+    });
+    EXPECT_EQ(told, pages);
+    ASSERT_EQ(painted.size(), pages);
+    for (int i = 0; i < pages; ++i)
+        EXPECT_EQ(painted.at(i), i + 1);
+    EXPECT_GT(QFileInfo(dir.filePath("list.pdf")).size(), 0);
+
+    // Names that wrap make taller rows, hence more pages.
+    TFReport wrapped(dir.path(), "goodsinfo", TFReport::tabular());
+    wrapped.setTable(table(200, QString(40, QChar(u'长')) + " " + QString(40, QChar(u'名'))));
+    wrapped.setListLayout(frame);
+    EXPECT_GT(wrapped.pageCount(), pages);
+
+    // A shop's own file replaces the drawn list; one that does not parse does not.
+    QFile f(dir.filePath("goodsinfo.html"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<p>{{rowCount}}</p>");
+    f.close();
+    EXPECT_FALSE(rep.drawsList());
+    EXPECT_EQ(rep.pageCount(), 1);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("{{#rows}}unclosed");
+    f.close();
+    EXPECT_TRUE(rep.drawsList());
+
+    bool maximised = false;
+    ui->onDialog([&](QDialog* d) {
+        maximised = d->windowState().testFlag(Qt::WindowMaximized);
+        return int(QDialog::Accepted);
+    });
+    rep.preview();
+    EXPECT_TRUE(maximised);
+    EXPECT_EQ(ui->unexpected(), 0);
 }
