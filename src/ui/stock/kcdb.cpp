@@ -13,7 +13,7 @@
 #include "ui/masterdata/user2.h"
 #include "ui/stock/kcdb_import.h"
 #include "ui/stock/stock_windows.h"
-#include "ui/trade/docprint.h"
+#include "ui/trade/docprints.h"
 #include "ui/trade/docqueryviews.h"
 #include "ui/widgets/keypreview.h"
 #include "ui/widgets/uiservices.h"
@@ -554,16 +554,8 @@ bool TF_Kcdb::warehousesDiffer()
 TFReport TF_Kcdb::transferReport(const QString& number, const QString& date, const QString& handler,
                                  const QString& outName, const QString& inName)
 {
-    DocumentPrint p;
-    p.reportName = QStringLiteral("kcdbd");
-    p.variables = {{QStringLiteral("jhDate"), date},      {QStringLiteral("uName"), handler.trimmed()},
-                   {QStringLiteral("ckOut"), outName.trimmed()}, {QStringLiteral("ckIn"), inName.trimmed()},
-                   {QStringLiteral("gl_djh"), number},    {QStringLiteral("a_name"), CurrentOperatorName}};
-    p.statement = transferLinesSql();
-    p.params = {number};
-    p.numberFields = {{QStringLiteral("db_sl"), QString()}};
-    p.sums = {{QStringLiteral("db_sl"), QStringLiteral("sumSl"), QString()}};
-    return p.report();
+    return transferPrint(F_DataModule->db(), {number, date, handler.trimmed(), outName.trimmed(), inName.trimmed()})
+        .report();
 }
 
 void TF_Kcdb::btnPrin_WClick()
