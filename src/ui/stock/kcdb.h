@@ -72,9 +72,11 @@ public:
     // The filter of the advanced query (keys; '' no condition).
     void setQueryFilter(const QString& outKey, const QString& inKey, const QString& handlerKey);
 
+    // Closing: the unsaved transfer's question.
+    void reject() override;
+
 protected:
     void formShow() override;
-    void reject() override;
 
 private:
     QWidget* buildEntry();

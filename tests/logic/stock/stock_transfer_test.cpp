@@ -5,6 +5,7 @@ namespace {
 
 const QString N = QStringLiteral("DB260315010001");
 const QString G3 = QStringLiteral("10000003");
+const QString GoodsOne = QStringLiteral("10000001");   // the fixture's G1
 
 QVariant s(const char* text) { return QString::fromUtf8(text); }
 const QVariant Empty;
@@ -90,10 +91,10 @@ TEST_P(TransferPostingTest, MovesBothWarehousesAndTheirMonthRows)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TransferPostingTest,
     ::testing::Values(
-        PostingCase{"new in row takes the out cost", {{G1, 5}}, false, G1, 15, 5, 8, 5, 40},
+        PostingCase{"new in row takes the out cost", {{GoodsOne, 5}}, false, GoodsOne, 15, 5, 8, 5, 40},
         PostingCase{"existing in row keeps its cost", {{G3, 2}}, false, G3, 8, 6, 7, 2, 12},
-        PostingCase{"out warehouse below zero", {{G1, 25}}, false, G1, -5, 25, 8, 25, 200},
-        PostingCase{"two lines of one goods", {{G1, 2}, {G1, 3}}, false, G1, 15, 5, 8, 5, 40},
+        PostingCase{"out warehouse below zero", {{GoodsOne, 25}}, false, GoodsOne, -5, 25, 8, 25, 200},
+        PostingCase{"two lines of one goods", {{GoodsOne, 2}, {GoodsOne, 3}}, false, GoodsOne, 15, 5, 8, 5, 40},
         PostingCase{"existing month rows moved not retaken", {{G3, 4}}, true, G3, 6, 8, 7, 4, 24}),
     [](const ::testing::TestParamInfo<PostingCase>& i) { return "case" + std::to_string(i.index); });
 
@@ -210,7 +211,7 @@ TEST_F(StockTransferTest, PicksOfTheOperatorBecomeLinesInPickOrder)
     EXPECT_EQ(loadStockPicks(db(), "admin").at(0).note, "不读");
 
     EXPECT_EQ(copyStockPicksToTransfer(db(), N, "admin"), 3);
-    EXPECT_EQ(scalar("select group_concat(g_sn||':'||db_sl||':'||a_name) from (select * from jxc_dbsp order by id)"),
+    EXPECT_EQ(scalar("select group_concat(g_sn||':'||cast(db_sl as integer)||':'||a_name) from (select * from jxc_dbsp order by id)"),
               G3 + ":2:admin," + G1 + ":5:admin," + G3 + ":4:admin");
     EXPECT_EQ(scalar("select group_concat(a_name) from jxc_tempspxf"), "other");
 
@@ -345,7 +346,7 @@ TEST_F(StockTransferTest, ImportVerdictsCountsAndLines)
     for (const Row& r : rows)
         if (r.note)
             expected << QString::fromUtf8(r.note) + ":" + QString::number(r.status);
-    EXPECT_EQ(scalar("select group_concat(ts_note||':'||ts_dzl,',') from "
+    EXPECT_EQ(scalar("select group_concat(ts_note||':'||cast(ts_dzl as integer),',') from "
                      "(select * from jxc_tempspxf where a_name='admin' order by id)"),
               expected.join(','));
 
@@ -353,7 +354,7 @@ TEST_F(StockTransferTest, ImportVerdictsCountsAndLines)
     EXPECT_EQ(done.total, 10);
     EXPECT_EQ(done.imported, 4);
     EXPECT_EQ(done.failed(), 6);
-    EXPECT_EQ(scalar("select group_concat(g_sn||':'||db_sl) from (select * from jxc_dbsp where gl_djh=? order by id)",
+    EXPECT_EQ(scalar("select group_concat(g_sn||':'||cast(db_sl as integer)) from (select * from jxc_dbsp where gl_djh=? order by id)",
                      {N}),
               G3 + ":7," + G1 + ":2," + G1 + ":1," + G1 + ":1," + G3 + ":3");
     EXPECT_EQ(scalar("select group_concat(a_name) from jxc_tempspxf"), "other");

@@ -157,7 +157,9 @@ TEST_F(TransferWindowTest, ALineWithoutStockInTheOutWarehouseIsRefusedByName)
     w->reloadLines();
     ui->answerYes();
     EXPECT_FALSE(w->btnOKClick());
-    EXPECT_EQ(ui->lastText(), "商品“测试唱片(10000002)”在调出仓库中没有库存记录，不能调拨！");
+    // The database failure box, with the refusal that names the goods.
+    EXPECT_TRUE(ui->lastText().contains("商品“测试唱片(10000002)”在调出仓库中没有库存记录，不能调拨！"))
+        << ui->lastText().toStdString();
     EXPECT_EQ(count("jxc_kcdbd"), 0);
     EXPECT_EQ(w->lineCount(), 1);
 }
