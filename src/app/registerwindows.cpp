@@ -7,6 +7,7 @@
 #include "ui/pos/pos_windows.h"
 #include "ui/purchasing/purchasing_windows.h"
 #include "ui/sales/sales_windows.h"
+#include "ui/stock/stock_windows.h"
 
 void registerAllWindows()
 {
@@ -17,4 +18,5 @@ void registerAllWindows()
     registerSalesWindows();
     registerAccountsWindows();
     registerPosWindows();
+    registerStockWindows();
 }

@@ -155,6 +155,16 @@ QList<DocImportRow> readDocImportRows(Database& db, const WorkbookSheet& sheet, 
     return rows;
 }
 
+namespace {
+void emptyPickList(Database& db, const DocImportKind& kind, const QString& operatorName)
+{
+    if (kind.operatorRowsOnly)
+        db.execSql(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {operatorName});
+    else
+        clearPickList(db);
+}
+} // namespace
+
 DocImportStaging stageDocumentImport(Database& db, const WorkbookSheet& sheet, const DocImportKind& kind,
                                      const QString& operatorName)
 {
@@ -165,7 +175,7 @@ DocImportStaging stageDocumentImport(Database& db, const WorkbookSheet& sheet, c
     DocImportStaging out;
     out.total = int(rows.size());
     Transaction tx(db);
-    clearPickList(db);
+    emptyPickList(db, kind, operatorName);
     for (const DocImportRow& r : rows) {
         if (kind.skip && kind.skip(r))
             continue;
@@ -214,14 +224,21 @@ DocImportResult importStagedLines(Database& db, const DocImportKind& kind, const
         else
             params << QString::number(s);
     }
-    const QString sql = QStringLiteral("insert into %1 (%2) select %3 from jxc_tempspxf where %4 in (%5) order by id")
-                            .arg(t.table, columns.join(u','), values.join(u','), statusColumnName(kind.statusColumn),
-                                 marks.join(u','));
+    const QString own = kind.operatorRowsOnly ? QStringLiteral(" and a_name=?") : QString();
+    if (kind.operatorRowsOnly)
+        params << operatorName;
+    const QString sql =
+        QStringLiteral("insert into %1 (%2) select %3 from jxc_tempspxf where %4 in (%5)%6 order by id")
+            .arg(t.table, columns.join(u','), values.join(u','), statusColumnName(kind.statusColumn),
+                 marks.join(u','), own);
     DocImportResult r;
     Transaction tx(db);
-    r.total = db.queryScalar(QStringLiteral("select count(*) from jxc_tempspxf")).toInt();
+    r.total = kind.operatorRowsOnly
+                  ? db.queryScalar(QStringLiteral("select count(*) from jxc_tempspxf where a_name=?"), {operatorName})
+                        .toInt()
+                  : db.queryScalar(QStringLiteral("select count(*) from jxc_tempspxf")).toInt();
     r.imported = db.execSqlCount(sql, params);
-    clearPickList(db);
+    emptyPickList(db, kind, operatorName);
     tx.commit();
     return r;
 }

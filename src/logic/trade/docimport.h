@@ -121,6 +121,9 @@ struct DocImportKind {
     enum class StatusColumn { Dzl, GhsSn } statusColumn = StatusColumn::Dzl;
     QList<int> importedStatuses{DocImportGood};
     DocImportTarget target;
+    // The stock documents' imports work on the operator's own staged rows: staging empties,
+    // and the import counts, copies and empties, only the rows stamped with the operator.
+    bool operatorRowsOnly = false;
 };
 
 // The verdict of one row: note and status.

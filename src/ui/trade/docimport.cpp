@@ -3,6 +3,7 @@
 #include "logic/core/appstate.h"
 #include "logic/core/books.h"
 #include "logic/core/datamodule.h"
+#include "logic/stock/stock_books.h"
 #include "ui/blocks/importfile.h"
 #include "ui/trade/docwindow.h"
 #include "ui/widgets/keypreview.h"
@@ -257,7 +258,12 @@ void DocImportWizard::done(int result)
 {
     stagedRows().close();
     // Rows staged but not imported must not reach a later document through the pick list.
-    guarded([] { clearPickList(F_DataModule->db()); });
+    guarded([this] {
+        if (spec_.kind.operatorRowsOnly)
+            clearOperatorPickList(F_DataModule->db(), CurrentOperatorName);
+        else
+            clearPickList(F_DataModule->db());
+    });
     total_ = 0;
     failed_ = 0;
     TFDialog::done(result);
@@ -265,7 +271,10 @@ void DocImportWizard::done(int result)
 
 void DocImportWizard::reopenGrid()
 {
-    stagedRows().openQuery(spec_.gridStatement);
+    if (spec_.kind.operatorRowsOnly)
+        stagedRows().openQuery(spec_.gridStatement, {CurrentOperatorName});
+    else
+        stagedRows().openQuery(spec_.gridStatement);
     if (grid_->rowCount() > 0)
         grid_->setCurrentRow(0);
 }

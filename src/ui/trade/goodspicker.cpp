@@ -1,6 +1,8 @@
 #include "ui/trade/goodspicker.h"
 
+#include "logic/core/appstate.h"
 #include "logic/core/books.h"
+#include "logic/stock/stock_books.h"
 #include "ui/blocks/typingfilter.h"
 #include "ui/widgets/keypreview.h"
 #include "ui/widgets/uiservices.h"
@@ -26,6 +28,9 @@ namespace {
 const QString PickStatement = QStringLiteral(
     "select b.g_name,b.dw_name,a.*,a.ts_dj*a.ts_dzl as g_sj from jxc_tempspxf a,jxc_goods b "
     "where a.g_sn=b.g_sn order by a.id desc");
+const QString OperatorPickStatement = QStringLiteral(
+    "select b.g_name,b.dw_name,b.gg_name,b.color_name,a.* from jxc_tempspxf a,jxc_goods b "
+    "where a.g_sn=b.g_sn and a.a_name=? order by a.id");
 
 } // namespace
 
@@ -338,8 +343,8 @@ void GoodsPicker::formShow()
     if (!recentChoices_.isEmpty())
         recentChoices_.first()->setChecked(true);
     guarded([this] {
-        Database& db = F_DataModule->db();
-        clearPickList(db);
+        if (!spec_.operatorPicks)
+            clearPickList(F_DataModule->db());
         reloadLists();
         reloadPickList();
     });
@@ -405,7 +410,18 @@ void GoodsPicker::applySearch()
 
 void GoodsPicker::reloadPickList()
 {
-    pickQuery().openQuery(PickStatement);
+    if (spec_.operatorPicks)
+        pickQuery().openQuery(OperatorPickStatement, {CurrentOperatorName});
+    else
+        pickQuery().openQuery(PickStatement);
+}
+
+void GoodsPicker::emptyPickList()
+{
+    if (spec_.operatorPicks)
+        clearOperatorPickList(F_DataModule->db(), CurrentOperatorName);
+    else
+        clearPickList(F_DataModule->db());
 }
 
 void GoodsPicker::btnDelClick()
@@ -428,7 +444,7 @@ void GoodsPicker::deleteAllPickRows()
     if (!askYesNo(QStringLiteral("您确定要删除当前全部商品吗！"), this))
         return;
     guarded([this] {
-        clearPickList(F_DataModule->db());
+        emptyPickList();
         reloadPickList();
     });
 }
@@ -438,7 +454,7 @@ void GoodsPicker::btnOKClick()
     if (!guarded([this] { copyToDocument(); }))
         return;
     guarded([this] {
-        clearPickList(F_DataModule->db());
+        emptyPickList();
         reloadPickList();
     });
     closeQueries();
@@ -454,7 +470,7 @@ void GoodsPicker::reject()
             return;
         case UiServices::Answer::No:
             guarded([this] {
-                clearPickList(F_DataModule->db());
+                emptyPickList();
                 reloadPickList();
             });
             break;

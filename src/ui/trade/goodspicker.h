@@ -72,6 +72,9 @@ struct GoodsPickerSpec {
     // Radio buttons over the recent page choosing what it lists ("最近进货商品",
     // "最近销售商品"); none: the page is its grid alone. The first is selected at each showing.
     QList<QPair<QString, QString>> recentChoices;   // object name, caption
+    // The stock documents' pickers list, keep and empty only the current operator's picks,
+    // in the order they were picked; picks left from an earlier run show as already chosen.
+    bool operatorPicks = false;
 
     // The pick list of the return pickers: 商品名称, 单位, 进价 (ts_dj), 数量, 总金额, with the
     // sums of quantity and amount.
@@ -148,6 +151,8 @@ private:
     void applySearch();
     bool handleKey(QKeyEvent* event);
     void closeQueries();
+    // Empties the pick list as the kind keeps it (every row, or the operator's).
+    void emptyPickList();
 
     GoodsPickerSpec spec_;
     QString classSn_;

@@ -1,0 +1,758 @@
+#include "ui/stock/kcdb.h"
+
+#include "logic/base/clock.h"
+#include "logic/core/appstate.h"
+#include "logic/core/codes.h"
+#include "logic/core/datamodule.h"
+#include "logic/core/lookups.h"
+#include "logic/core/textservice.h"
+#include "logic/stock/stock_transfer.h"
+#include "ui/blocks/combos.h"
+#include "ui/blocks/querypanel.h"
+#include "ui/blocks/typingfilter.h"
+#include "ui/masterdata/user2.h"
+#include "ui/stock/kcdb_import.h"
+#include "ui/stock/stock_windows.h"
+#include "ui/trade/docprints.h"
+#include "ui/trade/docqueryviews.h"
+#include "ui/widgets/keypreview.h"
+#include "ui/widgets/uiservices.h"
+#include "ui/widgets/widgets.h"
+#include "ui/widgets/windowregistry.h"
+#include "ui/widgets/xlsxexport.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+using namespace querycols;
+
+const QString HandlerWhere = QStringLiteral("where u_kc<>0 and u_name<>'' and u_name is not null");
+const QString LinesQuery = QStringLiteral("Q_Dbsp");
+
+QAction* menuAction(QMenu* menu, const QString& caption, const QString& objectName)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(objectName);
+    return a;
+}
+
+// The filter of a search of the query tab.
+TransferFilter transferFilter(const QueryCriteria& c)
+{
+    return {c.period, c.filter(QStringLiteral("ck_out")), c.filter(QStringLiteral("ck_in")),
+            c.filter(QStringLiteral("u_sn"))};
+}
+
+} // namespace
+
+const StockPickerVariant& transferPickerVariant()
+{
+    static const StockPickerVariant v = [] {
+        StockPickerVariant s;
+        s.documentWindow = QStringLiteral("TF_Kcdb");
+        s.pickerClass = QStringLiteral("TF_Kcdb_Add");
+        s.quantityClass = QStringLiteral("TF_Kcdb_Sele");
+        s.lineClass = QStringLiteral("TF_Kcdb_Modi");
+        s.pickerCaption = [] { return QStringLiteral("增加商品(库存调拨)"); };
+        s.quantityCaption = [] { return QStringLiteral("商品信息(库存调拨)"); };
+        s.negativeAllowed = false;
+        s.quantityMessage = QStringLiteral("数量必须大于0，重新输入！");
+        s.note = false;
+        s.stockHandoff = &HandoffPartnerKind;
+        s.listStatement = QStringLiteral(
+            "select a.g_sn,a.g_jm,a.g_name,a.dw_name,a.gg_name,a.color_name,b.kc_sl,b.ck_sn "
+            "from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn and b.ck_sn=? and a.g_jy=0 order by b.id");
+        s.classStatement = QStringLiteral(
+            "select a.*,b.kc_sl from jxc_goods a,jxc_kcsp b,jxc_goodsclass c "
+            "where a.g_sn=b.g_sn and a.gc_sn=c.gc_sn and c.gc_sn=? and b.ck_sn=? and a.g_jy=0 order by a.g_sn desc");
+        const QList<GridColumn> goods = {text("g_sn", "商品编号"), text("g_jm", "名称简码"),
+                                         text("g_name", "商品名称", 180), text("dw_name", "单位"),
+                                         text("gg_name", "主演主唱"), text("color_name", "导演")};
+        s.listColumns = goods;
+        s.listColumns << quantity("kc_sl", "库存量");
+        s.classColumns = goods;
+        s.classColumns << quantity("kc_sl", "库存数");
+        s.countCaption = QStringLiteral("商品数");
+        s.pickCountCaption = QStringLiteral("商品数:");
+        s.copy = [](Database& db, const QString& number, const QString& op) {
+            return copyStockPicksToTransfer(db, number, op);
+        };
+        return s;
+    }();
+    return v;
+}
+
+// ---------------------------------------------------------------------------
+
+TF_Kcdb::TF_Kcdb(QWidget* parent)
+    : TFDialog(parent)
+{
+    setObjectName(QStringLiteral("TF_Kcdb"));
+    setWindowTitle(QStringLiteral("库存调拨"));
+    auto* root = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("cxPageControl1"));
+    tabs_->addTab(buildEntry(), QStringLiteral("库存调拨单"));
+    tabs_->addTab(buildQuery(), QStringLiteral("库存调拨查询"));
+    root->addWidget(tabs_);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == QueryTab && !settingUp_)
+            cxPageChange();
+    });
+    new KeyPreview(this, [this](QKeyEvent* e) { return handleKey(e); });
+    resize(900, 600);
+}
+
+QWidget* TF_Kcdb::buildEntry()
+{
+    auto* page = new QWidget(this);
+    auto* v = new QVBoxLayout(page);
+    auto* title = new QLabel(QStringLiteral("库存调拨单"), page);
+    title->setAlignment(Qt::AlignCenter);
+    QFont f = title->font();
+    f.setPointSize(f.pointSize() + 6);
+    f.setBold(true);
+    title->setFont(f);
+    v->addWidget(title);
+
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("调出仓库："), page), 0, 0);
+    comCk_ = new QComboBox(page);
+    comCk_->setObjectName(QStringLiteral("comCk"));
+    form->addWidget(comCk_, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("调入仓库："), page), 0, 2);
+    comCk2_ = new QComboBox(page);
+    comCk2_->setObjectName(QStringLiteral("comCk2"));
+    form->addWidget(comCk2_, 0, 3);
+    form->addWidget(new QLabel(QStringLiteral("调拨日期："), page), 0, 4);
+    dateCg_ = new QDateEdit(page);
+    dateCg_->setObjectName(QStringLiteral("dateCg"));
+    dateCg_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dateCg_->setCalendarPopup(true);
+    form->addWidget(dateCg_, 0, 5);
+    form->addWidget(new QLabel(QStringLiteral("单号："), page), 0, 6);
+    gldjh_ = new QLabel(page);
+    gldjh_->setObjectName(QStringLiteral("gldjh"));
+    gldjh_->setStyleSheet(QStringLiteral("color:red; font-weight:bold;"));
+    form->addWidget(gldjh_, 0, 7);
+    form->addWidget(new QLabel(QStringLiteral("经办人："), page), 1, 0);
+    auto* userLine = new QHBoxLayout;
+    comUser_ = new QComboBox(page);
+    comUser_->setObjectName(QStringLiteral("comUser"));
+    userLine->addWidget(comUser_, 1);
+    btnUser_ = new QToolButton(page);
+    btnUser_->setObjectName(QStringLiteral("btnUser"));
+    btnUser_->setText(QStringLiteral("..."));
+    btnUser_->setVisible(false);
+    userLine->addWidget(btnUser_);
+    form->addLayout(userLine, 1, 1);
+    form->addWidget(new QLabel(QStringLiteral("备注："), page), 1, 2);
+    tnote_ = new QLineEdit(page);
+    tnote_->setObjectName(QStringLiteral("tnote"));
+    tnote_->setMaxLength(32);
+    installTypingFilter(tnote_);
+    form->addWidget(tnote_, 1, 3, 1, 5);
+    v->addLayout(form);
+
+    grid_ = new TFGrid(page);
+    grid_->setObjectName(QStringLiteral("cxGrid1"));
+    grid_->setColumns({text("g_name", "商品名称", 220), text("dw_name", "单位"), text("gg_name", "主演主唱", 140),
+                       text("color_name", "导演", 120), quantity("db_sl", "数量")});
+    grid_->setFooter({FooterCell::sum(QStringLiteral("db_sl"), QString())});
+    grid_->setModel(&F_DataModule->query(LinesQuery, transferLinesSql()));
+    v->addWidget(grid_, 1);
+
+    auto* btnAddOld = makeButton(QStringLiteral("添加商品(F2)"), QStringLiteral("btnAddOld"), page);
+    auto* btnImpExp = makeButton(QStringLiteral("导入、导出"), QStringLiteral("btnImpExp"), page);
+    btnImpExp->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
+    auto* impMenu = new QMenu(btnImpExp);
+    QAction* imp = menuAction(impMenu, QStringLiteral("从Excel导入库存调拨单(&E)"), QStringLiteral("btnImport"));
+    QAction* exp = menuAction(impMenu, QStringLiteral("导出库存调拨单到Excel(&X)"), QStringLiteral("btnExport"));
+    btnImpExp->setMenu(impMenu);
+    btnModi_ = makeButton(QStringLiteral("修改"), QStringLiteral("btnModi"), page);
+    btnDel_ = makeButton(QStringLiteral("删除"), QStringLiteral("btnDel"), page);
+    btnPrin_ = makeButton(QStringLiteral("打印"), QStringLiteral("btnPrin"), page);
+    auto* prinMenu = new QMenu(btnPrin_);
+    QAction* prinW = menuAction(prinMenu, QStringLiteral("打印单据(&W)"), QStringLiteral("btnPrin_W"));
+    QAction* prinX = menuAction(prinMenu, QStringLiteral("预览单据(&X)"), QStringLiteral("btnPrin_X"));
+    btnPrin_->setMenu(prinMenu);
+    auto* btnOK = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnOK"), page);
+    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), page);
+    addButtonRow(v, {btnAddOld, btnImpExp, btnModi_, btnDel_, btnPrin_, btnOK, btnExit});
+
+    gridMenu_ = new QMenu(this);
+    QAction* rAdd = menuAction(gridMenu_, QStringLiteral("增加商品(&W)"), QStringLiteral("btnRAdd"));
+    QAction* rModi = menuAction(gridMenu_, QStringLiteral("修改商品(&X)"), QStringLiteral("btnRModi"));
+    QAction* rDel = menuAction(gridMenu_, QStringLiteral("删除商品(&Y)"), QStringLiteral("btnRDel"));
+    QMenu* rPrin = gridMenu_->addMenu(QStringLiteral("打印单据(&Z)"));
+    rPrin->setObjectName(QStringLiteral("btnRPrin"));
+    QAction* rPrinY = menuAction(rPrin, QStringLiteral("打印单据(&Y)"), QStringLiteral("btnRPrin_Y"));
+    QAction* rPrinZ = menuAction(rPrin, QStringLiteral("预览单据(&Z)"), QStringLiteral("btnRPrin_Z"));
+    lineActions_ = {rModi, rDel, rPrin->menuAction()};
+
+    connect(btnAddOld, &QPushButton::clicked, this, &TF_Kcdb::btnAddOldClick);
+    connect(rAdd, &QAction::triggered, this, &TF_Kcdb::btnAddOldClick);
+    connect(btnModi_, &QPushButton::clicked, this, &TF_Kcdb::btnModiClick);
+    connect(rModi, &QAction::triggered, this, &TF_Kcdb::btnModiClick);
+    connect(grid_, &TFGrid::rowDoubleClicked, this, [this] { btnModiClick(); });
+    connect(btnDel_, &QPushButton::clicked, this, &TF_Kcdb::btnDelClick);
+    connect(rDel, &QAction::triggered, this, &TF_Kcdb::btnDelClick);
+    connect(prinW, &QAction::triggered, this, &TF_Kcdb::btnPrin_WClick);
+    connect(rPrinY, &QAction::triggered, this, &TF_Kcdb::btnPrin_WClick);
+    connect(prinX, &QAction::triggered, this, &TF_Kcdb::btnPrin_XClick);
+    connect(rPrinZ, &QAction::triggered, this, &TF_Kcdb::btnPrin_XClick);
+    connect(imp, &QAction::triggered, this, &TF_Kcdb::btnImportClick);
+    connect(exp, &QAction::triggered, this, &TF_Kcdb::btnExportClick);
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnExit, &QPushButton::clicked, this, &TF_Kcdb::reject);
+    connect(grid_, &TFGrid::contextMenuRequested, this, [this](const QPoint& p) {
+        for (QAction* a : lineActions_)
+            a->setEnabled(btnModi_->isVisible());
+        gridMenu_->popup(p);
+    });
+    connect(dateCg_, &QDateEdit::dateChanged, this, [this] {
+        if (!settingUp_)
+            dateCgCloseUp();
+    });
+    connect(comUser_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!settingUp_)
+            comUserChanged(i);
+    });
+    connect(btnUser_, &QToolButton::clicked, this, [this] { comUserChanged(comUser_->count() - 1); });
+    comUser_->installEventFilter(this);
+    registerHandlerCombo(QStringLiteral("kcdb"), comUser_);
+    return page;
+}
+
+QWidget* TF_Kcdb::buildQuery()
+{
+    panel_ = new QueryPanel(this);
+    QueryPanelSpec s;
+    s.periodLabel = QStringLiteral("查询日期：");
+
+    QueryViewSpec docs = QueryViewSpec::named(QStringLiteral("单据表"), QStringLiteral("rDjb"), QStringLiteral("RzPanel_Djb"));
+    docs.main.objectName = QStringLiteral("cxGrid2");
+    docs.main.queryName = QStringLiteral("Q_Dbdjb");
+    docs.main.columns = {text("gl_djh", "单据号", 130), text("dcck", "调出仓库"), text("drck", "调入仓库"),
+                         text("db_dbrq", "调拨日期"), text("u_name", "经办人"), text("a_name", "操作员"),
+                         text("db_note", "备注", 160)};
+    docs.main.footer = {FooterCell::caption(QStringLiteral("gl_djh"), QStringLiteral("单据合计：")),
+                        FooterCell::count(QStringLiteral("dcck"))};
+    docs.main.statement = [](const QueryCriteria& c) { return transferDocumentsQuery(transferFilter(c)); };
+    docs.main.menu = {{QStringLiteral("打印(&Z)"), QStringLiteral("btnRPrin1"), [this] { btnRPrinClick(); }}};
+    docs.main.doubleClick = [this] { btn_ChaKanClick(); };
+    QueryGridSpec lines;
+    lines.objectName = QStringLiteral("cxGrid3");
+    lines.queryName = QStringLiteral("Q_Dbdjb1");
+    lines.columns = {text("g_sn", "商品编号"), text("g_name", "商品名称", 200), quantity("db_sl", "数量"),
+                     text("dw_name", "单位"), text("gg_name", "主演主唱", 140), text("color_name", "导演", 120)};
+    lines.footer = {FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("商品合计：")),
+                    FooterCell::count(QStringLiteral("g_name")), quantitySum("db_sl")};
+    lines.detail = [](const QueryCriteria&, const TFGrid& m, int row) {
+        return transferDocumentLinesQuery(m.value(row, QStringLiteral("gl_djh")).toString());
+    };
+    lines.labelName = QStringLiteral("gname");
+    lines.label = [](const TFGrid& m, int row) { return m.value(row, QStringLiteral("gl_djh")).toString(); };
+    docs.detail = lines;
+    QueryListPrint docsPrint = QueryListPrint::list(
+        QString(), QStringLiteral("btnPrinDjb"), QStringLiteral("库存调拨货品单据表"),
+        {text("gl_djh", "单据号"), text("db_dbrq", "调拨日期"), text("dcck", "调出仓库"), text("drck", "调入仓库"),
+         text("u_name", "经办人"), text("a_name", "操作员"), text("db_note", "备注")});
+    docsPrint.countLine = true;
+    docs.prints = {docsPrint};
+
+    QueryViewSpec sum = QueryViewSpec::named(QStringLiteral("汇总表"), QStringLiteral("rHzb"), QStringLiteral("RzPanel_Hzb"));
+    sum.main.objectName = QStringLiteral("cxGrid4");
+    sum.main.queryName = QStringLiteral("Q_Dbhzb");
+    sum.main.columns = {text("g_sn", "商品编号"), text("g_name", "商品名称", 200), quantity("sl", "调拨数量"),
+                        text("dw_name", "单位"), text("gg_name", "主演主唱", 140), text("color_name", "导演", 120),
+                        text("g_bz", "备注", 160)};
+    sum.main.footer = {FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("合计：")),
+                       FooterCell::count(QStringLiteral("g_name")), quantitySum("sl")};
+    sum.main.statement = [](const QueryCriteria& c) { return transferSummaryQuery(transferFilter(c)); };
+    sum.main.menu = {{QStringLiteral("打印(&Z)"), QStringLiteral("btnRPrin2"), [this] { btnRPrinClick(); }}};
+    sum.main.doubleClick = [this] { btn_ChaKanClick(); };
+    QueryGridSpec moves;
+    moves.objectName = QStringLiteral("cxGrid5");
+    moves.queryName = QStringLiteral("Q_Dbhzb1");
+    moves.columns = {text("gl_djh", "单据号", 130), text("dcck", "调出仓库"), text("drck", "调入仓库"),
+                     text("db_dbrq", "调拨日期"), quantity("db_sl", "调拨数量"), text("u_name", "经办人"),
+                     text("a_name", "操作员"), text("db_note", "备注", 160)};
+    moves.footer = {FooterCell::caption(QStringLiteral("gl_djh"), QStringLiteral("单据合计：")),
+                    FooterCell::count(QStringLiteral("dcck")), quantitySum("db_sl")};
+    moves.detail = [](const QueryCriteria& c, const TFGrid& m, int row) {
+        return transferSummaryLinesQuery(transferFilter(c), m.value(row, QStringLiteral("g_sn")).toString());
+    };
+    moves.labelName = QStringLiteral("gname2");
+    moves.label = [](const TFGrid& m, int row) { return m.value(row, QStringLiteral("g_name")).toString(); };
+    moves.doubleClick = [this] { btn_ChaKanClick(); };
+    sum.detail = moves;
+    QueryListPrint sumPrint = QueryListPrint::list(
+        QString(), QStringLiteral("btnPrinHzb"), QStringLiteral("库存调拨货品汇总表"),
+        {text("g_sn", "货品编号"), text("g_name", "货品名称"), text("dw_name", "单位"), quantity("sl", "调拨数量"),
+         text("gg_name", "主演主唱"), text("color_name", "导演"), text("g_bz", "备注")});
+    sumPrint.rowSums = {QStringLiteral("sl")};
+    sumPrint.countLine = true;
+    sum.prints = {sumPrint};
+
+    QueryViewSpec det = QueryViewSpec::named(QStringLiteral("明细表"), QStringLiteral("rMxb"), QStringLiteral("RzPanel_Mxb"));
+    det.main.objectName = QStringLiteral("cxGrid6");
+    det.main.queryName = QStringLiteral("Q_Dbmxb");
+    det.main.columns = {text("db_dbrq", "调拨日期"), text("gl_djh", "调拨单号", 130), text("g_sn", "商品编号"),
+                        text("g_name", "商品名称", 200), text("dcck", "调出仓库"), text("drck", "调入仓库"),
+                        quantity("db_sl", "调拨数量"), text("u_name", "经办人"), text("a_name", "操作员"),
+                        text("db_note", "备注", 160)};
+    det.main.footer = {FooterCell::caption(QStringLiteral("db_dbrq"), QStringLiteral("合计：")),
+                       FooterCell::count(QStringLiteral("gl_djh")), quantitySum("db_sl")};
+    det.main.statement = [](const QueryCriteria& c) { return transferDetailQuery(transferFilter(c)); };
+    det.main.menu = {{QStringLiteral("打印(&Z)"), QStringLiteral("btnRPrin3"), [this] { btnRPrinClick(); }}};
+    QueryListPrint detPrint = QueryListPrint::list(
+        QString(), QStringLiteral("btnPrinMxb"), QStringLiteral("库存调拨货品明细表"),
+        {text("gl_djh", "调拨单号"), text("db_dbrq", "调拨日期"), text("g_name", "货品名称"),
+         quantity("db_sl", "调拨数量"), text("dcck", "调出仓库"), text("drck", "调入仓库"), text("u_name", "经办人"),
+         text("db_note", "备注")});
+    detPrint.rowSums = {QStringLiteral("db_sl")};
+    detPrint.countLine = true;
+    det.prints = {detPrint};
+
+    s.views = {docs, sum, det};
+    s.buttons = {QueryButton::custom(QStringLiteral("查看单据"), QStringLiteral("btn_ChaKan"), [this] { btn_ChaKanClick(); }),
+                 QueryButton::custom(QStringLiteral("高级查询"), QStringLiteral("btn_Dele"), [this] { btn_DeleClick(); }),
+                 QueryButton::exportList(QStringLiteral("导出"), QStringLiteral("btn_Export")),
+                 QueryButton::custom(QStringLiteral("退出"), QStringLiteral("btn_Exit"), [this] { reject(); })};
+    panel_->build(s);
+    // A view chosen by its radio button searches without the advanced query's filter.
+    for (const char* name : {"rDjb", "rHzb", "rMxb"})
+        if (auto* r = panel_->findChild<QAbstractButton*>(QString::fromLatin1(name)))
+            connect(r, &QAbstractButton::pressed, this, [this] { panel_->clearFilters(); });
+    return panel_;
+}
+
+// ---------------------------------------------------------------------------
+// Set-up and lines
+
+void TF_Kcdb::formShow()
+{
+    FormActivate();
+}
+
+void TF_Kcdb::FormActivate()
+{
+    settingUp_ = true;
+    const bool toQuery = HandoffCaller == QLatin1String("yyfx");
+    btnModi_->setVisible(false);
+    btnDel_->setVisible(false);
+    btnPrin_->setVisible(false);
+    comCk_->setEnabled(true);
+    panel_->clearFilters();
+    dateCg_->setDate(Clock::today());
+    guarded([this] {
+        Database& db = F_DataModule->db();
+        number_ = nextDocumentNumber(db, QStringLiteral("jxc_kcdbd"), QStringLiteral("gl_djh"), QStringLiteral("DB"));
+        gldjh_->setText(number_);
+        reloadLines();
+        fillCxComboBoxKeyedWhere(db, comUser_, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
+                                 QStringLiteral("u_sn"), QStringLiteral("id"), HandlerWhere, {}, AddHandlerItem);
+        comUser_->setCurrentIndex(comUser_->count() > 1 ? 0 : -1);
+        fillCxComboBoxKeyed(db, comCk_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                            QStringLiteral("id"), QString());
+        fillCxComboBoxKeyed(db, comCk2_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                            QStringLiteral("ck_sn"), QStringLiteral("id"), QString());
+        comCk_->setCurrentIndex(comCk_->findText(getDefaultWarehouseName(db)));
+        comCk2_->setCurrentIndex(comCk2_->count() > 1 ? 1 : -1);
+    });
+    HandoffCaller.clear();
+    tabs_->setCurrentIndex(toQuery ? QueryTab : EntryTab);
+    settingUp_ = false;
+    if (toQuery)
+        cxPageChange();
+}
+
+void TF_Kcdb::reloadLines()
+{
+    F_DataModule->query(LinesQuery).openQuery(transferLinesSql(), {number_});
+}
+
+int TF_Kcdb::lineCount() const
+{
+    const SharedQuery& q = F_DataModule->query(LinesQuery);
+    return q.isActive() ? q.rowCount() : 0;
+}
+
+QString TF_Kcdb::stockWarehouseKey() const
+{
+    return currentComboBoxKey(comCk_);
+}
+
+void TF_Kcdb::picksCopied()
+{
+    guarded([this] { reloadLines(); });
+    comUser_->setFocus();
+    btnModi_->setVisible(true);
+    btnDel_->setVisible(true);
+    btnPrin_->setVisible(true);
+    comCk_->setEnabled(false);
+}
+
+qint64 TF_Kcdb::currentLineId() const
+{
+    return lineCount() > 0 ? grid_->currentValue(QStringLiteral("id")).toLongLong() : 0;
+}
+
+Money TF_Kcdb::currentLineQuantity() const
+{
+    return lineCount() > 0 ? Money::fromVariant(grid_->currentValue(QStringLiteral("db_sl"))) : Money();
+}
+
+void TF_Kcdb::updateCurrentLine(Money quantity, const QString&)
+{
+    const qint64 id = currentLineId();
+    if (id == 0)
+        return;
+    setTransferLineQuantity(F_DataModule->db(), id, quantity);
+    reloadLines();
+}
+
+void TF_Kcdb::btnAddOldClick()
+{
+    if (comCk_->count() == 0) {
+        showInfo(QStringLiteral("请添加仓库信息！"), this);
+        return;
+    }
+    WindowRegistry::instance().show(QStringLiteral("TF_Kcdb_Add"));
+    setButtons();
+}
+
+void TF_Kcdb::setButtons()
+{
+    if (lineCount() > 0)
+        return;
+    btnModi_->setVisible(false);
+    btnDel_->setVisible(false);
+    btnPrin_->setVisible(false);
+    comCk_->setEnabled(true);
+}
+
+void TF_Kcdb::btnModiClick()
+{
+    if (lineCount() == 0)
+        return;
+    HandoffMode = QStringLiteral("3");
+    HandoffGoods = grid_->currentValue(QStringLiteral("g_sn")).toString();
+    WindowRegistry::instance().show(QStringLiteral("TF_Kcdb_Modi"));
+}
+
+void TF_Kcdb::btnDelClick()
+{
+    if (lineCount() == 0)
+        return;
+    if (!askYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"), this))
+        return;
+    const qint64 id = currentLineId();
+    guarded([&] {
+        deleteTransferLine(F_DataModule->db(), id);
+        reloadLines();
+    });
+    setButtons();
+}
+
+void TF_Kcdb::dateCgCloseUp()
+{
+    // A failure leaves the old number in place.
+    try {
+        Database& db = F_DataModule->db();
+        const QString next = nextDocumentNumberForDate(db, QStringLiteral("jxc_kcdbd"), QStringLiteral("gl_djh"),
+                                                       QStringLiteral("DB"), dateCg_->date());
+        Transaction tx(db);
+        renumberTransferLines(db, number_, next);
+        tx.commit();
+        number_ = next;
+        gldjh_->setText(number_);
+        reloadLines();
+    } catch (const DbError&) {
+    }
+}
+
+void TF_Kcdb::comUserChanged(int index)
+{
+    if (index < 0 || getCxComboBoxKey(comUser_, index) != QLatin1String("-1"))
+        return;
+    {
+        const QSignalBlocker block(comUser_);
+        comUser_->setCurrentIndex(-1);
+    }
+    HandoffCaller = QStringLiteral("kcdb");
+    WindowRegistry::instance().show(QStringLiteral("TF_User2"));
+    HandoffCaller.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Save
+
+bool TF_Kcdb::btnOKClick()
+{
+    if (lineCount() == 0 && transferLineCount(F_DataModule->db(), number_) == 0) {
+        showInfo(QStringLiteral("没有调拨商品，不能保存！"), this);
+        return false;
+    }
+    if (comUser_->currentText().isEmpty() || comUser_->currentIndex() < 0) {
+        showInfo(QStringLiteral("请选择经办人！"), this);
+        return false;
+    }
+    if (comCk_->currentText().isEmpty()) {
+        showInfo(QStringLiteral("请选择调出仓库！"), this);
+        return false;
+    }
+    if (comCk2_->currentText().isEmpty()) {
+        showInfo(QStringLiteral("请选择调入仓库！"), this);
+        return false;
+    }
+    if (!warehousesDiffer())
+        return false;
+    if (!askYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存！"), this))
+        return false;
+    StockTransfer t;
+    t.number = number_;
+    t.outWarehouseSn = currentComboBoxKey(comCk_);
+    t.inWarehouseSn = currentComboBoxKey(comCk2_);
+    t.date = dateCg_->date();
+    t.handlerSn = currentComboBoxKey(comUser_);
+    t.note = sanitizeTextKeepOperators(tnote_->text().trimmed()).left(64);
+    t.operatorName = CurrentOperatorName;
+    if (!guarded([&] { postStockTransfer(F_DataModule->db(), t); }))
+        return false;
+    F_DataModule->query(LinesQuery).close();
+    FormActivate();
+    return true;
+}
+
+bool TF_Kcdb::warehousesDiffer()
+{
+    if (comCk_->currentText() == comCk2_->currentText()) {
+        showInfo(QStringLiteral("调出仓库与调入仓库不能相同！"), this);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Print and export
+
+TFReport TF_Kcdb::transferReport(const QString& number, const QString& date, const QString& handler,
+                                 const QString& outName, const QString& inName)
+{
+    return transferPrint(F_DataModule->db(), {number, date, handler.trimmed(), outName.trimmed(), inName.trimmed()})
+        .report();
+}
+
+void TF_Kcdb::btnPrin_WClick()
+{
+    if (!warehousesDiffer())
+        return;
+    guarded([this] {
+        transferReport(number_, dateCg_->date().toString(QStringLiteral("yyyy-MM-dd")), comUser_->currentText(),
+                       comCk_->currentText(), comCk2_->currentText())
+            .print(this, 1);
+    });
+}
+
+void TF_Kcdb::btnPrin_XClick()
+{
+    if (!warehousesDiffer() || lineCount() == 0)
+        return;
+    guarded([this] {
+        transferReport(number_, dateCg_->date().toString(QStringLiteral("yyyy-MM-dd")), comUser_->currentText(),
+                       comCk_->currentText(), comCk2_->currentText())
+            .preview(this);
+    });
+}
+
+void TF_Kcdb::btnExportClick()
+{
+    exportGridToXlsx(*grid_, this);
+}
+
+void TF_Kcdb::btnImportClick()
+{
+    WindowRegistry::instance().show(QStringLiteral("TF_Kcdb_Import"));
+}
+
+// ---------------------------------------------------------------------------
+// Query tab
+
+void TF_Kcdb::cxPageChange()
+{
+    const QDate today = Clock::today();
+    panel_->setPeriod({QDate(today.year(), today.month(), 1), today});
+    panel_->setCurrentView(Documents, false);
+    panel_->search();
+}
+
+void TF_Kcdb::btnSearch2Click()
+{
+    panel_->search();
+}
+
+void TF_Kcdb::setQueryFilter(const QString& outKey, const QString& inKey, const QString& handlerKey)
+{
+    const auto key = [](const QString& k) { return k == QLatin1String("-1") ? QString() : k; };
+    panel_->setFilter(QStringLiteral("ck_out"), key(outKey));
+    panel_->setFilter(QStringLiteral("ck_in"), key(inKey));
+    panel_->setFilter(QStringLiteral("u_sn"), key(handlerKey));
+}
+
+void TF_Kcdb::btn_DeleClick()
+{
+    HandoffPayKind.clear();
+    auto* cx = WindowRegistry::instance().get<TF_Kcdb_Cx>(QStringLiteral("TF_Kcdb_Cx"));
+    if (!cx)
+        return;
+    execModal(cx);
+    if (HandoffPayKind != QLatin1String("1"))
+        return;
+    HandoffPayKind.clear();
+    setQueryFilter(cx->outKey(), cx->inKey(), cx->handlerKey());
+    panel_->search();
+}
+
+void TF_Kcdb::btn_ChaKanClick()
+{
+    const int view = panel_->currentView();
+    const TFGrid* g = view == Summary ? panel_->detailGrid(Summary) : panel_->mainGrid(view);
+    if (!g || g->rowCount() == 0 || g->currentRow() < 0)
+        return;
+    const auto v = [g](const char* field) { return g->currentValue(QString::fromLatin1(field)).toString(); };
+    guarded([&] {
+        transferReport(v("gl_djh"), v("db_dbrq"), v("u_name"), v("dcck"), v("drck")).preview(this);
+    });
+}
+
+void TF_Kcdb::btnRPrinClick()
+{
+    panel_->runPrint(0);
+}
+
+// ---------------------------------------------------------------------------
+
+bool TF_Kcdb::handleKey(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_F2:
+        btnAddOldClick();
+        return true;
+    case Qt::Key_F5:
+        btnOKClick();
+        return true;
+    case Qt::Key_Escape:
+        reject();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TF_Kcdb::reject()
+{
+    if (lineCount() > 0) {
+        switch (askYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"), this)) {
+        case UiServices::Answer::Yes:
+            // The window closes whether or not the save went through; unsaved lines stay.
+            btnOKClick();
+            break;
+        case UiServices::Answer::No:
+            guarded([this] { deleteTransferLines(F_DataModule->db(), number_); });
+            break;
+        case UiServices::Answer::Cancel:
+            return;
+        }
+    }
+    closeQueries();
+    TFDialog::reject();
+}
+
+void TF_Kcdb::closeQueries()
+{
+    for (const char* name : {"Q_Dbsp", "Q_Dbdjb", "Q_Dbdjb1", "Q_Dbhzb", "Q_Dbhzb1", "Q_Dbmxb"})
+        if (F_DataModule->hasQuery(QString::fromLatin1(name)))
+            F_DataModule->query(QString::fromLatin1(name)).close();
+}
+
+// ---------------------------------------------------------------------------
+
+TF_Kcdb_Cx::TF_Kcdb_Cx(QWidget* parent)
+    : TFDialog(parent)
+{
+    setObjectName(QStringLiteral("TF_Kcdb_Cx"));
+    setWindowTitle(QStringLiteral("库存调拨高级查询"));
+    auto* root = new QVBoxLayout(this);
+    auto* form = new QGridLayout;
+    const auto combo = [&](int row, const QString& label, const QString& name) {
+        form->addWidget(new QLabel(label, this), row, 0);
+        auto* c = new QComboBox(this);
+        c->setObjectName(name);
+        form->addWidget(c, row, 1);
+        return c;
+    };
+    comCk_ = combo(0, QStringLiteral("调出仓库："), QStringLiteral("comCk"));
+    comCk2_ = combo(1, QStringLiteral("调入仓库："), QStringLiteral("comCk2"));
+    comUser_ = combo(2, QStringLiteral("经 办 人："), QStringLiteral("comUser"));
+    root->addLayout(form);
+    auto* ok = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
+    auto* exit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
+    addButtonRow(root, {ok, exit});
+    connect(ok, &QPushButton::clicked, this, &TF_Kcdb_Cx::btnOKClick);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    setSaveKey([this] { btnOKClick(); });
+}
+
+void TF_Kcdb_Cx::formShow()
+{
+    guarded([this] {
+        Database& db = F_DataModule->db();
+        for (QComboBox* c : {comCk_, comCk2_}) {
+            fillCxComboBoxKeyed(db, c, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                                QStringLiteral("id"), QStringLiteral("所有仓库"));
+            c->setCurrentIndex(0);
+        }
+        fillCxComboBoxKeyedWhereFirst(db, comUser_, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
+                                      QStringLiteral("u_sn"), QStringLiteral("id"), HandlerWhere, {},
+                                      QStringLiteral("所有经办人"));
+        comUser_->setCurrentIndex(0);
+    });
+}
+
+QString TF_Kcdb_Cx::outKey() const { return currentComboBoxKey(comCk_); }
+QString TF_Kcdb_Cx::inKey() const { return currentComboBoxKey(comCk2_); }
+QString TF_Kcdb_Cx::handlerKey() const { return currentComboBoxKey(comUser_); }
+
+void TF_Kcdb_Cx::btnOKClick()
+{
+    HandoffPayKind = QStringLiteral("1");
+    accept();
+}
+
+// ---------------------------------------------------------------------------
+
+void registerStockWindows()
+{
+    WindowRegistry& r = WindowRegistry::instance();
+    r.add(QStringLiteral("TF_Kcdb"), [] { return new TF_Kcdb; });
+    r.add(QStringLiteral("TF_Kcdb_Cx"), [] { return new TF_Kcdb_Cx; });
+    r.add(QStringLiteral("TF_Kcdb_Add"), [] { return new TF_Kcdb_Add; });
+    r.add(QStringLiteral("TF_Kcdb_Sele"), [] { return new TF_Kcdb_Sele; });
+    r.add(QStringLiteral("TF_Kcdb_Modi"), [] { return new TF_Kcdb_Modi; });
+    r.add(QStringLiteral("TF_Kcdb_Import"), [] { return new TF_Kcdb_Import; });
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the stock windows (kcdb.h).
+void registerStockWindows();

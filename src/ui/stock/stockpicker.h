@@ -1,0 +1,132 @@
+#pragma once
+
+// ui/stock — the stock documents' windows. The goods picker of the stock documents that
+// take goods out of one warehouse (the transfer; loss and overflow build on the same
+// classes): the goods listed are those with a stock row in the document's warehouse, the
+// picks are the current operator's own rows of the pick list, and the confirmation copies
+// them into the document's lines. A small quantity dialog takes one pick; the line dialog
+// edits a pick (HandoffMode "2") or a line of the document (HandoffMode "3").
+//
+// The document window implements StockDocument; the picker and dialogs find it through
+// the window registry by the variant's documentWindow.
+
+#include "logic/base/money.h"
+#include "ui/trade/goodsinfo.h"
+#include "ui/trade/goodspicker.h"
+
+#include <functional>
+
+class QLineEdit;
+
+// What the picker and its dialogs need of the document window.
+class StockDocument {
+public:
+    virtual ~StockDocument() = default;
+    // The key of the warehouse the goods come from ('' when none is chosen).
+    virtual QString stockWarehouseKey() const = 0;
+    // The number the lines are stored under.
+    virtual QString documentNumber() const = 0;
+    // The picks were copied into the document (the lines are to be reopened).
+    virtual void picksCopied() = 0;
+    // The current document line: its id and goods (0 and '' without lines).
+    virtual qint64 currentLineId() const = 0;
+    virtual Money currentLineQuantity() const = 0;
+    virtual QString currentLineNote() const { return {}; }
+    // Rewrites the current line's quantity (and note) and reopens the lines.
+    virtual void updateCurrentLine(Money quantity, const QString& note) = 0;
+};
+
+// What tells the transfer's picker from the loss and overflow picker.
+struct StockPickerVariant {
+    QString documentWindow;                 // "TF_Kcdb"
+    QString pickerClass;                    // "TF_Kcdb_Add"
+    QString quantityClass;                  // "TF_Kcdb_Sele"
+    QString lineClass;                      // "TF_Kcdb_Modi"
+    std::function<QString()> pickerCaption; // "增加商品(库存调拨)"
+    std::function<QString()> quantityCaption;
+    QString lineCaption = QStringLiteral("商品信息");
+    bool negativeAllowed = false;           // loss and overflow: any quantity but 0
+    QString quantityMessage;                // "数量必须大于0，重新输入！"
+    bool note = false;                      // a "备注：" box of 64 characters per pick
+    QString* stockHandoff = nullptr;        // where the listed stock travels as text
+    QString listStatement;                  // "?" for the warehouse
+    QString classStatement;                 // "?" for the class, then "?" for the warehouse
+    QList<GridColumn> listColumns;
+    QList<GridColumn> classColumns;
+    QString countCaption;                   // "商品数"
+    QString pickCountCaption;               // "商品数:"
+    bool pickMenu = true;                   // the selected list's right-click menu and double click
+    // The confirmation's copy of the operator's picks into the document's lines.
+    std::function<int(Database&, const QString& number, const QString& operatorName)> copy;
+};
+
+StockDocument* stockDocument(const StockPickerVariant& v);
+
+// The quantity rule of the variant; shows its message and returns false when refused.
+bool stockQuantityAccepted(const StockPickerVariant& v, const QString& text, QWidget* parent);
+
+// The goods, a "当前库存：" figure, a whole-number quantity of at most 5 digits and, for
+// loss and overflow, a note; "确定(F5)" and "退出(Esc)".
+class StockQuantityDialog : public TFDialog {
+    Q_OBJECT
+public:
+    StockQuantityDialog(const StockPickerVariant& variant, const QString& className, QWidget* parent);
+
+    GoodsInfoBox* info() const { return info_; }
+    QLineEdit* quantityBox() const { return tsl_; }
+    QLineEdit* noteBox() const { return tnote_; }
+    // "确定(F5)".
+    virtual void btnOKClick() = 0;
+
+protected:
+    const StockPickerVariant& variant() const { return variant_; }
+    // The quantity rule; the dialog stays open with its value when it refuses.
+    bool accepted();
+
+private:
+    StockPickerVariant variant_;
+    GoodsInfoBox* info_;
+    QLineEdit* tsl_;
+    QLineEdit* tnote_ = nullptr;
+};
+
+class StockPicker : public GoodsPicker {
+    Q_OBJECT
+public:
+    explicit StockPicker(const StockPickerVariant& variant, QWidget* parent = nullptr);
+
+    const StockPickerVariant& variant() const { return variant_; }
+    void chooseGoods() override;
+    void modifyPickRow() override;
+    void addNewGoods() override {}
+
+protected:
+    QPair<QString, SqlParams> pageStatement(int page, const QString& classSn) const override;
+    void copyToDocument() override;
+    void formShow() override;
+
+private:
+    StockPickerVariant variant_;
+};
+
+// Takes one pick (quantity dialog).
+class StockPickDialog : public StockQuantityDialog {
+    Q_OBJECT
+public:
+    StockPickDialog(const StockPickerVariant& variant, QWidget* parent = nullptr);
+    void btnOKClick() override;
+
+protected:
+    void formShow() override;
+};
+
+// Edits a pick (HandoffMode "2") or the document's current line (HandoffMode "3").
+class StockLineDialog : public StockQuantityDialog {
+    Q_OBJECT
+public:
+    StockLineDialog(const StockPickerVariant& variant, QWidget* parent = nullptr);
+    void btnOKClick() override;
+
+protected:
+    void formShow() override;
+};
