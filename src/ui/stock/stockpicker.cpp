@@ -64,6 +64,7 @@ GoodsPickerSpec pickerSpec(const StockPickerVariant& v)
     s.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     s.f8Adds = false;
     s.operatorPicks = true;
+    s.classListTab = false;
     return s;
 }
 

@@ -126,6 +126,11 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
     classList_->setFillWidth(true);
     classList_->setModel(&F_DataModule->query(QStringLiteral("ADOQueryGoodsClass2")));
     classTabs->addTab(classList_, QStringLiteral("操作历史"));
+    if (!spec_.classListTab) {
+        classTabs->removeTab(1);
+        classList_->hide();
+        classTabs->tabBar()->hide();
+    }
     grids_[ClassPage] = new TFGrid(classPage);
     grids_[ClassPage]->setObjectName(QStringLiteral("cxGridGoods2"));
     grids_[ClassPage]->setColumns(spec_.goodsColumns);

@@ -75,6 +75,9 @@ struct GoodsPickerSpec {
     // The stock documents' pickers list, keep and empty only the current operator's picks,
     // in the order they were picked; picks left from an earlier run show as already chosen.
     bool operatorPicks = false;
+    // The class page offers the flat class list "操作历史" beside the tree; the stock pickers
+    // show the tree alone.
+    bool classListTab = true;
 
     // The pick list of the return pickers: 商品名称, 单位, 进价 (ts_dj), 数量, 总金额, with the
     // sums of quantity and amount.
