@@ -57,7 +57,9 @@ QStringView argText(sqlite3_value* v)
     return p ? QStringView(p, sqlite3_value_bytes16(v) / 2) : QStringView();
 }
 
-void sqlContains(sqlite3_context* ctx, int, sqlite3_value** argv)
+// "Contains" and "starts with": an empty needle matches every row, a NULL value none.
+template <typename Match>
+void textMatch(sqlite3_context* ctx, sqlite3_value** argv, Match match)
 {
     const QStringView needle = argText(argv[1]);
     QString buffer;
@@ -66,19 +68,17 @@ void sqlContains(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_int(ctx, 1);
         return;
     }
-    sqlite3_result_int(ctx, valueText(argv[0], buffer, text) && text.contains(needle, Qt::CaseInsensitive));
+    sqlite3_result_int(ctx, valueText(argv[0], buffer, text) && match(text, needle));
+}
+
+void sqlContains(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    textMatch(ctx, argv, [](QStringView t, QStringView n) { return t.contains(n, Qt::CaseInsensitive); });
 }
 
 void sqlStartsWith(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    const QStringView needle = argText(argv[1]);
-    QString buffer;
-    QStringView text;
-    if (needle.isEmpty()) {
-        sqlite3_result_int(ctx, 1);
-        return;
-    }
-    sqlite3_result_int(ctx, valueText(argv[0], buffer, text) && text.startsWith(needle, Qt::CaseInsensitive));
+    textMatch(ctx, argv, [](QStringView t, QStringView n) { return t.startsWith(n, Qt::CaseInsensitive); });
 }
 
 void sqlEquals(sqlite3_context* ctx, int, sqlite3_value** argv)

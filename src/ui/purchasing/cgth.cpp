@@ -29,6 +29,7 @@ namespace {
 DocWindowSpec cgthSpec()
 {
     DocWindowSpec s = purchaseDocumentSpec();
+    s.f5ConfirmsPartner = true;
     s.className = QStringLiteral("TF_Cgth");
     s.caption = QStringLiteral("采购退货");
     s.title = QStringLiteral("采购退货单");

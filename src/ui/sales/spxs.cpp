@@ -33,6 +33,7 @@ DocWindowSpec spxsSpec()
     // F8 hands the customer just added to the sale.
     s.partnerPanel.addDocKind = QStringLiteral("xs");
     s.partnerPanel.chooseAdded = true;
+    s.f5ConfirmsPartner = true;
     s.warehouseLabel = QStringLiteral("出货仓库：");
     s.dateLabel = QStringLiteral("出货日期：");
     s.accountLabel = QStringLiteral("同时选择收款账户：");
@@ -217,13 +218,6 @@ bool TF_Spxs::handleKey(QKeyEvent* event)
 {
     PartnerPanel* panel = partnerPanel();
     switch (event->key()) {
-    case Qt::Key_F5:
-        // F5 confirms the customer panel while it shows; otherwise it saves.
-        if (panel->isShown())
-            panel->confirm();
-        else
-            btnOKClick();
-        return true;
     case Qt::Key_F2:
         if (panel->isShown()) {
             panel->filter(panel->searchBox()->text());

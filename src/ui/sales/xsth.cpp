@@ -20,6 +20,7 @@ const QString QueryClass = QStringLiteral("TF_Xsdjcx");
 DocWindowSpec xsthSpec()
 {
     DocWindowSpec s = salesDocumentSpec();
+    s.f5ConfirmsPartner = true;
     s.className = QStringLiteral("TF_Xsth");
     s.caption = QStringLiteral("顾客退货");
     s.title = QStringLiteral("顾客退货单");

@@ -854,8 +854,10 @@ bool TF_DocWindow::handleKey(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_F5:
-        // F5 saves, also while the partner panel is shown; only its button confirms a partner.
-        btnOKClick();
+        if (spec_.f5ConfirmsPartner && partnerPanel_->isShown())
+            partnerPanel_->confirm();
+        else
+            btnOKClick();
         return true;
     case Qt::Key_Escape:
         if (partnerPanel_->isShown())

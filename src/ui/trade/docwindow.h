@@ -119,6 +119,9 @@ struct DocWindowSpec {
     // "添加商品条码到打印清单中(&Z)" ends in the slide-in notice and sets the skip flag (the
     // receipt); otherwise it ends in a message box and keeps the flag (the sale).
     bool labelQueueNotice = true;
+    // F5 takes the partner while the partner panel shows (the sale and the returns); otherwise
+    // F5 saves even then and only the panel's button takes a partner (the receipt).
+    bool f5ConfirmsPartner = false;
     QString addOldCaption = QStringLiteral("老商品添加(F2)");
     QString addNewCaption = QStringLiteral("新商品添加(F9)");
     QString exitButtonName = QStringLiteral("btnExit");   // "退出(Esc)"

@@ -194,20 +194,10 @@ void TF_ReturnWindow::modifyLine()
 
 bool TF_ReturnWindow::handleKey(QKeyEvent* event)
 {
-    PartnerPanel* panel = partnerPanel();
     switch (event->key()) {
     case Qt::Key_F5:
-        if (panel->isShown())
-            panel->confirm();
-        else
-            btnOKClick();
-        return true;
     case Qt::Key_Escape:
-        if (panel->isShown())
-            panel->hidePanel();
-        else
-            reject();
-        return true;
+        return TF_DocWindow::handleKey(event);
     default:
         return false;
     }
