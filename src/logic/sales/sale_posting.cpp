@@ -10,7 +10,6 @@ PostingResult postSale(Database& db, const Sale& s)
     refuseSecondPosting(db, "jxc_lsxsd", "gl_djh", s.number);
 
     const QString day = documentDayText(s.date);
-    const QString month = documentMonthText(s.date);
     // The lines as the window's grid holds them, before the save adds a discount line.
     const std::vector<DocumentLine> lines = loadDocumentLines(db, SaleLines, s.number);
 
@@ -82,23 +81,7 @@ PostingResult postSale(Database& db, const Sale& s)
 
     // Totals: the sales amount as stored (after a discount), cost and quantity of
     // the goods lines (the discount line has quantity 0).
-    ensureDailyAnalysisRow(db, day);
-    DailyTotalsDelta daily;
-    daily.salesQuantity = quantity;
-    daily.salesCost = cost;
-    daily.salesAmount = receivable;
-    daily.salesProfit = receivable - cost;
-    addDailyTotals(db, day, daily);
-
-    ensureMonthlyStockSnapshot(db, month);
-    MonthlyTotalsDelta monthly;
-    monthly.stockQuantity = -quantity;
-    monthly.stockValue = -cost;
-    monthly.salesQuantity = quantity;
-    monthly.salesAmount = receivable;
-    monthly.salesProfit = receivable - cost;
-    monthly.salesCost = cost;
-    addMonthlyTotals(db, month, s.warehouseSn, monthly);
+    addSaleTotals(db, day, s.warehouseSn, quantity, cost, receivable);
 
     // Ledger, one row per line, the discount line included; names from the handler,
     // warehouse and customer rows, the customer in the partner columns.
@@ -112,17 +95,7 @@ PostingResult postSale(Database& db, const Sale& s)
         row.profit = l.amount - l.quantity * l.presetPrice;
         addLedgerRow(db, row);
     }
-    for (const DocumentLine& l : ledgerLines) {
-        if (l.quantity > Money()) {
-            MovementByDay byDay;
-            byDay.date = day;
-            byDay.goods = l.goods;
-            byDay.goodsName = l.goodsName;
-            byDay.sold = l.quantity;
-            byDay.operatorName = s.operatorName;
-            addMovementByDay(db, byDay);
-        }
-    }
+    addSaleMovements(db, day, ledgerLines, s.operatorName);
 
     // Stock and goods; a goods without a stock row here gets one with the negative
     // quantity at its preset purchase price. No cost changes.
@@ -140,4 +113,43 @@ PostingResult postSale(Database& db, const Sale& s)
 
     tx.commit();
     return out;
+}
+
+void addSaleTotals(Database& db, const QString& day, const QString& warehouseSn, Money quantity, Money cost,
+                   Money amount)
+{
+    ensureDailyAnalysisRow(db, day);
+    DailyTotalsDelta daily;
+    daily.salesQuantity = quantity;
+    daily.salesCost = cost;
+    daily.salesAmount = amount;
+    daily.salesProfit = amount - cost;
+    addDailyTotals(db, day, daily);
+
+    const QString month = day.left(7);
+    ensureMonthlyStockSnapshot(db, month);
+    MonthlyTotalsDelta monthly;
+    monthly.stockQuantity = -quantity;
+    monthly.stockValue = -cost;
+    monthly.salesQuantity = quantity;
+    monthly.salesAmount = amount;
+    monthly.salesProfit = amount - cost;
+    monthly.salesCost = cost;
+    addMonthlyTotals(db, month, warehouseSn, monthly);
+}
+
+void addSaleMovements(Database& db, const QString& day, const std::vector<DocumentLine>& lines,
+                      const QString& operatorName)
+{
+    for (const DocumentLine& l : lines) {
+        if (l.quantity > Money()) {
+            MovementByDay byDay;
+            byDay.date = day;
+            byDay.goods = l.goods;
+            byDay.goodsName = l.goodsName;
+            byDay.sold = l.quantity;
+            byDay.operatorName = operatorName;
+            addMovementByDay(db, byDay);
+        }
+    }
 }

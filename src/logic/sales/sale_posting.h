@@ -42,3 +42,12 @@ struct Sale {
 // the stock and goods totals, and the log line "增加销售单<number>，共<N>种商品".
 // All or nothing; a number already posted is refused.
 PostingResult postSale(Database& db, const Sale& sale);
+
+// The totals a sale adds, inside the caller's transaction: the day's row (jxc_tempyyfx, made
+// when missing) and the month's row of the warehouse (jxc_kcjs, the month's rows made when
+// missing) by the quantity and cost of the goods sold and the amount as stored.
+void addSaleTotals(Database& db, const QString& day, const QString& warehouseSn, Money quantity, Money cost,
+                   Money amount);
+// One movement-by-day row (jxc_tempspbd, "sold") per line of a quantity above 0.
+void addSaleMovements(Database& db, const QString& day, const std::vector<DocumentLine>& lines,
+                      const QString& operatorName);

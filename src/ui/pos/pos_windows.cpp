@@ -6,6 +6,9 @@
 #include "ui/pos/hyxf.h"
 #include "ui/pos/jfsz.h"
 #include "ui/pos/posxs.h"
+#include "ui/pos/posxs_fk.h"
+#include "ui/pos/posxs_jg.h"
+#include "ui/pos/posxs_side.h"
 #include "ui/widgets/windowregistry.h"
 
 void registerPosWindows()
@@ -14,6 +17,11 @@ void registerPosWindows()
     // The till. Its side windows (payment, member pick, held sales, lock, ...) register
     // here as they are built; the till opens each by name (posxs.h).
     r.add(QStringLiteral("TF_Posxs"), [] { return new TF_Posxs; });
+    r.add(QStringLiteral("TF_Posxs_Fk"), [] { return new TF_Posxs_Fk; });
+    r.add(QStringLiteral("TF_Posxs_Ml"), [] { return new TF_Posxs_Ml; });
+    r.add(QStringLiteral("TF_Posxs_SeleHy"), [] { return new TF_Posxs_SeleHy; });
+    r.add(QStringLiteral("TF_Posxs_Jg"), [] { return new TF_Posxs_Jg; });
+    r.add(QStringLiteral("TF_PosXs_Lock"), [] { return new TF_PosXs_Lock; });
     // Members and their top-up
     r.add(QStringLiteral("TF_Hygl"), [] { return new TF_Hygl; });
     r.add(QStringLiteral("TF_Hygl_Add"), [] { return new TF_Hygl_Add; });

@@ -379,6 +379,9 @@ TEST_F(TillWindowTest, KeysComeFromTheStoredTable)
 
 TEST_F(TillWindowTest, SideWindowsOpenOnlyOnceRegistered)
 {
+    // Only the till: its side windows come in below, as stand-ins.
+    WindowRegistry::instance().clear();
+    WindowRegistry::instance().add("TF_Posxs", [] { return new TF_Posxs; });
     TF_Posxs* w = openTill();
     search(w, "10000001");
     // Not built yet: the keys and menu items do nothing.
