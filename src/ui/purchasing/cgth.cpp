@@ -7,6 +7,7 @@
 #include "ui/masterdata/djbz.h"
 #include "ui/masterdata/user2.h"
 #include "ui/purchasing/purchasedoc.h"
+#include "ui/trade/docprints.h"
 #include "ui/trade/docquerypage.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
@@ -104,6 +105,7 @@ ReturnWindowSpec cgthReturnSpec()
     r.reportName = QStringLiteral("cgth");
     r.builtInReport = cgthBuiltInReport();
     r.dateColumn = QStringLiteral("th_thrq");
+    r.print = purchaseReturnPrint;
     r.partnerMenuCaption = QStringLiteral("供货商信息(&Z)");
     r.partnerMenuName = QStringLiteral("btnRGhs");
     r.cardItemCaption = QStringLiteral("供货商详细信息(&Y)");

@@ -3,6 +3,7 @@
 #include "logic/core/appstate.h"
 #include "ui/blocks/combos.h"
 #include "ui/sales/salesdoc.h"
+#include "ui/trade/docprints.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/windowregistry.h"
 
@@ -69,6 +70,7 @@ ReturnWindowSpec xsthReturnSpec()
     r.linesFixWarehouse = true;
     r.reportName = QStringLiteral("xsth");
     r.dateColumn = QStringLiteral("th_xsrq");
+    r.print = customerReturnPrint;
     r.partnerMenuCaption = QStringLiteral("客户信息(&Z)");
     r.partnerMenuName = QStringLiteral("btnRKh");
     r.cardItemCaption = QStringLiteral("客户详细信息(&Y)");
@@ -253,10 +255,3 @@ bool TF_Xsth::handleKey(QKeyEvent* event)
     }
 }
 
-DocumentPrint TF_Xsth::documentPrint()
-{
-    DocumentPrint p = TF_ReturnWindow::documentPrint();
-    // The open return prints the customer's name as the box shows it.
-    p.variables.insert(QStringLiteral("khName"), partnerText());
-    return p;
-}

@@ -60,7 +60,6 @@ protected:
     PostingResult postDocument(Database& db) override;
     Money barcodePrice(const QString& goods) override;
     void addOldGoods() override;
-    DocumentPrint documentPrint() override;
     bool handleKey(QKeyEvent* event) override;
     void partnerChanged() override;
     Money dueFromLines(Database& db) override;

@@ -3,6 +3,7 @@
 #include "logic/core/amountwords.h"
 #include "logic/core/appstate.h"
 #include "ui/blocks/combos.h"
+#include "ui/trade/docprints.h"
 #include "ui/trade/docquerypage.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
@@ -320,75 +321,20 @@ void TF_ReturnWindow::updateReturnLinks()
 // ---------------------------------------------------------------------------
 // Print
 
-DocumentPrint TF_ReturnWindow::returnPrint(const QString& number, const QString& partnerSn)
-{
-    Database& db = F_DataModule->db();
-    const LineTable& t = spec().store.t;
-    DocumentPrint p;
-    p.reportName = ret_.reportName;
-    p.builtIn = ret_.builtInReport;
-    p.statement = QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name,b.g_sptm from %1 a,"
-                                 "jxc_goods b where a.g_sn=b.g_sn and a.%2=? order by a.id")
-                      .arg(QLatin1String(t.table), QLatin1String(t.number));
-    p.params = {number};
-    const QString twoDecimals = QStringLiteral(",0.00");
-    p.numberFields = {{QLatin1String(t.price), twoDecimals},
-                      {QLatin1String(t.quantity), QString()},
-                      {QLatin1String(t.amount), twoDecimals}};
-    p.sums = {{QLatin1String(t.quantity), QStringLiteral("sumSl"), QString()},
-              {QLatin1String(t.amount), QStringLiteral("sumZje"), twoDecimals}};
-    const PartnerColumns& c = partnerColumns(spec().partnerPanel.kind);
-    const QVariantMap partner =
-        db.selectRows(QStringLiteral("select * from %1 where %2=?").arg(c.table, c.code), {partnerSn}).value(0);
-    const QString side = c.prefix.chopped(1);
-    QVariantMap& v = p.variables;
-    v.insert(QStringLiteral("comName"), CompanyName);
-    v.insert(QStringLiteral("comTele"), CompanyTele);
-    v.insert(QStringLiteral("comAddress"), CompanyAddress);
-    v.insert(side + QStringLiteral("Name"), partner.value(c.name).toString());
-    v.insert(side + QStringLiteral("Lxr"), partner.value(c.col("lxr")).toString());
-    v.insert(side + QStringLiteral("Tele"), partner.value(c.col("tele")).toString());
-    v.insert(side + QStringLiteral("Address"), partner.value(c.col("address")).toString());
-    v.insert(QStringLiteral("gl_djh"), number);
-    v.insert(QStringLiteral("a_name"),
-             db.queryScalar(QStringLiteral("select a_name from %1 where %2=? order by id limit 1")
-                                .arg(QLatin1String(t.table), QLatin1String(t.number)),
-                            {number}));
-    return p;
-}
-
 DocumentPrint TF_ReturnWindow::documentPrint()
 {
-    DocumentPrint p = returnPrint(number(), partnerSn());
-    QVariantMap& v = p.variables;
-    v.insert(QStringLiteral("ckName"), warehouseName());
-    v.insert(QStringLiteral("jhDate"), date().toString(QStringLiteral("yyyy-MM-dd")));
-    v.insert(QStringLiteral("Note"), note());
-    v.insert(QStringLiteral("uName"), handlerName());
-    // A return shows its amounts positive, and prints them so.
-    v.insert(QStringLiteral("yf"), getAmountInWords(payableAmount()));
-    v.insert(QStringLiteral("sf"), getAmountInWords(paid().rounded(2)));
+    TradePrint t = tradePrint();
+    // A return shows its amount due positive, and prints it so.
+    t.payableWords = getAmountInWords(payableAmount());
+    DocumentPrint p = ret_.print(F_DataModule->db(), t);
+    p.builtIn = ret_.builtInReport;
     return p;
 }
 
 DocumentPrint TF_ReturnWindow::savedReturnPrint(const QString& number)
 {
-    Database& db = F_DataModule->db();
-    const QVariantMap h =
-        db.selectRows(QStringLiteral("select a.*,b.ck_name,c.u_name from %1 a,jxc_ckxx b,jxc_user c "
-                                     "where a.ck_sn=b.ck_sn and a.u_sn=c.u_sn and a.%2=?")
-                          .arg(spec().headerTable, spec().headerNumber),
-                      {number})
-            .value(0);
-    const PartnerColumns& c = partnerColumns(spec().partnerPanel.kind);
-    DocumentPrint p = returnPrint(number, h.value(c.code).toString());
-    QVariantMap& v = p.variables;
-    v.insert(QStringLiteral("ckName"), h.value(QStringLiteral("ck_name")).toString());
-    v.insert(QStringLiteral("jhDate"), h.value(ret_.dateColumn).toString());
-    v.insert(QStringLiteral("Note"), h.value(QStringLiteral("th_note")).toString());
-    v.insert(QStringLiteral("uName"), h.value(QStringLiteral("u_name")).toString());
-    // The header stores the amounts negative; the print shows them positive.
-    v.insert(QStringLiteral("yf"), getAmountInWords(-Money::fromVariant(h.value(QStringLiteral("th_yfje")))));
-    v.insert(QStringLiteral("sf"), getAmountInWords(-Money::fromVariant(h.value(QStringLiteral("th_sfje")))));
+    // The saved header's own partner and amounts, positive (the document lookup's print).
+    DocumentPrint p = savedDocumentPrint(F_DataModule->db(), number).value_or(DocumentPrint());
+    p.builtIn = ret_.builtInReport;
     return p;
 }

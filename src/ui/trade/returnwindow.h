@@ -45,6 +45,8 @@ struct ReturnWindowSpec {
     QString reportName;                     // "cgth"
     QString builtInReport;
     QString dateColumn;                     // "th_thrq"
+    // The kind's print over the window or a saved header (purchaseReturnPrint, docprints.h).
+    DocumentPrint (*print)(Database&, TradePrint) = nullptr;
     // The grid menu's partner sub-menu: caption, object-name stem ("btnRGhs" gives btnRGhs,
     // btnRGhsCx, btnRGhsZw), its two items and the accounts window they link to.
     QString partnerMenuCaption;             // "供货商信息(&Z)"
@@ -130,8 +132,6 @@ private:
     void showWholeReturn(const WholeReturn& w, bool beneath);
     // Partner (and warehouse) fixed, or free again.
     void fixPartner(bool fixed, bool warehouseToo);
-    // The lines and the variables every print of a return carries.
-    DocumentPrint returnPrint(const QString& number, const QString& partnerSn);
     void rememberDueBasis(Database& db);
 
     ReturnWindowSpec ret_;
