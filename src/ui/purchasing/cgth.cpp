@@ -104,7 +104,6 @@ ReturnWindowSpec cgthReturnSpec()
     r.modifyMode = QStringLiteral("7");
     r.reportName = QStringLiteral("cgth");
     r.builtInReport = cgthBuiltInReport();
-    r.dateColumn = QStringLiteral("th_thrq");
     r.print = purchaseReturnPrint;
     r.partnerMenuCaption = QStringLiteral("供货商信息(&Z)");
     r.partnerMenuName = QStringLiteral("btnRGhs");

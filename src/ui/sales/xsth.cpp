@@ -69,7 +69,6 @@ ReturnWindowSpec xsthReturnSpec()
     r.modifyMode = QStringLiteral("xsth");
     r.linesFixWarehouse = true;
     r.reportName = QStringLiteral("xsth");
-    r.dateColumn = QStringLiteral("th_xsrq");
     r.print = customerReturnPrint;
     r.partnerMenuCaption = QStringLiteral("客户信息(&Z)");
     r.partnerMenuName = QStringLiteral("btnRKh");

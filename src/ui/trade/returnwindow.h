@@ -44,7 +44,6 @@ struct ReturnWindowSpec {
     // The print: the report, its built-in layout ('' the shipped one), the header's date.
     QString reportName;                     // "cgth"
     QString builtInReport;
-    QString dateColumn;                     // "th_thrq"
     // The kind's print over the window or a saved header (purchaseReturnPrint, docprints.h).
     DocumentPrint (*print)(Database&, TradePrint) = nullptr;
     // The grid menu's partner sub-menu: caption, object-name stem ("btnRGhs" gives btnRGhs,
