@@ -102,7 +102,6 @@ ReturnWindowSpec cgthReturnSpec()
     r.wholeCaption = QStringLiteral("整单退货");
     r.modifyDialog = QStringLiteral("TF_Cgjh_Modi");
     r.modifyMode = QStringLiteral("7");
-    r.reportName = QStringLiteral("cgth");
     r.builtInReport = cgthBuiltInReport();
     r.print = purchaseReturnPrint;
     r.partnerMenuCaption = QStringLiteral("供货商信息(&Z)");

@@ -68,7 +68,6 @@ ReturnWindowSpec xsthReturnSpec()
     r.modifyDialog = QStringLiteral("TF_Spxs_Modi");
     r.modifyMode = QStringLiteral("xsth");
     r.linesFixWarehouse = true;
-    r.reportName = QStringLiteral("xsth");
     r.print = customerReturnPrint;
     r.partnerMenuCaption = QStringLiteral("客户信息(&Z)");
     r.partnerMenuName = QStringLiteral("btnRKh");

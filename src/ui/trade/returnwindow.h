@@ -41,10 +41,9 @@ struct ReturnWindowSpec {
     QString modifyDialog;                   // "TF_Cgjh_Modi"
     QString modifyMode;                     // "7"
     bool linesFixWarehouse = false;         // the warehouse is fixed with the first line
-    // The print: the report, its built-in layout ('' the shipped one), the header's date.
-    QString reportName;                     // "cgth"
+    // The print: the built-in layout ('' the shipped one) and the kind's print over the window
+    // or a saved header (purchaseReturnPrint, docprints.h), which names its report.
     QString builtInReport;
-    // The kind's print over the window or a saved header (purchaseReturnPrint, docprints.h).
     DocumentPrint (*print)(Database&, TradePrint) = nullptr;
     // The grid menu's partner sub-menu: caption, object-name stem ("btnRGhs" gives btnRGhs,
     // btnRGhsCx, btnRGhsZw), its two items and the accounts window they link to.
