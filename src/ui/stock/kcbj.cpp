@@ -30,7 +30,6 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -130,28 +129,10 @@ TF_Kcbj::TF_Kcbj(QWidget* parent)
     period->addWidget(gname_);
     period->addStretch();
     period->addWidget(new QLabel(QStringLiteral("查询日期："), lower));
-    auto dateEdit = [lower](const QString& name) {
-        auto* e = new QDateEdit(lower);
-        e->setObjectName(name);
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        e->setCalendarPopup(true);
-        return e;
-    };
-    tdate1_ = dateEdit(QStringLiteral("tdate1"));
-    tdate2_ = dateEdit(QStringLiteral("tdate2"));
-    period->addWidget(tdate1_);
-    period->addWidget(new QLabel(QStringLiteral("至"), lower));
-    period->addWidget(tdate2_);
-    auto* presets = new QToolButton(lower);
-    presets->setObjectName(QStringLiteral("btnMenu"));
-    presets->setArrowType(Qt::DownArrow);
-    presetMenu_ = makeDatePresetMenu(this, [this](DatePreset p) {
-        setDatePresetRange(tdate1_, tdate2_, p);
-        btnSearch1Click();
-    });
-    connect(presets, &QToolButton::clicked, this,
-            [this, presets] { presetMenu_->popup(presets->mapToGlobal(QPoint(0, presets->height()))); });
-    period->addWidget(presets);
+    const PeriodBoxes boxes = addPeriodBoxes(period, lower, [this] { btnSearch1Click(); });
+    tdate1_ = boxes.from;
+    tdate2_ = boxes.to;
+    presetMenu_ = boxes.menu;
     auto* search = makeButton(QStringLiteral("查询"), QStringLiteral("btnSearch1"), lower);
     connect(search, &QPushButton::clicked, this, &TF_Kcbj::btnSearch1Click);
     period->addWidget(search);

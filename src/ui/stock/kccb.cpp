@@ -3,6 +3,7 @@
 #include "logic/base/clock.h"
 #include "logic/core/datamodule.h"
 #include "ui/blocks/combos.h"
+#include "ui/trade/docqueryviews.h"
 #include "ui/widgets/displayformat.h"
 #include "ui/widgets/keypreview.h"
 #include "ui/widgets/widgets.h"
@@ -35,19 +36,13 @@ const QStringList Fields = {QStringLiteral("js_rq"), QStringLiteral("ckname"), Q
                             QStringLiteral("xssl"),  QStringLiteral("xsje"),   QStringLiteral("xslr"),
                             QStringLiteral("xscb")};
 
+using querycols::quantity;
+using querycols::text;
+
+// Money in the statistics' format "￥,0.00;-￥,0.00".
 GridColumn amount(const char* field, const char* caption)
 {
     return GridColumn::amount(QString::fromLatin1(field), QString::fromUtf8(caption));
-}
-
-GridColumn quantity(const char* field, const char* caption)
-{
-    return GridColumn::number(QString::fromLatin1(field), QString::fromUtf8(caption));
-}
-
-GridColumn text(const char* field, const char* caption)
-{
-    return GridColumn::text(QString::fromLatin1(field), QString::fromUtf8(caption));
 }
 
 const QStringList FlowFields = {QStringLiteral("cgsl"), QStringLiteral("cgje"), QStringLiteral("xssl"),

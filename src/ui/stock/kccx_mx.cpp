@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,28 +55,10 @@ TF_Kccx_Mx::TF_Kccx_Mx(QWidget* parent)
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-    auto dateEdit = [this](const QString& name) {
-        auto* e = new QDateEdit(this);
-        e->setObjectName(name);
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        e->setCalendarPopup(true);
-        return e;
-    };
-    tdate1_ = dateEdit(QStringLiteral("tdate1"));
-    tdate2_ = dateEdit(QStringLiteral("tdate2"));
-    top->addWidget(tdate1_);
-    top->addWidget(new QLabel(QStringLiteral("至"), this));
-    top->addWidget(tdate2_);
-    auto* presets = new QToolButton(this);
-    presets->setObjectName(QStringLiteral("btnMenu"));
-    presets->setArrowType(Qt::DownArrow);
-    presetMenu_ = makeDatePresetMenu(this, [this](DatePreset p) {
-        setDatePresetRange(tdate1_, tdate2_, p);
-        btnSearch1Click();
-    });
-    connect(presets, &QToolButton::clicked, this,
-            [this, presets] { presetMenu_->popup(presets->mapToGlobal(QPoint(0, presets->height()))); });
-    top->addWidget(presets);
+    const PeriodBoxes period = addPeriodBoxes(top, this, [this] { btnSearch1Click(); });
+    tdate1_ = period.from;
+    tdate2_ = period.to;
+    presetMenu_ = period.menu;
     top->addSpacing(12);
     top->addWidget(new QLabel(QStringLiteral("所在仓库："), this));
     comCk_ = new QComboBox(this);
