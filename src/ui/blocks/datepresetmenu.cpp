@@ -51,15 +51,10 @@ PeriodBoxes addPeriodBoxes(QBoxLayout* row, QWidget* parent, const std::function
     row->addWidget(p.from);
     row->addWidget(new QLabel(QStringLiteral("至"), parent));
     row->addWidget(p.to);
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QStringLiteral("btnMenu"));
-    button->setArrowType(Qt::DownArrow);
     p.menu = makeDatePresetMenu(parent, [from = p.from, to = p.to, afterPreset](DatePreset preset) {
         setDatePresetRange(from, to, preset);
         afterPreset();
     });
-    QObject::connect(button, &QToolButton::clicked, p.menu,
-                     [menu = p.menu, button] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
-    row->addWidget(button);
+    row->addWidget(makeDatePresetButton(parent, p.menu));
     return p;
 }
