@@ -11,6 +11,7 @@
 #include "ui/blocks/querypanel.h"
 #include "ui/blocks/typingfilter.h"
 #include "ui/masterdata/user2.h"
+#include "ui/stock/cfkb.h"
 #include "ui/stock/kcdb_import.h"
 #include "ui/stock/stock_windows.h"
 #include "ui/trade/docprints.h"
@@ -755,4 +756,5 @@ void registerStockWindows()
     r.add(QStringLiteral("TF_Kcdb_Sele"), [] { return new TF_Kcdb_Sele; });
     r.add(QStringLiteral("TF_Kcdb_Modi"), [] { return new TF_Kcdb_Modi; });
     r.add(QStringLiteral("TF_Kcdb_Import"), [] { return new TF_Kcdb_Import; });
+    registerSplitBundleWindows();
 }
