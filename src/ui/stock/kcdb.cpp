@@ -14,6 +14,7 @@
 #include "ui/stock/kcbj.h"
 #include "ui/stock/kccb.h"
 #include "ui/stock/kccx_mx.h"
+#include "ui/stock/cfkb.h"
 #include "ui/stock/kcdb_import.h"
 #include "ui/stock/stock_windows.h"
 #include "ui/trade/docprints.h"
@@ -762,4 +763,5 @@ void registerStockWindows()
     r.add(QStringLiteral("TF_Kcbj"), [] { return new TF_Kcbj; });
     r.add(QStringLiteral("TF_Kcbj_Modi"), [] { return new TF_Kcbj_Modi; });
     r.add(QStringLiteral("TF_Kccb"), [] { return new TF_Kccb; });
+    registerSplitBundleWindows();
 }

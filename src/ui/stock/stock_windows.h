@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the stock windows (kcdb.h).
+// Registers the stock windows (kcdb.h, cfkb.h).
 void registerStockWindows();

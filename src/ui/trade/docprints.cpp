@@ -3,6 +3,7 @@
 #include "logic/base/clock.h"
 #include "logic/core/amountwords.h"
 #include "logic/core/appstate.h"
+#include "ui/widgets/displayformat.h"
 
 namespace {
 
@@ -409,4 +410,47 @@ std::optional<DocumentPrint> savedDocumentPrint(Database& db, const QString& num
     }
     }
     return std::nullopt;
+}
+
+std::optional<DocumentPrint> splitBundlePrint(Database& db, SplitBundleKind kind, const QString& number)
+{
+    const SplitBundleTables& t = splitBundleTables(kind);
+    const QList<QVariantMap> rows = db.selectRows(
+        QStringLiteral("select a.%1 as rq,a.%2 as cbj,a.%3 as sl,a.%4 as note,a.a_name,a.g_sn,b.g_name,b.dw_name,"
+                       "b.gg_name,b.color_name,c.ck_name,u.u_name from %5 a left join jxc_goods b on a.g_sn=b.g_sn "
+                       "left join jxc_ckxx c on a.ck_sn=c.ck_sn left join jxc_user u on a.u_sn=u.u_sn "
+                       "where a.gl_djh=? order by a.id limit 1")
+            .arg(t.date, t.cost, t.quantity, t.note, t.header),
+        {number});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantMap& r = rows.first();
+    const auto field = [&r](const char* name) { return r.value(QString::fromLatin1(name)).toString(); };
+    const Money cost = Money::fromVariant(r.value(QStringLiteral("cbj")));
+    const Money quantity = Money::fromVariant(r.value(QStringLiteral("sl")));
+
+    DocumentPrint p;
+    const bool split = kind == SplitBundleKind::Split;
+    p.reportName = split ? QStringLiteral("cfd") : QStringLiteral("kbd");
+    const SqlStatement lines = splitBundleLinesQuery(kind, number);
+    p.statement = lines.sql;
+    p.params = lines.params;
+    p.numberFields = {{QStringLiteral("dj"), TwoDecimals}};
+    quantityAndAmount(p, QStringLiteral("sl"), QStringLiteral("zje"));
+    QVariantMap& v = p.variables;
+    v.insert(QStringLiteral("gl_djh"), number);
+    v.insert(QStringLiteral("jhDate"), field("rq"));
+    v.insert(QStringLiteral("aName"), field("a_name"));
+    v.insert(QStringLiteral("ckName"), field("ck_name"));
+    v.insert(QStringLiteral("uName"), field("u_name"));
+    v.insert(QStringLiteral("gName"), field("g_name"));
+    v.insert(QStringLiteral("gSn"), field("g_sn"));
+    v.insert(QStringLiteral("dwName"), field("dw_name"));
+    v.insert(QStringLiteral("ggName"), field("gg_name"));
+    v.insert(QStringLiteral("colorName"), field("color_name"));
+    v.insert(QStringLiteral("cfCbj"), formatNumber(cost, TwoDecimals));
+    v.insert(QStringLiteral("cfSl"), quantity.toString());
+    v.insert(QStringLiteral("cfZje"), formatNumber(quantity * cost, TwoDecimals));
+    v.insert(QStringLiteral("cfNote"), field("note"));
+    return p;
 }

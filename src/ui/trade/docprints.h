@@ -28,6 +28,7 @@
 #include "logic/core/dockinds.h"
 #include "logic/core/ledger_books.h"
 #include "logic/masterdata/partner_store.h"
+#include "logic/stock/split_bundle.h"
 #include "ui/trade/docprint.h"
 
 #include <QString>
@@ -120,3 +121,10 @@ std::optional<VoucherPrint> savedVoucher(Database& db, DocKind kind, const QStri
 // The print of the saved document with that number, by the kind its prefix tells.
 // nullopt for another prefix or a number without a header.
 std::optional<DocumentPrint> savedDocumentPrint(Database& db, const QString& number);
+
+// Split "商品拆分单" (cfd) and bundle "商品捆绑单" (kbd) of a saved document: gl_djh
+// jhDate aName ckName uName, the source or target goods gName gSn dwName ggName colorName,
+// its unit cost cfCbj, quantity cfSl and value cfZje, the note cfNote; rows: the component
+// lines with g_sn g_name dw_name gg_name color_name ck_name dj sl zje; sumSl sumZje.
+// nullopt when no header has the number.
+std::optional<DocumentPrint> splitBundlePrint(Database& db, SplitBundleKind kind, const QString& number);
