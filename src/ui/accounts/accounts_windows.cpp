@@ -1,6 +1,7 @@
 #include "ui/accounts/accounts_windows.h"
 
 #include "ui/accounts/fkfs.h"
+#include "ui/accounts/partneraccounts.h"
 #include "ui/accounts/yhzh.h"
 #include "ui/widgets/windowregistry.h"
 
@@ -15,4 +16,9 @@ void registerAccountsWindows()
     r.add(QStringLiteral("TF_Yhzh_Add"), [] { return new TF_Yhzh_Add; });
     r.add(QStringLiteral("TF_Yhzh_Modi"), [] { return new TF_Yhzh_Modi; });
     r.add(QStringLiteral("TF_Yhzh_Qcjz"), [] { return new TF_Yhzh_Qcjz; });
+    // Partner accounts and the deletion of a document with a reason
+    r.add(QStringLiteral("TF_WlzwGhs"), [] { return new TF_WlzwGhs; });
+    r.add(QStringLiteral("TF_WlzwKh"), [] { return new TF_WlzwKh; });
+    r.add(QStringLiteral("TF_WlzwGhs_Dele"), [] { return new TF_WlzwGhs_Dele; });
+    r.add(QStringLiteral("TF_Wlzwkh_Dele"), [] { return new TF_Wlzwkh_Dele; });
 }

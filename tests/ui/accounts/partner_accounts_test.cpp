@@ -1,0 +1,186 @@
+#include "logic/core/appstate.h"
+#include "logic/purchasing/purchase_posting.h"
+#include "logic/sales/sale_posting.h"
+#include "ui/accounts/accounts_windows.h"
+#include "ui/accounts/partneraccounts.h"
+#include "ui/widgets/windowregistry.h"
+#include "scriptedui.h"
+#include "tradefixture.h"
+#include "windowdriver.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+namespace {
+
+const QString Cj = QStringLiteral("CJ260310010001");
+const QString Xs = QStringLiteral("XS260310010001");
+
+class PartnerAccountsTest : public TradeTest {
+protected:
+    void SetUp() override
+    {
+        TradeTest::SetUp();
+        registerAccountsWindows();
+        // A receipt owing 40, a payment that went wholly to it, a sale owing 30.
+        receiptLine(Cj, G1, 12, 5);
+        receiptLine(Cj, G2, 5, 8);
+        PurchaseReceipt r;
+        r.number = Cj;
+        r.supplierSn = Supplier;
+        r.warehouseSn = MainWh;
+        r.handlerSn = Handler;
+        r.date = QDate(2026, 3, 10);
+        r.payable = 100;
+        r.paid = 60;
+        r.choice = ShortfallChoice::Owed;
+        r.accountName = Cash;
+        r.operatorName = "admin";
+        postPurchaseReceipt(db(), r);
+        saleLine(Xs, G1, 12, 5);
+        saleLine(Xs, G2, 5, 8);
+        Sale s;
+        s.number = Xs;
+        s.customerSn = Customer;
+        s.warehouseSn = MainWh;
+        s.handlerSn = Handler;
+        s.date = QDate(2026, 3, 10);
+        s.receivable = 100;
+        s.received = 70;
+        s.choice = ShortfallChoice::Owed;
+        s.accountName = Cash;
+        s.operatorName = "admin";
+        postSale(db(), s);
+    }
+    void TearDown() override
+    {
+        WindowRegistry::instance().clear();
+        TradeTest::TearDown();
+    }
+
+    TF_PartnerAccounts* open(const QString& className)
+    {
+        auto* w = WindowRegistry::instance().get<TF_PartnerAccounts>(className);
+        w->show();
+        return w;
+    }
+    static QStringList numbers(const TFGrid* g)
+    {
+        QStringList out;
+        for (int row : g->shownRows())
+            out << g->value(row, "djh").toString();
+        return out;
+    }
+    static void select(TF_PartnerAccounts* w, const QString& number)
+    {
+        for (int row = 0; row < w->ledger()->rowCount(); ++row) {
+            if (w->ledger()->value(row, "djh").toString() == number)
+                w->ledger()->setCurrentRow(row);
+        }
+    }
+    void payment(const QString& n, Money total, Money unallocated, const QString& credited)
+    {
+        db().execSql("insert into jxc_ghsfk (gf_sn,gf_fkrq,gf_fkfs,gf_fkje,gf_je,gl_djh,u_sn,ghs_sn,a_name,gf_note) "
+                     "values (?,'2026-03-12','现金',?,?,'',?,?,'admin','')",
+                     {n, unallocated.toVariant(), total.toVariant(), Handler, Supplier});
+        if (!credited.isEmpty())
+            db().execSql("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,?,1)",
+                         {n, credited, (total - unallocated).toVariant()});
+    }
+
+    ScriptedUiScope ui;
+};
+
+} // namespace
+
+TEST_F(PartnerAccountsTest, SupplierLedgerListsFiltersAndShowsTheDocumentDetail)
+{
+    payment("GF260312010001", 25, 0, {});   // nothing owed to credit: wholly allocated elsewhere
+    TF_PartnerAccounts* w = open("TF_WlzwGhs");
+    EXPECT_EQ(w->windowTitle(), "往来账务(供货商)");
+    EXPECT_EQ(numbers(w->ledger()), (QStringList{"GF260312010001", Cj}));
+
+    select(w, Cj);
+    EXPECT_EQ(shownText(w, "ghsmsg"), Cj + " 普通供货商  出货仓库：主仓库");
+    EXPECT_EQ(w->linesGrid()->rowCount(), 2);
+    EXPECT_EQ(w->paymentsGrid()->rowCount(), 1);   // the amount paid at saving
+    EXPECT_EQ(w->paymentsGrid()->value(0, "fktype").toString(), "采购开单付款");
+
+    w->applyLedgerFilter(TF_PartnerAccounts::LedgerFilter::Payments);
+    EXPECT_EQ(numbers(w->ledger()), QStringList{"GF260312010001"});
+    EXPECT_EQ(w->linesGrid()->rowCount(), 0);
+    w->applyLedgerFilter(TF_PartnerAccounts::LedgerFilter::Owed);
+    EXPECT_EQ(numbers(w->ledger()), QStringList{Cj});
+    w->applyLedgerFilter(TF_PartnerAccounts::LedgerFilter::All);
+    EXPECT_EQ(numbers(w->ledger()).size(), 2);
+
+    // The name box narrows the ledger; the texts for every supplier do not.
+    const std::pair<const char*, int> keys[] = {{"别家", 0}, {"全部供货商", 2}, {"普通", 2}};
+    for (const auto& [key, rows] : keys) {
+        w->panel()->setKey(key);
+        w->runLedger();
+        EXPECT_EQ(w->ledger()->rowCount(), rows) << key;
+    }
+}
+
+TEST_F(PartnerAccountsTest, DeletingAskForAReasonAndRefreshesTheLedger)
+{
+    TF_PartnerAccounts* w = open("TF_WlzwGhs");
+    select(w, Cj);
+    ui->onDialog([&](QDialog* d) {
+        EXPECT_EQ(d->objectName(), "TF_WlzwGhs_Dele");
+        EXPECT_EQ(d->windowTitle(), "删除原因");
+        EXPECT_EQ(shownText(d, "lTitle"), "即将删除采购进货单：");
+        EXPECT_EQ(shownText(d, "ldjh"), Cj);
+        EXPECT_EQ(shownText(d, "lsm"), "(说明：删除该单后，库存将减少，原进货操作将撤销！)");
+        click(d, "btnOK");   // no reason yet
+        EXPECT_EQ(ui->lastText("info"), "删除原因不能为空！");
+        EXPECT_EQ(count("jxc_jhd"), 1);
+        child<QPlainTextEdit>(d, "tnote")->setPlainText("数量录错");
+        click(d, "btnOK");
+        return d->result();
+    });
+    click(w, "btn_Dele");
+    EXPECT_EQ(ui->lastText("notice"), "信息删除成功！");
+    EXPECT_EQ(count("jxc_jhd"), 0);
+    EXPECT_EQ(lastLog(), "删除进货单" + Cj + ",删除原因为：数量录错");
+    EXPECT_TRUE(numbers(w->ledger()).isEmpty());
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
+TEST_F(PartnerAccountsTest, RefusalsAreShownWithoutTheReasonDialog)
+{
+    payment("GF260312010001", 40, 0, Cj);
+    TF_PartnerAccounts* w = open("TF_WlzwGhs");
+    select(w, Cj);
+    click(w, "btn_Dele");
+    EXPECT_EQ(ui->lastText("info"), "不允许删除！该单据已经包含付款单据！");
+    EXPECT_EQ(count("jxc_jhd"), 1);
+
+    select(w, "GF260312010001");
+    click(w, "btn_Zdth");
+    EXPECT_EQ(ui->lastText("info"), "单据GF260312010001不能退货，只有“CJ”开头的单据才能退货！");
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
+TEST_F(PartnerAccountsTest, CustomerWindowKeepsTheHandedNameAndShowsReceiptsOnlyWhenThereAreAny)
+{
+    HandoffCaller = "spxs1";
+    HandoffDocKind = "普通客户";
+    TF_PartnerAccounts* w = open("TF_WlzwKh");
+    EXPECT_EQ(w->windowTitle(), "往来账务(客户)");
+    EXPECT_EQ(w->panel()->key(), "普通客户");
+    EXPECT_EQ(numbers(w->ledger()), QStringList{Xs});
+    EXPECT_EQ(w->ledger()->value(0, "yfje").toDouble(), 100);
+    EXPECT_EQ(w->ledger()->value(0, "wfje").toDouble(), 30);
+    auto* tabs = child<QTabWidget>(w, "cxPageDetail");
+    EXPECT_TRUE(tabs->isTabVisible(1));   // the amount received at saving
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(shownText(w, "khmsg"), Xs + " 普通客户  出货仓库：主仓库");
+
+    db().execSql("delete from jxc_xjyh where gl_djh=?", {Xs});
+    w->runLedger();
+    EXPECT_FALSE(tabs->isTabVisible(1));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+}
