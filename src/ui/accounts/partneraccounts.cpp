@@ -170,7 +170,7 @@ TF_PartnerAccounts::TF_PartnerAccounts(PartnerSide side, QWidget* parent) : TFDi
                                             filterMenu_->popup(b ? b->mapToGlobal(QPoint(0, b->height()))
                                                                  : QCursor::pos());
                                         }),
-                    QueryButton::print(QStringLiteral("打印"), QStringLiteral("btn_Prin")),
+                    QueryButton::custom(QStringLiteral("打印"), QStringLiteral("btn_Prin"), [this] { printClick(); }),
                     QueryButton::exportList(QStringLiteral("导出"), QStringLiteral("btn_Export")),
                     QueryButton::custom(QStringLiteral("退出"), QStringLiteral("btn_Exit"), [this] { reject(); })};
     panel_ = new QueryPanel(split);
@@ -538,6 +538,25 @@ void TF_PartnerAccounts::wholeReturnClick()
     WindowRegistry::instance().show(returnClass);
     guarded([this] { supplier() ? openSuppliers() : openCustomers(); });
     runLedger();
+}
+
+TFReport TF_PartnerAccounts::ledgerListReport() const
+{
+    TFReport rep = panel_->listReport(0);
+    if (!supplier()) {
+        // The customer's list is titled after the name in the box.
+        const QString name = panel_->key().trimmed();
+        rep.setVariable(QStringLiteral("title"),
+                        (name.isEmpty() ? QStringLiteral("所有客户") : name) + QStringLiteral("往来账务"));
+    }
+    return rep;
+}
+
+void TF_PartnerAccounts::printClick()
+{
+    if (!hasRow())
+        return;
+    guarded([this] { ledgerListReport().preview(this); });
 }
 
 // ---------------------------------------------------------------------------

@@ -51,6 +51,9 @@ public:
     void viewClick();
     void deleteClick();
     void wholeReturnClick();
+    // The list print of the ledger's rows as the grid shows them (its filter applied).
+    TFReport ledgerListReport() const;
+    void printClick();
 
 protected:
     void formShow() override;

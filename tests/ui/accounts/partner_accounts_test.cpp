@@ -3,6 +3,8 @@
 #include "logic/sales/sale_posting.h"
 #include "ui/accounts/accounts_windows.h"
 #include "ui/accounts/partneraccounts.h"
+#include "ui/purchasing/purchasing_windows.h"
+#include "ui/trade/docwindow.h"
 #include "ui/widgets/windowregistry.h"
 #include "scriptedui.h"
 #include "tradefixture.h"
@@ -124,29 +126,79 @@ TEST_F(PartnerAccountsTest, SupplierLedgerListsFiltersAndShowsTheDocumentDetail)
     }
 }
 
-TEST_F(PartnerAccountsTest, DeletingAskForAReasonAndRefreshesTheLedger)
+TEST_F(PartnerAccountsTest, DeletingAsksForAReasonAndRefreshesTheLedger)
 {
+    const struct {
+        const char* window;
+        QString number;
+        const char* dialog;
+        const char* title;
+        const char* partner;
+        const char* header;
+        const char* log;
+    } cases[] = {
+        {"TF_WlzwGhs", Cj, "TF_WlzwGhs_Dele", "即将删除采购进货单：", "供货商名称：普通供货商", "jxc_jhd", "删除进货单"},
+        {"TF_WlzwKh", Xs, "TF_Wlzwkh_Dele", "即将删除零售销售单：", "客户名称：普通客户", "jxc_lsxsd", "删除零售销售单"},
+    };
+    for (const auto& c : cases) {
+        TF_PartnerAccounts* w = open(c.window);
+        select(w, c.number);
+        ui->onDialog([&](QDialog* d) {
+            EXPECT_EQ(d->objectName(), c.dialog);
+            EXPECT_EQ(d->windowTitle(), "删除原因");
+            EXPECT_EQ(shownText(d, "lTitle"), c.title);
+            EXPECT_EQ(shownText(d, "ldjh"), c.number);
+            EXPECT_EQ(shownText(d, "lghs"), c.partner);
+            click(d, "btnOK");   // no reason yet
+            EXPECT_EQ(ui->lastText("info"), "删除原因不能为空！");
+            EXPECT_EQ(count(c.header), 1);
+            child<QPlainTextEdit>(d, "tnote")->setPlainText("数量录错");
+            click(d, "btnOK");
+            return d->result();
+        });
+        click(w, "btn_Dele");
+        EXPECT_EQ(ui->lastText("notice"), "信息删除成功！");
+        EXPECT_EQ(count(c.header), 0);
+        EXPECT_EQ(lastLog(), c.log + c.number + ",删除原因为：数量录错");
+        EXPECT_TRUE(numbers(w->ledger()).isEmpty());
+    }
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
+TEST_F(PartnerAccountsTest, TheListPrintTakesTheRowsTheFilterShows)
+{
+    payment("GF260312010001", 25, 0, {});
+    TF_PartnerAccounts* w = open("TF_WlzwGhs");
+    w->applyLedgerFilter(TF_PartnerAccounts::LedgerFilter::Documents);
+    TFReport rep = w->ledgerListReport();
+    EXPECT_EQ(rep.variables().value("title").toString(), "供货商往来账务");
+    EXPECT_EQ(rep.rows().size(), 1);
+
+    TF_PartnerAccounts* k = open("TF_WlzwKh");
+    EXPECT_EQ(k->ledgerListReport().variables().value("title").toString(), "所有客户往来账务");
+    k->panel()->setKey(" 普通客户 ");
+    EXPECT_EQ(k->ledgerListReport().variables().value("title").toString(), "普通客户往来账务");
+}
+
+TEST_F(PartnerAccountsTest, WholeReturnOpensTheReturnWindowWithTheReceiptsLines)
+{
+    registerPurchasingWindows();
     TF_PartnerAccounts* w = open("TF_WlzwGhs");
     select(w, Cj);
+    int lines = -1;
+    click(w, "btn_Zdth");
+    EXPECT_EQ(ui->lastText("info"), "您没有权限进行采购退货！");   // the trade fixture's operator has no role
+    EXPECT_EQ(lines, -1);
+
+    CurrentRoleSn = QStringLiteral("100001");
     ui->onDialog([&](QDialog* d) {
-        EXPECT_EQ(d->objectName(), "TF_WlzwGhs_Dele");
-        EXPECT_EQ(d->windowTitle(), "删除原因");
-        EXPECT_EQ(shownText(d, "lTitle"), "即将删除采购进货单：");
-        EXPECT_EQ(shownText(d, "ldjh"), Cj);
-        EXPECT_EQ(shownText(d, "lsm"), "(说明：删除该单后，库存将减少，原进货操作将撤销！)");
-        click(d, "btnOK");   // no reason yet
-        EXPECT_EQ(ui->lastText("info"), "删除原因不能为空！");
-        EXPECT_EQ(count("jxc_jhd"), 1);
-        child<QPlainTextEdit>(d, "tnote")->setPlainText("数量录错");
-        click(d, "btnOK");
-        return d->result();
+        EXPECT_EQ(d->objectName(), "TF_Cgth");
+        lines = static_cast<TF_DocWindow*>(d)->lineCount();
+        return int(QDialog::Rejected);
     });
-    click(w, "btn_Dele");
-    EXPECT_EQ(ui->lastText("notice"), "信息删除成功！");
-    EXPECT_EQ(count("jxc_jhd"), 0);
-    EXPECT_EQ(lastLog(), "删除进货单" + Cj + ",删除原因为：数量录错");
-    EXPECT_TRUE(numbers(w->ledger()).isEmpty());
-    EXPECT_EQ(ui->unexpected(), 0);
+    click(w, "btn_Zdth");
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(count("jxc_thsp"), 2);
 }
 
 TEST_F(PartnerAccountsTest, RefusalsAreShownWithoutTheReasonDialog)
