@@ -5,6 +5,7 @@
 #include "logic/core/ledger_books.h"
 #include "logic/core/oplog.h"
 #include "logic/core/textservice.h"
+#include "logic/sales/sale_posting.h"
 
 #include <QVariantMap>
 
@@ -245,28 +246,6 @@ Money deletePurchaseReturn(Database& db, const QString& n)
     return balance;
 }
 
-// The day's and the month's sales totals moved by quantity, cost and amount (profit =
-// amount - cost), as a sale's save adds them.
-void addSalesTotals(Database& db, const QString& day, const QString& wh, Money quantity, Money cost, Money amount)
-{
-    ensureDailyAnalysisRow(db, day);
-    DailyTotalsDelta daily;
-    daily.salesQuantity = quantity;
-    daily.salesCost = cost;
-    daily.salesAmount = amount;
-    daily.salesProfit = amount - cost;
-    addDailyTotals(db, day, daily);
-    ensureMonthlyStockSnapshot(db, day.left(7));
-    MonthlyTotalsDelta monthly;
-    monthly.stockQuantity = -quantity;
-    monthly.stockValue = -cost;
-    monthly.salesQuantity = quantity;
-    monthly.salesAmount = amount;
-    monthly.salesProfit = amount - cost;
-    monthly.salesCost = cost;
-    addMonthlyTotals(db, day.left(7), wh, monthly);
-}
-
 Money deleteSale(Database& db, const QString& n)
 {
     const QVariantMap h = firstRow(
@@ -298,7 +277,7 @@ Money deleteSale(Database& db, const QString& n)
     const Money balance = -(receivable - received) + prepaymentUsed;
     addCustomerBalance(db, textOf(h, "kh_sn"), balance, false);
 
-    addSalesTotals(db, day, wh, -quantity, -cost, -receivable);
+    addSaleTotals(db, day, wh, -quantity, -cost, -receivable);
 
     takeBackJournal(db, n);
     deleteRows(db, "jxc_khfk", "gl_djh", n);
@@ -336,7 +315,7 @@ Money deleteCustomerReturn(Database& db, const QString& n)
     const Money balance = due - refund;
     addCustomerBalance(db, textOf(h, "kh_sn"), balance, false);
 
-    addSalesTotals(db, day, wh, quantity, cost, due);
+    addSaleTotals(db, day, wh, quantity, cost, due);
 
     takeBackJournal(db, n);
     deleteRows(db, "jxc_khfk", "gl_djh", n);
@@ -479,21 +458,31 @@ Money deletePayment(Database& db, const PaymentSide& s, const QString& n, QStrin
     return moved;
 }
 
-QString logText(const QString& kind)
+// What the window and the log say of each kind.
+struct KindTexts {
+    const char* prefix;
+    const char* title;        // lTitle
+    const char* explanation;  // lsm
+    const char* log;          // before the number in the log line
+};
+
+constexpr KindTexts Kinds[] = {
+    {"CJ", "即将删除采购进货单：", "(说明：删除该单后，库存将减少，原进货操作将撤销！)", "删除进货单"},
+    {"CT", "即将删除采购退货单：", "(说明：删除该单后库存将增加，原退货操作将撤销！)", "删除退货单"},
+    {"GF", "即将删除采购付款单：", "(说明：删除该单后与该供货商的往来账务将发生变化！)", "删除付款单"},
+    {"XS", "即将删除零售销售单：", "(说明：删除该单后，库存将增加，原销售业务将撤销！)", "删除零售销售单"},
+    {"XT", "即将删除销售退货单：", "(说明：删除该单后库存将减少，原退货业务将撤销！)", "删除销售退货单"},
+    {"KF", "即将删除销售收款单：", "(说明：删除该单后与该客户的往来账务将发生变化！)", "删除收款单"},
+};
+
+const KindTexts* textsOf(const QString& number)
 {
-    if (kind == QLatin1String("CJ"))
-        return QStringLiteral("删除进货单");
-    if (kind == QLatin1String("CT"))
-        return QStringLiteral("删除退货单");
-    if (kind == QLatin1String("GF"))
-        return QStringLiteral("删除付款单");
-    if (kind == QLatin1String("XS"))
-        return QStringLiteral("删除零售销售单");
-    if (kind == QLatin1String("XT"))
-        return QStringLiteral("删除销售退货单");
-    if (kind == QLatin1String("KF"))
-        return QStringLiteral("删除收款单");
-    return {};
+    const QString kind = kindOf(number);
+    for (const KindTexts& k : Kinds) {
+        if (kind == QLatin1String(k.prefix))
+            return &k;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -524,38 +513,14 @@ QString DeletionResult::message() const
 
 QString deletionTitle(const QString& number)
 {
-    const QString kind = kindOf(number);
-    if (kind == QLatin1String("CJ"))
-        return QStringLiteral("即将删除采购进货单：");
-    if (kind == QLatin1String("CT"))
-        return QStringLiteral("即将删除采购退货单：");
-    if (kind == QLatin1String("GF"))
-        return QStringLiteral("即将删除采购付款单：");
-    if (kind == QLatin1String("XS"))
-        return QStringLiteral("即将删除零售销售单：");
-    if (kind == QLatin1String("XT"))
-        return QStringLiteral("即将删除销售退货单：");
-    if (kind == QLatin1String("KF"))
-        return QStringLiteral("即将删除销售收款单：");
-    return {};
+    const KindTexts* k = textsOf(number);
+    return k ? QString::fromUtf8(k->title) : QString();
 }
 
 QString deletionExplanation(const QString& number)
 {
-    const QString kind = kindOf(number);
-    if (kind == QLatin1String("CJ"))
-        return QStringLiteral("(说明：删除该单后，库存将减少，原进货操作将撤销！)");
-    if (kind == QLatin1String("CT"))
-        return QStringLiteral("(说明：删除该单后库存将增加，原退货操作将撤销！)");
-    if (kind == QLatin1String("GF"))
-        return QStringLiteral("(说明：删除该单后与该供货商的往来账务将发生变化！)");
-    if (kind == QLatin1String("XS"))
-        return QStringLiteral("(说明：删除该单后，库存将增加，原销售业务将撤销！)");
-    if (kind == QLatin1String("XT"))
-        return QStringLiteral("(说明：删除该单后库存将减少，原退货业务将撤销！)");
-    if (kind == QLatin1String("KF"))
-        return QStringLiteral("(说明：删除该单后与该客户的往来账务将发生变化！)");
-    return {};
+    const KindTexts* k = textsOf(number);
+    return k ? QString::fromUtf8(k->explanation) : QString();
 }
 
 DeletionResult checkDeletion(Database& db, const QString& number)
@@ -594,7 +559,7 @@ DeletionResult deleteDocumentWithReason(Database& db, const DeletionRequest& req
         result.balanceChange =
             deletePayment(db, kind == QLatin1String("GF") ? SupplierPayments : CustomerReceipts, n, result.alsoDeleted);
 
-    writeLog(db, logText(kind) + n + QStringLiteral(",删除原因为：") + sanitizeTextKeepOperators(reason),
+    writeLog(db, QString::fromUtf8(textsOf(n)->log) + n + QStringLiteral(",删除原因为：") + sanitizeTextKeepOperators(reason),
              request.operatorName);
     tx.commit();
     return result;

@@ -7,12 +7,14 @@
 #include "logic/core/lookups.h"
 #include "logic/core/rights.h"
 #include "logic/trade/whole_return.h"
+#include "ui/accounts/settlementwindow.h"
 #include "ui/trade/docprints.h"
 #include "ui/trade/partnerpanel.h"
 #include "ui/trade/returnwindow.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/windowregistry.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCursor>
 #include <QLineEdit>
@@ -277,6 +279,13 @@ TF_PartnerAccounts::TF_PartnerAccounts(PartnerSide side, QWidget* parent) : TFDi
         loadDetail();
     });
     connect(ledger(), &TFGrid::currentRowChanged, this, [this] { loadDetail(); });
+    if (supplier()) {
+        // Only a receipt can be returned whole: the item is off on other rows.
+        connect(ledger(), &TFGrid::contextMenuRequested, this, [this] {
+            if (auto* a = panel_->findChild<QAction*>(QStringLiteral("btnRZdth")))
+                a->setEnabled(hasRow() && rowText("djh").startsWith(QLatin1String("CJ"), Qt::CaseInsensitive));
+        });
+    }
     resize(1000, 680);
 }
 
@@ -357,6 +366,17 @@ void TF_PartnerAccounts::formShow()
     }
     HandoffPartnerKind.clear();
 }
+
+void TF_PartnerAccounts::done(int result)
+{
+    // The shared queries the window used are closed with it.
+    for (const QString& name : {ledgerQueryName(), linesSpec_.queryName, paymentsSpec_.queryName})
+        F_DataModule->query(name).close();
+    picker_->closeQueries();
+    TFDialog::done(result);
+}
+
+QString TF_PartnerAccounts::ledgerQueryName() const { return u(names(side_).ledgerQuery); }
 
 void TF_PartnerAccounts::keyPressEvent(QKeyEvent* event)
 {
@@ -447,19 +467,31 @@ void TF_PartnerAccounts::payClick()
     if (!hasRow())
         return;
     const SideNames& n = names(side_);
-    (supplier() ? HandoffKey : HandoffCustomer) = rowText(supplier() ? "ghs_sn" : "kh_sn");
-    HandoffText.clear();
+    const QString partner = rowText(supplier() ? "ghs_sn" : "kh_sn");
     const QString number = rowText("djh");
+    const QString warehouse = rowText("ck_name");
+    (supplier() ? HandoffKey : HandoffCustomer) = partner;
+    HandoffText.clear();
+    // An owing receipt (sale) first offers to settle that one document.
     const bool oneDocument = Money::fromVariant(ledger()->currentValue(QStringLiteral("wfje"))) > Money()
                              && number.startsWith(QLatin1String(n.documentPrefix), Qt::CaseInsensitive);
     WindowRegistry& r = WindowRegistry::instance();
-    if (oneDocument && r.has(u(n.chooser))) {
-        HandoffText = number;
-        r.show(u(n.chooser));
-    } else if (r.has(u(n.settlement))) {
-        r.show(u(n.settlement));
+    if (oneDocument) {
+        auto* chooser = r.get<SettlementChooser>(u(n.chooser));
+        if (!chooser)
+            return;
+        chooser->setPartner(partner);
+        chooser->setDocument(number);
+        chooser->setLedgerWarehouse(warehouse);
+        execModal(chooser);
     } else {
-        return;
+        auto* window = r.get<SettlementWindow>(u(n.settlement));
+        if (!window)
+            return;
+        window->setPartner(partner);
+        window->setDocument(QString());
+        window->setLedgerWarehouse(warehouse);
+        execModal(window);
     }
     guarded([this] { supplier() ? openSuppliers() : openCustomers(); });
     runLedger();

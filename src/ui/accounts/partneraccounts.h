@@ -58,8 +58,10 @@ public:
 protected:
     void formShow() override;
     void keyPressEvent(QKeyEvent* event) override;
+    void done(int result) override;
 
 private:
+    QString ledgerQueryName() const;
     bool supplier() const { return side_ == PartnerSide::Supplier; }
     bool hasRow() const;
     QString rowText(const char* field) const;

@@ -236,3 +236,46 @@ TEST_F(PartnerAccountsTest, CustomerWindowKeepsTheHandedNameAndShowsReceiptsOnly
     EXPECT_FALSE(tabs->isTabVisible(1));
     EXPECT_EQ(tabs->currentIndex(), 0);
 }
+
+TEST_F(PartnerAccountsTest, ThePickerNamesThePartnerWhoseLedgerIsListed)
+{
+    db().execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_forbid,ghs_lwje) values ('100002','影音批发','YYPF',0,0)");
+    TF_PartnerAccounts* w = open("TF_WlzwGhs");
+    type(w, "tGhsName", "yypf");
+    EXPECT_TRUE(w->picker()->isShown());
+    ASSERT_EQ(w->picker()->shownGrid()->shownRows().size(), 1);
+    w->picker()->confirm();
+    EXPECT_FALSE(w->picker()->isShown());
+    EXPECT_EQ(w->panel()->key(), "影音批发");
+    EXPECT_EQ(HandoffKey, "100002");
+    EXPECT_EQ(w->ledger()->rowCount(), 0);
+
+    click(w, "btnGhsSele");
+    click(w, "chkAll");
+    EXPECT_EQ(w->panel()->key(), "全部供货商");
+    EXPECT_EQ(numbers(w->ledger()), QStringList{Cj});
+}
+
+TEST_F(PartnerAccountsTest, PayingAnOwingReceiptOffersThatDocumentFirst)
+{
+    payment("GF260312010001", 25, 25, {});
+    TF_PartnerAccounts* w = open("TF_WlzwGhs");
+    const struct {
+        QString row;
+        const char* window;
+        QString document;
+    } cases[] = {{Cj, "TF_WlzwGhs_FK1", Cj}, {"GF260312010001", "TF_WlzwGhs_FuKuan", ""}};
+    for (const auto& c : cases) {
+        select(w, c.row);
+        QString shown;
+        ui->onDialog([&](QDialog* d) {
+            shown = d->objectName();
+            EXPECT_EQ(HandoffKey, Supplier);
+            EXPECT_EQ(HandoffText, c.document);
+            return int(QDialog::Rejected);
+        });
+        click(w, "btn_FuKuan");
+        EXPECT_EQ(shown, c.window);
+    }
+    EXPECT_EQ(ui->unexpected(), 0);
+}
