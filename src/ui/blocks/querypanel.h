@@ -267,6 +267,16 @@ public:
     GridTable printTable(const QueryListPrint& print) const;
     TFReport listReport(int index) const;
 
+    // --- Grids beside the views ----------------------------------------------------
+    // A grid made and opened the way the panel makes and opens its own (columns, footer
+    // totals by SQL, the named shared query), for a window that shows further grids of
+    // the current row outside the panel (the account ledgers' goods and payment tabs).
+    TFGrid* makeSideGrid(const QueryGridSpec& spec, QWidget* parent) { return makeGrid(spec, parent); }
+    void openSideGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStatement& statement)
+    {
+        openGrid(grid, spec, statement);
+    }
+
 Q_SIGNALS:
     // A view's rows were (re)loaded.
     void searched(int view);

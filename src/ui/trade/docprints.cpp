@@ -372,6 +372,92 @@ std::optional<VoucherPrint> savedVoucher(Database& db, DocKind kind, const QStri
 }
 
 // ---------------------------------------------------------------------------
+// Rows of the partner account windows
+
+std::optional<DocumentPrint> accountRowPrint(Database& db, const AccountRowPrint& row)
+{
+    const std::optional<DocKind> kind = docKindOfNumber(row.number);
+    if (!kind)
+        return std::nullopt;
+    switch (*kind) {
+    case DocKind::Receipt:
+    case DocKind::PurchaseReturn:
+    case DocKind::Sale:
+    case DocKind::CustomerReturn: {
+        const bool isReturn = *kind == DocKind::PurchaseReturn || *kind == DocKind::CustomerReturn;
+        TradePrint t;
+        t.number = row.number;
+        t.partnerSn = row.partnerSn;
+        t.warehouseName = row.warehouseName;
+        t.date = row.date;
+        t.note = row.note;
+        t.handlerName = row.handlerName;
+        t.payableWords = getAmountInWords(isReturn ? -row.payable : row.payable);
+        t.paidWords = getAmountInWords(isReturn ? -row.paid : row.paid);
+        if (*kind == DocKind::Receipt)
+            return receiptPrint(db, t);
+        if (*kind == DocKind::PurchaseReturn)
+            return purchaseReturnPrint(db, t);
+        if (*kind == DocKind::CustomerReturn)
+            return customerReturnPrint(db, t);
+        return savedSalePrint(db, t);
+    }
+    case DocKind::SupplierPayment:
+    case DocKind::CustomerReceipt: {
+        VoucherPrint v;
+        v.partnerKind = *kind == DocKind::SupplierPayment ? PartnerKind::Supplier : PartnerKind::Customer;
+        v.number = row.number;
+        v.partnerSn = row.partnerSn;
+        v.method = row.method;
+        v.note = row.note;
+        v.handlerName = row.handlerName;
+        v.operatorName = row.operatorName;
+        v.amount = row.paid;
+        return voucherPrint(db, v);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<DocumentPrint> journalRowPrint(Database& db, AccountRowPrint row, Money journalAmount)
+{
+    const std::optional<DocKind> kind = docKindOfNumber(row.number);
+    if (!kind)
+        return std::nullopt;
+    if (*kind == DocKind::SupplierPayment || *kind == DocKind::CustomerReceipt) {
+        // A payment takes money out of the account (a negative journal amount).
+        row.paid = *kind == DocKind::SupplierPayment ? -journalAmount : journalAmount;
+        return accountRowPrint(db, row);
+    }
+    const char* amounts = nullptr;
+    switch (*kind) {
+    case DocKind::Receipt:
+        amounts = "j_yfje,j_sfje";
+        break;
+    case DocKind::PurchaseReturn:
+    case DocKind::CustomerReturn:
+        amounts = "th_yfje,th_sfje";
+        break;
+    case DocKind::Sale:
+        amounts = "ls_yfje,ls_sfje";
+        break;
+    default:
+        return std::nullopt;
+    }
+    const DocKindInfo& info = docKindInfo(*kind);
+    const QVariantList header = db.queryRow(QStringLiteral("select %1 from %2 where %3=?")
+                                                .arg(QLatin1String(amounts), QLatin1String(info.headerTable),
+                                                     QLatin1String(info.headerNumber)),
+                                            {row.number});
+    if (header.isEmpty())
+        return std::nullopt;
+    row.payable = Money::fromVariant(header.value(0));
+    row.paid = Money::fromVariant(header.value(1));
+    return accountRowPrint(db, row);
+}
+
+// ---------------------------------------------------------------------------
 
 std::optional<DocumentPrint> savedDocumentPrint(Database& db, const QString& number)
 {

@@ -118,6 +118,31 @@ DocumentPrint voucherPrint(Database& db, const VoucherPrint& v);
 // A saved payment row; the amount is its payment total (gf_je / kf_je).
 std::optional<VoucherPrint> savedVoucher(Database& db, DocKind kind, const QString& number);
 
+// A row of a partner account window as its prints read it: a ledger row (the purchase,
+// return, sale and payment documents) or a cash and bank journal row.
+//   ledger:  djh ck_name rq dnote u_name a_name zflx (fktype) yfje sfje
+//   journal: gl_djh ck_name xj_rq xj_note u_name a_name xj_dlx
+struct AccountRowPrint {
+    QString number;
+    QString partnerSn;           // the account window's partner
+    QString warehouseName;
+    QString date;
+    QString note;
+    QString handlerName;
+    QString operatorName;
+    QString method;              // the voucher's fkfs
+    Money payable;               // a document's payable as the row stores it (returns: negative)
+    Money paid;                  // its paid amount; a voucher's amount
+};
+// The print of a ledger row by its number's kind: a purchase or sales document with the
+// row's header values and its amounts in words (a return's positive), or the voucher of a
+// payment or receipt with the row's paid amount. nullopt for another kind.
+std::optional<DocumentPrint> accountRowPrint(Database& db, const AccountRowPrint& row);
+// The print of a journal row: a document's amounts are read from its stored header, a
+// payment's or receipt's amount is the money the journal row moved (xj_je, turned positive
+// for a payment). nullopt for another kind or a document without a header.
+std::optional<DocumentPrint> journalRowPrint(Database& db, AccountRowPrint row, Money journalAmount);
+
 // The print of the saved document with that number, by the kind its prefix tells.
 // nullopt for another prefix or a number without a header.
 std::optional<DocumentPrint> savedDocumentPrint(Database& db, const QString& number);
