@@ -348,3 +348,25 @@ TEST_F(SettlementWindowTest, AccountRowsPrintTheirDocumentOrVoucher)
     cj.number = "CJ269999010001";
     EXPECT_FALSE(journalRowPrint(db(), cj, Money()).has_value());
 }
+
+TEST_F(SettlementWindowTest, TheSupplierChoiceSelectsTheReceiptAtEveryShowingAndEscLeavesIt)
+{
+    openThreeDocuments();
+    auto* chooser = WindowRegistry::instance().get<SettlementChooser>("TF_WlzwGhs_FK1");
+    chooser->setPartner(partner());
+    chooser->setDocument(doc(1));
+    for (int showing = 0; showing < 2; ++showing) {
+        ui->onDialog([&](QDialog* c) {
+            EXPECT_EQ(c->windowTitle(), "选择付款方式");
+            EXPECT_EQ(child<QRadioButton>(c, "rFk")->text(), "为单据CJ260301010001付款");
+            EXPECT_TRUE(child<QRadioButton>(c, "rFk")->isChecked());
+            child<QRadioButton>(c, "rZd")->setChecked(true);
+            QTest::keyClick(c, Qt::Key_Escape);
+            return c->result();
+        });
+        EXPECT_EQ(execModal(chooser), QDialog::Rejected);
+    }
+    EXPECT_EQ(HandoffText, doc(1));
+    EXPECT_EQ(count("jxc_ghsfk"), 0);
+    EXPECT_EQ(ui->unexpected(), 0);
+}
