@@ -361,32 +361,25 @@ bool runPurchaseAdvancedSearch(QueryPanel* panel)
     return runQueryAdvancedSearch(panel, QStringLiteral("TF_Cgth_Zdth_Search"));
 }
 
+namespace {
+
+// The advanced search and its partner picker.
+const SearchPickerSpec GhsSelePicker{PartnerKind::Supplier, QStringLiteral("TF_Cgth_Zdth_Search_GhsSele"),
+                             QStringLiteral("TF_Cgth_Zdth_Search"),
+                             QStringLiteral("searchSupplier")};
+
+} // namespace
+
 TF_Cgth_Zdth_Search::TF_Cgth_Zdth_Search(QWidget* parent)
-    : QuerySearchDialog(
-          [] {
-              QuerySearchSpec s;
-              s.className = QStringLiteral("TF_Cgth_Zdth_Search");
-              s.partnerLabel = QStringLiteral("供  货  商：");
-              s.partnerName = QStringLiteral("tghs");
-              s.pickerClass = QStringLiteral("TF_Cgth_Zdth_Search_GhsSele");
-              s.pickerChannel = QStringLiteral("searchSupplier");
-              s.combos = {{QStringLiteral("comCk"), QStringLiteral("仓库名称："), QStringLiteral("jxc_ckxx"),
-                           QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"),
-                           QStringLiteral("所有仓库")},
-                          {QStringLiteral("comAdmin"), QStringLiteral("操  作  员："), QStringLiteral("jxc_admin"),
-                           QStringLiteral("a_name"), QStringLiteral("a_sn"), QStringLiteral("id"),
-                           QStringLiteral("所有操作员")}};
-              return s;
-          }(),
-          parent)
+    : QuerySearchDialog(partnerQuerySearchSpec(GhsSelePicker, QStringLiteral("供  货  商："),
+                                               QStringLiteral("tghs")),
+                        parent)
 {
 }
 
 // ---------------------------------------------------------------------------
 
 TF_Cgth_Zdth_Search_GhsSele::TF_Cgth_Zdth_Search_GhsSele(QWidget* parent)
-    : SearchPartnerPicker({PartnerKind::Supplier, QStringLiteral("TF_Cgth_Zdth_Search_GhsSele"),
-                           QStringLiteral("TF_Cgth_Zdth_Search"), QStringLiteral("searchSupplier")},
-                          parent)
+    : SearchPartnerPicker(GhsSelePicker, parent)
 {
 }

@@ -566,32 +566,25 @@ void TF_Xsdjcx::btnKhExitClick()
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The advanced search and its partner picker.
+const SearchPickerSpec KhSelePicker{PartnerKind::Customer, QStringLiteral("TF_Xsth_Search_KhSele"),
+                             QStringLiteral("TF_Xsth_Search"),
+                             QStringLiteral("searchCustomer")};
+
+} // namespace
+
 TF_Xsth_Search::TF_Xsth_Search(QWidget* parent)
-    : QuerySearchDialog(
-          [] {
-              QuerySearchSpec s;
-              s.className = QStringLiteral("TF_Xsth_Search");
-              s.partnerLabel = QStringLiteral("客户名称：");
-              s.partnerName = QStringLiteral("tkh");
-              s.pickerClass = QStringLiteral("TF_Xsth_Search_KhSele");
-              s.pickerChannel = QStringLiteral("searchCustomer");
-              s.combos = {{QStringLiteral("comCk"), QStringLiteral("仓库名称："), QStringLiteral("jxc_ckxx"),
-                           QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"),
-                           QStringLiteral("所有仓库")},
-                          {QStringLiteral("comAdmin"), QStringLiteral("操  作  员："), QStringLiteral("jxc_admin"),
-                           QStringLiteral("a_name"), QStringLiteral("a_sn"), QStringLiteral("id"),
-                           QStringLiteral("所有操作员")}};
-              return s;
-          }(),
-          parent)
+    : QuerySearchDialog(partnerQuerySearchSpec(KhSelePicker, QStringLiteral("客户名称："),
+                                               QStringLiteral("tkh")),
+                        parent)
 {
 }
 
 // ---------------------------------------------------------------------------
 
 TF_Xsth_Search_KhSele::TF_Xsth_Search_KhSele(QWidget* parent)
-    : SearchPartnerPicker({PartnerKind::Customer, QStringLiteral("TF_Xsth_Search_KhSele"),
-                           QStringLiteral("TF_Xsth_Search"), QStringLiteral("searchCustomer")},
-                          parent)
+    : SearchPartnerPicker(KhSelePicker, parent)
 {
 }

@@ -72,3 +72,19 @@ void SearchPartnerPicker::keyPressEvent(QKeyEvent* event)
     }
     TF_MasterList::keyPressEvent(event);
 }
+
+QuerySearchSpec partnerQuerySearchSpec(const SearchPickerSpec& picker, const QString& partnerLabel,
+                                       const QString& partnerName)
+{
+    QuerySearchSpec s;
+    s.className = picker.searchClass;
+    s.partnerLabel = partnerLabel;
+    s.partnerName = partnerName;
+    s.pickerClass = picker.className;
+    s.pickerChannel = picker.channel;
+    s.combos = {{QStringLiteral("comCk"), QStringLiteral("仓库名称："), QStringLiteral("jxc_ckxx"),
+                 QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"), QStringLiteral("所有仓库")},
+                {QStringLiteral("comAdmin"), QStringLiteral("操  作  员："), QStringLiteral("jxc_admin"),
+                 QStringLiteral("a_name"), QStringLiteral("a_sn"), QStringLiteral("id"), QStringLiteral("所有操作员")}};
+    return s;
+}

@@ -12,6 +12,7 @@
 
 #include "logic/masterdata/partner_store.h"
 #include "ui/blocks/masterlist.h"
+#include "ui/blocks/querysearch.h"
 
 struct SearchPickerSpec {
     PartnerKind kind = PartnerKind::Supplier;
@@ -34,3 +35,8 @@ protected:
 private:
     SearchPickerSpec spec_;
 };
+
+// The advanced search of a document query ("查找"): the partner box with the picker's button,
+// the period, and the warehouse ("所有仓库") and operator ("所有操作员") combos.
+QuerySearchSpec partnerQuerySearchSpec(const SearchPickerSpec& picker, const QString& partnerLabel,
+                                       const QString& partnerName);
