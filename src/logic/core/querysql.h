@@ -30,6 +30,16 @@ struct SqlStatement {
     bool isEmpty() const { return sql.isEmpty(); }
 };
 
+// What a query window's search looks for: the period, the typed key and its forms, and the filters.
+struct QueryCriteria {
+    DateRange period;
+    QString key;                      // trimmed, as typed
+    QStringList keyForms;             // the forms looked for; empty: every row
+    QHash<QString, QString> filters;  // set by an advanced search; '' or missing: off
+
+    QString filter(const QString& name) const { return filters.value(name); }
+};
+
 class SqlConditions {
 public:
     // A condition written in code, with "?" for each of its values.

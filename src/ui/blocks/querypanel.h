@@ -89,16 +89,6 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 
-// What a search looks for: the period, the typed key and its forms, and the filters.
-struct QueryCriteria {
-    DateRange period;
-    QString key;                      // trimmed, as typed
-    QStringList keyForms;             // the forms looked for; empty: every row
-    QHash<QString, QString> filters;  // set by an advanced search; '' or missing: off
-
-    QString filter(const QString& name) const { return filters.value(name); }
-};
-
 // An item of a grid's right-click menu or of a button's menu.
 struct QueryAction {
     QString caption;

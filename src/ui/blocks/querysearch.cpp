@@ -4,6 +4,7 @@
 #include "logic/core/datamodule.h"
 #include "logic/core/handback.h"
 #include "ui/blocks/combos.h"
+#include "ui/blocks/querypanel.h"
 #include "ui/blocks/typingfilter.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
@@ -147,4 +148,21 @@ void QuerySearchDialog::choosePartner()
         return;
     picker->move(mapToGlobal(QPoint(80, 45)));
     execModal(picker);
+}
+
+bool runQueryAdvancedSearch(QueryPanel* panel, const QString& dialogClass)
+{
+    auto* dlg = WindowRegistry::instance().get<QuerySearchDialog>(dialogClass);
+    if (!dlg)
+        return false;
+    execModal(dlg);
+    if (HandoffDocKind != QStringLiteral("1"))
+        return false;
+    HandoffDocKind.clear();
+    panel->setPeriod(dlg->period());
+    panel->setKey(dlg->partnerText());
+    panel->setFilter(QStringLiteral("ck_sn"), dlg->chosenKey(QStringLiteral("comCk")));
+    panel->setFilter(QStringLiteral("a_name"), dlg->chosenText(QStringLiteral("comAdmin")));
+    panel->search();
+    return true;
 }

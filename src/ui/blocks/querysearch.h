@@ -86,3 +86,11 @@ private:
     QDateEdit* date2_ = nullptr;
     QList<QComboBox*> combos_;
 };
+
+class QueryPanel;
+
+// Shows the advanced search of that class and, when it was confirmed, puts its period and
+// partner text into the panel, sets the panel's filters "ck_sn" (the key of comCk, '' for
+// "所有仓库") and "a_name" (the text of comAdmin, '' for "所有操作员") and searches. False
+// when cancelled.
+bool runQueryAdvancedSearch(QueryPanel* panel, const QString& dialogClass);

@@ -9,39 +9,12 @@
 // search, whose warehouse and operator filters stay until the return window's next activation
 // (resetQuery). The page's statements run when it is shown, or when the window asks (F2).
 
-#include "ui/blocks/querypanel.h"
-#include "ui/trade/docquerypage.h"
+#include "ui/trade/returnquerypage.h"
 
-class PurchaseReturnQuery : public DocQueryPage {
+class PurchaseReturnQuery : public ReturnQueryPage {
     Q_OBJECT
 public:
-    enum View { Documents = 0, Summary = 1, Details = 2 };
-
     explicit PurchaseReturnQuery(QWidget* parent = nullptr);
-    QueryPanel* panel() const { return panel_; }
-
-    void resetQuery() override;
-    void setSearchKey(const QString& key) override { panel_->setKey(key); }
-    // "查询(F2)".
-    void runSearch() override;
-    void closeQueries() override;
-
-    // The saved return of the current view: the document table's row, the summary's
-    // movement, or the detail row; '' when that grid is empty.
-    QString currentReturn() const;
-    // "查看单据": the current view's return, previewed.
-    void btn_ChaKanClick();
-    // "高级查询".
-    void btn_SearchClick();
-    // "打印(&Z)": the current view's list.
-    void btnRPrinClick() { panel_->runPrint(0); }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    QueryPanel* panel_ = nullptr;
-    bool stale_ = true;   // searched since the last reset or change of what is searched
 };
 
 // Registers the page as the purchase return's query tab (before the window is made).

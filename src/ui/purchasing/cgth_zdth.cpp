@@ -358,94 +358,28 @@ void addPurchaseSearchFilters(SqlConditions& w, const QueryCriteria& c, const QS
 
 bool runPurchaseAdvancedSearch(QueryPanel* panel)
 {
-    auto* dlg = WindowRegistry::instance().get<QuerySearchDialog>(QStringLiteral("TF_Cgth_Zdth_Search"));
-    if (!dlg)
-        return false;
-    execModal(dlg);
-    if (HandoffDocKind != QStringLiteral("1"))
-        return false;
-    HandoffDocKind.clear();
-    panel->setPeriod(dlg->period());
-    panel->setKey(dlg->partnerText());
-    panel->setFilter(Warehouse, dlg->chosenKey(QStringLiteral("comCk")));
-    panel->setFilter(Operator, dlg->chosenText(QStringLiteral("comAdmin")));
-    panel->search();
-    return true;
+    return runQueryAdvancedSearch(panel, QStringLiteral("TF_Cgth_Zdth_Search"));
 }
 
+namespace {
+
+// The advanced search and its partner picker.
+const SearchPickerSpec GhsSelePicker{PartnerKind::Supplier, QStringLiteral("TF_Cgth_Zdth_Search_GhsSele"),
+                             QStringLiteral("TF_Cgth_Zdth_Search"),
+                             QStringLiteral("searchSupplier")};
+
+} // namespace
+
 TF_Cgth_Zdth_Search::TF_Cgth_Zdth_Search(QWidget* parent)
-    : QuerySearchDialog(
-          [] {
-              QuerySearchSpec s;
-              s.className = QStringLiteral("TF_Cgth_Zdth_Search");
-              s.partnerLabel = QStringLiteral("供  货  商：");
-              s.partnerName = QStringLiteral("tghs");
-              s.pickerClass = QStringLiteral("TF_Cgth_Zdth_Search_GhsSele");
-              s.pickerChannel = QStringLiteral("searchSupplier");
-              s.combos = {{QStringLiteral("comCk"), QStringLiteral("仓库名称："), QStringLiteral("jxc_ckxx"),
-                           QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"),
-                           QStringLiteral("所有仓库")},
-                          {QStringLiteral("comAdmin"), QStringLiteral("操  作  员："), QStringLiteral("jxc_admin"),
-                           QStringLiteral("a_name"), QStringLiteral("a_sn"), QStringLiteral("id"),
-                           QStringLiteral("所有操作员")}};
-              return s;
-          }(),
-          parent)
+    : QuerySearchDialog(partnerQuerySearchSpec(GhsSelePicker, QStringLiteral("供  货  商："),
+                                               QStringLiteral("tghs")),
+                        parent)
 {
 }
 
 // ---------------------------------------------------------------------------
 
 TF_Cgth_Zdth_Search_GhsSele::TF_Cgth_Zdth_Search_GhsSele(QWidget* parent)
-    : TF_MasterList(parent)
+    : SearchPartnerPicker(GhsSelePicker, parent)
 {
-    const QStringList fields = {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn"),
-                                QStringLiteral("ghs_tele"), QStringLiteral("ghs_address")};
-    MasterListSpec s;
-    s.className = QStringLiteral("TF_Cgth_Zdth_Search_GhsSele");
-    s.caption = QStringLiteral("选择供货商");
-    s.queryName = QStringLiteral("Q_Ghsxx");
-    s.openOnShow = false;
-    s.columns = {text("ghs_sn", "编号"), text("ghs_name", "供货商名称", 180), text("ghs_lxr", "联系人"),
-                 text("ghs_tele", "联系电话", 120), text("ghs_address", "联系地址", 200)};
-    s.footer = {FooterCell::count(QStringLiteral("ghs_name"))};
-    s.quick.label = QStringLiteral("查找供货商(F2)：");
-    s.quick.fields = fields;
-    s.quick.trigger = QuickSearchSpec::Trigger::EveryChange;
-    s.quick.buttonCaption.clear();
-    s.quick.filter = [fields](const QString& typed) { return partnerSearchFilter(fields, typed); };
-    s.buttons = {ListButton::of(ListCommand::Confirm, QStringLiteral("确定(F5)")),
-                 ListButton::of(ListCommand::Exit, QStringLiteral("退出(Esc)")),
-                 ListButton::of(ListCommand::Modify, QStringLiteral("修改(F9)"))};
-    s.doubleClick = ListCommand::Confirm;
-    s.pick = {QStringLiteral("searchSupplier"), QStringLiteral("ghs_name")};
-    s.size = QSize(640, 400);
-    build(s);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    searchBox()->setToolTip(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
-    setSaveKey([this] { run(ListCommand::Confirm); });
-}
-
-void TF_Cgth_Zdth_Search_GhsSele::shown()
-{
-    guarded([] { openSuppliers(); });
-}
-
-void TF_Cgth_Zdth_Search_GhsSele::modifyRow(int row)
-{
-    showPartnerModify(PartnerKind::Supplier, grid()->value(row, QStringLiteral("ghs_sn")).toString());
-}
-
-QString TF_Cgth_Zdth_Search_GhsSele::pickTag() const
-{
-    return QStringLiteral("TF_Cgth_Zdth_Search");
-}
-
-void TF_Cgth_Zdth_Search_GhsSele::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F9) {
-        run(ListCommand::Modify);
-        return;
-    }
-    TF_MasterList::keyPressEvent(event);
 }

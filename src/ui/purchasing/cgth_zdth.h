@@ -13,10 +13,10 @@
 // the window keeps (presets, F2, view changes, the search an opener asks for) until another
 // advanced search changes them; the list shown at opening ignores them.
 
-#include "ui/blocks/masterlist.h"
 #include "ui/blocks/querypanel.h"
 #include "ui/blocks/querysearch.h"
 #include "ui/trade/docprint.h"
+#include "ui/trade/searchpicker.h"
 
 class TF_Cgth_Zdth : public TF_QueryWindow {
     Q_OBJECT
@@ -65,19 +65,11 @@ public:
     explicit TF_Cgth_Zdth_Search(QWidget* parent = nullptr);
 };
 
-// The supplier picker of the advanced search: suppliers not forbidden, filtered as typed;
-// "确定(F5)" or a double-click writes the name into the search's supplier box, "修改(F9)"
-// edits the supplier.
-class TF_Cgth_Zdth_Search_GhsSele : public TF_MasterList {
+// The supplier picker of the advanced search.
+class TF_Cgth_Zdth_Search_GhsSele : public SearchPartnerPicker {
     Q_OBJECT
 public:
     explicit TF_Cgth_Zdth_Search_GhsSele(QWidget* parent = nullptr);
-
-protected:
-    void shown() override;
-    void modifyRow(int row) override;
-    QString pickTag() const override;
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The print of a saved receipt with the receipt's template, every value read from its header.

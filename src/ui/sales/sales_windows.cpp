@@ -6,8 +6,10 @@
 #include "ui/sales/spxs_import.h"
 #include "ui/sales/spxs_modi.h"
 #include "ui/sales/spxs_sele.h"
+#include "ui/sales/xsdjcx.h"
 #include "ui/sales/xsth.h"
 #include "ui/sales/xsth_add.h"
+#include "ui/sales/xsth_query.h"
 #include "ui/widgets/windowregistry.h"
 
 void registerSalesWindows()
@@ -30,4 +32,9 @@ void registerSalesWindows()
     // Customer return and its goods picker
     r.add(QStringLiteral("TF_Xsth"), [] { return new TF_Xsth; });
     r.add(QStringLiteral("TF_Xsth_Add"), [] { return new TF_Xsth_Add; });
+    registerCustomerReturnQuery();
+    // Sales document query, its advanced search and customer picker
+    r.add(QStringLiteral("TF_Xsdjcx"), [] { return new TF_Xsdjcx; });
+    r.add(QStringLiteral("TF_Xsth_Search"), [] { return new TF_Xsth_Search; });
+    r.add(QStringLiteral("TF_Xsth_Search_KhSele"), [] { return new TF_Xsth_Search_KhSele; });
 }

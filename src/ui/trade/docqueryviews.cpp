@@ -26,9 +26,9 @@ QueryListPrint goodsSummaryPrint(const QString& objectName, const QString& title
     return p;
 }
 
-QList<GridColumn> ledgerMovementColumns(const char* qty, const char* amount)
+QList<GridColumn> ledgerMovementColumns(const char* qty, const char* amount, const char* partnerCaption)
 {
-    return {text("ghs_name", "供货商名称", 160), text("gl_kdrq", "开单日期"), text("gl_djh", "单据号", 130),
+    return {text("ghs_name", partnerCaption, 160), text("gl_kdrq", "开单日期"), text("gl_djh", "单据号", 130),
             text("g_sn", "商品编号"), text("g_name", "商品名称", 200), money("gl_dj", "单价"),
             quantity(qty, "数量"), money(amount, "总金额"), text("dw_name", "单位"),
             text("gg_name", "主演主唱", 140), text("color_name", "导演", 120), text("ck_name", "仓库名称"),
@@ -41,13 +41,13 @@ QList<FooterCell> ledgerMovementFooter(const char* qty, const char* amount)
             sum(amount)};
 }
 
-QList<GridColumn> ledgerDetailColumns(const char* qty, const char* amount)
+QList<GridColumn> ledgerDetailColumns(const char* qty, const char* amount, const char* partnerCaption)
 {
     return {text("gl_kdrq", "开单日期"), text("gl_djh", "单据号", 130), text("g_sn", "商品编号"),
             text("g_name", "商品名称", 200), money("gl_dj", "单价"), quantity(qty, "数量"),
             money(amount, "总金额"), text("dw_name", "单位"), text("gg_name", "主演主唱", 140),
             text("color_name", "导演", 120), text("ck_name", "仓库"), text("u_name", "经办人"),
-            text("ghs_name", "供货商名称", 160)};
+            text("ghs_name", partnerCaption, 160)};
 }
 
 QList<FooterCell> ledgerDetailFooter(const char* qty, const char* amount)

@@ -46,9 +46,11 @@ QueryListPrint goodsSummaryPrint(const QString& objectName, const QString& title
 
 // Goods-ledger rows (jxc_goodslist) with the quantity and amount under the given fields
 // (gl_sl and gl_zje, or the positive sl and zje of the returns).
-// The movements of one goods: 供货商名称 first, "仓库名称"; footer "记录数：" + count and sums.
-QList<GridColumn> ledgerMovementColumns(const char* quantity, const char* amount);
+// The movements of one goods: the partner (供货商名称, or the caption given) first, "仓库名称"; footer "记录数：" + count and sums.
+QList<GridColumn> ledgerMovementColumns(const char* quantity, const char* amount,
+                                       const char* partnerCaption = "供货商名称");
 QList<FooterCell> ledgerMovementFooter(const char* quantity, const char* amount);
-// The details: 开单日期 first, "仓库", 供货商名称 last; footer "记录数：" + count and sums.
-QList<GridColumn> ledgerDetailColumns(const char* quantity, const char* amount);
+// The details: 开单日期 first, "仓库", the partner last; footer "记录数：" + count and sums.
+QList<GridColumn> ledgerDetailColumns(const char* quantity, const char* amount,
+                                     const char* partnerCaption = "供货商名称");
 QList<FooterCell> ledgerDetailFooter(const char* quantity, const char* amount);

@@ -155,14 +155,16 @@ TEST_F(ReturnWindowTest, ActivationKeepsLinesStoredUnderTheNumberAndTakesTheirAm
     EXPECT_EQ(child<QPushButton>(w, "btnAddOld")->text(), "添加商品(F2)");
     EXPECT_EQ(child<QPushButton>(w, "btnZdth")->text(), "整单退货(F7)");
     EXPECT_EQ(w->printMenu()->actions().size(), 2);
-    // The query tab waits for its page; the sales query and the accounts for their windows.
+    // The query tab and the sales query are there; the accounts wait for their window.
     EXPECT_EQ(w->tabs()->tabText(0), "销售退货");
     EXPECT_EQ(w->tabs()->tabText(1), "退货查询");
-    EXPECT_FALSE(w->tabs()->isTabEnabled(1));
-    EXPECT_FALSE(child<QWidget>(w, "btnZdth")->isEnabled());
+    EXPECT_TRUE(w->tabs()->isTabEnabled(1));
+    EXPECT_TRUE(child<QWidget>(w, "btnZdth")->isEnabled());
     Q_EMIT w->detailMenu()->aboutToShow();
     for (const char* name : {"btnGhsZw", "btnJhCx", "btnThCx", "btnFkMx"})
-        EXPECT_FALSE(child<QAction>(w->detailMenu(), name)->isEnabled()) << name;
+        EXPECT_EQ(child<QAction>(w->detailMenu(), name)->isEnabled(), QString(name) == "btnJhCx" ||
+                                                                          QString(name) == "btnThCx")
+            << name;
     EXPECT_TRUE(child<QAction>(w->detailMenu(), "btnGhsCx")->isEnabled());
 
     // The last line deleted: nothing due, the sign hidden.
@@ -500,12 +502,9 @@ TEST_F(ReturnWindowTest, TheWholeReturnsSaleSurvivesACancelledCloseAndGoesWhenDi
 
 TEST_F(ReturnWindowTest, WholeReturnCommandChecksInOrderUnderTheQuerysRight)
 {
-    TF_Xsth* w = openReturn();
-    // Without the sales query the command and its key do nothing.
-    key(w, Qt::Key_F7);
-    EXPECT_TRUE(ui->shown().isEmpty());
+    // The sales windows register the sales query: the command is there.
     registerQuery([] {});
-    w = openReturn();
+    TF_Xsth* w = openReturn();
     ASSERT_TRUE(child<QWidget>(w, "btnZdth")->isEnabled());
     // The warehouse list first, then the lines, then the customer.
     pickLines(w, {{G1, Money(8), Money(1)}});

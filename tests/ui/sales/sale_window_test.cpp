@@ -669,9 +669,10 @@ TEST_F(SaleWindowTest, LaterWindowsOpenWithTheHandOffUnderTheirRights)
     QMenu* d = w->detailMenu();
     const QStringList links = {"btnGhsZw", "btnJhCx", "btnThCx", "btnFkMx"};
     Q_EMIT d->aboutToShow();
-    // The customer return is built; the accounts and the sales query are not yet.
+    // The customer return and the sales query are built; the accounts are not yet.
     for (const QString& name : links)
-        EXPECT_EQ(child<QAction>(d, name)->isEnabled(), name == "btnThCx") << name.toStdString();
+        EXPECT_EQ(child<QAction>(d, name)->isEnabled(), name == "btnThCx" || name == "btnJhCx")
+            << name.toStdString();
     for (const char* cls : {"TF_WlzwKh", "TF_Xsdjcx", "TF_Xsth"})
         WindowRegistry::instance().add(cls, [] { return new QDialog; });
     Q_EMIT d->aboutToShow();
