@@ -60,6 +60,8 @@ QStringList windows()
         QStringLiteral("TF_Cgth_Add"),
         // Sales: the sale and its goods picker.
         QStringLiteral("TF_Spxs"), QStringLiteral("TF_Spxs_Add"),
+        // Stock: the stock query (all warehouses), the simple lookup and the reference lists.
+        QStringLiteral("TF_Kccx"), QStringLiteral("TF_Kccx2"), QStringLiteral("TF_Kccx_Jth"),
     };
 }
 
