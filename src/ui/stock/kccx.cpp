@@ -4,6 +4,7 @@
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "logic/core/lookups.h"
+#include "logic/core/rights.h"
 #include "logic/core/textservice.h"
 #include "ui/blocks/classchooser.h"
 #include "ui/blocks/combos.h"
@@ -576,6 +577,14 @@ void TF_Kccx::splitBundle(const QString& mode)
 {
     if (cxGrid1->rowCount() == 0 || !linkKnown(SplitBundleWindow))
         return;
+    // The split and bundle window keeps the right the main window guards it by.
+    bool allowed = false;
+    if (!guarded([&] { allowed = isCommandAllowed(F_DataModule->db(), Command::SplitBundle); }))
+        return;
+    if (!allowed) {
+        showInfo(refusalText(Command::SplitBundle), this);
+        return;
+    }
     HandoffMode = mode;
     HandoffWarehouse = filters->allWarehouses() ? QString() : filters->comCk->currentText();
     if (HandoffWarehouse.isEmpty())

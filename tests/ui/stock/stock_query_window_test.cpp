@@ -1,5 +1,6 @@
 #include "docwindowtest.h"
 #include "logic/core/datamodule.h"
+#include "logic/core/rights.h"
 #include "ui/blocks/classchooser.h"
 #include "ui/blocks/querypanel.h"
 #include "ui/stock/kccx.h"
@@ -274,6 +275,13 @@ TEST_F(StockQueryWindowTest, LinksOpenOnlyRegisteredWindows)
     w->splitBundle("cf");
     EXPECT_EQ(HandoffWarehouse, "二号仓");
     EXPECT_EQ(ui->unexpected(), 0);
+
+    // A role without the split and bundle right is refused here as on the main window.
+    db().execSql("update jxc_role set kcgl='0000000000' where r_sn=?", {CurrentRoleSn});
+    HandoffMode.clear();
+    w->splitBundle("cf");
+    EXPECT_EQ(ui->lastText("info"), "您没有权限进行" + commandRight(Command::SplitBundle).name + "！");
+    EXPECT_TRUE(HandoffMode.isEmpty());
 }
 
 TEST_F(StockQueryWindowTest, PrintCopyAndExportOfTheStockList)
