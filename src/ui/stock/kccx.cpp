@@ -570,7 +570,6 @@ void TF_Kccx::btnFindClick()
     // Take over the dialog's warehouse without searching again.
     const QSignalBlocker block(filters->comCk);
     filters->comCk->setCurrentIndex(cx->comCk->currentIndex());
-    cxGrid1->update();
 }
 
 void TF_Kccx::splitBundle(const QString& mode)

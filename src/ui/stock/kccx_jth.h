@@ -5,6 +5,7 @@
 // (logic/stock/reorder_refs.h). addJth is how every window with a goods list puts its
 // selected goods on a list.
 
+#include "logic/core/querysql.h"
 #include "ui/blocks/tfdialog.h"
 
 class ClassChooser;
@@ -91,7 +92,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void run(const struct SqlStatement& s);
+    void run(const SqlStatement& s);
     int mode_ = 0;
 };
 
