@@ -14,6 +14,7 @@
 #include "ui/stock/kccx_jth.h"
 #include "ui/stock/stock_windows.h"
 #include "ui/widgets/grid.h"
+#include "ui/widgets/widgets.h"
 #include "ui/widgets/report.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/windowregistry.h"
@@ -42,14 +43,6 @@ namespace {
 const QString AllWarehouses = QStringLiteral("所有仓库");
 const QString DetailWindow = QStringLiteral("TF_Kccx_Mx");
 const QString SplitBundleWindow = QStringLiteral("TF_Cfkb");
-
-QPushButton* makeButton(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QAction* menuItem(QMenu* menu, const QString& caption, const char* name, const std::function<void()>& run)
 {

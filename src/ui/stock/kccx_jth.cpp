@@ -9,6 +9,7 @@
 #include "ui/blocks/datepresetmenu.h"
 #include "ui/blocks/typingfilter.h"
 #include "ui/widgets/grid.h"
+#include "ui/widgets/widgets.h"
 #include "ui/widgets/report.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/windowregistry.h"
@@ -35,14 +36,6 @@
 #include <QToolButton>
 
 namespace {
-
-QPushButton* makeButton(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 bool isReturnCaller(const QString& caller)
 {
