@@ -2,6 +2,7 @@
 
 #include <QDateEdit>
 #include <QMenu>
+#include <QToolButton>
 
 QMenu* makeDatePresetMenu(QWidget* parent, const std::function<void(DatePreset)>& apply)
 {
@@ -14,6 +15,16 @@ QMenu* makeDatePresetMenu(QWidget* parent, const std::function<void(DatePreset)>
         QObject::connect(a, &QAction::triggered, menu, [apply, p] { apply(p); });
     }
     return menu;
+}
+
+QToolButton* makeDatePresetButton(QWidget* parent, QMenu* menu)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("btnMenu"));
+    button->setArrowType(Qt::DownArrow);
+    QObject::connect(button, &QToolButton::clicked, menu,
+                     [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
+    return button;
 }
 
 void setDatePresetRange(QDateEdit* from, QDateEdit* to, DatePreset preset)

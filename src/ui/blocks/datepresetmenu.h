@@ -6,12 +6,17 @@
 
 class QDateEdit;
 class QMenu;
+class QToolButton;
 class QWidget;
 
 // The pop-up menu of the query windows' date presets: "今天(&T)" .. "所有时间(&A)", with a
 // separator after the single days and after the two rolling periods. Choosing a preset
 // calls `apply` with it.
 QMenu* makeDatePresetMenu(QWidget* parent, const std::function<void(DatePreset)>& apply);
+
+// The small arrow button "btnMenu" beside a period's date boxes; a click pops the menu up
+// under it.
+QToolButton* makeDatePresetButton(QWidget* parent, QMenu* menu);
 
 // Sets the two date boxes to the preset's range.
 void setDatePresetRange(QDateEdit* from, QDateEdit* to, DatePreset preset);

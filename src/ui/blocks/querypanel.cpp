@@ -3,6 +3,7 @@
 #include "logic/base/clock.h"
 #include "logic/core/datamodule.h"
 #include "logic/core/textservice.h"
+#include "ui/blocks/datepresetmenu.h"
 #include "ui/blocks/typingfilter.h"
 #include "ui/widgets/report.h"
 #include "ui/widgets/widgets.h"
@@ -128,9 +129,6 @@ void QueryPanel::build(const QueryPanelSpec& spec)
     top->addWidget(new QLabel(spec.periodTo, this));
     top->addWidget(date2_);
 
-    presetButton_ = new QToolButton(this);
-    presetButton_->setObjectName(QStringLiteral("btnMenu"));
-    presetButton_->setArrowType(Qt::DownArrow);
     presetMenu_ = new QMenu(this);
     presetMenu_->setObjectName(QStringLiteral("PopupMenu_Date"));
     int i = 0;
@@ -139,8 +137,7 @@ void QueryPanel::build(const QueryPanelSpec& spec)
         a->setObjectName(QString::fromLatin1(PresetNames[i++]));
         connect(a, &QAction::triggered, this, [this, preset] { applyPreset(preset); });
     }
-    connect(presetButton_, &QToolButton::clicked, this,
-            [this] { presetMenu_->popup(presetButton_->mapToGlobal(QPoint(0, 26))); });
+    presetButton_ = makeDatePresetButton(this, presetMenu_);
     top->addWidget(presetButton_);
 
     if (!spec.keyLabel.isEmpty()) {

@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QHideEvent>
 #include <QItemSelectionModel>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -176,9 +177,7 @@ void TF_Hygl::buildHistory()
     head->addWidget(new QLabel(QStringLiteral("至"), this));
     head->addWidget(tdate2_);
     QMenu* presets = makeDatePresetMenu(this, [this](DatePreset p) { applyPreset(p); });
-    auto* btnMenu = makeButton(QStringLiteral("▼"), QStringLiteral("btnMenu"), this);
-    btnMenu->setMenu(presets);
-    head->addWidget(btnMenu);
+    head->addWidget(makeDatePresetButton(this, presets));
     auto* btnSearch3 = makeButton(QStringLiteral("查询(F3)"), QStringLiteral("btnSearch3"), this);
     connect(btnSearch3, &QPushButton::clicked, this, [this] { setPosxsd(); });
     head->addWidget(btnSearch3);

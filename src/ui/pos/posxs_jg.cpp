@@ -46,10 +46,7 @@ TF_Posxs_Jg::TF_Posxs_Jg(QWidget* parent)
         setDatePresetRange(tdate1_, tdate2_, p);
         btnSearch2Click();
     });
-    btnMenu_ = new QToolButton(this);
-    btnMenu_->setObjectName(QStringLiteral("btnMenu"));
-    btnMenu_->setArrowType(Qt::DownArrow);
-    connect(btnMenu_, &QToolButton::clicked, this, [this] { presets_->popup(btnMenu_->mapToGlobal(QPoint(0, 26))); });
+    btnMenu_ = makeDatePresetButton(this, presets_);
     tkey_ = new QLineEdit(this);
     tkey_->setObjectName(QStringLiteral("tkey"));
     installTypingFilter(tkey_);
