@@ -267,15 +267,11 @@ TF_Kccx_Add::TF_Kccx_Add(QWidget* parent)
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
     }
-    auto* presets = new QToolButton(p1);
-    presets->setObjectName(QStringLiteral("btnMenu"));
-    presets->setArrowType(Qt::DownArrow);
     QMenu* presetMenu = makeDatePresetMenu(this, [this](DatePreset preset) {
         setDatePresetRange(tdate1, tdate2, preset);
         btnSearch1Click();
     });
-    presets->setMenu(presetMenu);
-    presets->setPopupMode(QToolButton::InstantPopup);
+    QToolButton* presets = makeDatePresetButton(p1, presetMenu);
     tsplb = new ClassChooser(QStringLiteral("tsplb"), this);
     installTypingFilter(tsplb->box());
     connect(tsplb, &ClassChooser::chosen, this, &TF_Kccx_Add::btnSearch1Click);
