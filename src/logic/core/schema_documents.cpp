@@ -113,7 +113,7 @@ void addDocumentTables(std::vector<Table>& out)
 
     out.push_back({"jxc_dbsp",
                    {varchar("gl_djh", 16), varchar("g_sn", 32), money("db_sl"), varchar("a_name", 32)}});
-    out.back().indexes = {{"doc", "gl_djh"}};
+    out.back().indexes = {{"doc", "gl_djh"}, {"goods", "g_sn"}};
 
     out.push_back({"jxc_bsd",
                    {varchar("gl_djh", 16), varchar("ck_sn", 8), varchar("bs_bsrq", 16), varchar("u_sn", 8),
@@ -123,7 +123,7 @@ void addDocumentTables(std::vector<Table>& out)
     out.push_back({"jxc_bssp",
                    {varchar("gl_djh", 16), varchar("g_sn", 32), money("bs_sl"), money("bs_dj"), money("bs_zje"),
                     varchar("bs_note", 200), varchar("a_name", 32)}});
-    out.back().indexes = {{"doc", "gl_djh"}};
+    out.back().indexes = {{"doc", "gl_djh"}, {"goods", "g_sn"}};
 
     out.push_back({"jxc_byd",
                    {varchar("gl_djh", 16), varchar("ck_sn", 8), varchar("by_byrq", 16), varchar("u_sn", 8),
@@ -133,25 +133,29 @@ void addDocumentTables(std::vector<Table>& out)
     out.push_back({"jxc_bysp",
                    {varchar("gl_djh", 16), varchar("g_sn", 32), money("by_sl"), money("by_dj"), money("by_zje"),
                     varchar("by_note", 200), varchar("a_name", 32)}});
-    out.back().indexes = {{"doc", "gl_djh"}};
+    out.back().indexes = {{"doc", "gl_djh"}, {"goods", "g_sn"}};
 
     out.push_back({"jxc_cfd",
                    {varchar("gl_djh", 16), varchar("ck_sn", 8), varchar("cf_cfrq", 16), varchar("g_sn", 32),
                     money("cf_cbj"), money("cf_sl"), varchar("u_sn", 8), varchar("a_name", 32),
                     varchar("cf_note", 128)}});
+    out.back().indexes = {{"sn", "gl_djh"}, {"goods", "g_sn"}};
 
     out.push_back({"jxc_cfsp",
                    {varchar("gl_djh", 16), varchar("g_sn", 32), money("cf_dj"), money("cf_sl"), money("cf_zje"),
                     varchar("ck_sn", 8), varchar("a_name", 32)}});
+    out.back().indexes = {{"doc", "gl_djh"}, {"goods", "g_sn"}};
 
     out.push_back({"jxc_kbd",
                    {varchar("gl_djh", 16), varchar("ck_sn", 8), varchar("kb_kbrq", 16), varchar("g_sn", 32),
                     money("kb_cbj"), money("kb_sl"), varchar("u_sn", 8), varchar("a_name", 32),
                     varchar("kb_note", 128)}});
+    out.back().indexes = {{"sn", "gl_djh"}, {"goods", "g_sn"}};
 
     out.push_back({"jxc_kbsp",
                    {varchar("gl_djh", 16), varchar("g_sn", 32), money("kb_dj"), money("kb_sl"), money("kb_zje"),
                     varchar("ck_sn", 8), varchar("a_name", 32)}});
+    out.back().indexes = {{"doc", "gl_djh"}, {"goods", "g_sn"}};
 
     out.push_back({"jxc_cfsptmp",
                    {varchar("g_sn", 32), varchar("g_name", 64), money("tmp_cksl"), money("tmp_ckje"),

@@ -1,6 +1,9 @@
 #include "ui/accounts/accounts_windows.h"
 
 #include "ui/accounts/fkfs.h"
+#include "ui/accounts/partneraccounts.h"
+#include "ui/accounts/wlzwghs_fukuan.h"
+#include "ui/accounts/wlzwkh_sk.h"
 #include "ui/accounts/yhzh.h"
 #include "ui/widgets/windowregistry.h"
 
@@ -15,4 +18,18 @@ void registerAccountsWindows()
     r.add(QStringLiteral("TF_Yhzh_Add"), [] { return new TF_Yhzh_Add; });
     r.add(QStringLiteral("TF_Yhzh_Modi"), [] { return new TF_Yhzh_Modi; });
     r.add(QStringLiteral("TF_Yhzh_Qcjz"), [] { return new TF_Yhzh_Qcjz; });
+    // Partner accounts and the deletion of a document with a reason
+    r.add(QStringLiteral("TF_WlzwGhs"), [] { return new TF_WlzwGhs; });
+    r.add(QStringLiteral("TF_WlzwKh"), [] { return new TF_WlzwKh; });
+    r.add(QStringLiteral("TF_WlzwGhs_Dele"), [] { return new TF_WlzwGhs_Dele; });
+    r.add(QStringLiteral("TF_Wlzwkh_Dele"), [] { return new TF_Wlzwkh_Dele; });
+    // Supplier payment and customer receipt
+    r.add(QStringLiteral("TF_WlzwGhs_FuKuan"), [] { return new TF_WlzwGhs_FuKuan; });
+    r.add(QStringLiteral("TF_WlzwGhs_FK1"), [] { return new TF_WlzwGhs_FK1; });
+    r.add(QStringLiteral("TF_WlzwGhs_Fukuan_Chae"), [] { return new TF_WlzwGhs_Fukuan_Chae; });
+    r.add(QStringLiteral("TF_Wlzwghs_Fukuan_Chae2"), [] { return new TF_Wlzwghs_Fukuan_Chae2; });
+    r.add(QStringLiteral("TF_WlzwKh_SK"), [] { return new TF_WlzwKh_SK; });
+    r.add(QStringLiteral("TF_Wlzwkh_Skfs"), [] { return new TF_Wlzwkh_Skfs; });
+    r.add(QStringLiteral("TF_Wlzwkh_Sk_Chae2"), [] { return new TF_Wlzwkh_Sk_Chae2; });
+    r.add(QStringLiteral("TF_WlzwKh_Sk_Chae"), [] { return new TF_WlzwKh_Sk_Chae; });
 }

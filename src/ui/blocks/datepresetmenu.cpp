@@ -1,6 +1,8 @@
 #include "ui/blocks/datepresetmenu.h"
 
+#include <QBoxLayout>
 #include <QDateEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
@@ -32,4 +34,27 @@ void setDatePresetRange(QDateEdit* from, QDateEdit* to, DatePreset preset)
     const DateRange r = datePresetRange(preset);
     from->setDate(r.from);
     to->setDate(r.to);
+}
+
+PeriodBoxes addPeriodBoxes(QBoxLayout* row, QWidget* parent, const std::function<void()>& afterPreset)
+{
+    auto dateEdit = [parent](const QString& name) {
+        auto* e = new QDateEdit(parent);
+        e->setObjectName(name);
+        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        e->setCalendarPopup(true);
+        return e;
+    };
+    PeriodBoxes p;
+    p.from = dateEdit(QStringLiteral("tdate1"));
+    p.to = dateEdit(QStringLiteral("tdate2"));
+    row->addWidget(p.from);
+    row->addWidget(new QLabel(QStringLiteral("至"), parent));
+    row->addWidget(p.to);
+    p.menu = makeDatePresetMenu(parent, [from = p.from, to = p.to, afterPreset](DatePreset preset) {
+        setDatePresetRange(from, to, preset);
+        afterPreset();
+    });
+    row->addWidget(makeDatePresetButton(parent, p.menu));
+    return p;
 }

@@ -20,3 +20,15 @@ QToolButton* makeDatePresetButton(QWidget* parent, QMenu* menu);
 
 // Sets the two date boxes to the preset's range.
 void setDatePresetRange(QDateEdit* from, QDateEdit* to, DatePreset preset);
+
+class QBoxLayout;
+
+// The period of a query row, added to `row`: tdate1 "至" tdate2 ("yyyy-MM-dd", with the
+// calendar) and the preset button btnMenu dropping the preset menu; a preset sets both
+// dates, then runs `afterPreset` (the row's search).
+struct PeriodBoxes {
+    QDateEdit* from = nullptr;
+    QDateEdit* to = nullptr;
+    QMenu* menu = nullptr;
+};
+PeriodBoxes addPeriodBoxes(QBoxLayout* row, QWidget* parent, const std::function<void()>& afterPreset);

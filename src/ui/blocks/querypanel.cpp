@@ -10,6 +10,7 @@
 #include "ui/widgets/xlsxexport.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -114,7 +115,9 @@ void QueryPanel::build(const QueryPanelSpec& spec)
     root->setContentsMargins(0, 0, 0, 0);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(spec.periodLabel, this));
+    periodLabel_ = new QLabel(spec.periodLabel, this);
+    periodLabel_->setObjectName(spec.periodLabelName);
+    top->addWidget(periodLabel_);
     const DateRange start = defaultQueryRange();
     auto dateEdit = [this](const QString& name, const QDate& date) {
         auto* e = new QDateEdit(date, this);
@@ -157,7 +160,16 @@ void QueryPanel::build(const QueryPanelSpec& spec)
     }
 
     radios_ = new QButtonGroup(this);
-    if (spec.views.size() > 1) {
+    if (!spec.viewComboLabel.isEmpty()) {
+        top->addSpacing(12);
+        top->addWidget(new QLabel(spec.viewComboLabel, this));
+        viewCombo_ = new QComboBox(this);
+        viewCombo_->setObjectName(spec.viewComboName);
+        for (const QueryViewSpec& v : spec.views)
+            viewCombo_->addItem(v.caption);
+        connect(viewCombo_, &QComboBox::activated, this, [this](int v) { setCurrentView(v); });
+        top->addWidget(viewCombo_);
+    } else if (spec.views.size() > 1) {
         top->addSpacing(12);
         for (int v = 0; v < spec.views.size(); ++v) {
             auto* r = new QRadioButton(spec.views.at(v).caption, this);
@@ -322,6 +334,11 @@ DateRange QueryPanel::period() const
     return {date1_->date(), date2_->date()};
 }
 
+void QueryPanel::setPeriodLabel(const QString& text)
+{
+    periodLabel_->setText(text);
+}
+
 void QueryPanel::setPeriod(const DateRange& range)
 {
     date1_->setDate(range.from);
@@ -368,6 +385,10 @@ void QueryPanel::setCurrentView(int view, bool search)
     if (QAbstractButton* r = views_.at(view).radio) {
         const QSignalBlocker block(radios_);
         r->setChecked(true);
+    }
+    if (viewCombo_) {
+        const QSignalBlocker block(viewCombo_);
+        viewCombo_->setCurrentIndex(view);
     }
     if (search)
         this->search();

@@ -80,6 +80,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -196,6 +197,7 @@ struct QueryButton {
 
 struct QueryPanelSpec {
     QString periodLabel = QStringLiteral("开单日期：");
+    QString periodLabelName;          // the period label's object name (a window re-captions it)
     QString periodTo = QStringLiteral("至");
     QString keyLabel;                 // '' no key box
     QString keyName = QStringLiteral("tchkKey");
@@ -207,6 +209,10 @@ struct QueryPanelSpec {
     QString searchCaption = QStringLiteral("查询(F2)");
     bool searchOnPreset = true;       // a date preset searches after setting the dates
     QList<QueryViewSpec> views;
+    // With a label, the views are chosen in a combo of their captions (named viewComboName)
+    // after the key box instead of by radio buttons.
+    QString viewComboLabel;
+    QString viewComboName;
     QList<QueryButton> buttons;
 };
 
@@ -222,6 +228,7 @@ public:
     // --- What is searched --------------------------------------------------------
     DateRange period() const;
     void setPeriod(const DateRange& range);
+    void setPeriodLabel(const QString& text);
     QString key() const;
     void setKey(const QString& text);
     void setFilter(const QString& name, const QString& value);
@@ -260,6 +267,16 @@ public:
     GridTable printTable(const QueryListPrint& print) const;
     TFReport listReport(int index) const;
 
+    // --- Grids beside the views ----------------------------------------------------
+    // A grid made and opened the way the panel makes and opens its own (columns, footer
+    // totals by SQL, the named shared query), for a window that shows further grids of
+    // the current row outside the panel (the account ledgers' goods and payment tabs).
+    TFGrid* makeSideGrid(const QueryGridSpec& spec, QWidget* parent) { return makeGrid(spec, parent); }
+    void openSideGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStatement& statement)
+    {
+        openGrid(grid, spec, statement);
+    }
+
 Q_SIGNALS:
     // A view's rows were (re)loaded.
     void searched(int view);
@@ -293,6 +310,8 @@ private:
     QMenu* presetMenu_ = nullptr;
     QLineEdit* keyBox_ = nullptr;
     QButtonGroup* radios_ = nullptr;
+    QLabel* periodLabel_ = nullptr;
+    QComboBox* viewCombo_ = nullptr;
     QStackedWidget* stack_ = nullptr;
 };
 

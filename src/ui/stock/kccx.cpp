@@ -12,6 +12,7 @@
 #include "ui/blocks/querypanel.h"
 #include "ui/blocks/typingfilter.h"
 #include "ui/stock/kccx_jth.h"
+#include "ui/stock/reorderlists.h"
 #include "ui/stock/stock_windows.h"
 #include "ui/widgets/grid.h"
 #include "ui/widgets/widgets.h"
@@ -650,8 +651,7 @@ void TF_Kccx::addToReference(const QString& caller)
 {
     if (cxGrid1->rowCount() == 0)
         return;
-    HandoffCaller = caller;
-    addJth(cxGrid1->currentValue(QStringLiteral("g_sn")).toString(), this);
+    addJth(cxGrid1->currentValue(QStringLiteral("g_sn")).toString(), caller == QLatin1String("jadd"), this);
 }
 
 void TF_Kccx::addAlarmGoods()

@@ -8,6 +8,7 @@
 #include "ui/blocks/classchooser.h"
 #include "ui/blocks/datepresetmenu.h"
 #include "ui/blocks/typingfilter.h"
+#include "ui/stock/reorderlists.h"
 #include "ui/widgets/grid.h"
 #include "ui/widgets/widgets.h"
 #include "ui/widgets/report.h"
@@ -42,27 +43,7 @@ bool isReturnCaller(const QString& caller)
     return caller == QLatin1String("tadd") || caller == QLatin1String("tmodi");
 }
 
-const QString ExistsQuestion = QStringLiteral("参考中已存在该商品，是否修改数量？");
-
 } // namespace
-
-void addJth(const QString& goods, QWidget* parent)
-{
-    if (goods.isEmpty())
-        return;
-    const bool returns = isReturnCaller(HandoffCaller);
-    const QString flag = returns ? ReturnRefFlag : PurchaseRefFlag;
-    HandoffGoods = goods;
-    std::optional<Money> existing;
-    if (!runGuarded([&] { existing = referenceQuantity(F_DataModule->db(), goods, flag); }, parent))
-        return;
-    if (existing) {
-        if (!askYesNo(ExistsQuestion, parent))
-            return;
-        HandoffCaller = returns ? QStringLiteral("tmodi") : QStringLiteral("jmodi");
-    }
-    WindowRegistry::instance().show(QStringLiteral("TF_Kccx_Sele"));
-}
 
 // ---------------------------------------------------------------------------
 
@@ -514,8 +495,7 @@ void TF_Kccx_Add::addSelected()
 {
     if (cxGrid1->rowCount() == 0)
         return;
-    HandoffCaller = flag() == PurchaseRefFlag ? QStringLiteral("jadd") : QStringLiteral("tadd");
-    addJth(cxGrid1->currentValue(QStringLiteral("g_sn")).toString(), this);
+    addJth(cxGrid1->currentValue(QStringLiteral("g_sn")).toString(), flag() == PurchaseRefFlag, this);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,8 +2,8 @@
 
 // The purchase and return reference lists: the window TF_Kccx_Jth with one page per list,
 // its search-and-add dialog TF_Kccx_Add and the quantity dialog TF_Kccx_Sele
-// (logic/stock/reorder_refs.h). addJth is how every window with a goods list puts its
-// selected goods on a list.
+// (logic/stock/reorder_refs.h). Windows with a goods list put their selected goods on a
+// list through addJth (reorderlists.h).
 
 #include "logic/core/querysql.h"
 #include "ui/blocks/tfdialog.h"
@@ -20,12 +20,6 @@ class QStackedWidget;
 class QTabWidget;
 class SharedQuery;
 class TFGrid;
-
-// Puts the goods on the list HandoffCaller names ("jadd" purchase, "tadd" return): the
-// quantity dialog for a new entry; for a goods already on it, the question
-// "参考中已存在该商品，是否修改数量？" and on Yes the dialog to change its quantity. Nothing
-// for an empty goods code.
-void addJth(const QString& goods, QWidget* parent);
 
 class TF_Kccx_Jth : public TFDialog {
     Q_OBJECT

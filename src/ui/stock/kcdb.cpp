@@ -11,6 +11,10 @@
 #include "ui/blocks/querypanel.h"
 #include "ui/blocks/typingfilter.h"
 #include "ui/masterdata/user2.h"
+#include "ui/stock/kcbj.h"
+#include "ui/stock/kccb.h"
+#include "ui/stock/kccx_mx.h"
+#include "ui/stock/cfkb.h"
 #include "ui/stock/kcdb_import.h"
 #include "ui/stock/stock_windows.h"
 #include "ui/trade/docprints.h"
@@ -755,5 +759,10 @@ void registerStockWindows()
     r.add(QStringLiteral("TF_Kcdb_Sele"), [] { return new TF_Kcdb_Sele; });
     r.add(QStringLiteral("TF_Kcdb_Modi"), [] { return new TF_Kcdb_Modi; });
     r.add(QStringLiteral("TF_Kcdb_Import"), [] { return new TF_Kcdb_Import; });
+    r.add(QStringLiteral("TF_Kccx_Mx"), [] { return new TF_Kccx_Mx; });
+    r.add(QStringLiteral("TF_Kcbj"), [] { return new TF_Kcbj; });
+    r.add(QStringLiteral("TF_Kcbj_Modi"), [] { return new TF_Kcbj_Modi; });
+    r.add(QStringLiteral("TF_Kccb"), [] { return new TF_Kccb; });
+    registerSplitBundleWindows();
     registerStockQueryWindows();
 }

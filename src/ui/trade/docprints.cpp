@@ -3,6 +3,7 @@
 #include "logic/base/clock.h"
 #include "logic/core/amountwords.h"
 #include "logic/core/appstate.h"
+#include "ui/widgets/displayformat.h"
 
 namespace {
 
@@ -371,6 +372,92 @@ std::optional<VoucherPrint> savedVoucher(Database& db, DocKind kind, const QStri
 }
 
 // ---------------------------------------------------------------------------
+// Rows of the partner account windows
+
+std::optional<DocumentPrint> accountRowPrint(Database& db, const AccountRowPrint& row)
+{
+    const std::optional<DocKind> kind = docKindOfNumber(row.number);
+    if (!kind)
+        return std::nullopt;
+    switch (*kind) {
+    case DocKind::Receipt:
+    case DocKind::PurchaseReturn:
+    case DocKind::Sale:
+    case DocKind::CustomerReturn: {
+        const bool isReturn = *kind == DocKind::PurchaseReturn || *kind == DocKind::CustomerReturn;
+        TradePrint t;
+        t.number = row.number;
+        t.partnerSn = row.partnerSn;
+        t.warehouseName = row.warehouseName;
+        t.date = row.date;
+        t.note = row.note;
+        t.handlerName = row.handlerName;
+        t.payableWords = getAmountInWords(isReturn ? -row.payable : row.payable);
+        t.paidWords = getAmountInWords(isReturn ? -row.paid : row.paid);
+        if (*kind == DocKind::Receipt)
+            return receiptPrint(db, t);
+        if (*kind == DocKind::PurchaseReturn)
+            return purchaseReturnPrint(db, t);
+        if (*kind == DocKind::CustomerReturn)
+            return customerReturnPrint(db, t);
+        return savedSalePrint(db, t);
+    }
+    case DocKind::SupplierPayment:
+    case DocKind::CustomerReceipt: {
+        VoucherPrint v;
+        v.partnerKind = *kind == DocKind::SupplierPayment ? PartnerKind::Supplier : PartnerKind::Customer;
+        v.number = row.number;
+        v.partnerSn = row.partnerSn;
+        v.method = row.method;
+        v.note = row.note;
+        v.handlerName = row.handlerName;
+        v.operatorName = row.operatorName;
+        v.amount = row.paid;
+        return voucherPrint(db, v);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<DocumentPrint> journalRowPrint(Database& db, AccountRowPrint row, Money journalAmount)
+{
+    const std::optional<DocKind> kind = docKindOfNumber(row.number);
+    if (!kind)
+        return std::nullopt;
+    if (*kind == DocKind::SupplierPayment || *kind == DocKind::CustomerReceipt) {
+        // A payment takes money out of the account (a negative journal amount).
+        row.paid = *kind == DocKind::SupplierPayment ? -journalAmount : journalAmount;
+        return accountRowPrint(db, row);
+    }
+    const char* amounts = nullptr;
+    switch (*kind) {
+    case DocKind::Receipt:
+        amounts = "j_yfje,j_sfje";
+        break;
+    case DocKind::PurchaseReturn:
+    case DocKind::CustomerReturn:
+        amounts = "th_yfje,th_sfje";
+        break;
+    case DocKind::Sale:
+        amounts = "ls_yfje,ls_sfje";
+        break;
+    default:
+        return std::nullopt;
+    }
+    const DocKindInfo& info = docKindInfo(*kind);
+    const QVariantList header = db.queryRow(QStringLiteral("select %1 from %2 where %3=?")
+                                                .arg(QLatin1String(amounts), QLatin1String(info.headerTable),
+                                                     QLatin1String(info.headerNumber)),
+                                            {row.number});
+    if (header.isEmpty())
+        return std::nullopt;
+    row.payable = Money::fromVariant(header.value(0));
+    row.paid = Money::fromVariant(header.value(1));
+    return accountRowPrint(db, row);
+}
+
+// ---------------------------------------------------------------------------
 
 std::optional<DocumentPrint> savedDocumentPrint(Database& db, const QString& number)
 {
@@ -409,4 +496,47 @@ std::optional<DocumentPrint> savedDocumentPrint(Database& db, const QString& num
     }
     }
     return std::nullopt;
+}
+
+std::optional<DocumentPrint> splitBundlePrint(Database& db, SplitBundleKind kind, const QString& number)
+{
+    const SplitBundleTables& t = splitBundleTables(kind);
+    const QList<QVariantMap> rows = db.selectRows(
+        QStringLiteral("select a.%1 as rq,a.%2 as cbj,a.%3 as sl,a.%4 as note,a.a_name,a.g_sn,b.g_name,b.dw_name,"
+                       "b.gg_name,b.color_name,c.ck_name,u.u_name from %5 a left join jxc_goods b on a.g_sn=b.g_sn "
+                       "left join jxc_ckxx c on a.ck_sn=c.ck_sn left join jxc_user u on a.u_sn=u.u_sn "
+                       "where a.gl_djh=? order by a.id limit 1")
+            .arg(t.date, t.cost, t.quantity, t.note, t.header),
+        {number});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantMap& r = rows.first();
+    const auto field = [&r](const char* name) { return r.value(QString::fromLatin1(name)).toString(); };
+    const Money cost = Money::fromVariant(r.value(QStringLiteral("cbj")));
+    const Money quantity = Money::fromVariant(r.value(QStringLiteral("sl")));
+
+    DocumentPrint p;
+    const bool split = kind == SplitBundleKind::Split;
+    p.reportName = split ? QStringLiteral("cfd") : QStringLiteral("kbd");
+    const SqlStatement lines = splitBundleLinesQuery(kind, number);
+    p.statement = lines.sql;
+    p.params = lines.params;
+    p.numberFields = {{QStringLiteral("dj"), TwoDecimals}};
+    quantityAndAmount(p, QStringLiteral("sl"), QStringLiteral("zje"));
+    QVariantMap& v = p.variables;
+    v.insert(QStringLiteral("gl_djh"), number);
+    v.insert(QStringLiteral("jhDate"), field("rq"));
+    v.insert(QStringLiteral("aName"), field("a_name"));
+    v.insert(QStringLiteral("ckName"), field("ck_name"));
+    v.insert(QStringLiteral("uName"), field("u_name"));
+    v.insert(QStringLiteral("gName"), field("g_name"));
+    v.insert(QStringLiteral("gSn"), field("g_sn"));
+    v.insert(QStringLiteral("dwName"), field("dw_name"));
+    v.insert(QStringLiteral("ggName"), field("gg_name"));
+    v.insert(QStringLiteral("colorName"), field("color_name"));
+    v.insert(QStringLiteral("cfCbj"), formatNumber(cost, TwoDecimals));
+    v.insert(QStringLiteral("cfSl"), quantity.toString());
+    v.insert(QStringLiteral("cfZje"), formatNumber(quantity * cost, TwoDecimals));
+    v.insert(QStringLiteral("cfNote"), field("note"));
+    return p;
 }

@@ -28,6 +28,7 @@
 #include "logic/core/dockinds.h"
 #include "logic/core/ledger_books.h"
 #include "logic/masterdata/partner_store.h"
+#include "logic/stock/split_bundle.h"
 #include "ui/trade/docprint.h"
 
 #include <QString>
@@ -117,6 +118,38 @@ DocumentPrint voucherPrint(Database& db, const VoucherPrint& v);
 // A saved payment row; the amount is its payment total (gf_je / kf_je).
 std::optional<VoucherPrint> savedVoucher(Database& db, DocKind kind, const QString& number);
 
+// A row of a partner account window as its prints read it: a ledger row (the purchase,
+// return, sale and payment documents) or a cash and bank journal row.
+//   ledger:  djh ck_name rq dnote u_name a_name zflx (fktype) yfje sfje
+//   journal: gl_djh ck_name xj_rq xj_note u_name a_name xj_dlx
+struct AccountRowPrint {
+    QString number;
+    QString partnerSn;           // the account window's partner
+    QString warehouseName;
+    QString date;
+    QString note;
+    QString handlerName;
+    QString operatorName;
+    QString method;              // the voucher's fkfs
+    Money payable;               // a document's payable as the row stores it (returns: negative)
+    Money paid;                  // its paid amount; a voucher's amount
+};
+// The print of a ledger row by its number's kind: a purchase or sales document with the
+// row's header values and its amounts in words (a return's positive), or the voucher of a
+// payment or receipt with the row's paid amount. nullopt for another kind.
+std::optional<DocumentPrint> accountRowPrint(Database& db, const AccountRowPrint& row);
+// The print of a journal row: a document's amounts are read from its stored header, a
+// payment's or receipt's amount is the money the journal row moved (xj_je, turned positive
+// for a payment). nullopt for another kind or a document without a header.
+std::optional<DocumentPrint> journalRowPrint(Database& db, AccountRowPrint row, Money journalAmount);
+
 // The print of the saved document with that number, by the kind its prefix tells.
 // nullopt for another prefix or a number without a header.
 std::optional<DocumentPrint> savedDocumentPrint(Database& db, const QString& number);
+
+// Split "商品拆分单" (cfd) and bundle "商品捆绑单" (kbd) of a saved document: gl_djh
+// jhDate aName ckName uName, the source or target goods gName gSn dwName ggName colorName,
+// its unit cost cfCbj, quantity cfSl and value cfZje, the note cfNote; rows: the component
+// lines with g_sn g_name dw_name gg_name color_name ck_name dj sl zje; sumSl sumZje.
+// nullopt when no header has the number.
+std::optional<DocumentPrint> splitBundlePrint(Database& db, SplitBundleKind kind, const QString& number);

@@ -22,16 +22,17 @@ ShortfallDialog::ShortfallDialog(const ShortfallSpec& spec, QWidget* parent)
     auto* group = new QGroupBox(QStringLiteral("差额处理选项"), this);
     auto* g = new QVBoxLayout(group);
     g->addWidget(new QLabel(spec_.firstLine, group));
-    g->addWidget(new QLabel(QStringLiteral("请在下面选项中对差额的处理做出选择："), group));
+    g->addWidget(new QLabel(spec_.secondLine, group));
     rYfk_ = new QRadioButton(group);
     rYfk_->setObjectName(QStringLiteral("rYfk"));
     rYh_ = new QRadioButton(group);
-    rYh_->setObjectName(QStringLiteral("rYh"));
+    rYh_->setObjectName(spec_.discountName);
     rQk_ = new QRadioButton(group);
     rQk_->setObjectName(QStringLiteral("rQk"));
     g->addWidget(rYfk_);
     g->addWidget(rYh_);
     g->addWidget(rQk_);
+    rYfk_->setVisible(!spec_.prepaymentCaption.isEmpty());
     if (spec_.reminderDate) {
         auto* line = new QHBoxLayout;
         line->addWidget(new QLabel(QStringLiteral("还款提醒时间："), group));
@@ -59,7 +60,7 @@ void ShortfallDialog::setShortfall(Money shortfall)
     const QString s = shortfall.toString();
     const QString yuan = QStringLiteral("元");
     rYfk_->setText(spec_.prepaymentCaption + s + yuan);
-    rYh_->setText(spec_.discountCaption + s + yuan);
+    rYh_->setText(spec_.discountCaption + s + spec_.discountTail);
     rQk_->setText(spec_.owedCaption + s + yuan);
     rQk_->setChecked(true);
 }

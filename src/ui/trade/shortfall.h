@@ -30,6 +30,13 @@ struct ShortfallSpec {
     QString discountCaption;    // "该单据对我方优惠"
     QString owedCaption;        // "该单据我方欠款"
     bool reminderDate = false;  // "还款提醒时间：" (sales)
+    // The second line of text.
+    QString secondLine = QStringLiteral("请在下面选项中对差额的处理做出选择：");
+    // What follows the amount in the write-off caption ("元进行核销" on the settlement dialogs).
+    QString discountTail = QStringLiteral("元");
+    // The object name of the write-off choice ("rHx" on the supplier's automatic settlement).
+    QString discountName = QStringLiteral("rYh");
+    // Without a prepayment caption the choice rYfk is not offered (hidden).
 };
 
 class ShortfallDialog : public TFDialog {

@@ -1063,9 +1063,22 @@ void TFGrid::updateFooter()
         const int logical = fieldColumn(c.field);
         if (logical < 0)
             continue;
-        footerBar_->texts.insert(logical, footerText(c.field));
+        const QString text = footerText(c.field);
+        footerBar_->texts.insert(logical, text);
         if (c.color.isValid())
             footerBar_->colors.insert(logical, c.color);
+        // A sum wider than the rows it sums ("￥209,534.00" under amounts of five digits)
+        // widens its column rather than being cut; a width given or dragged stays.
+        const GridColumn* col = proxy_->spec(logical);
+        const int need = footerBar_->fontMetrics().horizontalAdvance(text) + 10;
+        if (!fillWidth_ && col && col->width <= 0 && !draggedWidths_.contains(col->field.toLower())
+            && need > header_->sectionSize(logical)) {
+            int& known = contentWidths_[col->field.toLower()];
+            known = qMax(known, need);
+            laying_ = true;
+            header_->resizeSection(logical, need);
+            laying_ = false;
+        }
     }
     footerBar_->update();
 }

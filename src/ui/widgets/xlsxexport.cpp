@@ -153,9 +153,9 @@ bool writeXlsx(const QString& path, const GridTable& table, QString* error)
     return true;
 }
 
-bool exportGridToXlsx(const TFGrid& grid, QWidget* parent, bool evenEmpty)
+bool exportGridToXlsx(const TFGrid& grid, QWidget* parent, bool evenWhenEmpty)
 {
-    if (grid.rowCount() == 0 && !evenEmpty)
+    if (grid.rowCount() == 0 && !evenWhenEmpty)
         return false;
     const QString path =
         ui().saveFileName(parent, QStringLiteral("导出"), QString(), QStringLiteral("*.xlsx"), QStringLiteral("xlsx"));

@@ -20,10 +20,10 @@
 bool writeXlsx(const QString& path, const GridTable& table, QString* error = nullptr);
 
 // Asks for the file (filter "*.xlsx", default extension "xlsx", empty file name) and writes
-// the grid's shown rows. Does nothing and returns false when the grid shows no row or the
-// dialog is cancelled; a file that cannot be written is reported to the operator. With
-// evenEmpty an empty grid is exported too (its captions only).
-bool exportGridToXlsx(const TFGrid& grid, QWidget* parent = nullptr, bool evenEmpty = false);
+// the grid's shown rows. Does nothing and returns false when the grid shows no row (unless
+// `evenWhenEmpty`: then the captions alone are written) or the dialog is cancelled; a file
+// that cannot be written is reported to the operator.
+bool exportGridToXlsx(const TFGrid& grid, QWidget* parent = nullptr, bool evenWhenEmpty = false);
 
 // The name of the exported sheet: the file name without its extension.
 QString exportSheetName(const QString& path);

@@ -3,6 +3,8 @@
 #include "ui/sales/spxs_add.h"
 #include "ui/sales/spxs_modi.h"
 #include "ui/sales/spxs_sele.h"
+#include "ui/stock/cfkb.h"
+#include "ui/stock/stock_windows.h"
 #include "ui/trade/goodspicker.h"
 #include "salefixture.h"
 
@@ -190,6 +192,44 @@ TEST_F(SaleDialogsTest, PickerPagesClassesRecentAndSearch)
         return QDialog::Rejected;
     });
     click(w, "btnAddOld");
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
+TEST_F(SaleDialogsTest, SplitAndBundleOpenOnThePickedGoodsUnderTheStockRight)
+{
+    registerStockWindows();
+    TF_Spxs* w = openSale();
+    struct Case {
+        QAction* (TF_Spxs_Add::*action)() const;
+        int tab;
+    };
+    for (const Case& c : {Case{&TF_Spxs_Add::splitAction, TF_Cfkb::SplitTab},
+                          Case{&TF_Spxs_Add::bundleAction, TF_Cfkb::BundleTab}}) {
+        ui->onDialog([&](QDialog* d) {
+            auto* p = static_cast<TF_Spxs_Add*>(d);
+            Q_EMIT p->goodsMenu()->aboutToShow();
+            EXPECT_TRUE((p->*c.action)()->isEnabled());
+            TFGrid* g = p->shownGrid();
+            g->setCurrentRow(static_cast<SharedQuery*>(g->model())->locate("g_sn", G1));
+            ui->onDialog([&](QDialog* s) {
+                auto* cfkb = qobject_cast<TF_Cfkb*>(s);
+                EXPECT_NE(cfkb, nullptr);
+                EXPECT_EQ(cfkb->tabs()->currentIndex(), c.tab);
+                EXPECT_EQ(shownText(cfkb->currentPage(), "tgsn"), G1);
+                EXPECT_EQ(child<QComboBox>(cfkb->currentPage(), "comCk")->currentText(), "主仓库");
+                return QDialog::Rejected;
+            });
+            (p->*c.action)()->trigger();
+            // Without the stock right the window does not open.
+            const QString rights = scalar("select kcgl from jxc_role where r_sn=?", {CurrentRoleSn});
+            db().execSql("update jxc_role set kcgl='0000000000' where r_sn=?", {CurrentRoleSn});
+            (p->*c.action)()->trigger();
+            EXPECT_EQ(ui->lastText("info"), "您没有权限进行拆分、捆绑！");
+            db().execSql("update jxc_role set kcgl=? where r_sn=?", {rights, CurrentRoleSn});
+            return QDialog::Rejected;
+        });
+        click(w, "btnAddOld");
+    }
     EXPECT_EQ(ui->unexpected(), 0);
 }
 

@@ -278,6 +278,23 @@ TEST(Grid, ColumnsSizeToTheirContent)
     EXPECT_EQ(h->sectionSize(grid.fieldColumn("g_bz")), 77);
 }
 
+TEST(Grid, FooterSumWiderThanItsRowsWidensItsColumn)
+{
+    QList<QVariantList> rows;
+    for (int i = 0; i < 300; ++i)
+        rows.append({QStringLiteral("单%1").arg(i), 1234.56});
+    auto model = makeModel({"djh", "sfje"}, rows);
+    TFGrid grid;
+    grid.setColumns({GridColumn::text("djh", "单号"), GridColumn::amount("sfje", "额")});
+    grid.setFooter({FooterCell::sum("sfje")});
+    grid.setModel(model.get());
+    EXPECT_EQ(grid.footerText("sfje"), "￥370,368.00");
+    // The footer draws its text 3 px inside each side of the column.
+    const QFontMetrics fm(grid.font());
+    EXPECT_GE(grid.view()->horizontalHeader()->sectionSize(grid.fieldColumn("sfje")) - 6,
+              fm.horizontalAdvance("￥370,368.00"));
+}
+
 TEST(XlsxExport, WritesShownRowsAndReadsBack)
 {
     ScriptedUiScope ui;

@@ -1,0 +1,293 @@
+#include "ui/stock/kccb.h"
+
+#include "logic/base/clock.h"
+#include "logic/core/datamodule.h"
+#include "ui/blocks/combos.h"
+#include "ui/trade/docqueryviews.h"
+#include "ui/widgets/displayformat.h"
+#include "ui/widgets/keypreview.h"
+#include "ui/widgets/widgets.h"
+#include "ui/widgets/xlsxexport.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QColor>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedBarSeries>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString AllWarehouses = QStringLiteral("所有仓库");
+
+// The table's fields, in model order; xscb stays hidden.
+const QStringList Fields = {QStringLiteral("js_rq"), QStringLiteral("ckname"), QStringLiteral("sl"),
+                            QStringLiteral("zje"),   QStringLiteral("cgsl"),   QStringLiteral("cgje"),
+                            QStringLiteral("xssl"),  QStringLiteral("xsje"),   QStringLiteral("xslr"),
+                            QStringLiteral("xscb")};
+
+using querycols::quantity;
+using querycols::text;
+
+// Money in the statistics' format "￥,0.00;-￥,0.00".
+GridColumn amount(const char* field, const char* caption)
+{
+    return GridColumn::amount(QString::fromLatin1(field), QString::fromUtf8(caption));
+}
+
+const QStringList FlowFields = {QStringLiteral("cgsl"), QStringLiteral("cgje"), QStringLiteral("xssl"),
+                                QStringLiteral("xsje"), QStringLiteral("xslr")};
+
+// The layout "打印" previews: A4 portrait.
+QString costLayout()
+{
+    return QStringLiteral(
+        "<html><body>"
+        "<p align=\"center\" style=\"font-size:16pt; font-weight:bold;\">库存成本统计</p>"
+        "<table width=\"100%\"><tr><td>统计日期：{{date1}} 至 {{date2}}</td>"
+        "<td align=\"right\">打印时间：{{printTime}}</td></tr></table>"
+        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+        "style=\"border-collapse:collapse; border-color:#000000; border-style:solid;\">"
+        "<thead><tr>{{#columns}}<th align=\"center\">{{caption}}</th>{{/columns}}</tr></thead>"
+        "{{#rows}}<tr>{{#cells}}<td align=\"{{align}}\">{{text}}</td>{{/cells}}</tr>{{/rows}}"
+        "<tr>{{#totals}}<td align=\"{{align}}\">{{text}}</td>{{/totals}}</tr>"
+        "</table></body></html>");
+}
+
+// "2026年 01月".
+QString printMonth(int year, int month)
+{
+    return QString::number(year) + QStringLiteral("年 ") + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')) +
+           QStringLiteral("月");
+}
+
+} // namespace
+
+TF_Kccb::TF_Kccb(QWidget* parent)
+    : TFDialog(parent)
+{
+    setObjectName(QStringLiteral("TF_Kccb"));
+    setWindowTitle(QStringLiteral("库存成本统计"));
+    resize(960, 620);
+    auto* root = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    auto spin = [this, top](const QString& name, int from, int to, const QString& after) {
+        auto* s = new QSpinBox(this);
+        s->setObjectName(name);
+        s->setRange(from, to);
+        top->addWidget(s);
+        top->addWidget(new QLabel(after, this));
+        return s;
+    };
+    top->addWidget(new QLabel(QStringLiteral("统计月份："), this));
+    nian1_ = spin(QStringLiteral("nian1"), 1900, 2100, QStringLiteral("年"));
+    yue1_ = spin(QStringLiteral("yue1"), 1, 12, QStringLiteral("月"));
+    top->addWidget(new QLabel(QStringLiteral("至"), this));
+    nian2_ = spin(QStringLiteral("nian2"), 1900, 2100, QStringLiteral("年"));
+    yue2_ = spin(QStringLiteral("yue2"), 1, 12, QStringLiteral("月"));
+    top->addSpacing(12);
+    top->addWidget(new QLabel(QStringLiteral("仓库名称："), this));
+    comCk_ = new QComboBox(this);
+    comCk_->setObjectName(QStringLiteral("comCk"));
+    comCk_->setMinimumWidth(140);
+    top->addWidget(comCk_);
+    auto* search = makeButton(QStringLiteral("查询(F2)"), QStringLiteral("btnSearch1"), this);
+    connect(search, &QPushButton::clicked, this, &TF_Kccb::btnSearch1Click);
+    top->addWidget(search);
+    top->addStretch();
+    root->addLayout(top);
+
+    auto* bar = new QHBoxLayout;
+    auto* print = makeButton(QStringLiteral("打印"), QStringLiteral("btnPrin"), this);
+    connect(print, &QPushButton::clicked, this, &TF_Kccb::btnPrinClick);
+    auto* exportButton = makeButton(QStringLiteral("导出"), QStringLiteral("btnExport"), this);
+    connect(exportButton, &QPushButton::clicked, this, &TF_Kccb::btnExportClick);
+    auto* exit = makeButton(QStringLiteral("退出"), QStringLiteral("btnExit"), this);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    for (QPushButton* b : {print, exportButton, exit})
+        bar->addWidget(b);
+    bar->addStretch();
+    root->addLayout(bar);
+
+    cxPage_ = new QTabWidget(this);
+    cxPage_->setObjectName(QStringLiteral("cxPage"));
+    auto* tab1 = new QWidget(cxPage_);
+    tab1->setObjectName(QStringLiteral("cxTab1"));
+    auto* tab1Lay = new QVBoxLayout(tab1);
+    table_ = new QStandardItemModel(0, int(Fields.size()), this);
+    table_->setHorizontalHeaderLabels(Fields);
+    cxGrid1_ = new TFGrid(tab1);
+    cxGrid1_->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1_->setColumns({text("js_rq", "结算月份"), text("ckname", "仓库名称"), quantity("sl", "库存数量"),
+                          amount("zje", "库存总成本"), quantity("cgsl", "进货数量"), amount("cgje", "进货总金额"),
+                          quantity("xssl", "销售数量"), amount("xsje", "销售总金额"), amount("xslr", "销售利润")});
+    cxGrid1_->setFooter({FooterCell::caption(QStringLiteral("js_rq"), QStringLiteral("记录数：")),
+                         FooterCell::count(QStringLiteral("ckname")), FooterCell::sum(QStringLiteral("cgsl"), QString()),
+                         FooterCell::sum(QStringLiteral("cgje")), FooterCell::sum(QStringLiteral("xssl"), QString()),
+                         FooterCell::sum(QStringLiteral("xsje")), FooterCell::sum(QStringLiteral("xslr"))});
+    cxGrid1_->setModel(table_);
+    tab1Lay->addWidget(cxGrid1_);
+    cxPage_->addTab(tab1, QStringLiteral("表格显示"));
+    auto* tab2 = new QWidget(cxPage_);
+    tab2->setObjectName(QStringLiteral("cxTab2"));
+    auto* tab2Lay = new QVBoxLayout(tab2);
+    chart_ = new QChartView(tab2);
+    chart_->setObjectName(QStringLiteral("DBChart_Kccbtj"));
+    chart_->setRenderHint(QPainter::Antialiasing);
+    chart_->chart()->setTitle(QStringLiteral("库存成本统计"));
+    chart_->chart()->legend()->hide();
+    tab2Lay->addWidget(chart_);
+    cxPage_->addTab(tab2, QStringLiteral("图形显示"));
+    connect(cxPage_, &QTabWidget::currentChanged, this, [this] {
+        if (!settingUp_)
+            btnSearch1Click();
+    });
+    root->addWidget(cxPage_, 1);
+
+    new KeyPreview(this, [this](QKeyEvent* e) {
+        if (e->key() == Qt::Key_F2) {
+            btnSearch1Click();
+            return true;
+        }
+        return false;
+    });
+}
+
+void TF_Kccb::formShow()
+{
+    settingUp_ = true;
+    const int year = Clock::today().year();
+    nian1_->setValue(year);
+    nian2_->setValue(year);
+    yue1_->setValue(1);
+    yue2_->setValue(12);
+    guarded([this] {
+        fillCxComboBoxKeyed(F_DataModule->db(), comCk_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                            QStringLiteral("ck_sn"), QStringLiteral("id"), AllWarehouses);
+    });
+    comCk_->setCurrentIndex(0);
+    cxPage_->setCurrentIndex(TablePage);
+    settingUp_ = false;
+    btnSearch1Click();
+}
+
+StockCostQuery TF_Kccb::query() const
+{
+    const bool all = comCk_->currentText() == AllWarehouses;
+    return StockCostQuery{costMonth(nian1_->value(), yue1_->value()), costMonth(nian2_->value(), yue2_->value()),
+                          all ? QString() : currentComboBoxKey(comCk_), all ? AllWarehouses : comCk_->currentText()};
+}
+
+void TF_Kccb::btnSearch1Click()
+{
+    std::vector<StockCostRow> rows;
+    if (!guarded([&] { rows = monthlyStockCost(F_DataModule->db(), query()); }))
+        return;
+    if (cxPage_->currentIndex() == ChartPage) {
+        chartRows_ = std::move(rows);
+        setChartValue();
+        return;
+    }
+    table_->removeRows(0, table_->rowCount());
+    for (const StockCostRow& r : rows) {
+        QList<QStandardItem*> items;
+        auto add = [&items](const QVariant& v) {
+            auto* item = new QStandardItem;
+            item->setData(v, Qt::DisplayRole);
+            items << item;
+        };
+        add(r.month);
+        add(r.warehouseName);
+        for (Money m : {r.sl, r.zje, r.cgsl, r.cgje, r.xssl, r.xsje, r.xslr, r.xscb})
+            add(m.toVariant());
+        table_->appendRow(items);
+    }
+    if (table_->rowCount() > 0)
+        cxGrid1_->setCurrentRow(0);
+}
+
+void TF_Kccb::setChartValue()
+{
+    QChart* chart = chart_->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* a : chart->axes())
+        chart->removeAxis(a);
+    chart->legend()->hide();
+    // One set per month, holding only that month's bar, so that every bar has a colour of its own.
+    auto* series = new QStackedBarSeries;
+    QStringList months;
+    const int n = int(chartRows_.size());
+    for (int i = 0; i < n; ++i) {
+        months << chartRows_.at(i).month;
+        auto* set = new QBarSet(chartRows_.at(i).month);
+        for (int j = 0; j < n; ++j)
+            *set << (i == j ? chartRows_.at(i).zje.toDouble() : 0.0);
+        set->setColor(QColor::fromHsv((i * 47) % 360, 170, 220));
+        series->append(set);
+    }
+    series->setLabelsVisible(true);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(months);
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    auto* y = new QValueAxis;
+    y->setTitleText(comCk_->currentText() + QStringLiteral("库存成本"));
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+}
+
+TFReport TF_Kccb::costReport() const
+{
+    TFReport rep(F_DataModule->path(QStringLiteral("report")), QString(), costLayout());
+    rep.setVariable(QStringLiteral("date1"), printMonth(nian1_->value(), yue1_->value()));
+    rep.setVariable(QStringLiteral("date2"), printMonth(nian2_->value(), yue2_->value()));
+    rep.setVariable(QStringLiteral("printTime"), Clock::nowText());
+    const QList<GridColumn> columns = {text("js_rq", "结算月份"),    text("ckname", "仓库名称"),
+                                       quantity("sl", "库存数量"),   amount("zje", "库存总金额"),
+                                       quantity("cgsl", "进货数量"), amount("cgje", "进货总金额"),
+                                       quantity("xssl", "销售数量"), amount("xsje", "销售总金额"),
+                                       amount("xslr", "销售利润")};
+    rep.setTable(cxGrid1_->shownTable(columns));
+    QVariantList totals;
+    for (const GridColumn& c : columns) {
+        QString t;
+        if (c.field == QStringLiteral("js_rq")) {
+            t = QStringLiteral("合计");
+        } else if (FlowFields.contains(c.field)) {
+            Money sum;
+            for (int r : cxGrid1_->shownRows())
+                sum += Money::fromVariant(cxGrid1_->value(r, c.field));
+            t = formatNumber(sum, c.format);
+        } else {
+            t = QStringLiteral("-------------");
+        }
+        totals << QVariantMap{{QStringLiteral("text"), t},
+                              {QStringLiteral("align"), c.kind == ColumnKind::Number ? QStringLiteral("right")
+                                                                                      : QStringLiteral("center")}};
+    }
+    rep.setVariable(QStringLiteral("totals"), totals);
+    return rep;
+}
+
+void TF_Kccb::btnPrinClick()
+{
+    guarded([this] { costReport().preview(this); });
+}
+
+void TF_Kccb::btnExportClick()
+{
+    exportGridToXlsx(*cxGrid1_, this);
+}
