@@ -3,6 +3,7 @@
 //
 // - opening each list, query and document window against a bare select of the rows it
 //   shows (every statement the window ran while opening, read whole with plain SQLite);
+// - the stock query's movement page (run when it is shown) against its bare select;
 // - the receipt's supplier panel and its "recent" page against the same bare selects;
 // - a 20-line receipt saved through the window (checks, confirmation, posting, next
 //   document) against the posting alone, on the big and on the small shop;
@@ -22,7 +23,10 @@
 #include "logic/core/datamodule.h"
 #include "logic/core/settings.h"
 #include "logic/purchasing/purchase_posting.h"
+#include "logic/stock/stock_query.h"
 #include "logic/trade/doclines.h"
+#include "ui/blocks/querypanel.h"
+#include "ui/stock/kccx.h"
 #include "ui/trade/docwindow.h"
 #include "ui/trade/partnerpanel.h"
 #include "ui/widgets/grid.h"
@@ -60,6 +64,8 @@ QStringList windows()
         QStringLiteral("TF_Cgth_Add"),
         // Sales: the sale and its goods picker.
         QStringLiteral("TF_Spxs"), QStringLiteral("TF_Spxs_Add"),
+        // Stock: the stock query (all warehouses), the simple lookup and the reference lists.
+        QStringLiteral("TF_Kccx"), QStringLiteral("TF_Kccx2"), QStringLiteral("TF_Kccx_Jth"),
     };
 }
 
@@ -374,6 +380,26 @@ int main(int argc, char** argv)
                 hideWindow(w);
             });
             t.add(cls.toStdString() + " floor", [&dm, statements](Stopwatch&) { bareSelect(dm.db(), statements); });
+        }
+
+        // The stock query's movement page, whose statement runs when the page is shown.
+        if (only.isEmpty() || only.contains(QStringLiteral("TF_Kccx"))) {
+            auto* kccx = qobject_cast<TF_Kccx*>(WindowRegistry::instance().get(QStringLiteral("TF_Kccx")));
+            showWindow(kccx);
+            const SqlStatement s = stockMovementStatement(kccx->movement->period(), {});
+            const Statement moves{s.sql, s.params};
+            hideWindow(kccx);
+            const QString name = QStringLiteral("TF_Kccx movement page");
+            opening << Row{name, 0, 0, 0};
+            t.add(name.toStdString(), [kccx](Stopwatch& sw) {
+                showWindow(kccx);
+                sw.start();
+                kccx->tabs->setCurrentIndex(1);
+                QApplication::processEvents();
+                sw.stop();
+                hideWindow(kccx);
+            });
+            t.add(name.toStdString() + " floor", [&dm, moves](Stopwatch&) { bareSelect(dm.db(), {moves}); });
         }
 
         // The receipt's supplier panel: the "all" page, then the "recent" page.

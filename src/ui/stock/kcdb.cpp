@@ -764,4 +764,5 @@ void registerStockWindows()
     r.add(QStringLiteral("TF_Kcbj_Modi"), [] { return new TF_Kcbj_Modi; });
     r.add(QStringLiteral("TF_Kccb"), [] { return new TF_Kccb; });
     registerSplitBundleWindows();
+    registerStockQueryWindows();
 }

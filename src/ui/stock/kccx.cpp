@@ -1,0 +1,1066 @@
+#include "ui/stock/kccx.h"
+
+#include "logic/base/clock.h"
+#include "logic/core/appstate.h"
+#include "logic/core/datamodule.h"
+#include "logic/core/lookups.h"
+#include "logic/core/rights.h"
+#include "logic/core/textservice.h"
+#include "ui/blocks/classchooser.h"
+#include "ui/blocks/combos.h"
+#include "ui/blocks/goodsclasstree.h"
+#include "ui/blocks/querypanel.h"
+#include "ui/blocks/typingfilter.h"
+#include "ui/stock/kccx_jth.h"
+#include "ui/stock/reorderlists.h"
+#include "ui/stock/stock_windows.h"
+#include "ui/widgets/grid.h"
+#include "ui/widgets/widgets.h"
+#include "ui/widgets/report.h"
+#include "ui/widgets/uiservices.h"
+#include "ui/widgets/windowregistry.h"
+#include "ui/widgets/xlsxexport.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeView>
+
+namespace {
+
+const QString AllWarehouses = QStringLiteral("所有仓库");
+const QString DetailWindow = QStringLiteral("TF_Kccx_Mx");
+const QString SplitBundleWindow = QStringLiteral("TF_Cfkb");
+
+QAction* menuItem(QMenu* menu, const QString& caption, const char* name, const std::function<void()>& run)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    QObject::connect(a, &QAction::triggered, menu, run);
+    return a;
+}
+
+// The warehouse choice of the stock windows: "所有仓库" (key "-1") and every warehouse.
+void fillWarehouses(QComboBox* combo)
+{
+    runGuarded([combo] {
+        fillCxComboBoxKeyed(F_DataModule->db(), combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                            QStringLiteral("ck_sn"), QStringLiteral("id"), AllWarehouses);
+    });
+    combo->setCurrentIndex(0);
+}
+
+QDate firstOfMonth(const QDate& d)
+{
+    return QDate(d.year(), d.month(), 1);
+}
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+StockFilterBar::StockFilterBar(QWidget* host)
+    : QWidget(host)
+{
+    comCk = new QComboBox(this);
+    comCk->setObjectName(QStringLiteral("comCk"));
+    tsplb = new ClassChooser(QStringLiteral("tsplb"), host);
+    tkey = new QLineEdit(this);
+    tkey->setObjectName(QStringLiteral("tkey"));
+    installTypingFilter(tkey);
+    chk0 = new QCheckBox(QStringLiteral("不显示库存为零的商品"), this);
+    chk0->setObjectName(QStringLiteral("chk0"));
+    chkJy = new QCheckBox(QStringLiteral("显示禁用商品"), this);
+    chkJy->setObjectName(QStringLiteral("chkJy"));
+    btnCx1 = makeButton(QStringLiteral("查询(F2)"), "btnCx1", this);
+
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(new QLabel(QStringLiteral("仓库："), this));
+    lay->addWidget(comCk);
+    lay->addWidget(new QLabel(QStringLiteral("商品类别："), this));
+    lay->addWidget(tsplb);
+    lay->addWidget(new QLabel(QStringLiteral("商品编号或名称："), this));
+    lay->addWidget(tkey, 1);
+    lay->addWidget(chk0);
+    lay->addWidget(chkJy);
+    lay->addWidget(btnCx1);
+
+    const auto ask = [this] {
+        if (!settingUp_)
+            Q_EMIT searchRequested();
+    };
+    connect(comCk, &QComboBox::currentIndexChanged, this, ask);
+    connect(chk0, &QCheckBox::clicked, this, ask);
+    connect(chkJy, &QCheckBox::clicked, this, ask);
+    connect(btnCx1, &QPushButton::clicked, this, &StockFilterBar::searchRequested);
+    connect(tkey, &QLineEdit::returnPressed, this, &StockFilterBar::searchRequested);
+    connect(tsplb, &ClassChooser::chosen, this, &StockFilterBar::searchRequested);
+}
+
+void StockFilterBar::reset()
+{
+    settingUp_ = true;
+    fillWarehouses(comCk);
+    tsplb->reset();
+    tkey->clear();
+    chk0->setChecked(false);
+    chkJy->setChecked(false);
+    settingUp_ = false;
+}
+
+StockListCriteria StockFilterBar::criteria() const
+{
+    StockListCriteria c;
+    c.warehouse = currentComboBoxKey(comCk);
+    c.classCode = tsplb->classCode();
+    c.key = tkey->text().trimmed();
+    c.hideZero = chk0->isChecked();
+    c.showDisabled = chkJy->isChecked();
+    return c;
+}
+
+bool StockFilterBar::allWarehouses() const
+{
+    const QString key = currentComboBoxKey(comCk);
+    return key.isEmpty() || key == AllWarehousesKey;
+}
+
+// ---------------------------------------------------------------------------
+
+TF_Kccx::TF_Kccx(QWidget* parent)
+    : TFDialog(parent)
+{
+    setObjectName(QStringLiteral("TF_Kccx"));
+    setWindowTitle(QStringLiteral("当前库存查询"));
+
+    tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("cxPageControl1"));
+
+    // --- stock list ---------------------------------------------------------------
+    cxTab1 = new QWidget;
+    cxTab1->setObjectName(QStringLiteral("cxTab1"));
+    filters = new StockFilterBar(cxTab1);
+    connect(filters, &StockFilterBar::searchRequested, this, &TF_Kccx::btnCx1Click);
+
+    btnAll = makeButton(QStringLiteral("全部"), "btnAll", cxTab1);
+    btnMx = makeButton(QStringLiteral("查看明细"), "btnMx", cxTab1);
+    btnJh = makeButton(QStringLiteral("进货参考"), "btnJh", cxTab1);
+    btnTh = makeButton(QStringLiteral("退货参考"), "btnTh", cxTab1);
+    btnJj = makeButton(QStringLiteral("修改均价"), "btnJj", cxTab1);
+    btnFind = makeButton(QStringLiteral("查找"), "btnFind", cxTab1);
+    btnCfkb = makeButton(QStringLiteral("拆分捆绑"), "btnCfkb", cxTab1);
+    btnCfkb->setMenu(splitBundleMenu(btnCfkb));
+    btnPrint1 = makeButton(QStringLiteral("打印"), "btnPrint1", cxTab1);
+    btnExport1 = makeButton(QStringLiteral("导出"), "btnExport1", cxTab1);
+    btnExit1 = makeButton(QStringLiteral("退出"), "btnExit1", cxTab1);
+    connect(btnAll, &QPushButton::clicked, this, &TF_Kccx::btnAllClick);
+    connect(btnMx, &QPushButton::clicked, this, &TF_Kccx::btnMxClick);
+    connect(btnJh, &QPushButton::clicked, this, &TF_Kccx::btnJhClick);
+    connect(btnTh, &QPushButton::clicked, this, &TF_Kccx::btnThClick);
+    connect(btnJj, &QPushButton::clicked, this, &TF_Kccx::btnJjClick);
+    connect(btnFind, &QPushButton::clicked, this, &TF_Kccx::btnFindClick);
+    connect(btnPrint1, &QPushButton::clicked, this, &TF_Kccx::btnPrint1Click);
+    connect(btnExport1, &QPushButton::clicked, this, &TF_Kccx::btnExport1Click);
+    connect(btnExit1, &QPushButton::clicked, this, &QDialog::reject);
+
+    cxGrid1 = new TFGrid(cxTab1);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setColumns({GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+                         GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180),
+                         GridColumn::number(QStringLiteral("xssl"), QStringLiteral("销售总数")),
+                         GridColumn::number(QStringLiteral("kcsl"), QStringLiteral("库存量")),
+                         GridColumn::amount(QStringLiteral("g_scjj"), QStringLiteral("上次进价")),
+                         GridColumn::amount(QStringLiteral("cbjj"), QStringLiteral("成本均价")),
+                         GridColumn::amount(QStringLiteral("g_sj"), QStringLiteral("预设售价")),
+                         GridColumn::amount(QStringLiteral("xszje"), QStringLiteral("售价总值")),
+                         GridColumn::amount(QStringLiteral("kczje"), QStringLiteral("库存总值")),
+                         GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
+                         GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("主演主唱")),
+                         GridColumn::text(QStringLiteral("color_name"), QStringLiteral("导演")),
+                         GridColumn::check(QStringLiteral("g_jy"), QStringLiteral("禁用")),
+                         GridColumn::text(QStringLiteral("g_bz"), QStringLiteral("备注"))});
+    cxGrid1->setFooter({FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("合计：")),
+                        FooterCell::count(QStringLiteral("g_name")),
+                        FooterCell::sum(QStringLiteral("kcsl"), QString()),
+                        FooterCell::sum(QStringLiteral("xssl"), QString()),
+                        FooterCell::sum(QStringLiteral("xszje")), FooterCell::sum(QStringLiteral("kczje"))});
+    cxGrid1->setCellStyle([this](int row, const QString&, int role) -> QVariant {
+        // Goods under their minimum stock, judged on the total of all warehouses.
+        if (role != Qt::ForegroundRole || !filters->allWarehouses())
+            return {};
+        const Money total = Money::fromVariant(cxGrid1->value(row, QStringLiteral("g_kc")));
+        const Money minimum = Money::fromVariant(cxGrid1->value(row, QStringLiteral("g_zdkc")));
+        return total < minimum ? QVariant(QColor(Qt::red)) : QVariant();
+    });
+    cxGrid1->setModel(&stockList());
+    cxGrid1->setToolTip(QStringLiteral("红色代表当前库存小于最低库存"));
+    connect(cxGrid1, &TFGrid::rowDoubleClicked, this, [this] { btnMxClick(); });
+
+    popupMenu = new QMenu(this);
+    popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    detailAction_ = menuItem(popupMenu, QStringLiteral("查看该商品变动情况(&T)"), "N_Mx", [this] { btnMxClick(); });
+    rowActions_ << menuItem(popupMenu, QStringLiteral("复制商品名称(&U)"), "N_CopyName", [this] { copyGoodsName(); })
+                << menuItem(popupMenu, QStringLiteral("复制商品编号(&V)"), "N_CopyCode", [this] { copyGoodsCode(); });
+    popupMenu->addSeparator();
+    rowActions_ << menuItem(popupMenu, QStringLiteral("添加到进货参考中(&W)"), "N_Jadd",
+                             [this] { addToReference(QStringLiteral("jadd")); })
+                << menuItem(popupMenu, QStringLiteral("添加到退货参考中(&X)"), "N_Tadd",
+                             [this] { addToReference(QStringLiteral("tadd")); });
+    menuItem(popupMenu, QStringLiteral("添加库存报警商品到进货参考(&Y)"), "N_Alarm", [this] { addAlarmGoods(); });
+    popupMenu->addSeparator();
+    rowActions_ << menuItem(popupMenu, QStringLiteral("导出为Excel(&E)"), "N_Export", [this] { btnExport1Click(); });
+    QMenu* sub = splitBundleMenu(popupMenu);
+    sub->setTitle(QStringLiteral("拆分捆绑商品(&Z)"));
+    popupMenu->addMenu(sub)->setObjectName(QStringLiteral("N_Cfkb"));
+    connect(cxGrid1, &TFGrid::contextMenuRequested, this, [this](const QPoint& at) {
+        const bool rows = cxGrid1->rowCount() > 0;
+        for (QAction* a : rowActions_)
+            a->setEnabled(rows);
+        detailAction_->setEnabled(rows && linkKnown(DetailWindow));
+        popupMenu->popup(at);
+    });
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {btnAll, btnMx, btnJh, btnTh, btnJj, btnFind, btnCfkb, btnPrint1, btnExport1})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(btnExit1);
+    auto* l1 = new QVBoxLayout(cxTab1);
+    l1->addWidget(filters);
+    l1->addLayout(buttons);
+    l1->addWidget(cxGrid1, 1);
+    tabs->addTab(cxTab1, QStringLiteral("库存变动情况"));
+
+    // --- movement -----------------------------------------------------------------------
+    cxTab2 = new QWidget;
+    cxTab2->setObjectName(QStringLiteral("cxTab2"));
+    QueryPanelSpec spec;
+    spec.periodLabel = QStringLiteral("统计时间：");
+    spec.keyLabel = QStringLiteral("商品名称或编号：");
+    spec.keyName = QStringLiteral("tName");
+    spec.searchName = QStringLiteral("btnSearch1");
+    QueryViewSpec view = QueryViewSpec::named(QStringLiteral("商品变动情况"), QStringLiteral("rMove"),
+                                              QStringLiteral("RzPanel_Move"));
+    view.main.objectName = QStringLiteral("cxGrid2");
+    view.main.queryName = QStringLiteral("Q_Kccx2");
+    const auto n = [](const char* f, const char* c) {
+        return GridColumn::number(QLatin1String(f), QString::fromUtf8(c));
+    };
+    const auto a = [](const char* f, const char* c) {
+        return GridColumn::amount(QLatin1String(f), QString::fromUtf8(c));
+    };
+    view.main.columns = {GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+                         GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180),
+                         GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
+                         n("g_kc", "库存数量"),
+                         n("jhsl", "进货数量"), a("jhje", "进货金额"), n("thsl", "退货数量"), a("thje", "退货金额"),
+                         n("zjhsl", "合计数量"), a("zjhje", "合计金额"),
+                         n("xssl", "销售数量"), a("xsje", "销售金额"), n("xsthsl", "退货数量"), a("xsthje", "退货金额"),
+                         n("zxssl", "合计数量"), a("zxsje", "合计金额")};
+    view.main.footer = {FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("品种合计:")),
+                        FooterCell::count(QStringLiteral("g_name")), FooterCell::sum(QStringLiteral("g_kc"), QString())};
+    QStringList figures;
+    for (const char* f : {"jhsl", "jhje", "thsl", "thje", "zjhsl", "zjhje", "xssl", "xsje", "xsthsl", "xsthje",
+                          "zxssl", "zxsje"}) {
+        const QString field = QLatin1String(f);
+        figures << field;
+        FooterCell cell = FooterCell::sum(field, field.endsWith(QLatin1String("sl")) ? QString() : fmt::Amount);
+        view.main.footer << (field == QLatin1String("xsthje") ? cell.coloured(Qt::red) : cell);
+    }
+    view.main.statement = [](const QueryCriteria& c) { return stockMovementStatement(c.period, c.key); };
+    view.main.doubleClick = [this] { movementDetail(); };
+    view.main.menuName = QStringLiteral("PopupMenu2");
+    view.main.menu = {{QStringLiteral("导出为Excel(&E)"), QStringLiteral("N_Export2"),
+                       [this] { movement->exportGrid(QStringLiteral("cxGrid2")); }}};
+    QueryListPrint print = QueryListPrint::list(QStringLiteral("打印"), QStringLiteral("btnPopPrint2"),
+                                                QStringLiteral("商品变动统计表"));
+    print.reportName = QStringLiteral("商品变动统计表");
+    print.landscape = true;
+    print.rowSums = QStringList{QStringLiteral("g_kc")} + figures;
+    view.prints = {print};
+    view.exports = {{QStringLiteral("导出"), QStringLiteral("btnPopExport2"), QString()}};
+    spec.views = {view};
+    spec.buttons = {QueryButton::custom(QStringLiteral("查看明细"), QStringLiteral("btnMx2"), [this] { movementDetail(); }),
+                    QueryButton::print(QStringLiteral("打印"), QStringLiteral("btnPrint2")),
+                    QueryButton::exportList(QStringLiteral("导出"), QStringLiteral("btnExport2")),
+                    QueryButton::custom(QStringLiteral("退出"), QStringLiteral("btnExit2"), [this] { reject(); })};
+    movement = new QueryPanel(cxTab2);
+    movement->setObjectName(QStringLiteral("movementPanel"));
+    movement->build(spec);
+    movement->mainGrid(0)->setBands({{QStringLiteral("商品信息"),
+                                      {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("dw_name"),
+                                       QStringLiteral("g_kc")}},
+                                     {QStringLiteral("商品进货统计"), figures.mid(0, 6)},
+                                     {QStringLiteral("商品销售统计"), figures.mid(6, 6)}});
+    auto* l2 = new QVBoxLayout(cxTab2);
+    l2->addWidget(movement);
+    tabs->addTab(cxTab2, QStringLiteral("商品变动情况"));
+
+    // --- goods information --------------------------------------------------------------
+    cxTab3 = new QWidget;
+    cxTab3->setObjectName(QStringLiteral("cxTab3"));
+    tlb = new QLineEdit(cxTab3);
+    tlb->setObjectName(QStringLiteral("tlb"));
+    installTypingFilter(tlb);
+    auto* btnLb = makeButton(QStringLiteral("..."), "btnLb", cxTab3);
+    classPages = new QTabWidget(cxTab3);
+    classPages->setObjectName(QStringLiteral("classPages"));
+    classTree = new GoodsClassTree;
+    classTree->setMenuEnabled(false);
+    classPages->addTab(classTree, QStringLiteral("列表"));
+    classList = new TFGrid;
+    classList->setObjectName(QStringLiteral("cxGrid4"));
+    classList->setColumns({GridColumn::text(QStringLiteral("gc_sn"), QStringLiteral("类别编号")),
+                           GridColumn::text(QStringLiteral("gc_name"), QStringLiteral("类别名称"))});
+    classList->setFooter({FooterCell::captionCount(QStringLiteral("gc_sn"), QStringLiteral("合计："))});
+    classList->setModel(&F_DataModule->query(QStringLiteral("Q_GClass8"),
+                                             QStringLiteral("select * from jxc_goodsclass where gc_pid<>0 order by id")));
+    classPages->addTab(classList, QStringLiteral("历史"));
+    connect(btnLb, &QPushButton::clicked, this, [this] { classPages->setCurrentIndex(0); });
+    connect(tlb, &QLineEdit::textEdited, this, &TF_Kccx::typedClassName);
+    connect(classTree, &GoodsClassTree::classClicked, this, [this](const GoodsClass& c) { classFilter(c.sn); });
+    connect(classList, &TFGrid::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && classList->isVisible())
+            classFilter(classList->value(row, QStringLiteral("gc_sn")).toString());
+    });
+
+    tbm = new QLineEdit(cxTab3);
+    tbm->setObjectName(QStringLiteral("tbm"));
+    tbm->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+    installTypingFilter(tbm);
+    connect(tbm, &QLineEdit::textEdited, this, &TF_Kccx::quickSearch);
+    chkDisp = new QCheckBox(QStringLiteral("显示禁用商品"), cxTab3);
+    chkDisp->setObjectName(QStringLiteral("chkDisp"));
+    connect(chkDisp, &QCheckBox::clicked, this, [this](bool on) {
+        guarded([&] {
+            const SqlStatement s = goodsCatalogueStatement(on);
+            F_DataModule->query(QStringLiteral("Q_Goods4")).openQuery(s.sql, s.params);
+        });
+    });
+    goodsGrid = new TFGrid(cxTab3);
+    goodsGrid->setObjectName(QStringLiteral("cxGrid3"));
+    goodsGrid->setColumns({GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+                           GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180),
+                           GridColumn::text(QStringLiteral("gc_name"), QStringLiteral("所属分类")),
+                           GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
+                           GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("主演主唱")),
+                           GridColumn::text(QStringLiteral("color_name"), QStringLiteral("导演")),
+                           GridColumn::amount(QStringLiteral("g_jj"), QStringLiteral("预设进价")),
+                           GridColumn::amount(QStringLiteral("g_sj"), QStringLiteral("预设售价")),
+                           GridColumn::check(QStringLiteral("g_jy"), QStringLiteral("禁用")),
+                           GridColumn::text(QStringLiteral("g_bz"), QStringLiteral("备注"))});
+    goodsGrid->setFooter({FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("商品合计：")),
+                          FooterCell::count(QStringLiteral("g_name"))});
+    const SqlStatement catalogue = goodsCatalogueStatement(false);
+    goodsGrid->setModel(&F_DataModule->query(QStringLiteral("Q_Goods4"), catalogue.sql));
+
+    auto* left = new QGroupBox(QStringLiteral("类别信息"), cxTab3);
+    auto* ll = new QVBoxLayout(left);
+    auto* lbRow = new QHBoxLayout;
+    lbRow->addWidget(new QLabel(QStringLiteral("类别名称："), left));
+    lbRow->addWidget(tlb, 1);
+    lbRow->addWidget(btnLb);
+    ll->addLayout(lbRow);
+    ll->addWidget(classPages, 1);
+    auto* right = new QGroupBox(QStringLiteral("商品列表"), cxTab3);
+    auto* rl = new QVBoxLayout(right);
+    auto* bmRow = new QHBoxLayout;
+    bmRow->addWidget(tbm, 1);
+    bmRow->addWidget(new QLabel(QStringLiteral("(输入商品编码、名称、拼音简码查询)"), right));
+    bmRow->addWidget(chkDisp);
+    rl->addLayout(bmRow);
+    rl->addWidget(goodsGrid, 1);
+    auto* l3 = new QHBoxLayout(cxTab3);
+    l3->addWidget(left, 1);
+    l3->addWidget(right, 3);
+    tabs->addTab(cxTab3, QStringLiteral("商品信息查询"));
+    connect(tabs, &QTabWidget::currentChanged, this, &TF_Kccx::pageShown);
+
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(tabs);
+    resize(1100, 680);
+}
+
+SharedQuery& TF_Kccx::stockList() const
+{
+    return F_DataModule->query(QStringLiteral("Q_Kccx1"), stockListStatement({}).sql);
+}
+
+QMenu* TF_Kccx::splitBundleMenu(QWidget* parent)
+{
+    auto* m = new QMenu(parent);
+    m->setObjectName(parent == btnCfkb ? QStringLiteral("PopupMenu_Cfkb") : QStringLiteral("PopupMenu_Cfkb2"));
+    const QString suffix = parent == btnCfkb ? QString() : QStringLiteral("2");
+    QAction* cf = m->addAction(QStringLiteral("拆分(&Y)"));
+    cf->setObjectName(QStringLiteral("N_Cf") + suffix);
+    QAction* kb = m->addAction(QStringLiteral("捆绑(&Z)"));
+    kb->setObjectName(QStringLiteral("N_Kb") + suffix);
+    connect(cf, &QAction::triggered, this, [this] { splitBundle(QStringLiteral("cf")); });
+    connect(kb, &QAction::triggered, this, [this] { splitBundle(QStringLiteral("kb")); });
+    connect(m, &QMenu::aboutToShow, this, [this, m] {
+        const bool on = linkKnown(SplitBundleWindow) && cxGrid1->rowCount() > 0;
+        for (QAction* a : m->actions())
+            a->setEnabled(on);
+    });
+    return m;
+}
+
+bool TF_Kccx::linkKnown(const QString& className) const
+{
+    return WindowRegistry::instance().has(className);
+}
+
+void TF_Kccx::formShow()
+{
+    {
+        const QSignalBlocker block(tabs);
+        tabs->setCurrentIndex(0);
+    }
+    filters->reset();
+    const QDate today = Clock::today();
+    movement->setPeriod({firstOfMonth(today), today});
+    btnMx->setEnabled(linkKnown(DetailWindow));
+    btnCfkb->setEnabled(linkKnown(SplitBundleWindow));
+    if (QWidget* b = movement->findChild<QWidget*>(QStringLiteral("btnMx2")))
+        b->setEnabled(linkKnown(DetailWindow));
+    btnCx1Click();
+}
+
+void TF_Kccx::hideEvent(QHideEvent* event)
+{
+    TFDialog::hideEvent(event);
+    if (!event->spontaneous() && F_DataModule) {
+        for (const char* name : {"Q_Kccx1", "Q_Kccx2", "Q_GClass8", "Q_Goods4"})
+            F_DataModule->query(QLatin1String(name)).close();
+    }
+}
+
+void TF_Kccx::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_F2:
+        if (tabs->currentIndex() == 0)
+            btnCx1Click();
+        else if (tabs->currentIndex() == 1)
+            btnSearch1Click();
+        return;
+    case Qt::Key_Escape:
+        reject();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return;
+    default:
+        TFDialog::keyPressEvent(event);
+    }
+}
+
+void TF_Kccx::pageShown(int index)
+{
+    if (index == 1) {
+        movement->setKey(QString());
+        btnSearch1Click();
+    } else if (index == 2) {
+        resetCatalogue();
+    }
+}
+
+// --- stock list ---------------------------------------------------------------------------
+
+void TF_Kccx::runStockList(const SqlStatement& s)
+{
+    guarded([&] { stockList().openQuery(s.sql, s.params); });
+}
+
+void TF_Kccx::btnCx1Click()
+{
+    StockListCriteria c = filters->criteria();
+    c.key = sanitizeText(c.key);
+    runStockList(stockListStatement(c));
+}
+
+void TF_Kccx::btnAllClick()
+{
+    filters->reset();
+    btnCx1Click();
+}
+
+void TF_Kccx::openDetail(const TFGrid* grid)
+{
+    if (grid->rowCount() == 0 || !linkKnown(DetailWindow))
+        return;
+    HandoffGoods = grid->currentValue(QStringLiteral("g_sn")).toString();
+    const QString title = QStringLiteral("商品库存明细表(") + grid->currentValue(QStringLiteral("g_name")).toString() +
+                          QStringLiteral(")");
+    WindowRegistry::instance().show(DetailWindow, title);
+}
+
+void TF_Kccx::btnMxClick()
+{
+    openDetail(cxGrid1);
+}
+
+void TF_Kccx::movementDetail()
+{
+    openDetail(movement->mainGrid(0));
+}
+
+void TF_Kccx::btnJhClick()
+{
+    HandoffCaller = QStringLiteral("jh");
+    WindowRegistry::instance().show(QStringLiteral("TF_Kccx_Jth"));
+}
+
+void TF_Kccx::btnThClick()
+{
+    HandoffCaller = QStringLiteral("th");
+    WindowRegistry::instance().show(QStringLiteral("TF_Kccx_Jth"));
+}
+
+void TF_Kccx::btnJjClick()
+{
+    if (cxGrid1->rowCount() == 0)
+        return;
+    if (filters->allWarehouses()) {
+        showInfo(QStringLiteral("请选择仓库后在进行均价的维护操作！"), this);
+        return;
+    }
+    auto* jj = WindowRegistry::instance().get<TF_Kccx_Jj>(QStringLiteral("TF_Kccx_Jj"));
+    if (!jj)
+        return;
+    jj->setGoods(cxGrid1->currentValue(QStringLiteral("g_sn")).toString(),
+                 cxGrid1->currentValue(QStringLiteral("g_name")).toString(), filters->comCk->currentText(),
+                 currentComboBoxKey(filters->comCk), Money::fromVariant(cxGrid1->currentValue(QStringLiteral("cbjj"))));
+    WindowRegistry::instance().show(QStringLiteral("TF_Kccx_Jj"));
+    guarded([this] { stockList().reopen(); });
+}
+
+void TF_Kccx::btnFindClick()
+{
+    WindowRegistry& r = WindowRegistry::instance();
+    auto* cx = r.get<TF_Kccx_Cx>(QStringLiteral("TF_Kccx_Cx"));
+    if (!cx)
+        return;
+    r.show(QStringLiteral("TF_Kccx_Cx"));
+    // Take over the dialog's warehouse without searching again.
+    const QSignalBlocker block(filters->comCk);
+    filters->comCk->setCurrentIndex(cx->comCk->currentIndex());
+}
+
+void TF_Kccx::splitBundle(const QString& mode)
+{
+    if (cxGrid1->rowCount() == 0 || !linkKnown(SplitBundleWindow))
+        return;
+    // The split and bundle window keeps the right the main window guards it by.
+    bool allowed = false;
+    if (!guarded([&] { allowed = isCommandAllowed(F_DataModule->db(), Command::SplitBundle); }))
+        return;
+    if (!allowed) {
+        showInfo(refusalText(Command::SplitBundle), this);
+        return;
+    }
+    HandoffMode = mode;
+    HandoffWarehouse = filters->allWarehouses() ? QString() : filters->comCk->currentText();
+    if (HandoffWarehouse.isEmpty())
+        guarded([] { HandoffWarehouse = getDefaultWarehouseName(F_DataModule->db()); });
+    HandoffGoods = cxGrid1->currentValue(QStringLiteral("g_sn")).toString();
+    WindowRegistry::instance().show(SplitBundleWindow);
+}
+
+TFReport TF_Kccx::stockReport() const
+{
+    const QList<GridColumn> columns = {GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("货品编号")),
+                                       GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称")),
+                                       GridColumn::number(QStringLiteral("xssl"), QStringLiteral("销售总数")),
+                                       GridColumn::number(QStringLiteral("kcsl"), QStringLiteral("库存量")),
+                                       GridColumn::amount(QStringLiteral("g_scjj"), QStringLiteral("上次进价")),
+                                       GridColumn::amount(QStringLiteral("cbjj"), QStringLiteral("成本均价")),
+                                       GridColumn::amount(QStringLiteral("g_sj"), QStringLiteral("预设售价")),
+                                       GridColumn::amount(QStringLiteral("xszje"), QStringLiteral("售价总值")),
+                                       GridColumn::amount(QStringLiteral("kczje"), QStringLiteral("库存总值")),
+                                       GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
+                                       GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("主演主唱")),
+                                       GridColumn::text(QStringLiteral("color_name"), QStringLiteral("导演")),
+                                       GridColumn::text(QStringLiteral("g_bz"), QStringLiteral("备注"))};
+    const QString ckName = filters->comCk->currentText();
+    const QString count = cxGrid1->footerText(QStringLiteral("g_name"));
+    const QString qty = cxGrid1->footerText(QStringLiteral("kcsl"));
+    const QString cost = cxGrid1->footerText(QStringLiteral("kczje"));
+    TFReport rep(F_DataModule->path(QStringLiteral("report")), QStringLiteral("库存信息表"), TFReport::tabular());
+    rep.setLandscape(true);
+    rep.setVariables({{QStringLiteral("ckName"), quoted(ckName)},
+                      {QStringLiteral("pzhj"), quoted(count)},
+                      {QStringLiteral("kcsl"), quoted(qty)},
+                      {QStringLiteral("kccb"), quoted(cost)},
+                      {QStringLiteral("title"), QStringLiteral("库存信息表")},
+                      {QStringLiteral("dateLabel"), QStringLiteral("打印日期：")},
+                      {QStringLiteral("date"), Clock::nowText()}});
+    rep.setTable(cxGrid1->shownTable(columns));
+    rep.setListLayout({QStringLiteral("库存信息表"),
+                       {{QStringLiteral("仓库名称：") + ckName, QStringLiteral("打印日期：") + Clock::nowText()},
+                        {QStringLiteral("库存量合计：") + qty, QStringLiteral("库存成本合计：") + cost},
+                        {QStringLiteral("品种合计：") + count, QString()}},
+                       QString()});
+    return rep;
+}
+
+void TF_Kccx::btnPrint1Click()
+{
+    if (cxGrid1->rowCount() == 0)
+        return;
+    guarded([this] { stockReport().preview(this); });
+}
+
+void TF_Kccx::btnExport1Click()
+{
+    exportGridToXlsx(*cxGrid1, this);
+}
+
+void TF_Kccx::copyGoodsName()
+{
+    if (cxGrid1->rowCount() > 0)
+        QGuiApplication::clipboard()->setText(cxGrid1->currentValue(QStringLiteral("g_name")).toString());
+}
+
+void TF_Kccx::copyGoodsCode()
+{
+    if (cxGrid1->rowCount() > 0)
+        QGuiApplication::clipboard()->setText(cxGrid1->currentValue(QStringLiteral("g_sn")).toString());
+}
+
+void TF_Kccx::addToReference(const QString& caller)
+{
+    if (cxGrid1->rowCount() == 0)
+        return;
+    addJth(cxGrid1->currentValue(QStringLiteral("g_sn")).toString(), caller == QLatin1String("jadd"), this);
+}
+
+void TF_Kccx::addAlarmGoods()
+{
+    QString goods;
+    if (!guarded([&] { goods = firstAlarmGoods(F_DataModule->db()); }) || goods.isEmpty())
+        return;
+    int row = -1;
+    guarded([&] { row = stockList().locate(QStringLiteral("g_sn"), goods); });
+    if (row < 0 || !cxGrid1->shownRows().contains(row))
+        return;
+    cxGrid1->setCurrentRow(row);
+    addToReference(QStringLiteral("jadd"));
+}
+
+// --- movement -----------------------------------------------------------------------------
+
+void TF_Kccx::btnSearch1Click()
+{
+    movement->search();
+}
+
+// --- goods information ----------------------------------------------------------------------
+
+void TF_Kccx::resetCatalogue()
+{
+    classPages->setCurrentIndex(0);
+    tlb->clear();
+    tbm->clear();
+    chkDisp->setChecked(false);
+    classTree->reload();
+    classTree->selectNodeAt(0);
+    goodsGrid->clearFilter();
+    guarded([this] {
+        F_DataModule->query(QStringLiteral("Q_GClass8")).openQuery(
+            QStringLiteral("select * from jxc_goodsclass where gc_pid<>0 order by id"));
+        const SqlStatement s = goodsCatalogueStatement(false);
+        F_DataModule->query(QStringLiteral("Q_Goods4")).openQuery(s.sql, s.params);
+    });
+}
+
+void TF_Kccx::classFilter(const QString& code)
+{
+    // The class and every class below it: codes beginning with the class's code.
+    goodsGrid->setFilter(GridFilter::single(QStringLiteral("gc_sn"), GridFilter::Op::StartsWith, code));
+}
+
+void TF_Kccx::typedClassName(const QString& text)
+{
+    classPages->setCurrentIndex(0);
+    if (text.isEmpty())
+        return;
+    QString name;
+    guarded([&] {
+        const QString pattern = likeStartsWith(text);
+        name = F_DataModule->db().queryScalar(
+            QStringLiteral("select gc_name from jxc_goodsclass where (gc_jm like ? escape '\\' or gc_name like ? "
+                           "escape '\\') and gc_pid<>0 order by id limit 1"),
+            {pattern, pattern});
+    });
+    if (!name.isEmpty())
+        classTree->selectByName(name);
+}
+
+void TF_Kccx::quickSearch()
+{
+    goodsGrid->setFilter(GridFilter::anyContains({QStringLiteral("g_jm"), QStringLiteral("g_name"),
+                                                  QStringLiteral("g_sn")},
+                                                 tbm->text().trimmed()));
+}
+
+// ---------------------------------------------------------------------------
+
+TF_Kccx_Cx::TF_Kccx_Cx(QWidget* parent)
+    : TFDialog(parent)
+{
+    setObjectName(QStringLiteral("TF_Kccx_Cx"));
+    setWindowTitle(QStringLiteral("查找"));
+    comCk = new QComboBox(this);
+    comCk->setObjectName(QStringLiteral("comCk"));
+    tghs = new QLineEdit(this);
+    tghs->setObjectName(QStringLiteral("tghs"));
+    installTypingFilter(tghs);
+    tghs->installEventFilter(this);
+    btnGhs = makeButton(QStringLiteral("..."), "btnGhs", this);
+    comOp = new QComboBox(this);
+    comOp->setObjectName(QStringLiteral("comOp"));
+    comOp->addItem(QString());
+    comOp->addItems(stockCompareOperators());
+    tsl = new QSpinBox(this);
+    tsl->setObjectName(QStringLiteral("tsl"));
+    tsl->setRange(-99999999, 99999999);
+
+    supplierPanel = new QFrame(this);
+    supplierPanel->setObjectName(QStringLiteral("Panel_Ghs"));
+    ghsGrid = new TFGrid(supplierPanel);
+    ghsGrid->setObjectName(QStringLiteral("cxGrid_Ghs"));
+    ghsGrid->setColumns({GridColumn::text(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70),
+                         GridColumn::text(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 200)});
+    ghsGrid->setModel(&F_DataModule->query(QStringLiteral("Q_Ghsxx")));
+    auto* ghsOk = makeButton(QStringLiteral("确定"), "btnGhsOk", supplierPanel);
+    auto* ghsExit = makeButton(QStringLiteral("退出"), "btnGhsExit", supplierPanel);
+    auto* pb = new QHBoxLayout;
+    pb->addStretch();
+    pb->addWidget(ghsOk);
+    pb->addWidget(ghsExit);
+    auto* pl = new QVBoxLayout(supplierPanel);
+    pl->addWidget(ghsGrid, 1);
+    pl->addLayout(pb);
+    connect(ghsOk, &QPushButton::clicked, this, &TF_Kccx_Cx::takeSupplier);
+    connect(ghsGrid, &TFGrid::rowDoubleClicked, this, &TF_Kccx_Cx::takeSupplier);
+    connect(ghsExit, &QPushButton::clicked, supplierPanel, &QWidget::hide);
+    connect(btnGhs, &QPushButton::clicked, this, &TF_Kccx_Cx::showSuppliers);
+    connect(tghs, &QLineEdit::textEdited, this, &TF_Kccx_Cx::filterSuppliers);
+
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("仓库名称："), this), 0, 0);
+    form->addWidget(comCk, 0, 1, 1, 2);
+    form->addWidget(new QLabel(QStringLiteral("供货商："), this), 1, 0);
+    form->addWidget(tghs, 1, 1);
+    form->addWidget(btnGhs, 1, 2);
+    form->addWidget(new QLabel(QStringLiteral("查询此供货商所供商品的供货情况"), this), 2, 1, 1, 2);
+    form->addWidget(new QLabel(QStringLiteral("库存量："), this), 3, 0);
+    auto* level = new QHBoxLayout;
+    level->addWidget(comOp);
+    level->addWidget(tsl, 1);
+    form->addLayout(level, 3, 1, 1, 2);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(form);
+    root->addWidget(supplierPanel, 1);
+    addSaveExitButtons(root, QStringLiteral("确定(F5)"), QStringLiteral("btnOk"), QStringLiteral("退出(Esc)"),
+                       QStringLiteral("btnExit"), [this] { btnOkClick(); });
+    setSaveKey([this] { btnOkClick(); });
+    resize(420, 420);
+}
+
+void TF_Kccx_Cx::formShow()
+{
+    HandoffKey.clear();
+    tghs->clear();
+    tghs->setFocus();
+    supplierPanel->hide();
+    fillWarehouses(comCk);
+    ghsGrid->clearFilter();
+    guarded([] { F_DataModule->query(QStringLiteral("Q_Ghsxx")).open(); });
+}
+
+void TF_Kccx_Cx::hideEvent(QHideEvent* event)
+{
+    TFDialog::hideEvent(event);
+    if (!event->spontaneous() && F_DataModule)
+        F_DataModule->query(QStringLiteral("Q_Ghsxx")).close();
+}
+
+void TF_Kccx_Cx::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return;
+    TFDialog::keyPressEvent(event);
+}
+
+bool TF_Kccx_Cx::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tghs && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return TFDialog::eventFilter(watched, event);
+}
+
+void TF_Kccx_Cx::showSuppliers()
+{
+    supplierPanel->show();
+}
+
+void TF_Kccx_Cx::filterSuppliers()
+{
+    supplierPanel->show();
+    ghsGrid->setFilter(GridFilter::anyContains(
+        {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn")}, tghs->text().trimmed()));
+}
+
+void TF_Kccx_Cx::takeSupplier()
+{
+    if (ghsGrid->rowCount() == 0)
+        return;
+    tghs->setText(ghsGrid->currentValue(QStringLiteral("ghs_name")).toString());
+    HandoffKey = ghsGrid->currentValue(QStringLiteral("ghs_sn")).toString();
+    supplierPanel->hide();
+}
+
+StockSearchCriteria TF_Kccx_Cx::criteria() const
+{
+    StockSearchCriteria c;
+    c.warehouse = currentComboBoxKey(comCk);
+    c.supplierCode = HandoffKey;
+    c.compare = comOp->currentText();
+    c.quantity = tsl->value();
+    return c;
+}
+
+void TF_Kccx_Cx::btnOkClick()
+{
+    const SqlStatement s = stockSearchStatement(criteria());
+    if (guarded([&] { F_DataModule->query(QStringLiteral("Q_Kccx1")).openQuery(s.sql, s.params); }))
+        accept();
+}
+
+// ---------------------------------------------------------------------------
+
+TF_Kccx_Jj::TF_Kccx_Jj(QWidget* parent)
+    : TFDialog(parent)
+{
+    setObjectName(QStringLiteral("TF_Kccx_Jj"));
+    setWindowTitle(QStringLiteral("修改当前库存均价"));
+    auto label = [this](const char* name) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    lblSn = label("lblSn");
+    lblName = label("lblName");
+    lblCk = label("lblCk");
+    lblJj = label("lblJj");
+    RSN = label("RSN");
+    RSN->hide();
+    tjj = new QLineEdit(this);
+    tjj->setObjectName(QStringLiteral("tjj"));
+    tjj->setMaxLength(5);
+
+    auto* group = new QGroupBox(QStringLiteral("库存商品信息"), this);
+    auto* g = new QGridLayout(group);
+    g->addWidget(new QLabel(QStringLiteral("商品编号："), group), 0, 0);
+    g->addWidget(lblSn, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("商品名称："), group), 1, 0);
+    g->addWidget(lblName, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("仓库名称："), group), 2, 0);
+    g->addWidget(lblCk, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("当前均价："), group), 3, 0);
+    auto* cur = new QHBoxLayout;
+    cur->addWidget(lblJj);
+    cur->addWidget(new QLabel(QStringLiteral("(元)"), group));
+    cur->addStretch();
+    g->addLayout(cur, 3, 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("新均价："), this));
+    row->addWidget(tjj, 1);
+    auto* note = new QLabel(QStringLiteral("(注意：因为成本均价是由程序累计计算得到，在计算销售利润的时候会用到。所以，成本均价"
+                                           "\n不建议经常手动修改。)"),
+                            this);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(group);
+    root->addLayout(row);
+    root->addWidget(note);
+    root->addWidget(RSN);
+    addSaveExitButtons(root, QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), QStringLiteral("退出(Esc)"),
+                       QStringLiteral("btnExit"), [this] { btnOKClick(); });
+    setSaveKey([this] { btnOKClick(); });
+}
+
+void TF_Kccx_Jj::setGoods(const QString& code, const QString& name, const QString& warehouseName,
+                          const QString& warehouseCode, Money cost)
+{
+    lblSn->setText(code);
+    lblName->setText(name);
+    lblCk->setText(warehouseName);
+    lblJj->setText(cost.toFixed(2));
+    tjj->setText(cost.rounded(2).toString());
+    RSN->setText(warehouseCode);
+}
+
+void TF_Kccx_Jj::btnOKClick()
+{
+    // The typed cost must be a number with at most 2 decimals; anything else is refused.
+    const std::optional<Money> cost = Money::parse(tjj->text());
+    if (!cost || cost->rounded(2) != *cost) {
+        showInfo(QStringLiteral("请输入正确的新均价！"), this);
+        tjj->setFocus();
+        return;
+    }
+    if (guarded([&] { setWarehouseAverageCost(F_DataModule->db(), lblSn->text(), RSN->text(), *cost); }))
+        accept();
+}
+
+// ---------------------------------------------------------------------------
+
+TF_Kccx2::TF_Kccx2(QWidget* parent)
+    : TFDialog(parent)
+{
+    setObjectName(QStringLiteral("TF_Kccx2"));
+    setWindowTitle(QStringLiteral("库存查询"));
+    filters = new StockFilterBar(this);
+    connect(filters, &StockFilterBar::searchRequested, this, &TF_Kccx2::btnCx1Click);
+    btnExport = makeButton(QStringLiteral("导出"), "btnExport", this);
+    btnPrint = makeButton(QStringLiteral("打印"), "btnPrint", this);
+    btnExit = makeButton(QStringLiteral("退出"), "btnExit", this);
+    connect(btnExport, &QPushButton::clicked, this, &TF_Kccx2::btnExportClick);
+    connect(btnPrint, &QPushButton::clicked, this, &TF_Kccx2::btnPrintClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+
+    cxGrid1 = new TFGrid(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setColumns({GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+                         GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 200),
+                         GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
+                         GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("主演主唱")),
+                         GridColumn::number(QStringLiteral("kcsl"), QStringLiteral("库存量")),
+                         GridColumn::amount(QStringLiteral("g_sj"), QStringLiteral("预设售价")),
+                         GridColumn::text(QStringLiteral("color_name"), QStringLiteral("导演")),
+                         GridColumn::text(QStringLiteral("g_bz"), QStringLiteral("备注"))});
+    cxGrid1->setFooter({FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("品种合计：")),
+                        FooterCell::count(QStringLiteral("g_name")), FooterCell::sum(QStringLiteral("kcsl"), QString())});
+    cxGrid1->setModel(&lookup());
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnExport);
+    buttons->addWidget(btnPrint);
+    buttons->addWidget(btnExit);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(filters);
+    root->addWidget(cxGrid1, 1);
+    root->addLayout(buttons);
+    resize(980, 620);
+}
+
+SharedQuery& TF_Kccx2::lookup() const
+{
+    return F_DataModule->query(QStringLiteral("Q_Kccx0"), stockLookupStatement({}).sql);
+}
+
+void TF_Kccx2::formShow()
+{
+    filters->reset();
+    btnCx1Click();
+}
+
+void TF_Kccx2::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_F2:
+        btnCx1Click();
+        return;
+    case Qt::Key_Escape:
+        reject();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return;
+    default:
+        TFDialog::keyPressEvent(event);
+    }
+}
+
+void TF_Kccx2::btnCx1Click()
+{
+    StockListCriteria c = filters->criteria();
+    c.key = sanitizeText(c.key);
+    const SqlStatement s = stockLookupStatement(c);
+    guarded([&] { lookup().openQuery(s.sql, s.params); });
+}
+
+void TF_Kccx2::btnExportClick()
+{
+    exportGridToXlsx(*cxGrid1, this, true);
+}
+
+TFReport TF_Kccx2::lookupReport() const
+{
+    const QList<GridColumn> columns = {GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号")),
+                                       GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称")),
+                                       GridColumn::text(QStringLiteral("g_bz"), QStringLiteral("备注")),
+                                       GridColumn::number(QStringLiteral("kcsl"), QStringLiteral("库存量")),
+                                       GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
+                                       GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("主演主唱")),
+                                       GridColumn::text(QStringLiteral("color_name"), QStringLiteral("导演"))};
+    const QString splb = filters->tsplb->text();
+    const QString ckName = filters->comCk->currentText();
+    const GridTable table = cxGrid1->shownTable(columns);
+    const QString summary = QStringLiteral("记录数：") + QString::number(table.rowCount()) +
+                            QStringLiteral("　　数量合计：") + cxGrid1->footerText(QStringLiteral("kcsl"));
+    TFReport rep(F_DataModule->path(QStringLiteral("report")), QStringLiteral("库存统计"), TFReport::tabular());
+    rep.setVariables({{QStringLiteral("splb"), quoted(splb)},
+                      {QStringLiteral("ckName"), quoted(ckName)},
+                      {QStringLiteral("title"), QStringLiteral("库存统计")},
+                      {QStringLiteral("dateLabel"), QStringLiteral("打印时间：")},
+                      {QStringLiteral("date"), Clock::nowText()}});
+    rep.setTable(table);
+    rep.setListLayout({QStringLiteral("库存统计"),
+                       {{QStringLiteral("仓库名称：") + ckName, QStringLiteral("商品类别：") + splb},
+                        {QStringLiteral("打印时间：") + Clock::nowText(), QString()}},
+                       summary});
+    return rep;
+}
+
+void TF_Kccx2::btnPrintClick()
+{
+    guarded([this] { lookupReport().preview(this); });
+}
+
+// ---------------------------------------------------------------------------
+
+void registerStockQueryWindows()
+{
+    WindowRegistry& r = WindowRegistry::instance();
+    r.add(QStringLiteral("TF_Kccx"), [] { return new TF_Kccx; });
+    r.add(QStringLiteral("TF_Kccx_Cx"), [] { return new TF_Kccx_Cx; });
+    r.add(QStringLiteral("TF_Kccx_Jj"), [] { return new TF_Kccx_Jj; });
+    r.add(QStringLiteral("TF_Kccx2"), [] { return new TF_Kccx2; });
+    registerReferenceWindows();
+}
