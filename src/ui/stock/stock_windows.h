@@ -2,3 +2,5 @@
 
 // Registers the stock windows (kcdb.h).
 void registerStockWindows();
+// Registers the stocktake windows (kcpd.h, kcpd_pd.h); registerStockWindows calls it.
+void registerStocktakeWindows();
