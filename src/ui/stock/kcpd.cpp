@@ -61,32 +61,30 @@ QAction* menuAction(QMenu* menu, const QString& caption, const QString& objectNa
     return a;
 }
 
-void fillWarehouses(QComboBox* c, const QString& first)
+} // namespace
+
+void fillStocktakeFilters(QComboBox* warehouses, QComboBox* operators)
 {
-    fillCxComboBoxKeyed(F_DataModule->db(), c, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                        QStringLiteral("ck_sn"), QStringLiteral("id"), first);
-    c->setCurrentIndex(c->count() > 0 ? 0 : -1);
+    fillCxComboBoxKeyed(F_DataModule->db(), warehouses, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                        QStringLiteral("ck_sn"), QStringLiteral("id"), AllWarehouses);
+    warehouses->setCurrentIndex(0);
+    fillComboBox(F_DataModule->db(), operators, QStringLiteral("jxc_admin"), QStringLiteral("a_name"),
+                 QStringLiteral("id"), QString(), AllOperators);
+    operators->setCurrentIndex(0);
 }
 
-void fillOperators(QComboBox* c)
-{
-    c->clear();
-    c->addItem(AllOperators);
-    for (const QVariantMap& r : F_DataModule->db().selectRows(QStringLiteral("select a_name from jxc_admin order by id")))
-        c->addItem(r.value(QStringLiteral("a_name")).toString());
-    c->setCurrentIndex(0);
-}
-
-QString keyUnlessAll(const QComboBox* c)
+QString stocktakeFilterKey(const QComboBox* c)
 {
     const QString key = currentComboBoxKey(c);
     return key == QLatin1String("-1") ? QString() : key;
 }
 
-QString nameUnlessAll(const QComboBox* c)
+QString stocktakeFilterName(const QComboBox* c)
 {
     return c->currentIndex() <= 0 ? QString() : c->currentText();
 }
+
+namespace {
 
 QDateEdit* dateBox(const QString& name, QWidget* parent)
 {
@@ -307,7 +305,7 @@ QWidget* TF_Kcpd::buildHistory()
     view.main.footer = {FooterCell::caption(QStringLiteral("gl_djh"), QStringLiteral("合计：")).coloured(Qt::red),
                         FooterCell::count(QStringLiteral("pd_rq")).coloured(Qt::red), qtySum("pd_sl"), qtySum("kc_sl")};
     view.main.statement = [this](const QueryCriteria& c) {
-        return stocktakeHistoryQuery({c.period, keyUnlessAll(historyCk_), nameUnlessAll(historyOp_)});
+        return stocktakeHistoryQuery({c.period, stocktakeFilterKey(historyCk_), stocktakeFilterName(historyOp_)});
     };
     view.main.doubleClick = [this] { btnHistoryViewClick(); };
     s.views = {view};
@@ -509,7 +507,6 @@ void TF_Kcpd::btnDelGoodsClick()
     if (!askYesNo(QStringLiteral("是否要删除该商品？"), this))
         return;
     const qint64 id = lineGrid_->currentValue(QStringLiteral("id")).toLongLong();
-    const QString number = currentSheet();
     guarded([&] {
         deleteStocktakeLine(F_DataModule->db(), id);
         afterEntry();
@@ -536,8 +533,7 @@ void TF_Kcpd::panelOKClick()
 void TF_Kcpd::historyPageShow()
 {
     guarded([this] {
-        fillWarehouses(historyCk_, AllWarehouses);
-        fillOperators(historyOp_);
+        fillStocktakeFilters(historyCk_, historyOp_);
     });
     const QDate today = Clock::today();
     history_->setPeriod({QDate(today.year(), today.month(), 1), today});
@@ -602,16 +598,15 @@ TF_Kcpd_Cx::TF_Kcpd_Cx(QWidget* parent)
 void TF_Kcpd_Cx::formShow()
 {
     guarded([this] {
-        fillWarehouses(comCk_, AllWarehouses);
-        fillOperators(comOp_);
+        fillStocktakeFilters(comCk_, comOp_);
     });
     const QDate today = Clock::today();
     date1_->setDate(QDate(today.year(), today.month(), 1));
     date2_->setDate(today);
 }
 
-QString TF_Kcpd_Cx::warehouseKey() const { return keyUnlessAll(comCk_); }
-QString TF_Kcpd_Cx::operatorName() const { return nameUnlessAll(comOp_); }
+QString TF_Kcpd_Cx::warehouseKey() const { return stocktakeFilterKey(comCk_); }
+QString TF_Kcpd_Cx::operatorName() const { return stocktakeFilterName(comOp_); }
 QDate TF_Kcpd_Cx::from() const { return date1_->date(); }
 QDate TF_Kcpd_Cx::to() const { return date2_->date(); }
 
@@ -645,6 +640,7 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget* parent)
     form->addWidget(new QLabel(QStringLiteral("备注："), info), 1, 2);
     note_ = new QLineEdit(info);
     note_->setObjectName(QStringLiteral("tnote"));
+    note_->setMaxLength(200);
     installTypingFilter(note_);
     form->addWidget(note_, 1, 3, 1, 3);
     auto* hint = new QLabel(QStringLiteral("提示：盘点前请选择仓库，盘点中不能更换仓库和日期，在没有修正库存之前请勿有采购进货、"
@@ -746,10 +742,10 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget* parent)
         if (!loading_)
             guarded([this] { reloadGoods(); });
     });
-    connect(tree_, &GoodsClassTree::classClicked, this, [this](const GoodsClass& c) { chooseClass(c.sn); });
+    connect(tree_, &GoodsClassTree::classClicked, this, [this] { chooseClass(); });
     connect(classList_, &TFGrid::currentRowChanged, this, [this](int row) {
-        if (!loading_ && row >= 0)
-            chooseClass(classList_->value(row, QStringLiteral("gc_sn")).toString());
+        if (row >= 0)
+            chooseClass();
     });
     connect(comCk_, &QComboBox::currentIndexChanged, this, [this] {
         if (!loading_)
@@ -771,7 +767,6 @@ void TF_Kcpd_Add::formShow()
     classTabs_->setCurrentIndex(0);
     editing_ = false;
     editId_ = 0;
-    classSn_.clear();
     panel_->hide();
     tkey_->clear();
     guarded([this] {
@@ -838,7 +833,13 @@ void TF_Kcpd_Add::reloadGoods()
     const SqlStatement all = entryGoodsQuery(wh, number());
     F_DataModule->query(EntryGoodsQuery).openQuery(all.sql, all.params);
     if (pages_->currentIndex() == ClassPage) {
-        const SqlStatement cls = entryGoodsQuery(wh, number(), classSn_.isNull() ? QStringLiteral("") : classSn_);
+        // The class chosen in the class list in front; goods of sub-classes are not listed.
+        QString classSn;
+        if (classTabs_->currentIndex() == 0)
+            classSn = tree_->currentClass().sn;
+        else if (classList_->currentRow() >= 0)
+            classSn = classList_->currentValue(QStringLiteral("gc_sn")).toString();
+        const SqlStatement cls = entryGoodsQuery(wh, number(), classSn.isNull() ? QStringLiteral("") : classSn);
         F_DataModule->query(EntryClassGoodsQuery).openQuery(cls.sql, cls.params);
     }
     applySearch();
@@ -850,9 +851,8 @@ void TF_Kcpd_Add::reloadLines()
     F_DataModule->query(EntryLinesQuery).openQuery(st.sql, st.params);
 }
 
-void TF_Kcpd_Add::chooseClass(const QString& classSn)
+void TF_Kcpd_Add::chooseClass()
 {
-    classSn_ = classSn;
     if (!loading_)
         guarded([this] { reloadGoods(); });
 }

@@ -44,6 +44,13 @@ private:
     QLineEdit* box_;
 };
 
+// The filters of the stocktake lists: warehouses with "所有仓库" (key "-1") first and operators
+// (jxc_admin by id) with "所有操作员" first, both on their first item.
+void fillStocktakeFilters(QComboBox* warehouses, QComboBox* operators);
+// The warehouse key, or the operator name, chosen ('' on the first item: no condition).
+QString stocktakeFilterKey(const QComboBox* combo);
+QString stocktakeFilterName(const QComboBox* combo);
+
 // A list print of the stocktake windows: title, heading lines (left, right), the table and a
 // closing line.
 TFReport stocktakeListReport(const QString& title, const QList<QPair<QString, QString>>& headings,
@@ -168,7 +175,8 @@ public:
     void btnModiClick();
     void btnDelClick();
     void panelOKClick();
-    void chooseClass(const QString& classSn);
+    // A class was clicked in the tree or the class list: its goods are listed.
+    void chooseClass();
 
 protected:
     void formShow() override;
@@ -185,7 +193,6 @@ private:
     qint64 editId_ = 0;
     QString chosenGoods_;        // the goods and book quantity of a new line
     Money chosenBook_;
-    QString classSn_;
     QLabel* number_ = nullptr;
     QComboBox* comCk_ = nullptr;
     QDateEdit* date_ = nullptr;

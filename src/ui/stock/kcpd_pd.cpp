@@ -214,17 +214,7 @@ void TF_Kcpd_Pd::formShow()
 void TF_Kcpd_Pd::FormActivate()
 {
     chosen_.clear();
-    guarded([this] {
-        Database& db = F_DataModule->db();
-        fillCxComboBoxKeyed(db, comCk_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                            QStringLiteral("id"), QStringLiteral("所有仓库"));
-        comCk_->setCurrentIndex(0);
-        comOp_->clear();
-        comOp_->addItem(QStringLiteral("所有操作员"));
-        for (const QVariantMap& r : db.selectRows(QStringLiteral("select a_name from jxc_admin order by id")))
-            comOp_->addItem(r.value(QStringLiteral("a_name")).toString());
-        comOp_->setCurrentIndex(0);
-    });
+    guarded([this] { fillStocktakeFilters(comCk_, comOp_); });
     show(Step1);
     btnApply_->setEnabled(true);
     btnSearchClick();
@@ -245,11 +235,7 @@ void TF_Kcpd_Pd::btnSearchClick()
 {
     sheetModel_->removeRows(0, sheetModel_->rowCount());
     guarded([this] {
-        const QString key = currentComboBoxKey(comCk_);
-        StocktakeFilter f;
-        f.warehouseSn = key == QLatin1String("-1") ? QString() : key;
-        f.operatorName = comOp_->currentIndex() > 0 ? comOp_->currentText() : QString();
-        const SqlStatement st = pendingSheetsQuery(f);
+        const SqlStatement st = pendingSheetsQuery({{}, stocktakeFilterKey(comCk_), stocktakeFilterName(comOp_)});
         for (const QVariantMap& r : F_DataModule->db().selectRows(st.sql, st.params)) {
             QList<QStandardItem*> items;
             for (const QString& v : {QStringLiteral("0"), r.value(QStringLiteral("gl_djh")).toString(),

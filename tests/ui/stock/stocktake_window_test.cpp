@@ -1,6 +1,7 @@
 #include "docwindowtest.h"
 #include "logic/core/datamodule.h"
 #include "logic/stock/stocktake.h"
+#include "ui/blocks/goodsclasstree.h"
 #include "ui/blocks/querypanel.h"
 #include "ui/stock/kcpd.h"
 #include "ui/stock/kcpd_pd.h"
@@ -157,6 +158,14 @@ TEST_F(StocktakeWindowTest, AnExistingSheetTakesNewGoodsUnderItsOwnOperatorAndDa
         TFGrid* g = d->goodsGrid(TF_Kcpd_Add::GoodsPage);
         EXPECT_EQ(g->value(0, "gsn").toString(), G1);
         EXPECT_TRUE(g->value(1, "gsn").toString().isEmpty());
+        // The class page lists the goods of the class chosen, the search filtering them too.
+        d->pages()->setCurrentIndex(TF_Kcpd_Add::ClassPage);
+        EXPECT_EQ(d->goodsGrid(TF_Kcpd_Add::ClassPage)->rowCount(), 0);
+        EXPECT_TRUE(d->classTree()->selectClassCode("1001"));
+        d->chooseClass();
+        EXPECT_EQ(texts(d->goodsGrid(TF_Kcpd_Add::ClassPage), "g_sn"), (QStringList{G1, G2}));
+        d->searchBox()->setText("唱片");
+        EXPECT_EQ(texts(d->goodsGrid(TF_Kcpd_Add::ClassPage), "g_sn"), (QStringList{G2}));
         type(d, "tnote", "复盘");
         count(d, G2, "4");
         return int(QDialog::Rejected);
