@@ -765,4 +765,5 @@ void registerStockWindows()
     r.add(QStringLiteral("TF_Kccb"), [] { return new TF_Kccb; });
     registerSplitBundleWindows();
     registerStockQueryWindows();
+    registerStocktakeWindows();
 }
