@@ -755,4 +755,6 @@ void registerStockWindows()
     r.add(QStringLiteral("TF_Kcdb_Sele"), [] { return new TF_Kcdb_Sele; });
     r.add(QStringLiteral("TF_Kcdb_Modi"), [] { return new TF_Kcdb_Modi; });
     r.add(QStringLiteral("TF_Kcdb_Import"), [] { return new TF_Kcdb_Import; });
+    registerLossOverflowWindows();
+    registerOpeningStockWindows();
 }

@@ -1,4 +1,6 @@
 #pragma once
 
-// Registers the stock windows (kcdb.h).
+// Registers the stock windows (kcdb.h, bsby.h, qcjz.h).
 void registerStockWindows();
+void registerLossOverflowWindows();
+void registerOpeningStockWindows();
