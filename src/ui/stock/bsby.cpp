@@ -11,6 +11,7 @@
 #include "ui/blocks/querypanel.h"
 #include "ui/blocks/typingfilter.h"
 #include "ui/stock/stock_windows.h"
+#include "ui/stock/stockentry.h"
 #include "ui/masterdata/user2.h"
 #include "ui/trade/docprints.h"
 #include "ui/trade/docqueryviews.h"
@@ -38,15 +39,7 @@ namespace {
 
 using namespace querycols;
 
-const QString HandlerWhere = QStringLiteral("where u_kc<>0 and u_name<>'' and u_name is not null");
 const QString LinesQuery = QStringLiteral("Q_Bsby");
-
-QAction* menuAction(QMenu* menu, const QString& caption, const QString& objectName)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(objectName);
-    return a;
-}
 
 DocKind kindOfIndex(int index)
 {
@@ -164,13 +157,13 @@ QWidget* TF_Bsby::buildEntry()
 {
     auto* page = new QWidget(this);
     auto* v = new QVBoxLayout(page);
-    title_ = new QLabel(QStringLiteral("商品报损"), page);
-    title_->setObjectName(QStringLiteral("lblTitle"));
-    title_->setAlignment(Qt::AlignCenter);
-    QFont f = title_->font();
-    f.setPointSize(f.pointSize() + 6);
-    f.setBold(true);
-    title_->setFont(f);
+    const StockEntryControls c = makeStockEntryControls(QStringLiteral("商品报损"), page);
+    title_ = c.title;
+    dateCg_ = c.dateCg;
+    gldjh_ = c.gldjh;
+    comUser_ = c.comUser;
+    btnUser_ = c.btnUser;
+    tnote_ = c.tnote;
     v->addWidget(title_);
 
     auto* form = new QGridLayout;
@@ -182,36 +175,16 @@ QWidget* TF_Bsby::buildEntry()
     dateLabel_ = new QLabel(QStringLiteral("报损日期："), page);
     dateLabel_->setObjectName(QStringLiteral("lblDate"));
     form->addWidget(dateLabel_, 0, 2);
-    dateCg_ = new QDateEdit(page);
-    dateCg_->setObjectName(QStringLiteral("dateCg"));
-    dateCg_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dateCg_->setCalendarPopup(true);
     form->addWidget(dateCg_, 0, 3);
     form->addWidget(new QLabel(QStringLiteral("仓库名称："), page), 0, 4);
     comCk_ = new QComboBox(page);
     comCk_->setObjectName(QStringLiteral("comCk"));
     form->addWidget(comCk_, 0, 5);
     form->addWidget(new QLabel(QStringLiteral("单号："), page), 0, 6);
-    gldjh_ = new QLabel(page);
-    gldjh_->setObjectName(QStringLiteral("gldjh"));
-    gldjh_->setStyleSheet(QStringLiteral("color:red; font-weight:bold;"));
     form->addWidget(gldjh_, 0, 7);
     form->addWidget(new QLabel(QStringLiteral("经办人："), page), 1, 0);
-    auto* userLine = new QHBoxLayout;
-    comUser_ = new QComboBox(page);
-    comUser_->setObjectName(QStringLiteral("comUser"));
-    userLine->addWidget(comUser_, 1);
-    btnUser_ = new QToolButton(page);
-    btnUser_->setObjectName(QStringLiteral("btnUser"));
-    btnUser_->setText(QStringLiteral("..."));
-    btnUser_->setVisible(false);
-    userLine->addWidget(btnUser_);
-    form->addLayout(userLine, 1, 1);
+    form->addLayout(c.userLine, 1, 1);
     form->addWidget(new QLabel(QStringLiteral("备注："), page), 1, 2);
-    tnote_ = new QLineEdit(page);
-    tnote_->setObjectName(QStringLiteral("tnote"));
-    tnote_->setMaxLength(32);
-    installTypingFilter(tnote_);
     form->addWidget(tnote_, 1, 3, 1, 5);
     v->addLayout(form);
 
@@ -227,42 +200,16 @@ QWidget* TF_Bsby::buildEntry()
     btnModi_ = makeButton(QStringLiteral("修改商品(F3)"), QStringLiteral("btnModi"), page);
     btnDel_ = makeButton(QStringLiteral("删除商品(F4)"), QStringLiteral("btnDel"), page);
     btnPrin_ = makeButton(QStringLiteral("打印商品(F8)"), QStringLiteral("btnPrin"), page);
-    auto* prinMenu = new QMenu(btnPrin_);
-    QAction* prinW = menuAction(prinMenu, QStringLiteral("打印单据(&W)"), QStringLiteral("btnPrin_W"));
-    QAction* prinX = menuAction(prinMenu, QStringLiteral("预览单据(&X)"), QStringLiteral("btnPrin_X"));
-    btnPrin_->setMenu(prinMenu);
     auto* btnOK = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnOK"), page);
     auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), page);
     addButtonRow(v, {btnAddOld, btnModi_, btnDel_, btnPrin_, btnOK, btnExit});
 
-    gridMenu_ = new QMenu(this);
-    QAction* rAdd = menuAction(gridMenu_, QStringLiteral("增加商品(&W)"), QStringLiteral("btnRAdd"));
-    QAction* rModi = menuAction(gridMenu_, QStringLiteral("修改商品(&X)"), QStringLiteral("btnRModi"));
-    QAction* rDel = menuAction(gridMenu_, QStringLiteral("删除商品(&Y)"), QStringLiteral("btnRDel"));
-    QMenu* rPrin = gridMenu_->addMenu(QStringLiteral("打印单据(&Z)"));
-    rPrin->setObjectName(QStringLiteral("btnRPrin"));
-    QAction* rPrinY = menuAction(rPrin, QStringLiteral("打印单据(&Y)"), QStringLiteral("btnRPrin_Y"));
-    QAction* rPrinZ = menuAction(rPrin, QStringLiteral("预览单据(&Z)"), QStringLiteral("btnRPrin_Z"));
-    lineActions_ = {rModi, rDel, rPrin->menuAction()};
-
-    connect(btnAddOld, &QPushButton::clicked, this, &TF_Bsby::btnAddOldClick);
-    connect(rAdd, &QAction::triggered, this, &TF_Bsby::btnAddOldClick);
-    connect(btnModi_, &QPushButton::clicked, this, &TF_Bsby::btnModiClick);
-    connect(rModi, &QAction::triggered, this, &TF_Bsby::btnModiClick);
-    connect(grid_, &TFGrid::rowDoubleClicked, this, [this] { btnModiClick(); });
-    connect(btnDel_, &QPushButton::clicked, this, &TF_Bsby::btnDelClick);
-    connect(rDel, &QAction::triggered, this, &TF_Bsby::btnDelClick);
-    connect(prinW, &QAction::triggered, this, &TF_Bsby::btnPrin_WClick);
-    connect(rPrinY, &QAction::triggered, this, &TF_Bsby::btnPrin_WClick);
-    connect(prinX, &QAction::triggered, this, &TF_Bsby::btnPrin_XClick);
-    connect(rPrinZ, &QAction::triggered, this, &TF_Bsby::btnPrin_XClick);
+    connectStockLineCommands(makeStockLineMenus(btnPrin_, this), btnAddOld, btnModi_, btnDel_, grid_,
+                             {[this] { btnAddOldClick(); }, [this] { btnModiClick(); }, [this] { btnDelClick(); },
+                              [this] { btnPrin_WClick(); }, [this] { btnPrin_XClick(); },
+                              [this] { return lineCount() > 0; }});
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnExit, &QPushButton::clicked, this, &TF_Bsby::reject);
-    connect(grid_, &TFGrid::contextMenuRequested, this, [this](const QPoint& p) {
-        for (QAction* a : lineActions_)
-            a->setEnabled(lineCount() > 0);
-        gridMenu_->popup(p);
-    });
     connect(comDjlx_, &QComboBox::currentIndexChanged, this, [this] {
         if (!settingUp_)
             comDjlxPropertiesChange();
@@ -434,9 +381,7 @@ void TF_Bsby::FormActivate()
     guarded([this] {
         Database& db = F_DataModule->db();
         startNumber();
-        fillCxComboBoxKeyedWhere(db, comUser_, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
-                                 QStringLiteral("u_sn"), QStringLiteral("id"), HandlerWhere, {}, AddHandlerItem);
-        comUser_->setCurrentIndex(comUser_->count() > 1 ? 0 : -1);
+        fillStockHandlerCombo(db, comUser_);
         fillCxComboBoxKeyed(db, comCk_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
                             QStringLiteral("id"), QString());
         comCk_->setCurrentIndex(comCk_->findText(getDefaultWarehouseName(db)));
@@ -587,15 +532,7 @@ void TF_Bsby::dateCgCloseUp()
 
 void TF_Bsby::comUserChanged(int index)
 {
-    if (index < 0 || getCxComboBoxKey(comUser_, index) != QLatin1String("-1"))
-        return;
-    {
-        const QSignalBlocker block(comUser_);
-        comUser_->setCurrentIndex(-1);
-    }
-    HandoffCaller = QStringLiteral("bsby");
-    WindowRegistry::instance().show(QStringLiteral("TF_User2"));
-    HandoffCaller.clear();
+    openStockHandlerPicker(comUser_, index, QStringLiteral("bsby"));
 }
 
 // ---------------------------------------------------------------------------
@@ -789,9 +726,7 @@ void TF_Bsby::reject()
 
 void TF_Bsby::closeQueries()
 {
-    for (const char* name : {"Q_Bsby", "Q_Bsby1", "Q_BsbyList", "Q_BsbyHzb", "Q_BsbyList2", "Q_BsbyList3"})
-        if (F_DataModule->hasQuery(QString::fromLatin1(name)))
-            F_DataModule->query(QString::fromLatin1(name)).close();
+    closeSharedQueries({"Q_Bsby", "Q_Bsby1", "Q_BsbyList", "Q_BsbyHzb", "Q_BsbyList2", "Q_BsbyList3"});
 }
 
 // ---------------------------------------------------------------------------
@@ -896,13 +831,8 @@ void TF_Bsby_Cx::formShow()
     cbPd_->setText(w("只查询盘点", k, "商品"));
     guarded([this] {
         Database& db = F_DataModule->db();
-        fillCxComboBoxKeyed(db, comCk_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                            QStringLiteral("id"), QStringLiteral("所有仓库"));
-        comCk_->setCurrentIndex(0);
-        fillCxComboBoxKeyedWhereFirst(db, comUser_, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
-                                      QStringLiteral("u_sn"), QStringLiteral("id"), HandlerWhere, {},
-                                      QStringLiteral("所有经办人"));
-        comUser_->setCurrentIndex(0);
+        fillAllWarehousesCombo(db, comCk_);
+        fillAllStockHandlersCombo(db, comUser_);
     });
 }
 
