@@ -124,16 +124,13 @@ TF_Bsby::TF_Bsby(QWidget* parent)
 {
     setObjectName(QStringLiteral("TF_Bsby"));
     setWindowTitle(QStringLiteral("商品报损/报溢"));
-    auto* root = new QVBoxLayout(this);
-    tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("cxPageControl1"));
-    tabs_->addTab(buildEntry(), QStringLiteral("报损/报溢"));
-    tabs_->addTab(buildQuery(), QStringLiteral("报损/报溢查询"));
-    root->addWidget(tabs_);
-    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (tab == QueryTab && !settingUp_)
-            cxPageChange();
-    });
+    QWidget* entry = buildEntry();
+    QWidget* query = buildQuery();
+    tabs_ = addStockDocumentTabs(this, entry, QStringLiteral("报损/报溢"), query,
+                                 QStringLiteral("报损/报溢查询"), [this] {
+                                     if (!settingUp_)
+                                         cxPageChange();
+                                 });
     new KeyPreview(this, [this](QKeyEvent* e) { return handleKey(e); });
     resize(900, 600);
 }

@@ -95,16 +95,13 @@ TF_Kcdb::TF_Kcdb(QWidget* parent)
 {
     setObjectName(QStringLiteral("TF_Kcdb"));
     setWindowTitle(QStringLiteral("库存调拨"));
-    auto* root = new QVBoxLayout(this);
-    tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("cxPageControl1"));
-    tabs_->addTab(buildEntry(), QStringLiteral("库存调拨单"));
-    tabs_->addTab(buildQuery(), QStringLiteral("库存调拨查询"));
-    root->addWidget(tabs_);
-    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (tab == QueryTab && !settingUp_)
-            cxPageChange();
-    });
+    QWidget* entry = buildEntry();
+    QWidget* query = buildQuery();
+    tabs_ = addStockDocumentTabs(this, entry, QStringLiteral("库存调拨单"), query,
+                                 QStringLiteral("库存调拨查询"), [this] {
+                                     if (!settingUp_)
+                                         cxPageChange();
+                                 });
     new KeyPreview(this, [this](QKeyEvent* e) { return handleKey(e); });
     resize(900, 600);
 }

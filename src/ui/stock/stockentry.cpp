@@ -16,10 +16,27 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace {
 const QString HandlerWhere = QStringLiteral("where u_kc<>0 and u_name<>'' and u_name is not null");
+}
+
+QTabWidget* addStockDocumentTabs(QWidget* window, QWidget* entry, const QString& entryCaption, QWidget* query,
+                                 const QString& queryCaption, const std::function<void()>& queryShown)
+{
+    auto* root = new QVBoxLayout(window);
+    auto* tabs = new QTabWidget(window);
+    tabs->setObjectName(QStringLiteral("cxPageControl1"));
+    tabs->addTab(entry, entryCaption);
+    tabs->addTab(query, queryCaption);
+    root->addWidget(tabs);
+    QObject::connect(tabs, &QTabWidget::currentChanged, window, [queryShown](int tab) {
+        if (tab == 1)
+            queryShown();
+    });
+    return tabs;
 }
 
 StockEntryControls makeStockEntryControls(const QString& title, QWidget* page)

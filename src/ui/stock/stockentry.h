@@ -26,9 +26,15 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTabWidget;
 class QToolButton;
 class QWidget;
 class TFGrid;
+
+// The window's tabs "cxPageControl1" filling it: the entry page first, the query page
+// second; `queryShown` runs each time the query tab comes to the front.
+QTabWidget* addStockDocumentTabs(QWidget* window, QWidget* entry, const QString& entryCaption, QWidget* query,
+                                 const QString& queryCaption, const std::function<void()>& queryShown);
 
 struct StockEntryControls {
     QLabel* title = nullptr;        // centred, large and bold

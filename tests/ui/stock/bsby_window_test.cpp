@@ -281,3 +281,37 @@ TEST_F(LossOverflowWindowTest, QueryTabKindsAndTheStocktakeFilter)
     EXPECT_EQ(p->mainGrid()->columns().at(1).caption, "报溢单号");
     EXPECT_EQ(p->mainGrid()->rowCount(), 0);
 }
+
+TEST_F(LossOverflowWindowTest, PrintsNeedLinesAndSavedReportsPreviewFromTheQueryTab)
+{
+    TF_Bsby* w = open();
+    w->btnPrin_WClick();
+    w->btnPrin_XClick();
+    EXPECT_EQ(ui->texts("print").size(), 0);
+    EXPECT_EQ(ui->texts("dialog").size(), 0);
+
+    pick(w, {{G3, "2"}});
+    ui->choosePrint(false);
+    w->btnPrin_WClick();
+    EXPECT_EQ(ui->texts("print").size(), 1);
+    QStringList previews;
+    const auto previewed = [&](QDialog* d) {
+        previews << d->windowTitle();
+        return int(QDialog::Rejected);
+    };
+    ui->onDialog(previewed);
+    w->btnPrin_XClick();
+    EXPECT_EQ(previews.size(), 1);
+
+    confirmPreview();
+    ui->answerYes();
+    ASSERT_TRUE(w->btnOKClick());
+    w->tabs()->setCurrentIndex(TF_Bsby::QueryTab);
+    ASSERT_EQ(w->queryPanel()->mainGrid()->rowCount(), 1);
+    ui->onDialog(previewed);
+    w->btn_ChaKanClick();
+    EXPECT_EQ(previews.size(), 2);
+    // The list print of the view: its title follows the kind.
+    EXPECT_EQ(w->queryPanel()->listReport(0).variables().value("title").toString(), "商品报损单据表");
+    EXPECT_EQ(ui->unexpected(), 0);
+}
