@@ -49,3 +49,10 @@ void WindowRegistry::clear()
     destroyAll();
     factories_.clear();
 }
+
+QStringList WindowRegistry::classNames() const
+{
+    QStringList names = factories_.keys();
+    names.sort();
+    return names;
+}

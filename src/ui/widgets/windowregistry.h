@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // The program's business windows: each is created on first use, owned by the
@@ -17,6 +18,8 @@ public:
 
     void add(const QString& className, Factory factory);
     bool has(const QString& className) const { return factories_.contains(className); }
+    // Every registered class name, sorted.
+    QStringList classNames() const;
     // The window, created on first use; nullptr when no factory is registered.
     QDialog* get(const QString& className);
     template <class T>
