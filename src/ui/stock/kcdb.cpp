@@ -16,6 +16,7 @@
 #include "ui/stock/kccx_mx.h"
 #include "ui/stock/cfkb.h"
 #include "ui/stock/kcdb_import.h"
+#include "ui/stock/stockentry.h"
 #include "ui/stock/stock_windows.h"
 #include "ui/trade/docprints.h"
 #include "ui/trade/docqueryviews.h"
@@ -43,15 +44,7 @@ namespace {
 
 using namespace querycols;
 
-const QString HandlerWhere = QStringLiteral("where u_kc<>0 and u_name<>'' and u_name is not null");
 const QString LinesQuery = QStringLiteral("Q_Dbsp");
-
-QAction* menuAction(QMenu* menu, const QString& caption, const QString& objectName)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(objectName);
-    return a;
-}
 
 // The filter of a search of the query tab.
 TransferFilter transferFilter(const QueryCriteria& c)
@@ -106,16 +99,13 @@ TF_Kcdb::TF_Kcdb(QWidget* parent)
 {
     setObjectName(QStringLiteral("TF_Kcdb"));
     setWindowTitle(QStringLiteral("库存调拨"));
-    auto* root = new QVBoxLayout(this);
-    tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("cxPageControl1"));
-    tabs_->addTab(buildEntry(), QStringLiteral("库存调拨单"));
-    tabs_->addTab(buildQuery(), QStringLiteral("库存调拨查询"));
-    root->addWidget(tabs_);
-    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (tab == QueryTab && !settingUp_)
-            cxPageChange();
-    });
+    QWidget* entry = buildEntry();
+    QWidget* query = buildQuery();
+    tabs_ = addStockDocumentTabs(this, entry, QStringLiteral("库存调拨单"), query,
+                                 QStringLiteral("库存调拨查询"), [this] {
+                                     if (!settingUp_)
+                                         cxPageChange();
+                                 });
     new KeyPreview(this, [this](QKeyEvent* e) { return handleKey(e); });
     resize(900, 600);
 }
@@ -124,13 +114,13 @@ QWidget* TF_Kcdb::buildEntry()
 {
     auto* page = new QWidget(this);
     auto* v = new QVBoxLayout(page);
-    auto* title = new QLabel(QStringLiteral("库存调拨单"), page);
-    title->setAlignment(Qt::AlignCenter);
-    QFont f = title->font();
-    f.setPointSize(f.pointSize() + 6);
-    f.setBold(true);
-    title->setFont(f);
-    v->addWidget(title);
+    const StockEntryControls c = makeStockEntryControls(QStringLiteral("库存调拨单"), page);
+    dateCg_ = c.dateCg;
+    gldjh_ = c.gldjh;
+    comUser_ = c.comUser;
+    btnUser_ = c.btnUser;
+    tnote_ = c.tnote;
+    v->addWidget(c.title);
 
     auto* form = new QGridLayout;
     form->addWidget(new QLabel(QStringLiteral("调出仓库："), page), 0, 0);
@@ -142,32 +132,12 @@ QWidget* TF_Kcdb::buildEntry()
     comCk2_->setObjectName(QStringLiteral("comCk2"));
     form->addWidget(comCk2_, 0, 3);
     form->addWidget(new QLabel(QStringLiteral("调拨日期："), page), 0, 4);
-    dateCg_ = new QDateEdit(page);
-    dateCg_->setObjectName(QStringLiteral("dateCg"));
-    dateCg_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dateCg_->setCalendarPopup(true);
     form->addWidget(dateCg_, 0, 5);
     form->addWidget(new QLabel(QStringLiteral("单号："), page), 0, 6);
-    gldjh_ = new QLabel(page);
-    gldjh_->setObjectName(QStringLiteral("gldjh"));
-    gldjh_->setStyleSheet(QStringLiteral("color:red; font-weight:bold;"));
     form->addWidget(gldjh_, 0, 7);
     form->addWidget(new QLabel(QStringLiteral("经办人："), page), 1, 0);
-    auto* userLine = new QHBoxLayout;
-    comUser_ = new QComboBox(page);
-    comUser_->setObjectName(QStringLiteral("comUser"));
-    userLine->addWidget(comUser_, 1);
-    btnUser_ = new QToolButton(page);
-    btnUser_->setObjectName(QStringLiteral("btnUser"));
-    btnUser_->setText(QStringLiteral("..."));
-    btnUser_->setVisible(false);
-    userLine->addWidget(btnUser_);
-    form->addLayout(userLine, 1, 1);
+    form->addLayout(c.userLine, 1, 1);
     form->addWidget(new QLabel(QStringLiteral("备注："), page), 1, 2);
-    tnote_ = new QLineEdit(page);
-    tnote_->setObjectName(QStringLiteral("tnote"));
-    tnote_->setMaxLength(32);
-    installTypingFilter(tnote_);
     form->addWidget(tnote_, 1, 3, 1, 5);
     v->addLayout(form);
 
@@ -183,50 +153,24 @@ QWidget* TF_Kcdb::buildEntry()
     auto* btnImpExp = makeButton(QStringLiteral("导入、导出"), QStringLiteral("btnImpExp"), page);
     btnImpExp->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
     auto* impMenu = new QMenu(btnImpExp);
-    QAction* imp = menuAction(impMenu, QStringLiteral("从Excel导入库存调拨单(&E)"), QStringLiteral("btnImport"));
-    QAction* exp = menuAction(impMenu, QStringLiteral("导出库存调拨单到Excel(&X)"), QStringLiteral("btnExport"));
+    QAction* imp = addNamedAction(impMenu, QStringLiteral("从Excel导入库存调拨单(&E)"), QStringLiteral("btnImport"));
+    QAction* exp = addNamedAction(impMenu, QStringLiteral("导出库存调拨单到Excel(&X)"), QStringLiteral("btnExport"));
     btnImpExp->setMenu(impMenu);
     btnModi_ = makeButton(QStringLiteral("修改"), QStringLiteral("btnModi"), page);
     btnDel_ = makeButton(QStringLiteral("删除"), QStringLiteral("btnDel"), page);
     btnPrin_ = makeButton(QStringLiteral("打印"), QStringLiteral("btnPrin"), page);
-    auto* prinMenu = new QMenu(btnPrin_);
-    QAction* prinW = menuAction(prinMenu, QStringLiteral("打印单据(&W)"), QStringLiteral("btnPrin_W"));
-    QAction* prinX = menuAction(prinMenu, QStringLiteral("预览单据(&X)"), QStringLiteral("btnPrin_X"));
-    btnPrin_->setMenu(prinMenu);
     auto* btnOK = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnOK"), page);
     auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), page);
     addButtonRow(v, {btnAddOld, btnImpExp, btnModi_, btnDel_, btnPrin_, btnOK, btnExit});
 
-    gridMenu_ = new QMenu(this);
-    QAction* rAdd = menuAction(gridMenu_, QStringLiteral("增加商品(&W)"), QStringLiteral("btnRAdd"));
-    QAction* rModi = menuAction(gridMenu_, QStringLiteral("修改商品(&X)"), QStringLiteral("btnRModi"));
-    QAction* rDel = menuAction(gridMenu_, QStringLiteral("删除商品(&Y)"), QStringLiteral("btnRDel"));
-    QMenu* rPrin = gridMenu_->addMenu(QStringLiteral("打印单据(&Z)"));
-    rPrin->setObjectName(QStringLiteral("btnRPrin"));
-    QAction* rPrinY = menuAction(rPrin, QStringLiteral("打印单据(&Y)"), QStringLiteral("btnRPrin_Y"));
-    QAction* rPrinZ = menuAction(rPrin, QStringLiteral("预览单据(&Z)"), QStringLiteral("btnRPrin_Z"));
-    lineActions_ = {rModi, rDel, rPrin->menuAction()};
-
-    connect(btnAddOld, &QPushButton::clicked, this, &TF_Kcdb::btnAddOldClick);
-    connect(rAdd, &QAction::triggered, this, &TF_Kcdb::btnAddOldClick);
-    connect(btnModi_, &QPushButton::clicked, this, &TF_Kcdb::btnModiClick);
-    connect(rModi, &QAction::triggered, this, &TF_Kcdb::btnModiClick);
-    connect(grid_, &TFGrid::rowDoubleClicked, this, [this] { btnModiClick(); });
-    connect(btnDel_, &QPushButton::clicked, this, &TF_Kcdb::btnDelClick);
-    connect(rDel, &QAction::triggered, this, &TF_Kcdb::btnDelClick);
-    connect(prinW, &QAction::triggered, this, &TF_Kcdb::btnPrin_WClick);
-    connect(rPrinY, &QAction::triggered, this, &TF_Kcdb::btnPrin_WClick);
-    connect(prinX, &QAction::triggered, this, &TF_Kcdb::btnPrin_XClick);
-    connect(rPrinZ, &QAction::triggered, this, &TF_Kcdb::btnPrin_XClick);
+    connectStockLineCommands(makeStockLineMenus(btnPrin_, this), btnAddOld, btnModi_, btnDel_, grid_,
+                             {[this] { btnAddOldClick(); }, [this] { btnModiClick(); }, [this] { btnDelClick(); },
+                              [this] { btnPrin_WClick(); }, [this] { btnPrin_XClick(); },
+                              [this] { return btnModi_->isVisible(); }});
     connect(imp, &QAction::triggered, this, &TF_Kcdb::btnImportClick);
     connect(exp, &QAction::triggered, this, &TF_Kcdb::btnExportClick);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnExit, &QPushButton::clicked, this, &TF_Kcdb::reject);
-    connect(grid_, &TFGrid::contextMenuRequested, this, [this](const QPoint& p) {
-        for (QAction* a : lineActions_)
-            a->setEnabled(btnModi_->isVisible());
-        gridMenu_->popup(p);
-    });
     connect(dateCg_, &QDateEdit::dateChanged, this, [this] {
         if (!settingUp_)
             dateCgCloseUp();
@@ -368,9 +312,7 @@ void TF_Kcdb::FormActivate()
         number_ = nextDocumentNumber(db, QStringLiteral("jxc_kcdbd"), QStringLiteral("gl_djh"), QStringLiteral("DB"));
         gldjh_->setText(number_);
         reloadLines();
-        fillCxComboBoxKeyedWhere(db, comUser_, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
-                                 QStringLiteral("u_sn"), QStringLiteral("id"), HandlerWhere, {}, AddHandlerItem);
-        comUser_->setCurrentIndex(comUser_->count() > 1 ? 0 : -1);
+        fillStockHandlerCombo(db, comUser_);
         fillCxComboBoxKeyed(db, comCk_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
                             QStringLiteral("id"), QString());
         fillCxComboBoxKeyed(db, comCk2_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
@@ -492,15 +434,7 @@ void TF_Kcdb::dateCgCloseUp()
 
 void TF_Kcdb::comUserChanged(int index)
 {
-    if (index < 0 || getCxComboBoxKey(comUser_, index) != QLatin1String("-1"))
-        return;
-    {
-        const QSignalBlocker block(comUser_);
-        comUser_->setCurrentIndex(-1);
-    }
-    HandoffCaller = QStringLiteral("kcdb");
-    WindowRegistry::instance().show(QStringLiteral("TF_User2"));
-    HandoffCaller.clear();
+    openStockHandlerPicker(comUser_, index, QStringLiteral("kcdb"));
 }
 
 // ---------------------------------------------------------------------------
@@ -689,9 +623,7 @@ void TF_Kcdb::reject()
 
 void TF_Kcdb::closeQueries()
 {
-    for (const char* name : {"Q_Dbsp", "Q_Dbdjb", "Q_Dbdjb1", "Q_Dbhzb", "Q_Dbhzb1", "Q_Dbmxb"})
-        if (F_DataModule->hasQuery(QString::fromLatin1(name)))
-            F_DataModule->query(QString::fromLatin1(name)).close();
+    closeSharedQueries({"Q_Dbsp", "Q_Dbdjb", "Q_Dbdjb1", "Q_Dbhzb", "Q_Dbhzb1", "Q_Dbmxb"});
 }
 
 // ---------------------------------------------------------------------------
@@ -726,15 +658,9 @@ void TF_Kcdb_Cx::formShow()
 {
     guarded([this] {
         Database& db = F_DataModule->db();
-        for (QComboBox* c : {comCk_, comCk2_}) {
-            fillCxComboBoxKeyed(db, c, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                                QStringLiteral("id"), QStringLiteral("所有仓库"));
-            c->setCurrentIndex(0);
-        }
-        fillCxComboBoxKeyedWhereFirst(db, comUser_, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
-                                      QStringLiteral("u_sn"), QStringLiteral("id"), HandlerWhere, {},
-                                      QStringLiteral("所有经办人"));
-        comUser_->setCurrentIndex(0);
+        fillAllWarehousesCombo(db, comCk_);
+        fillAllWarehousesCombo(db, comCk2_);
+        fillAllStockHandlersCombo(db, comUser_);
     });
 }
 
@@ -766,4 +692,6 @@ void registerStockWindows()
     registerSplitBundleWindows();
     registerStockQueryWindows();
     registerStocktakeWindows();
+    registerLossOverflowWindows();
+    registerOpeningStockWindows();
 }

@@ -101,9 +101,7 @@ private:
     QPushButton* btnModi_ = nullptr;
     QPushButton* btnDel_ = nullptr;
     QPushButton* btnPrin_ = nullptr;
-    QList<QAction*> lineActions_;
     TFGrid* grid_ = nullptr;
-    QMenu* gridMenu_ = nullptr;
     QueryPanel* panel_ = nullptr;
 };
 
