@@ -12,6 +12,7 @@
 #include "ui/blocks/querypanel.h"
 #include "ui/blocks/typingfilter.h"
 #include "ui/stock/kccx_jth.h"
+#include "ui/stock/kccx_mx.h"
 #include "ui/stock/reorderlists.h"
 #include "ui/stock/stock_windows.h"
 #include "ui/widgets/grid.h"
@@ -508,10 +509,8 @@ void TF_Kccx::openDetail(const TFGrid* grid)
 {
     if (grid->rowCount() == 0 || !linkKnown(DetailWindow))
         return;
-    HandoffGoods = grid->currentValue(QStringLiteral("g_sn")).toString();
-    const QString title = QStringLiteral("商品库存明细表(") + grid->currentValue(QStringLiteral("g_name")).toString() +
-                          QStringLiteral(")");
-    WindowRegistry::instance().show(DetailWindow, title);
+    showGoodsStockDetail(grid->currentValue(QStringLiteral("g_sn")).toString(),
+                         grid->currentValue(QStringLiteral("g_name")).toString());
 }
 
 void TF_Kccx::btnMxClick()

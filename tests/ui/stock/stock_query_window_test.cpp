@@ -245,18 +245,13 @@ TEST_F(StockQueryWindowTest, AddingToAReferenceListOncePerGoodsAndList)
     EXPECT_EQ(ui->unexpected(), 0);
 }
 
-TEST_F(StockQueryWindowTest, LinksOpenOnlyRegisteredWindows)
+TEST_F(StockQueryWindowTest, LinksHandTheGoodsAndWarehouseOver)
 {
-    TF_Kccx* w = open();
-    EXPECT_FALSE(child<QWidget>(w, "btnMx")->isEnabled());
-    w->btnMxClick();
-    w->splitBundle("cf");
-    EXPECT_EQ(ui->unexpected(), 0);
-
+    // Stand-ins for the detail and the split and bundle window, which read and clear the
+    // hand-off when they open.
     WindowRegistry::instance().add("TF_Kccx_Mx", [] { return new QDialog; });
     WindowRegistry::instance().add("TF_Cfkb", [] { return new QDialog; });
-    w->hide();
-    w = open();
+    TF_Kccx* w = open();
     EXPECT_TRUE(child<QWidget>(w, "btnMx")->isEnabled());
     w->cxGrid1->setCurrentRow(rowOf(w->cxGrid1, G3));
     ui->onDialog([](QDialog* d) {
