@@ -160,7 +160,13 @@ void TF_Kccx_Mx::btn_ChaKanClick()
     if (!PreviewedKinds.contains(number.left(2)))
         return;
     guarded([&] {
-        if (const std::optional<DocumentPrint> p = savedDocumentPrint(F_DataModule->db(), number))
+        Database& db = F_DataModule->db();
+        const QString prefix = number.left(2);
+        const std::optional<DocumentPrint> p =
+            prefix == QLatin1String("CF")   ? splitBundlePrint(db, SplitBundleKind::Split, number)
+            : prefix == QLatin1String("KB") ? splitBundlePrint(db, SplitBundleKind::Bundle, number)
+                                            : savedDocumentPrint(db, number);
+        if (p)
             p->report().preview(this);
     });
 }

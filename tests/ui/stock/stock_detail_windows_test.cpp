@@ -134,10 +134,19 @@ TEST_F(StockQueryWindowTest, DetailFollowsTheWarehouseAndTheDocumentFilter)
 
 TEST_F(StockQueryWindowTest, DetailPreviewsTheRowsDocumentAndExportsEvenWhenEmpty)
 {
+    // A split of G1 and a bundle into G1, previewed on their own layouts.
+    const QString CF = "CF260315010001", KB = "KB260315010001";
+    db().execSql("insert into jxc_cfd (gl_djh,ck_sn,cf_cfrq,g_sn,cf_cbj,cf_sl,u_sn,a_name,cf_note) "
+                 "values (?,?,'2026-03-15',?,8,1,?,'admin','')",
+                 {CF, MainWh, G1, Handler});
+    db().execSql("insert into jxc_kbd (gl_djh,ck_sn,kb_kbrq,g_sn,kb_cbj,kb_sl,u_sn,a_name,kb_note) "
+                 "values (?,?,'2026-03-15',?,8,1,?,'admin','')",
+                 {KB, MainWh, G1, Handler});
     HandoffGoods = G1;
     auto* w = open<TF_Kccx_Mx>("TF_Kccx_Mx");
     TFGrid* g = w->ledgerGrid();
-    for (const QString& number : {CJ, DB, BS}) {
+    for (const QString& number : {CJ, DB, BS, CF, KB}) {
+        ASSERT_GE(column(g, "djh").indexOf(number), 0) << number.toStdString();
         g->setCurrentRow(column(g, "djh").indexOf(number));
         ui->onDialog([](QDialog*) { return 0; });
         w->btn_ChaKanClick();
