@@ -33,6 +33,9 @@ public:
     virtual Qt::SortOrder rowOrder() const = 0;
     // The exact total of a field over the rows (under the filter); 0 while inactive.
     virtual Money fieldSum(const QString& field) = 0;
+    // Totals these fields together, in one pass over the rows, for the fieldSum calls that
+    // follow (a footer with several sums asks for them all first).
+    virtual void prepareSums(const QStringList& fields) = 0;
     // The column of a field (case ignored), or -1.
     virtual int fieldColumn(const QString& field) const = 0;
     // Changes whenever the statement is replaced (not when the filter or order changes).

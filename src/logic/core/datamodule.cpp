@@ -685,6 +685,36 @@ Money SharedQuery::fieldSum(const QString& field)
     return total;
 }
 
+void SharedQuery::prepareSums(const QStringList& fields)
+{
+    if (!active_ || rows_ == 0)
+        return;
+    QStringList keys;
+    for (const QString& f : fields) {
+        const int col = fieldIndex(f);
+        if (col < 0)
+            continue;
+        const QString key = fields_.at(col);
+        if (!sums_.contains(key) && !keys.contains(key))
+            keys << key;
+    }
+    if (keys.size() < 2)
+        return; // fieldSum reads a single total itself
+    QStringList totals;
+    for (const QString& key : keys)
+        totals << QStringLiteral("sum(tf_money(") + sqlfilter::quoted(key) + QStringLiteral("))");
+    try {
+        SqlParams params;
+        RawStatement q(db_, wrapped(totals.join(QLatin1Char(',')), {}, params, false), params);
+        if (q.next()) {
+            for (int i = 0; i < keys.size(); ++i)
+                sums_.insert(keys.at(i), Money::fromRaw(sqlite3_column_int64(q.get(), i)));
+        }
+    } catch (const DbError& e) {
+        qWarning("%s", qPrintable(e.message()));
+    }
+}
+
 void SharedQuery::setViewFields(const void* view, const QStringList& fields)
 {
     if (fields.isEmpty())

@@ -75,6 +75,7 @@ public:
     QString rowOrderField() const override { return orderField_; }
     Qt::SortOrder rowOrder() const override { return order_; }
     Money fieldSum(const QString& field) override;
+    void prepareSums(const QStringList& fields) override;
     int fieldColumn(const QString& field) const override { return fieldIndex(field); }
     quint64 statementSerial() const override { return serial_; }
     bool rowsActive() const override { return active_; }

@@ -1059,6 +1059,14 @@ void TFGrid::updateFooter()
 {
     footerBar_->texts.clear();
     footerBar_->colors.clear();
+    if (rows_) {
+        QStringList sums;
+        for (const FooterCell& c : footer_) {
+            if (c.kind == FooterCell::Kind::Sum)
+                sums << (c.sumField.isEmpty() ? c.field : c.sumField);
+        }
+        rows_->prepareSums(sums);
+    }
     for (const FooterCell& c : footer_) {
         const int logical = fieldColumn(c.field);
         if (logical < 0)

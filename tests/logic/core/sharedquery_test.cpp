@@ -100,6 +100,15 @@ TEST_F(SharedQueryTest, FilterOrderAndSumsRunInTheDatabase)
     // 200 x 0.1 summed exactly, as Money adds them.
     EXPECT_EQ(query.fieldSum("amount"), Money(20));
     EXPECT_EQ(query.fieldSum("no such field"), Money());
+    // Several totals read together give what each read alone gives.
+    query.setRowFilter(GridFilter::single("cls", GridFilter::Op::Equals, "102"));
+    query.prepareSums({"amount", "id", "no such field"});
+    Money ids;
+    for (int r = 0; r < query.rowCount(); ++r)
+        ids += Money(query.value(r, "id").toInt());
+    EXPECT_EQ(query.fieldSum("id"), ids);
+    EXPECT_EQ(query.fieldSum("amount"), Money(20));
+    query.setRowFilter(GridFilter::single("cls", GridFilter::Op::Equals, "101"));
 
     query.setRowOrder("id", Qt::DescendingOrder, true);
     EXPECT_EQ(query.value(0, "id").toInt(), 598);
