@@ -62,11 +62,8 @@ TF_ViewLog::TF_ViewLog(QWidget* parent)
     dtpEnd = dateBox(QStringLiteral("dtpEnd"));
 
     PopupMenu_Date = makeDatePresetMenu(this, [this](DatePreset p) { applyPreset(p); });
-    btnDate = new QToolButton(this);
+    btnDate = makeDatePresetButton(this, PopupMenu_Date);
     btnDate->setObjectName(QStringLiteral("btnDate"));
-    btnDate->setArrowType(Qt::DownArrow);
-    connect(btnDate, &QToolButton::clicked, this,
-            [this] { PopupMenu_Date->popup(btnDate->mapToGlobal(QPoint(0, 26))); });
     btnSearch = new QToolButton(this);
     btnSearch->setObjectName(QStringLiteral("btnSearch"));
     btnSearch->setIcon(QIcon(QStringLiteral(":/pictures/icons/system-search.png")));
