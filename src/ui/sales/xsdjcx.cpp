@@ -6,29 +6,20 @@
 #include "ui/sales/xsth.h"
 #include "ui/trade/docprints.h"
 #include "ui/trade/docqueryviews.h"
+#include "ui/widgets/chart.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/windowregistry.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QColor>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedBarSeries>
-#include <QValueAxis>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -174,12 +165,6 @@ QueryViewSpec detailsView(TF_Xsdjcx* w)
     return v;
 }
 
-// Distinct colours for the bars, one per day.
-QColor barColour(int i)
-{
-    return QColor::fromHsv((i * 47) % 360, 160, 220);
-}
-
 } // namespace
 
 TF_Xsdjcx::TF_Xsdjcx(QWidget* parent)
@@ -246,10 +231,9 @@ QWidget* TF_Xsdjcx::makeChartPage(QWidget* parent)
     top->addStretch();
     lay->addLayout(top);
 
-    chartView_ = new QChartView(page);
+    chartView_ = new TFChart(page);
     chartView_->setObjectName(QStringLiteral("DBChart_Tjh"));
-    chartView_->chart()->setTitle(QStringLiteral("日销售统计图"));
-    chartView_->chart()->legend()->hide();
+    chartView_->setTitle(QStringLiteral("日销售统计图"));
     lay->addWidget(chartView_, 1);
 
     // The goods panel, hidden until called.
@@ -489,14 +473,8 @@ void TF_Xsdjcx::readChart(const SqlStatement& byDay)
 
 void TF_Xsdjcx::setChartValue()
 {
-    QChart* c = chart();
-    if (!c)
+    if (!chartView_)
         return;
-    c->removeAllSeries();
-    for (QAbstractAxis* a : c->axes())
-        c->removeAxis(a);
-    c->legend()->hide();
-
     const DaySalesContent what = daySalesContent(content_->currentText());
     QStringList dates;
     QList<double> values;
@@ -504,44 +482,9 @@ void TF_Xsdjcx::setChartValue()
         dates << d.date;
         values << d.value(what).toDouble();
     }
-    auto* x = new QBarCategoryAxis(c);
-    x->append(dates);
-    auto* y = new QValueAxis(c);
-    y->setTitleText(content_->currentText());
-    c->addAxis(x, Qt::AlignBottom);
-    c->addAxis(y, Qt::AlignLeft);
-
-    QAbstractSeries* series = nullptr;
-    if (bars_->isChecked()) {
-        // One set per day, holding only that day's value, so that each bar has its colour.
-        auto* bars = new QStackedBarSeries(c);
-        for (int i = 0; i < values.size(); ++i) {
-            auto* set = new QBarSet(dates.at(i), bars);
-            for (int j = 0; j < values.size(); ++j)
-                *set << (j == i ? values.at(i) : 0.0);
-            set->setColor(barColour(i));
-            bars->append(set);
-        }
-        bars->setLabelsVisible(true);
-        series = bars;
-    } else {
-        auto* line = new QLineSeries(c);
-        for (int i = 0; i < values.size(); ++i)
-            line->append(i, values.at(i));
-        line->setPointLabelsVisible(true);
-        line->setPointLabelsFormat(QStringLiteral("@yPoint"));
-        series = line;
-    }
-    c->addSeries(series);
-    series->attachAxis(x);
-    series->attachAxis(y);
-    double low = 0;
-    double high = 0;
-    for (double v : values) {
-        low = std::min(low, v);
-        high = std::max(high, v);
-    }
-    y->setRange(low, high > low ? high * 1.1 : low + 1);
+    chartView_->setAxisTitle(content_->currentText());
+    chartView_->setKindAndMeasure(bars_->isChecked() ? ChartKind::Bar : ChartKind::Line, QString());
+    chartView_->setPoints(dates, values);
 }
 
 void TF_Xsdjcx::btnGoodsClick()

@@ -20,7 +20,7 @@
 #include "ui/trade/searchpicker.h"
 
 class QChart;
-class QChartView;
+class TFChart;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
@@ -79,7 +79,7 @@ private:
 
     bool directPrint_ = false;
     QList<DaySales> days_;
-    QChartView* chartView_ = nullptr;
+    TFChart* chartView_ = nullptr;
     QLineEdit* goodsKey_ = nullptr;
     QComboBox* content_ = nullptr;
     QRadioButton* bars_ = nullptr;
