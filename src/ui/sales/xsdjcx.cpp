@@ -3,6 +3,7 @@
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "logic/core/rights.h"
+#include "ui/blocks/pickerpanel.h"
 #include "ui/sales/xsth.h"
 #include "ui/trade/docprints.h"
 #include "ui/trade/docqueryviews.h"
@@ -236,37 +237,28 @@ QWidget* TF_Xsdjcx::makeChartPage(QWidget* parent)
     chartView_->setTitle(QStringLiteral("日销售统计图"));
     lay->addWidget(chartView_, 1);
 
-    // The goods panel, hidden until called.
-    goodsPanel_ = new QWidget(page);
-    goodsPanel_->setObjectName(QStringLiteral("RzPanel_Goods"));
-    auto* gl = new QVBoxLayout(goodsPanel_);
-    goodsGrid_ = new TFGrid(goodsPanel_);
-    goodsGrid_->setObjectName(QStringLiteral("cxGrid6"));
-    goodsGrid_->setColumns({text("g_sn", "商品编号"), text("g_name", "商品名称", 200), text("gc_name", "商品类别"),
-                            text("dw_name", "单位"), text("gg_name", "主演主唱", 140), text("color_name", "导演", 120),
-                            text("g_bz", "备注", 140)});
-    gl->addWidget(goodsGrid_);
-    auto* gb = new QHBoxLayout;
-    gb->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("确定(F5)"), goodsPanel_);
-    ok->setObjectName(QStringLiteral("btnKhOK"));
-    auto* exit = new QPushButton(QStringLiteral("退出(Esc)"), goodsPanel_);
-    exit->setObjectName(QStringLiteral("btnKhExit"));
-    gb->addWidget(ok);
-    gb->addWidget(exit);
-    gl->addLayout(gb);
-    goodsPanel_->hide();
+    // The goods panel, hidden until called: the goods in use, filtered as typed.
+    PickerPanelSpec goods;
+    goods.panelName = QStringLiteral("RzPanel_Goods");
+    goods.gridName = QStringLiteral("cxGrid6");
+    goods.queryName = QStringLiteral("Q_GoodsCX");
+    goods.statement = QStringLiteral(
+        "select a.g_sn,a.g_name,a.g_jm,a.g_sccs,a.g_bz,a.dw_name,a.color_name,a.gg_name,b.gc_name "
+        "from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn and a.g_jy=0 order by a.id");
+    goods.columns = {text("g_sn", "商品编号"), text("g_name", "商品名称", 200), text("gc_name", "商品类别"),
+                     text("dw_name", "单位"), text("gg_name", "主演主唱", 140), text("color_name", "导演", 120),
+                     text("g_bz", "备注", 140)};
+    goods.filterFields = {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")};
+    goods.takeField = QStringLiteral("g_name");
+    goods.okName = QStringLiteral("btnKhOK");
+    goods.exitName = QStringLiteral("btnKhExit");
+    goods.buttonFilters = false;
+    goodsPanel_ = new PickerPanel(goods, page);
+    goodsPanel_->setFloating(false);
+    goodsPanel_->attach(goodsKey_, btnGoods);
     lay->addWidget(goodsPanel_, 1);
+    connect(goodsPanel_, &PickerPanel::picked, this, &TF_Xsdjcx::btnKhOKClick);
 
-    connect(btnGoods, &QPushButton::clicked, this, &TF_Xsdjcx::btnGoodsClick);
-    connect(ok, &QPushButton::clicked, this, &TF_Xsdjcx::btnKhOKClick);
-    connect(exit, &QPushButton::clicked, this, &TF_Xsdjcx::btnKhExitClick);
-    connect(goodsGrid_, &TFGrid::rowDoubleClicked, this, [this] { btnKhOKClick(); });
-    connect(goodsKey_, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        btnGoodsClick();
-        goodsGrid_->setFilter(GridFilter::anyContains(
-            {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")}, typed.trimmed()));
-    });
     connect(content_, &QComboBox::currentIndexChanged, this, [this] { setChartValue(); });
     connect(bars_, &QRadioButton::clicked, this, &TF_Xsdjcx::setChartValue);
     connect(line_, &QRadioButton::clicked, this, &TF_Xsdjcx::setChartValue);
@@ -283,16 +275,8 @@ void TF_Xsdjcx::formShow()
         panel()->setCurrentView(Documents);
     setLsxsdList();
     // The goods of the chart's panel: read when the panel is first shown.
-    guarded([this] {
-        const QString goods = QStringLiteral(
-            "select a.g_sn,a.g_name,a.g_jm,a.g_sccs,a.g_bz,a.dw_name,a.color_name,a.gg_name,b.gc_name "
-            "from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn and a.g_jy=0 order by a.id");
-        SharedQuery& q = F_DataModule->query(QStringLiteral("Q_GoodsCX"), goods);
-        q.setQuerySql(goods);
-        goodsGrid_->setModel(&q);
-        goodsGrid_->setOpenOnShow(true);
-    });
-    goodsPanel_->hide();
+    goodsPanel_->hidePanel();
+    guarded([this] { goodsPanel_->open(); });
     {
         const QSignalBlocker block(content_);
         content_->setCurrentIndex(1);
@@ -312,21 +296,6 @@ void TF_Xsdjcx::hideEvent(QHideEvent* event)
     for (const char* name : {"Q_Lsxsd", "Q_Lsxssp2", "Q_GXsHZ", "Q_GList", "Q_GList2", "Q_GoodsCX"})
         F_DataModule->query(QString::fromLatin1(name)).close();
     days_.clear();
-}
-
-void TF_Xsdjcx::keyPressEvent(QKeyEvent* event)
-{
-    if (goodsPanel_ && goodsPanel_->isVisible()) {
-        if (event->key() == Qt::Key_F5) {
-            btnKhOKClick();
-            return;
-        }
-        if (event->key() == Qt::Key_Escape) {
-            btnKhExitClick();
-            return;
-        }
-    }
-    TF_QueryWindow::keyPressEvent(event);
 }
 
 void TF_Xsdjcx::setLsxsdList()
@@ -489,22 +458,25 @@ void TF_Xsdjcx::setChartValue()
 
 void TF_Xsdjcx::btnGoodsClick()
 {
-    goodsPanel_->show();
+    goodsPanel_->showPanel();
 }
 
 void TF_Xsdjcx::btnKhOKClick()
 {
-    if (!goodsPanel_->isVisible() || goodsGrid_->rowCount() == 0 || goodsGrid_->currentRow() < 0)
+    // "确定(F5)" takes the row; the panel then hands it back here, hidden.
+    if (goodsPanel_->isVisible()) {
+        goodsPanel_->take();
         return;
-    const QString goods = goodsGrid_->currentValue(QStringLiteral("g_sn")).toString();
-    goodsKey_->setText(goodsGrid_->currentValue(QStringLiteral("g_name")).toString());
-    goodsPanel_->hide();
+    }
+    const QString goods = goodsPanel_->value(QStringLiteral("g_sn")).toString();
+    if (goods.isEmpty())
+        return;
     readChart(goodsSalesByDayStatement(panel()->period(), goods));
 }
 
 void TF_Xsdjcx::btnKhExitClick()
 {
-    goodsPanel_->hide();
+    goodsPanel_->hidePanel();
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "logic/base/clock.h"
 #include "logic/core/datamodule.h"
 #include "ui/blocks/combos.h"
+#include "ui/blocks/monthbox.h"
 #include "ui/trade/docqueryviews.h"
 #include "ui/widgets/displayformat.h"
 #include "ui/widgets/chart.h"
@@ -77,20 +78,16 @@ TF_Kccb::TF_Kccb(QWidget* parent)
     auto* root = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    auto spin = [this, top](const QString& name, int from, int to, const QString& after) {
-        auto* s = new QSpinBox(this);
-        s->setObjectName(name);
-        s->setRange(from, to);
-        top->addWidget(s);
-        top->addWidget(new QLabel(after, this));
-        return s;
-    };
     top->addWidget(new QLabel(QStringLiteral("统计月份："), this));
-    nian1_ = spin(QStringLiteral("nian1"), 1900, 2100, QStringLiteral("年"));
-    yue1_ = spin(QStringLiteral("yue1"), 1, 12, QStringLiteral("月"));
+    auto* from = new MonthBox(QStringLiteral("nian1"), QStringLiteral("yue1"), this);
+    auto* to = new MonthBox(QStringLiteral("nian2"), QStringLiteral("yue2"), this);
+    nian1_ = from->yearBox();
+    yue1_ = from->monthBox();
+    nian2_ = to->yearBox();
+    yue2_ = to->monthBox();
+    top->addWidget(from);
     top->addWidget(new QLabel(QStringLiteral("至"), this));
-    nian2_ = spin(QStringLiteral("nian2"), 1900, 2100, QStringLiteral("年"));
-    yue2_ = spin(QStringLiteral("yue2"), 1, 12, QStringLiteral("月"));
+    top->addWidget(to);
     top->addSpacing(12);
     top->addWidget(new QLabel(QStringLiteral("仓库名称："), this));
     comCk_ = new QComboBox(this);
