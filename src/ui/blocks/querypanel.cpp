@@ -6,6 +6,7 @@
 #include "ui/blocks/datepresetmenu.h"
 #include "ui/blocks/typingfilter.h"
 #include "ui/widgets/report.h"
+#include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
 #include "ui/widgets/xlsxexport.h"
 
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -126,11 +128,25 @@ void QueryPanel::build(const QueryPanelSpec& spec)
         e->setCalendarPopup(true);
         return e;
     };
-    date1_ = dateEdit(QStringLiteral("tdate1"), start.from);
-    date2_ = dateEdit(QStringLiteral("tdate2"), start.to);
+    date1_ = dateEdit(spec.dateNames.value(0), start.from);
+    date2_ = dateEdit(spec.dateNames.value(1), start.to);
+    auto timeEdit = [this](const QString& name, const QTime& time) {
+        auto* e = new QTimeEdit(time, this);
+        e->setObjectName(name);
+        e->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        return e;
+    };
     top->addWidget(date1_);
+    if (spec.timeBoxes) {
+        time1_ = timeEdit(spec.timeNames.value(0), QTime(0, 0, 0));
+        top->addWidget(time1_);
+    }
     top->addWidget(new QLabel(spec.periodTo, this));
     top->addWidget(date2_);
+    if (spec.timeBoxes) {
+        time2_ = timeEdit(spec.timeNames.value(1), QTime(23, 59, 59));
+        top->addWidget(time2_);
+    }
 
     presetMenu_ = new QMenu(this);
     presetMenu_->setObjectName(QStringLiteral("PopupMenu_Date"));
@@ -141,6 +157,7 @@ void QueryPanel::build(const QueryPanelSpec& spec)
         connect(a, &QAction::triggered, this, [this, preset] { applyPreset(preset); });
     }
     presetButton_ = makeDatePresetButton(this, presetMenu_);
+    presetButton_->setObjectName(spec.presetName);
     top->addWidget(presetButton_);
 
     if (!spec.keyLabel.isEmpty()) {
@@ -154,6 +171,12 @@ void QueryPanel::build(const QueryPanelSpec& spec)
         installTypingFilter(keyBox_);
         connect(keyBox_, &QLineEdit::returnPressed, this, &QueryPanel::search);
         top->addWidget(keyBox_, 1);
+    }
+    if (spec.controls) {
+        top->addSpacing(12);
+        spec.controls(this, top);
+    }
+    if (keyBox_ || spec.controls) {
         auto* go = makeButton(spec.searchCaption, spec.searchName, this);
         connect(go, &QPushButton::clicked, this, &QueryPanel::search);
         top->addWidget(go);
@@ -331,7 +354,12 @@ void QueryPanel::buildView(int index, const QueryViewSpec& view, QStackedWidget*
 
 DateRange QueryPanel::period() const
 {
-    return {date1_->date(), date2_->date()};
+    DateRange r{date1_->date(), date2_->date()};
+    if (time1_ && time2_) {
+        r.fromTime = time1_->time();
+        r.toTime = time2_->time();
+    }
+    return r;
 }
 
 void QueryPanel::setPeriodLabel(const QString& text)
@@ -343,6 +371,10 @@ void QueryPanel::setPeriod(const DateRange& range)
 {
     date1_->setDate(range.from);
     date2_->setDate(range.to);
+    if (time1_ && time2_ && range.hasTimes()) {
+        time1_->setTime(range.fromTime);
+        time2_->setTime(range.toTime);
+    }
 }
 
 QString QueryPanel::key() const
@@ -472,6 +504,10 @@ void QueryPanel::search()
 {
     if (views_.isEmpty())
         return;
+    if (!spec_.keyRequiredText.isEmpty() && sanitizeText(key()).isEmpty()) {
+        showInfo(spec_.keyRequiredText, this);
+        return;
+    }
     const QueryViewSpec& v = spec_.views.at(current_);
     if (v.run) {
         if (runGuarded([&] { v.run(criteria()); }, this))
@@ -571,8 +607,9 @@ TFReport QueryPanel::listReport(int index) const
     rep.setLandscape(p.landscape);
     const DateRange range = period();
     rep.setVariable(QStringLiteral("title"), p.title);
-    rep.setVariable(QStringLiteral("date1"), range.fromText());
-    rep.setVariable(QStringLiteral("date2"), range.toText());
+    rep.setVariable(QStringLiteral("periodCaption"), p.periodCaption);
+    rep.setVariable(QStringLiteral("date1"), range.hasTimes() ? range.fromBound() : range.fromText());
+    rep.setVariable(QStringLiteral("date2"), range.hasTimes() ? range.toBound() : range.toText());
     rep.setVariable(QStringLiteral("printTime"), Clock::nowText());
     rep.setTable(table);
     if (!p.rowSums.isEmpty()) {
@@ -629,7 +666,7 @@ QString queryListLayout()
     return QStringLiteral(
         "<html><body>"
         "<p align=\"center\" style=\"font-size:16pt; font-weight:bold;\">{{title}}</p>"
-        "<table width=\"100%\"><tr><td>查询日期：{{date1}} 至 {{date2}}</td>"
+        "<table width=\"100%\"><tr><td>{{periodCaption}}{{date1}} 至 {{date2}}</td>"
         "<td align=\"right\">打印日期：{{printTime}}</td></tr></table>"
         "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
         "style=\"border-collapse:collapse; border-color:#000000; border-style:solid;\">"
