@@ -149,179 +149,150 @@ void deleteRows(Database& db, const char* table, const char* column, const QStri
 }
 
 // ---------------------------------------------------------------------------
+// Receipts, sales and their returns
 
-Money deleteReceipt(Database& db, const QString& n)
+// A goods document kind as its save booked it, so that one routine takes any of them back.
+// Names come only from code.
+struct GoodsDocumentKind {
+    const char* prefix;          // "CJ"
+    const char* header;          // jxc_jhd
+    const char* number;          // j_sn
+    const LineTable* lines;
+    const char* partner;         // ghs_sn
+    const char* date;            // j_jhrq
+    const char* payable;         // j_yfje: stored negative by a return, as j_sfje
+    const char* paid;            // j_sfje
+    // The amount the save added to (or took from) the purchase totals: a receipt's payable,
+    // a purchase return's refund.
+    const char* purchaseAmount;
+    const char* discount;        // j_yhje, or nullptr
+    // The profit a sale stored (the receivable before discount less the cost), or the profit a
+    // customer return gave back (the cost less the amount due); nullptr for purchases.
+    const char* profit;
+    const char* paymentTable;    // jxc_ghsfk: the bookkeeping rows booked to the document
+    const char* prepayment;      // gf_fkje: the prepayment the save used; nullptr for returns
+    bool supplier;
+    bool sale;                   // sold quantities and the sales totals, at the preset prices
+    bool isReturn;               // the header's amounts are stored negative
+    int stock;                   // +1 the save added the goods to stock, -1 it took them out
+    Money MovementByDay::*movement;
+};
+
+constexpr GoodsDocumentKind GoodsDocuments[] = {
+    {"CJ", "jxc_jhd", "j_sn", &PurchaseReceiptLines, "ghs_sn", "j_jhrq", "j_yfje", "j_sfje", "j_yfje", "j_yhje",
+     nullptr, "jxc_ghsfk", "gf_fkje", true, false, false, +1, &MovementByDay::received},
+    {"CT", "jxc_thd", "gl_djh", &PurchaseReturnLines, "ghs_sn", "th_thrq", "th_yfje", "th_sfje", "th_sfje", nullptr,
+     nullptr, "jxc_ghsfk", nullptr, true, false, true, -1, &MovementByDay::returnedToSupplier},
+    {"XS", "jxc_lsxsd", "gl_djh", &SaleLines, "kh_sn", "ls_xsrq", "ls_yfje", "ls_sfje", "ls_yfje", "ls_yhje", "ls_lr",
+     "jxc_khfk", "kf_fkje", false, true, false, -1, &MovementByDay::sold},
+    {"XT", "jxc_xsthd", "gl_djh", &CustomerReturnLines, "kh_sn", "th_xsrq", "th_yfje", "th_sfje", "th_yfje", nullptr,
+     "th_lr", "jxc_khfk", nullptr, false, true, true, +1, &MovementByDay::returnedByCustomer},
+};
+
+const GoodsDocumentKind* goodsDocumentKind(const QString& kind)
 {
-    const QVariantMap h = firstRow(
-        db, QStringLiteral("select ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,j_yhje from jxc_jhd where j_sn=?"), n);
-    const QString wh = textOf(h, "ck_sn");
-    const QString day = textOf(h, "j_jhrq").left(10);
-    const Money payable = moneyOf(h, "j_yfje");
-    const Money paid = moneyOf(h, "j_sfje");
+    for (const GoodsDocumentKind& k : GoodsDocuments) {
+        if (kind == QLatin1String(k.prefix))
+            return &k;
+    }
+    return nullptr;
+}
 
+// The amount with the sign: -m where sign < 0.
+Money withSign(int sign, Money m)
+{
+    return sign < 0 ? -m : m;
+}
+
+// Takes back what the document's save booked, then deletes its rows; returns what the
+// partner's running balance moved by.
+Money deleteGoodsDocument(Database& db, const GoodsDocumentKind& k, const QString& n)
+{
+    const auto name = [](const char* column) { return QLatin1String(column); };
+    QString columns = QStringLiteral("%1,ck_sn,%2,%3,%4,%5")
+                          .arg(name(k.partner), name(k.date), name(k.payable), name(k.paid), name(k.purchaseAmount));
+    for (const char* optional : {k.discount, k.profit}) {
+        if (optional)
+            columns += QLatin1Char(',') + name(optional);
+    }
+    const QVariantMap h = firstRow(
+        db, QStringLiteral("select %1 from %2 where %3=?").arg(columns, name(k.header), name(k.number)), n);
+    const QString wh = textOf(h, "ck_sn");
+    const QString day = textOf(h, k.date).left(10);
+    // A return's amounts are stored negative: positive here, as the return shows them.
+    const int stored = k.isReturn ? -1 : 1;
+    const Money payable = withSign(stored, moneyOf(h, k.payable));
+    const Money paid = withSign(stored, moneyOf(h, k.paid));
+    const Money discount = k.discount ? moneyOf(h, k.discount) : Money();
+
+    // The goods go back out of (or into) stock, the sold quantities with them.
     const QString today = Clock::todayText();
-    for (const DocumentLine& l : goodsLines(db, PurchaseReceiptLines, n)) {
-        moveStock(db, wh, l.goods, -l.quantity, Money(), l.price);
+    Money lineQuantity;
+    for (const DocumentLine& l : goodsLines(db, *k.lines, n)) {
+        lineQuantity += l.quantity;
+        const Money back = withSign(-k.stock, l.quantity);
+        moveStock(db, wh, l.goods, back, k.sale ? -back : Money(), k.sale ? l.presetPrice : l.price);
         GoodsMove g;
         g.goods = l.goods;
-        g.stockDelta = -l.quantity;
-        g.purchaseCount = -1;
+        g.stockDelta = back;
+        (k.sale ? g.saleCount : g.purchaseCount) = -1;
         moveGoods(db, g);
-        if (!l.quantity.isZero())
-            addMovementByDay(db, {today, l.goods, l.goodsName, -l.quantity, {}, {}, {}, {}, {}, {}});
+        if (!l.quantity.isZero()) {
+            MovementByDay m;
+            m.date = today;
+            m.goods = l.goods;
+            m.goodsName = l.goodsName;
+            m.*k.movement = -l.quantity;
+            addMovementByDay(db, m);
+        }
     }
 
-    // The save moved the balance by paid - payable (0 after a write-off, where both are
-    // the paid amount), and its prepayment row records the prepayment it used.
+    // The save moved the partner's balance by the amount due less the amount paid: a receipt
+    // and a customer return lowered it, a purchase return and a sale raised it (a supplier's
+    // balance is negative while we owe). The prepayment it used, which its bookkeeping rows
+    // record, raised a supplier's balance and lowered a customer's.
     const Money prepaymentUsed =
-        Money::fromVariant(db.queryValue(QStringLiteral("select sum(gf_fkje) from jxc_ghsfk where gl_djh=?"), {n}));
-    const Money balance = -((paid - payable) + prepaymentUsed);
-    addSupplierBalance(db, textOf(h, "ghs_sn"), balance, false);
+        k.prepayment ? Money::fromVariant(db.queryValue(QStringLiteral("select sum(%1) from %2 where gl_djh=?")
+                                                            .arg(name(k.prepayment), name(k.paymentTable)),
+                                                        {n}))
+                     : Money();
+    const bool raisedByDue = k.supplier == k.isReturn;
+    const Money saved = withSign(raisedByDue ? 1 : -1, payable - paid) + withSign(k.supplier ? 1 : -1, prepaymentUsed);
+    const Money balance = -saved;
+    if (k.supplier)
+        addSupplierBalance(db, textOf(h, k.partner), balance, false);
+    else
+        addCustomerBalance(db, textOf(h, k.partner), balance, false);
 
-    const Money quantity = sumLineQuantities(db, PurchaseReceiptLines, n);
-    ensureDailyAnalysisRow(db, day);
-    DailyTotalsDelta daily;
-    daily.purchaseQuantity = -quantity;
-    daily.purchaseAmount = -payable;
-    addDailyTotals(db, day, daily);
-    ensureMonthlyStockSnapshot(db, day.left(7));
-    MonthlyTotalsDelta monthly;
-    monthly.stockQuantity = -quantity;
-    monthly.stockValue = -(payable + moneyOf(h, "j_yhje"));   // the payable before a write-off
-    monthly.purchaseQuantity = -quantity;
-    monthly.purchaseAmount = -payable;
-    addMonthlyTotals(db, day.left(7), wh, monthly);
-
-    takeBackJournal(db, n);
-    deleteRows(db, "jxc_ghsfk", "gl_djh", n);
-    deleteRows(db, "jxc_goodslist", "gl_djh", n);
-    deleteRows(db, "jxc_jhsp", "j_sn", n);
-    deleteRows(db, "jxc_jhd", "j_sn", n);
-    return balance;
-}
-
-Money deletePurchaseReturn(Database& db, const QString& n)
-{
-    const QVariantMap h =
-        firstRow(db, QStringLiteral("select ghs_sn,ck_sn,th_thrq,th_yfje,th_sfje from jxc_thd where gl_djh=?"), n);
-    const QString wh = textOf(h, "ck_sn");
-    const QString day = textOf(h, "th_thrq").left(10);
-    const Money due = -moneyOf(h, "th_yfje");
-    const Money refund = -moneyOf(h, "th_sfje");
-
-    const QString today = Clock::todayText();
-    for (const DocumentLine& l : goodsLines(db, PurchaseReturnLines, n)) {
-        moveStock(db, wh, l.goods, l.quantity, Money(), l.price);
-        GoodsMove g;
-        g.goods = l.goods;
-        g.stockDelta = l.quantity;
-        g.purchaseCount = -1;
-        moveGoods(db, g);
-        if (!l.quantity.isZero())
-            addMovementByDay(db, {today, l.goods, l.goodsName, {}, -l.quantity, {}, {}, {}, {}, {}});
+    if (k.sale) {
+        // The cost the save added at the preset purchase prices of that day, recovered
+        // exactly from the profit it stored.
+        const Money cost = payable + discount + withSign(k.stock, moneyOf(h, k.profit));
+        addSaleTotals(db, day, wh, withSign(k.stock, lineQuantity), withSign(k.stock, cost),
+                      withSign(k.stock, payable));
+    } else {
+        const Money quantity = withSign(-k.stock, sumLineQuantities(db, *k.lines, n));
+        const Money amount = withSign(-k.stock, withSign(stored, moneyOf(h, k.purchaseAmount)));
+        ensureDailyAnalysisRow(db, day);
+        DailyTotalsDelta daily;
+        daily.purchaseQuantity = quantity;
+        daily.purchaseAmount = amount;
+        addDailyTotals(db, day, daily);
+        ensureMonthlyStockSnapshot(db, day.left(7));
+        MonthlyTotalsDelta monthly;
+        monthly.stockQuantity = quantity;
+        // A receipt's payable before a write-off.
+        monthly.stockValue = withSign(-k.stock, payable + discount);
+        monthly.purchaseQuantity = quantity;
+        monthly.purchaseAmount = amount;
+        addMonthlyTotals(db, day.left(7), wh, monthly);
     }
 
-    const Money balance = -(due - refund);
-    addSupplierBalance(db, textOf(h, "ghs_sn"), balance, false);
-
-    const Money quantity = sumLineQuantities(db, PurchaseReturnLines, n);
-    ensureDailyAnalysisRow(db, day);
-    DailyTotalsDelta daily;
-    daily.purchaseQuantity = quantity;
-    daily.purchaseAmount = refund;
-    addDailyTotals(db, day, daily);
-    ensureMonthlyStockSnapshot(db, day.left(7));
-    MonthlyTotalsDelta monthly;
-    monthly.stockQuantity = quantity;
-    monthly.stockValue = due;
-    monthly.purchaseQuantity = quantity;
-    monthly.purchaseAmount = refund;
-    addMonthlyTotals(db, day.left(7), wh, monthly);
-
     takeBackJournal(db, n);
-    deleteRows(db, "jxc_ghsfk", "gl_djh", n);
+    deleteRows(db, k.paymentTable, "gl_djh", n);
     deleteRows(db, "jxc_goodslist", "gl_djh", n);
-    deleteRows(db, "jxc_thsp", "gl_djh", n);
-    deleteRows(db, "jxc_thd", "gl_djh", n);
-    return balance;
-}
-
-Money deleteSale(Database& db, const QString& n)
-{
-    const QVariantMap h = firstRow(
-        db, QStringLiteral("select kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,ls_yhje,ls_lr from jxc_lsxsd where gl_djh=?"), n);
-    const QString wh = textOf(h, "ck_sn");
-    const QString day = textOf(h, "ls_xsrq").left(10);
-    const Money receivable = moneyOf(h, "ls_yfje");
-    const Money received = moneyOf(h, "ls_sfje");
-    // The save stored the profit of the receivable before any discount over the cost
-    // at the preset purchase prices of that day: the cost it added is recovered exactly.
-    const Money cost = receivable + moneyOf(h, "ls_yhje") - moneyOf(h, "ls_lr");
-
-    const QString today = Clock::todayText();
-    Money quantity;
-    for (const DocumentLine& l : goodsLines(db, SaleLines, n)) {
-        quantity += l.quantity;
-        moveStock(db, wh, l.goods, l.quantity, -l.quantity, l.presetPrice);
-        GoodsMove g;
-        g.goods = l.goods;
-        g.stockDelta = l.quantity;
-        g.saleCount = -1;
-        moveGoods(db, g);
-        if (!l.quantity.isZero())
-            addMovementByDay(db, {today, l.goods, l.goodsName, {}, {}, {}, -l.quantity, {}, {}, {}});
-    }
-
-    const Money prepaymentUsed =
-        Money::fromVariant(db.queryValue(QStringLiteral("select sum(kf_fkje) from jxc_khfk where gl_djh=?"), {n}));
-    const Money balance = -(receivable - received) + prepaymentUsed;
-    addCustomerBalance(db, textOf(h, "kh_sn"), balance, false);
-
-    addSaleTotals(db, day, wh, -quantity, -cost, -receivable);
-
-    takeBackJournal(db, n);
-    deleteRows(db, "jxc_khfk", "gl_djh", n);
-    deleteRows(db, "jxc_goodslist", "gl_djh", n);
-    deleteRows(db, "jxc_lsxssp", "gl_djh", n);
-    deleteRows(db, "jxc_lsxsd", "gl_djh", n);
-    return balance;
-}
-
-Money deleteCustomerReturn(Database& db, const QString& n)
-{
-    const QVariantMap h = firstRow(
-        db, QStringLiteral("select kh_sn,ck_sn,th_xsrq,th_yfje,th_sfje,th_lr from jxc_xsthd where gl_djh=?"), n);
-    const QString wh = textOf(h, "ck_sn");
-    const QString day = textOf(h, "th_xsrq").left(10);
-    const Money due = -moneyOf(h, "th_yfje");
-    const Money refund = -moneyOf(h, "th_sfje");
-    // The save stored the profit given back, cost - due.
-    const Money cost = moneyOf(h, "th_lr") + due;
-
-    const QString today = Clock::todayText();
-    Money quantity;
-    for (const DocumentLine& l : goodsLines(db, CustomerReturnLines, n)) {
-        quantity += l.quantity;
-        moveStock(db, wh, l.goods, -l.quantity, l.quantity, l.presetPrice);
-        GoodsMove g;
-        g.goods = l.goods;
-        g.stockDelta = -l.quantity;
-        g.saleCount = -1;
-        moveGoods(db, g);
-        if (!l.quantity.isZero())
-            addMovementByDay(db, {today, l.goods, l.goodsName, {}, {}, {}, {}, -l.quantity, {}, {}});
-    }
-
-    const Money balance = due - refund;
-    addCustomerBalance(db, textOf(h, "kh_sn"), balance, false);
-
-    addSaleTotals(db, day, wh, quantity, cost, due);
-
-    takeBackJournal(db, n);
-    deleteRows(db, "jxc_khfk", "gl_djh", n);
-    deleteRows(db, "jxc_goodslist", "gl_djh", n);
-    deleteRows(db, "jxc_xsthsp", "gl_djh", n);
-    deleteRows(db, "jxc_xsthd", "gl_djh", n);
+    deleteRows(db, k.lines->table, k.lines->number, n);
+    deleteRows(db, k.header, k.number, n);
     return balance;
 }
 
@@ -547,14 +518,8 @@ DeletionResult deleteDocumentWithReason(Database& db, const DeletionRequest& req
 
     const QString n = request.number;
     const QString kind = kindOf(n);
-    if (kind == QLatin1String("CJ"))
-        result.balanceChange = deleteReceipt(db, n);
-    else if (kind == QLatin1String("CT"))
-        result.balanceChange = deletePurchaseReturn(db, n);
-    else if (kind == QLatin1String("XS"))
-        result.balanceChange = deleteSale(db, n);
-    else if (kind == QLatin1String("XT"))
-        result.balanceChange = deleteCustomerReturn(db, n);
+    if (const GoodsDocumentKind* k = goodsDocumentKind(kind))
+        result.balanceChange = deleteGoodsDocument(db, *k, n);
     else
         result.balanceChange =
             deletePayment(db, kind == QLatin1String("GF") ? SupplierPayments : CustomerReceipts, n, result.alsoDeleted);

@@ -18,7 +18,7 @@ SqlConditions salesConditions(const QueryCriteria& c, bool keyAndFilters)
         w.containsAny({lit("a.gl_djh"), lit("b.kh_name"), lit("b.kh_jm")}, c.keyForms);
     w.period(lit("a.ls_xsrq"), c.period);
     if (keyAndFilters)
-        addSalesSearchFilters(w, c, lit("a."));
+        addSearchFilters(w, c, lit("a."));
     return w;
 }
 
@@ -27,12 +27,6 @@ const char* const DayColumns = "select sum(a.ls_sl) as xssl,sum(a.ls_zje) as xsj
                                "sum(a.ls_zje-a.ls_sl*c.g_jj) as xslr from jxc_lsxssp a,jxc_lsxsd b,jxc_goods c";
 
 } // namespace
-
-void addSalesSearchFilters(SqlConditions& w, const QueryCriteria& c, const QString& alias)
-{
-    w.equalsIfSet(alias + SalesFilterWarehouse, c.filter(SalesFilterWarehouse))
-        .equalsIfSet(alias + SalesFilterOperator, c.filter(SalesFilterOperator));
-}
 
 SqlStatement salesDocumentsStatement(const QueryCriteria& c, bool keyAndFilters)
 {
@@ -54,7 +48,7 @@ SqlStatement salesSummaryStatement(const QueryCriteria& c)
     w.add(lit("c.gl_djh=d.gl_djh and d.kh_sn=e.kh_sn"))
         .period(lit("d.ls_xsrq"), c.period)
         .containsAny({lit("d.gl_djh"), lit("e.kh_name"), lit("e.kh_jm")}, c.keyForms);
-    addSalesSearchFilters(w, c, lit("d."));
+    addSearchFilters(w, c, lit("d."));
     return goodsSummaryStatement(lit("jxc_lsxssp c,jxc_lsxsd d,jxc_khxx e"), lit("c.ls_sl"), lit("c.ls_zje"), w);
 }
 
@@ -74,7 +68,7 @@ SqlStatement salesDetailsStatement(const QueryCriteria& c)
     w.add(lit("a.g_sn=b.g_sn and a.gl_djh=c.gl_djh"))
         .period(lit("a.gl_kdrq"), c.period)
         .containsAny({lit("a.gl_djh"), lit("a.ghs_name")}, c.keyForms);
-    addSalesSearchFilters(w, c, lit("a."));
+    addSearchFilters(w, c, lit("a."));
     // The rate divides as real numbers: 16 of 48 is 33.33 percent, not 33.
     return {lit("select a.*,(a.gl_zje-a.gl_sl*b.g_jj) as lr,"
                 "case when a.gl_zje<>0 then (a.gl_zje-a.gl_sl*b.g_jj)*100.0/a.gl_zje else 0 end as lrl,"
@@ -143,7 +137,7 @@ SqlStatement customerReturnsStatement(const QueryCriteria& c)
     w.add(lit("a.kh_sn=b.kh_sn and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn"))
         .containsAny({lit("a.gl_djh"), lit("b.kh_name"), lit("b.kh_jm")}, c.keyForms)
         .period(lit("a.th_xsrq"), c.period);
-    addSalesSearchFilters(w, c, lit("a."));
+    addSearchFilters(w, c, lit("a."));
     // The header amounts are stored negative; the list shows them positive.
     return {lit("select a.*,(-1*a.th_yfje)-(-1*a.th_sfje) as wfje,-1*a.th_yfje as yfje,-1*a.th_sfje as sfje,"
                 "b.kh_name,b.kh_jm,c.ck_name,d.u_name,'销售退货' as gtype,0 as yhje "
@@ -154,35 +148,22 @@ SqlStatement customerReturnsStatement(const QueryCriteria& c)
 
 SqlStatement customerReturnLinesStatement(const QString& number)
 {
-    return documentLinesStatement(lit("jxc_xsthsp"), lit("gl_djh"), number);
+    return returnLinesStatement(CustomerReturnTables, number);
 }
 
 SqlStatement customerReturnSummaryStatement(const QueryCriteria& c)
 {
-    SqlConditions w;
-    w.add(lit("c.gl_djh=d.gl_djh and d.kh_sn=e.kh_sn"))
-        .period(lit("d.th_xsrq"), c.period)
-        .containsAny({lit("d.gl_djh"), lit("e.kh_name"), lit("e.kh_jm")}, c.keyForms);
-    addSalesSearchFilters(w, c, lit("d."));
-    return goodsSummaryStatement(lit("jxc_xsthsp c,jxc_xsthd d,jxc_khxx e"), lit("c.th_sl"), lit("c.th_zje"), w);
+    return returnSummaryStatement(CustomerReturnTables, c);
 }
 
 SqlStatement customerReturnMovementsStatement(const QString& goods)
 {
-    return {lit("select *,(-1*gl_sl) as sl,(-1*gl_zje) as zje from jxc_goodslist where gl_flag='xt' and g_sn=? "
-                "order by id"),
-            {goods}};
+    return returnMovementsStatement(CustomerReturnTables, goods);
 }
 
 SqlStatement customerReturnDetailsStatement(const QueryCriteria& c)
 {
-    SqlConditions w;
-    w.add(lit("gl_flag='xt'"))
-        .containsAny({lit("gl_djh"), lit("ghs_name")}, c.keyForms)
-        .period(lit("gl_kdrq"), c.period);
-    addSalesSearchFilters(w, c);
-    return {lit("select *,(-1*gl_sl) as sl,(-1*gl_zje) as zje from jxc_goodslist") + w.where() + lit(" order by id"),
-            w.params()};
+    return returnDetailsStatement(CustomerReturnTables, c);
 }
 
 bool copySaleLineToReturn(Database& db, qint64 saleLineId, const QString& returnNumber, const QString& operatorName)

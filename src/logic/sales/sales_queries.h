@@ -5,7 +5,7 @@
 // name or initials) and the advanced search's warehouse and operator filters.
 //
 //     QueryCriteria c;  c.period = {from, to};  c.keyForms = searchKeyForms(typed);
-//     c.filters[SalesFilterWarehouse] = "100002";      // '' or missing: every warehouse
+//     c.filters[SearchFilterWarehouse] = "100002";     // '' or missing: every warehouse
 //     SqlStatement s = salesDocumentsStatement(c);
 //
 // Every period is inclusive of its last day whatever time a date text carries. Profit is
@@ -14,16 +14,14 @@
 
 #include "logic/base/money.h"
 #include "logic/core/querysql.h"
+#include "logic/trade/docqueries.h"
 
 #include <QList>
 #include <QString>
 
-// The filters the advanced search leaves: the warehouse key and the operator name.
-inline const QString SalesFilterWarehouse = QStringLiteral("ck_sn");
-inline const QString SalesFilterOperator = QStringLiteral("a_name");
-
-// The filters on the columns of a table alias ("a.", or '' for none), each while it is set.
-void addSalesSearchFilters(SqlConditions& w, const QueryCriteria& c, const QString& alias = {});
+// The advanced search's filters (addSearchFilters, docqueries.h) under the sales names.
+inline const QString& SalesFilterWarehouse = SearchFilterWarehouse;
+inline const QString& SalesFilterOperator = SearchFilterOperator;
 
 // --- Sales ------------------------------------------------------------------------------
 // Sales with wfje (owed), the customer's kh_name and kh_jm, ck_name, u_name and gtype
@@ -64,6 +62,9 @@ QList<DaySales> readDaySales(Database& db, const SqlStatement& byDay);
 // Returns with the amounts positive (yfje, sfje), wfje, kh_name, kh_jm, ck_name, u_name,
 // gtype "销售退货" and yhje 0, newest first.
 SqlStatement customerReturnsStatement(const QueryCriteria& c);
+// The tab's lines, summary, movements and details: the return statements of docqueries.h on
+// these tables.
+inline constexpr ReturnTables CustomerReturnTables{"jxc_xsthd", "jxc_xsthsp", "jxc_khxx", "kh", "th_xsrq", "xt"};
 SqlStatement customerReturnLinesStatement(const QString& number);
 // Per goods, returned quantity sl and amount zje over the matching returns.
 SqlStatement customerReturnSummaryStatement(const QueryCriteria& c);

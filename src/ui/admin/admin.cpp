@@ -46,15 +46,9 @@ TF_Admin::TF_Admin(QWidget* parent)
     // The checks, then the question; the delete checks again before it writes.
     s.remove.order = {DeleteStep::Check, DeleteStep::Confirm};
     s.remove.keyField = QStringLiteral("a_sn");
-    s.remove.check = [](Database& db, const QString& code) {
-        const OperatorResult r = checkOperatorDelete(db, code);
-        return r == OperatorResult::Done ? QString() : operatorResultText(r, true);
-    };
+    s.remove.check = deleteStep(&checkOperatorDelete, &operatorResultText);
     s.remove.confirmText = QStringLiteral("您确定要删除当前操作员吗！");
-    s.remove.run = [](Database& db, const QString& code) {
-        const OperatorResult r = ::deleteOperator(db, code);
-        return r == OperatorResult::Done ? QString() : operatorResultText(r, true);
-    };
+    s.remove.run = deleteStep(&::deleteOperator, &operatorResultText);
     s.doubleClick = ListCommand::Modify;
     s.size = QSize(640, 440);
     build(s);
@@ -73,19 +67,11 @@ void TF_Admin::aboutToShowMenu()
     pasteAction_->setEnabled(copyFlag_);
 }
 
-void TF_Admin::reopenAt(const QString& code)
-{
-    guarded([&] { query().reopen(); });
-    const int row = query().locate(QStringLiteral("a_sn"), code);
-    if (row >= 0)
-        grid()->setCurrentRow(row);
-}
-
 void TF_Admin::addRow()
 {
     auto* dlg = WindowRegistry::instance().get<TF_Admin_Add>(QStringLiteral("TF_Admin_Add"));
     if (dlg && execModal(dlg) == QDialog::Accepted)
-        reopenAt(dlg->savedCode());
+        reopenAt(QStringLiteral("a_sn"), dlg->savedCode());
 }
 
 void TF_Admin::modifyRow(int row)
@@ -104,7 +90,7 @@ void TF_Admin::modifyRow(int row)
         return;
     dlg->setId(id);
     if (execModal(dlg) == QDialog::Accepted)
-        reopenAt(code);
+        reopenAt(QStringLiteral("a_sn"), code);
 }
 
 void TF_Admin::copyOperator()
@@ -132,7 +118,7 @@ void TF_Admin::pasteOperator()
         showInfo(operatorResultText(result), this);
         return;
     }
-    reopenAt(code);
+    reopenAt(QStringLiteral("a_sn"), code);
 }
 
 // ---------------------------------------------------------------------------
@@ -167,20 +153,11 @@ OperatorDialog::OperatorDialog(const QString& className, const QString& caption,
     form->addRow(QStringLiteral("验证密码："), tpwd2);
     form->addRow(QStringLiteral("抹零金额："), tzreoje);
 
-    auto* btnOK = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
-    auto* btnCancel = makeButton(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), this);
-    connect(btnOK, &QPushButton::clicked, this, [this] { saveValue(); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
     auto* root = new QVBoxLayout(this);
     root->addWidget(group);
-    root->addLayout(buttons);
+    addSaveExitButtons(root, QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), QStringLiteral("取消(Esc)"),
+                       QStringLiteral("btnCancel"), [this] { saveValue(); });
     setFixedWidth(340);
-    setSaveKey([this] { saveValue(); });
 }
 
 
@@ -213,14 +190,7 @@ void OperatorDialog::saveValue()
     in.roundOff = Money::parse(tzreoje->text()).value_or(Money(0)).rounded(2);
     if (!(password.isEmpty() && emptyPasswordKeeps()))
         in.password = storedPasswordForm(password);
-    const std::optional<OperatorResult> result = save(in);
-    if (!result)
-        return;
-    if (*result != OperatorResult::Done) {
-        showInfo(operatorResultText(*result), this);
-        return;
-    }
-    accept();
+    acceptWhenDone(this, save(in), &operatorResultText);
 }
 
 // ---------------------------------------------------------------------------
@@ -244,10 +214,7 @@ void TF_Admin_Add::formShow()
 
 std::optional<OperatorResult> TF_Admin_Add::save(const OperatorInput& in)
 {
-    OperatorResult result = OperatorResult::Done;
-    if (!guarded([&] { result = addOperator(F_DataModule->db(), in, &savedCode_); }))
-        return std::nullopt;
-    return result;
+    return guardedValue([&] { return addOperator(F_DataModule->db(), in, &savedCode_); });
 }
 
 // ---------------------------------------------------------------------------
@@ -276,8 +243,5 @@ void TF_Admin_Modi::formShow()
 
 std::optional<OperatorResult> TF_Admin_Modi::save(const OperatorInput& in)
 {
-    OperatorResult result = OperatorResult::Done;
-    if (!guarded([&] { result = updateOperator(F_DataModule->db(), id_, in); }))
-        return std::nullopt;
-    return result;
+    return guardedValue([&] { return updateOperator(F_DataModule->db(), id_, in); });
 }

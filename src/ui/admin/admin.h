@@ -36,8 +36,6 @@ protected:
     void aboutToShowMenu() override;
 
 private:
-    void reopenAt(const QString& code);
-
     bool copyFlag_ = false;
     OperatorCopy copy_;
     QAction* pasteAction_ = nullptr;

@@ -34,33 +34,19 @@ TF_Role::TF_Role(QWidget* parent)
     // The checks, then the question; the delete checks again before it writes.
     s.remove.order = {DeleteStep::Check, DeleteStep::Confirm};
     s.remove.keyField = QStringLiteral("r_sn");
-    s.remove.check = [](Database& db, const QString& code) {
-        const RoleResult r = checkRoleDelete(db, code);
-        return r == RoleResult::Done ? QString() : roleResultText(r, true);
-    };
+    s.remove.check = deleteStep(&checkRoleDelete, &roleResultText);
     s.remove.confirmText = QStringLiteral("您确定要删除选中的角色吗？");
-    s.remove.run = [](Database& db, const QString& code) {
-        const RoleResult r = ::deleteRole(db, code);
-        return r == RoleResult::Done ? QString() : roleResultText(r, true);
-    };
+    s.remove.run = deleteStep(&::deleteRole, &roleResultText);
     s.doubleClick = ListCommand::Modify;
     s.size = QSize(460, 400);
     build(s);
-}
-
-void TF_Role::reopenAt(const QString& code)
-{
-    guarded([&] { query().reopen(); });
-    const int row = query().locate(QStringLiteral("r_sn"), code);
-    if (row >= 0)
-        grid()->setCurrentRow(row);
 }
 
 void TF_Role::addRow()
 {
     auto* dlg = WindowRegistry::instance().get<TF_Role_Add>(QStringLiteral("TF_Role_Add"));
     if (dlg && execModal(dlg) == QDialog::Accepted)
-        reopenAt(dlg->savedCode());
+        reopenAt(QStringLiteral("r_sn"), dlg->savedCode());
 }
 
 void TF_Role::modifyRow(int row)
@@ -75,7 +61,7 @@ void TF_Role::modifyRow(int row)
         return;
     dlg->setRoleSn(code);
     if (execModal(dlg) == QDialog::Accepted)
-        reopenAt(code);
+        reopenAt(QStringLiteral("r_sn"), code);
 }
 
 // ---------------------------------------------------------------------------
@@ -110,21 +96,12 @@ RoleDialog::RoleDialog(const QString& className, const QString& caption, QWidget
     rightsLayout->addWidget(cbAll);
     connect(cbAll, &QCheckBox::toggled, this, [this](bool on) { tickAll(on); });
 
-    auto* btnOK = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
-    auto* btnCancel = makeButton(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), this);
-    connect(btnOK, &QPushButton::clicked, this, [this] { saveValue(); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-
     auto* root = new QVBoxLayout(this);
     root->addWidget(nameGroup);
     root->addWidget(rightsGroup, 1);
-    root->addLayout(buttons);
+    addSaveExitButtons(root, QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), QStringLiteral("取消(Esc)"),
+                       QStringLiteral("btnCancel"), [this] { saveValue(); });
     resize(360, 560);
-    setSaveKey([this] { saveValue(); });
 }
 
 
@@ -188,14 +165,7 @@ void RoleDialog::saveValue()
         showInfo(roleResultText(RoleResult::NameEmpty), this);
         return;
     }
-    const std::optional<RoleResult> result = save({tname->text(), rights()});
-    if (!result)
-        return;
-    if (*result != RoleResult::Done) {
-        showInfo(roleResultText(*result), this);
-        return;
-    }
-    accept();
+    acceptWhenDone(this, save({tname->text(), rights()}), &roleResultText);
 }
 
 // ---------------------------------------------------------------------------
@@ -215,10 +185,7 @@ void TF_Role_Add::formShow()
 
 std::optional<RoleResult> TF_Role_Add::save(const RoleInput& in)
 {
-    RoleResult result = RoleResult::Done;
-    if (!guarded([&] { result = addRole(F_DataModule->db(), in, &savedCode_); }))
-        return std::nullopt;
-    return result;
+    return guardedValue([&] { return addRole(F_DataModule->db(), in, &savedCode_); });
 }
 
 // ---------------------------------------------------------------------------
@@ -246,8 +213,5 @@ void TF_Role_Modi::formShow()
 
 std::optional<RoleResult> TF_Role_Modi::save(const RoleInput& in)
 {
-    RoleResult result = RoleResult::Done;
-    if (!guarded([&] { result = updateRole(F_DataModule->db(), roleSn_, in); }))
-        return std::nullopt;
-    return result;
+    return guardedValue([&] { return updateRole(F_DataModule->db(), roleSn_, in); });
 }

@@ -25,9 +25,6 @@ public:
 protected:
     void addRow() override;
     void modifyRow(int row) override;
-
-private:
-    void reopenAt(const QString& code);
 };
 
 // The boxes of the add and modify dialogs: the name (group "角色信息") and the rights

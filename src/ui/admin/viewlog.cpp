@@ -100,6 +100,7 @@ TF_ViewLog::TF_ViewLog(QWidget* parent)
     root->addLayout(filter);
     root->addWidget(cxGrid, 1);
     resize(800, 520);
+    setSearchKey([this] { search(); });
 }
 
 SharedQuery& TF_ViewLog::query() const
@@ -126,24 +127,6 @@ void TF_ViewLog::hideEvent(QHideEvent* event)
     TFDialog::hideEvent(event);
     if (!event->spontaneous() && F_DataModule)
         query().close();
-}
-
-void TF_ViewLog::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_F2:
-        search();
-        return;
-    case Qt::Key_Escape:
-        reject();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Enter does not start the search (the button, F2 and the presets do).
-        return;
-    default:
-        TFDialog::keyPressEvent(event);
-    }
 }
 
 void TF_ViewLog::search()

@@ -44,7 +44,6 @@ public:
 protected:
     void formShow() override;
     void hideEvent(QHideEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     SharedQuery& query() const;

@@ -49,6 +49,7 @@
 #include "logic/core/database.h"
 #include "logic/core/datamodule.h"
 #include "ui/blocks/tfdialog.h"
+#include "ui/widgets/uiservices.h"
 #include "logic/core/usagecheck.h"
 #include "ui/widgets/grid.h"
 
@@ -172,6 +173,33 @@ struct DeleteSpec {
     QString keyColumn;
     std::function<QString(Database&, const QString& key)> run;
 };
+
+// The end of an add or modify dialog's save: the dialog is accepted when the store's result is
+// `Done`, the refusal text is shown otherwise; nothing after a database error (nullopt), which
+// was shown already.
+template <class Result>
+void acceptWhenDone(QDialog* dialog, const std::optional<Result>& result, QString (*text)(Result, bool))
+{
+    if (!result)
+        return;
+    if (*result != Result::Done) {
+        showInfo(text(*result, false), dialog);
+        return;
+    }
+    dialog->accept();
+}
+
+// A check or delete step of DeleteSpec from a store function whose result has `Done`, and the
+// text of its refusal (the deleting wording): '' when done.
+template <class Result>
+std::function<QString(Database&, const QString&)> deleteStep(Result (*step)(Database&, const QString&),
+                                                            QString (*text)(Result, bool))
+{
+    return [step, text](Database& db, const QString& key) {
+        const Result r = step(db, key);
+        return r == Result::Done ? QString() : text(r, true);
+    };
+}
 
 struct PrintSpec {
     QString reportName;                // template base name in report/ (built-in layout otherwise)

@@ -57,6 +57,21 @@ void TFDialog::showEvent(QShowEvent* event)
 
 void TFDialog::keyPressEvent(QKeyEvent* event)
 {
+    if (searchKey_) {
+        switch (event->key()) {
+        case Qt::Key_F2:
+            searchKey_();
+            return;
+        case Qt::Key_Escape:
+            reject();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return;
+        default:
+            break;
+        }
+    }
     if (saveKey_ && event->key() == Qt::Key_F5) {
         saveKey_();
         return;

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QList>
 #include <functional>
+#include <optional>
 
 class QBoxLayout;
 class QPushButton;
@@ -11,7 +12,8 @@ class QPushButton;
 // Base of the program's dialogs: formShow() runs each time the window is shown
 // (the window sets itself up there), guarded() runs a database action so that
 // a failure is shown to the operator instead of escaping the event loop, and
-// setSaveKey() makes F5 run the dialog's save wherever the focus is.
+// setSaveKey() makes F5 run the dialog's save wherever the focus is (setSearchKey() F2 the
+// search of a search window).
 //
 // Geometry: the first showing fits the window into the screen's work area (a 1024x768
 // screen included) and centres it; every later showing puts it back exactly where the
@@ -30,6 +32,9 @@ protected:
 
     // F5 runs `save` (the dialogs see their keys before the boxes that ignore them).
     void setSaveKey(std::function<void()> save) { saveKey_ = std::move(save); }
+    // The keys of the search windows: F2 runs `search` wherever the focus is, Esc closes and
+    // Enter starts nothing (the search button, F2 and the presets do).
+    void setSearchKey(std::function<void()> search) { searchKey_ = std::move(search); }
 
     // The save and exit buttons in a right-aligned row at the end of the layout (after
     // `before`): the first runs `save`, as F5 does; the second closes the dialog, as Esc does.
@@ -40,11 +45,20 @@ protected:
     // Runs the action; a DbError (the transaction has rolled back) is shown with
     // the title "系统提示" and false is returned.
     bool guarded(const std::function<void()>& action);
+    // Runs the action as guarded() does and returns its value; nullopt after a database error.
+    template <class Action>
+    auto guardedValue(Action&& action) -> std::optional<decltype(action())>
+    {
+        std::optional<decltype(action())> out;
+        guarded([&] { out = action(); });
+        return out;
+    }
 
 private:
     void fitIntoScreen();
 
     std::function<void()> saveKey_;
+    std::function<void()> searchKey_;
     QByteArray geometry_; // where the window was when it was last hidden
 };
 

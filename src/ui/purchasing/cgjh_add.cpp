@@ -74,25 +74,7 @@ QPair<QString, SqlParams> TF_Cgjh_Add::pageStatement(int page, const QString& cl
                 {}};
     }
     const QString order = frequent ? QStringLiteral(" order by a.g_cgpl desc,a.id") : QStringLiteral(" order by a.g_sn");
-    QString sql;
-    SqlParams params;
-    if (page == GoodsPage) {
-        sql = byWarehouse ? QStringLiteral("select a.*,b.kc_sl from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn "
-                                           "and a.g_jy=0 and a.g_sn<>'00000000' and b.ck_sn=?")
-                          : QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where a.g_jy=0 "
-                                           "and a.g_sn<>'00000000'");
-        if (byWarehouse)
-            params << w;
-    } else {
-        sql = byWarehouse ? QStringLiteral("select a.*,c.kc_sl from jxc_goods a,jxc_goodsclass b,jxc_kcsp c "
-                                           "where a.gc_sn=b.gc_sn and a.g_sn=c.g_sn and a.g_jy=0 "
-                                           "and a.g_sn<>'00000000' and b.gc_sn=? and c.ck_sn=?")
-                          : QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a,jxc_goodsclass b "
-                                           "where a.gc_sn=b.gc_sn and a.g_jy=0 and a.g_sn<>'00000000' and b.gc_sn=?");
-        params << classSn;
-        if (byWarehouse)
-            params << w;
-    }
+    auto [sql, params] = documentGoodsStatement(page, classSn, byWarehouse, w);
     if (bySupplier) {
         sql += QStringLiteral(" and a.ghs_sn=?");
         params << k;
@@ -123,21 +105,13 @@ void TF_Cgjh_Add::modifyPickRow()
 
 void TF_Cgjh_Add::addNewGoods()
 {
-    HandoffMode = QStringLiteral("cgjh_add");
-    WindowRegistry::instance().show(QStringLiteral("TF_Cgjh_Goods_Add"));
-    guarded([this] {
-        reloadLists();
-        reloadPickList();
-    });
+    openNewGoods(QStringLiteral("cgjh_add"));
 }
 
 void TF_Cgjh_Add::copyToDocument()
 {
     if (HandoffMode2 != QLatin1String("1"))
         return;
-    TF_DocWindow* receipt = docWindow(QStringLiteral("TF_Cgjh"));
-    if (!receipt)
-        return;
-    copyPickListToLines(F_DataModule->db(), ReceiptLineStore, receipt->number());
-    receipt->takePickedTotal();
+    if (TF_DocWindow* receipt = copyPicksInto(QStringLiteral("TF_Cgjh"), ReceiptLineStore))
+        receipt->takePickedTotal();
 }

@@ -30,7 +30,6 @@ namespace {
 DocWindowSpec cgthSpec()
 {
     DocWindowSpec s = purchaseDocumentSpec();
-    s.f5ConfirmsPartner = true;
     s.className = QStringLiteral("TF_Cgth");
     s.caption = QStringLiteral("采购退货");
     s.title = QStringLiteral("采购退货单");
@@ -52,27 +51,13 @@ DocWindowSpec cgthSpec()
                      GridColumn::number(QStringLiteral("th_zje"), QStringLiteral("总金额"), twoDecimals)};
     s.lineFooter = {FooterCell::sum(QStringLiteral("th_sl"), QString()),
                     FooterCell::sum(QStringLiteral("th_zje"), twoDecimals)};
-    // No recent page and no add button on the return's supplier panel.
-    s.partnerPanel.recentCaption.clear();
-    s.partnerPanel.addButton = false;
     s.payableLabel = QStringLiteral("应收金额：");
     s.paidLabel = QStringLiteral("实收金额：");
     s.accountLabel = QStringLiteral("同时选择收款账户：");
-    // Lines stored under the number the window takes belong to the return: the purchase
-    // query writes a returned line there before it shows the window.
-    s.deleteStrayLines = false;
-    s.originalNumberRow = false;
-    s.barcodeLabelItems = false;
-    s.barcodePanel = false;
-    s.addNewVisible = false;
-    s.addOldCaption = QStringLiteral("添加商品(F2)");
-    s.exitButtonName = QStringLiteral("btnCancel");
     s.checks = {{DocCheck::Lines, QStringLiteral("没有可保存的商品！")},
                 {DocCheck::Partner, QStringLiteral("请选择供货商！")},
                 {DocCheck::Handler, QStringLiteral("请选择经办人！")},
                 {DocCheck::Warehouse, QStringLiteral("请选择仓库！")}};
-    s.confirmText =
-        QStringLiteral("单据保存后不能再修改，是否确认保存？\r\n\r\n管理员可以在往来账目中整单删除错误的单据！");
     return s;
 }
 
@@ -87,19 +72,25 @@ QToolButton* smallButton(const QString& name, QWidget* parent)
     return b;
 }
 
-const QString QueryClass = QStringLiteral("TF_Cgth_Zdth");
-
 ReturnWindowSpec cgthReturnSpec()
 {
     ReturnWindowSpec r;
     r.entryCaption = QStringLiteral("采购退货");
     r.wholeReturn = &ReceiptWholeReturn;
     r.command = Command::PurchaseReturn;
-    r.queryClass = QueryClass;
+    r.queryClass = QStringLiteral("TF_Cgth_Zdth");
     r.queryCommand = Command::PurchaseDocumentQuery;
     r.queryMode = QStringLiteral("cgth");
     r.queryCaller = QStringLiteral("cgjh");
     r.wholeCaption = QStringLiteral("整单退货");
+    r.wholeChecks = {{ReturnCheck::NoLines, QStringLiteral("请先保存本次的退货单据！")},
+                     {ReturnCheck::Partner, QStringLiteral("请选择供货商！")},
+                     {ReturnCheck::Warehouses, QStringLiteral("请选择仓库！")},
+                     {ReturnCheck::Handlers, QStringLiteral("请选择经办人！")},
+                     {ReturnCheck::QueryClosed,
+                      QStringLiteral("“采购单据查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！")}};
+    r.pickerClass = QStringLiteral("TF_Cgth_Add");
+    r.pickChecks = {{ReturnCheck::Partner, QStringLiteral("请选择供货商！")}};
     r.modifyDialog = QStringLiteral("TF_Cgjh_Modi");
     r.modifyMode = QStringLiteral("7");
     r.builtInReport = cgthBuiltInReport();
@@ -109,6 +100,7 @@ ReturnWindowSpec cgthReturnSpec()
     r.cardItemCaption = QStringLiteral("供货商详细信息(&Y)");
     r.accountsItemCaption = QStringLiteral("供货商往来账务(&Z)");
     r.accountsClass = QStringLiteral("TF_WlzwGhs");
+    r.accountsCommand = Command::SupplierAccounts;
     return r;
 }
 
@@ -117,8 +109,6 @@ ReturnWindowSpec cgthReturnSpec()
 TF_Cgth::TF_Cgth(QWidget* parent)
     : TF_ReturnWindow(cgthSpec(), cgthReturnSpec(), parent)
 {
-    connect(wholeReturnButton(), &QPushButton::clicked, this, &TF_Cgth::btnZdthClick);
-
     btnUser_ = smallButton(QStringLiteral("btnUser"), this);
     addBesideHandler(btnUser_);
     btnDjbz_ = smallButton(QStringLiteral("btnDjbz"), this);
@@ -131,19 +121,8 @@ TF_Cgth::TF_Cgth(QWidget* parent)
     registerRemarkBox(QStringLiteral("th"), noteBox());
 
     // "详细信息" of the supplier's balance panel.
-    QMenu* d = detailMenu();
-    const SupplierDetailItems di = addSupplierDetailItems(d);
-    connect(di.card, &QAction::triggered, this, &TF_Cgth::btnGhsCxClick);
-    connect(di.accounts, &QAction::triggered, this, &TF_Cgth::btnGhsZwClick);
-    connect(di.purchases, &QAction::triggered, this, &TF_Cgth::btnJhCxClick);
-    connect(di.returns, &QAction::triggered, this, &TF_Cgth::btnThCxClick);
-    connect(di.payments, &QAction::triggered, this, &TF_Cgth::btnFkMxClick);
-    di.returns->setEnabled(queryPage() != nullptr);
-    addLink(di.accounts, QStringLiteral("TF_WlzwGhs"));
-    addLink(di.purchases, QueryClass);
-    addLink(di.payments, QStringLiteral("TF_WlzwGhs"));
-    connect(d, &QMenu::aboutToShow, this, &TF_Cgth::updateReturnLinks);
-    updateReturnLinks();
+    const SupplierDetailItems di = addSupplierDetailItems(detailMenu());
+    connectDetailItems({di.card, di.accounts, di.purchases, di.returns, di.payments});
 }
 
 // ---------------------------------------------------------------------------
@@ -161,17 +140,6 @@ Money TF_Cgth::dueFromLines(Database& db)
 {
     // Every line, unrounded.
     return documentLineTotal(db, spec().store, number());
-}
-
-void TF_Cgth::addOldGoods()
-{
-    if (partnerText().trimmed().isEmpty()) {
-        showInfo(QStringLiteral("请选择供货商！"), this);
-        return;
-    }
-    HandoffKey = partnerSn();
-    WindowRegistry::instance().show(QStringLiteral("TF_Cgth_Add"));
-    takePickedLines();
 }
 
 Money TF_Cgth::barcodePrice(const QString& goods)
@@ -197,22 +165,7 @@ void TF_Cgth::fillHandlersForWholeReturn(const WholeReturn& w, bool beneath)
 
 PurchaseReturn TF_Cgth::purchaseReturn() const
 {
-    PurchaseReturn r;
-    r.number = number();
-    r.supplierSn = partnerSn();
-    r.warehouseSn = warehouseSn();
-    r.handlerSn = handlerSn();
-    r.date = date();
-    r.due = payableAmount();
-    r.refund = paid();
-    r.handlerName = handlerName();
-    r.supplierName = partnerText();
-    r.warehouseName = warehouseName();
-    r.accountName = accountName();
-    r.note = note();
-    r.operatorName = CurrentOperatorName;
-    r.sourceReceipt = sourceDocument();
-    return r;
+    return returnDocument(&PurchaseReturn::supplierSn, &PurchaseReturn::supplierName, &PurchaseReturn::sourceReceipt);
 }
 
 PostingResult TF_Cgth::postDocument(Database& db)
@@ -228,28 +181,6 @@ void TF_Cgth::afterPosting(const PostingResult& result)
 
 // ---------------------------------------------------------------------------
 // Commands
-
-void TF_Cgth::btnZdthClick()
-{
-    const QString message = [this]() -> QString {
-        if (lineCount() > 0)
-            return QStringLiteral("请先保存本次的退货单据！");
-        if (partnerText().trimmed().isEmpty())
-            return QStringLiteral("请选择供货商！");
-        if (warehouseCombo()->count() == 0)
-            return QStringLiteral("请选择仓库！");
-        if (handlerCombo()->count() == 0)
-            return QStringLiteral("请选择经办人！");
-        if (queryShowing())
-            return QStringLiteral("“采购单据查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！");
-        return {};
-    }();
-    if (!message.isEmpty()) {
-        showInfo(message, this);
-        return;
-    }
-    openQueryBeneath();
-}
 
 void TF_Cgth::comUserPropertiesChange()
 {
@@ -271,22 +202,6 @@ void TF_Cgth::btnDjbzClick()
     HandoffCaller = QStringLiteral("th");
     WindowRegistry::instance().show(QStringLiteral("TF_Djbz"));
     HandoffCaller.clear();
-}
-
-void TF_Cgth::btnGhsZwClick()
-{
-    openPartnerWindowSynced(QStringLiteral("TF_WlzwGhs"), Command::SupplierAccounts, QStringLiteral("cgjh1"),
-                            QStringLiteral("cgth"));
-}
-
-void TF_Cgth::btnFkMxClick()
-{
-    openPartnerWindowSynced(QStringLiteral("TF_WlzwGhs"), Command::SupplierAccounts, QStringLiteral("cgjh5"));
-}
-
-void TF_Cgth::btnJhCxClick()
-{
-    openPartnerWindowSynced(QueryClass, Command::PurchaseDocumentQuery, QStringLiteral("cgjh"), QStringLiteral("cgth"));
 }
 
 // ---------------------------------------------------------------------------

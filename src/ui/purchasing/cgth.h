@@ -42,13 +42,6 @@ public:
     void btnAddOldClick() { addOldGoods(); }
     // "修改": TF_Cgjh_Modi on the current line.
     void btnModiClick() { modifyLine(); }
-    // "整单退货": the purchase query, which prepares a whole return into this window
-    // (takeWholeReturn, with the receipt's number).
-    void btnZdthClick();
-    // The supplier commands of "详细信息" and the grid's menu.
-    void btnGhsZwClick() override;
-    void btnFkMxClick();
-    void btnJhCxClick();
     // Choosing "新增经办人....." in the handler combo, and the button beside it.
     void comUserPropertiesChange();
     void btnUserClick();
@@ -64,7 +57,6 @@ public:
 protected:
     PostingResult postDocument(Database& db) override;
     Money barcodePrice(const QString& goods) override;
-    void addOldGoods() override;
     void afterPosting(const PostingResult& result) override;
     bool handleKey(QKeyEvent* event) override;
     void newReturn() override;

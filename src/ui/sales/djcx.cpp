@@ -94,6 +94,7 @@ TF_Djcx::TF_Djcx(QWidget* parent)
     root->addWidget(xxnr);
     root->addWidget(cxGrid2, 2);
     resize(980, 640);
+    setSearchKey([this] { btnSearch3Click(); });
 }
 
 SharedQuery& TF_Djcx::list() const
@@ -119,23 +120,6 @@ void TF_Djcx::hideEvent(QHideEvent* event)
     if (!event->spontaneous() && F_DataModule) {
         list().close();
         lines().close();
-    }
-}
-
-void TF_Djcx::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_F2:
-        btnSearch3Click();
-        return;
-    case Qt::Key_Escape:
-        reject();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return;
-    default:
-        TFDialog::keyPressEvent(event);
     }
 }
 

@@ -101,25 +101,7 @@ QPair<QString, SqlParams> TF_Spxs_Add::pageStatement(int page, const QString& cl
                 {sales ? QStringLiteral("xs") : QStringLiteral("cj"), ck}};
     }
     const QString order = frequent ? QStringLiteral(" order by a.g_xspl desc,a.id") : QStringLiteral(" order by a.g_sn");
-    QString sql;
-    SqlParams params;
-    if (page == GoodsPage) {
-        sql = byWarehouse ? QStringLiteral("select a.*,b.kc_sl from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn "
-                                           "and a.g_jy=0 and a.g_sn<>'00000000' and b.ck_sn=?")
-                          : QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where a.g_jy=0 "
-                                           "and a.g_sn<>'00000000'");
-        if (byWarehouse)
-            params << ck;
-    } else {
-        sql = byWarehouse ? QStringLiteral("select a.*,c.kc_sl from jxc_goods a,jxc_goodsclass b,jxc_kcsp c "
-                                           "where a.gc_sn=b.gc_sn and a.g_sn=c.g_sn and a.g_jy=0 "
-                                           "and a.g_sn<>'00000000' and b.gc_sn=? and c.ck_sn=?")
-                          : QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a,jxc_goodsclass b "
-                                           "where a.gc_sn=b.gc_sn and a.g_jy=0 and a.g_sn<>'00000000' and b.gc_sn=?");
-        params << classSn;
-        if (byWarehouse)
-            params << ck;
-    }
+    const auto [sql, params] = documentGoodsStatement(page, classSn, byWarehouse, ck);
     return {sql + order, params};
 }
 
@@ -154,12 +136,7 @@ void TF_Spxs_Add::modifyPickRow()
 
 void TF_Spxs_Add::addNewGoods()
 {
-    HandoffMode = QStringLiteral("spxs_add");
-    WindowRegistry::instance().show(QStringLiteral("TF_Cgjh_Goods_Add"));
-    guarded([this] {
-        reloadLists();
-        reloadPickList();
-    });
+    openNewGoods(QStringLiteral("spxs_add"));
 }
 
 void TF_Spxs_Add::openSplitBundle(const QString& mode)
@@ -192,9 +169,6 @@ void TF_Spxs_Add::copyToDocument()
 {
     if (HandoffMode2 != QLatin1String("xs") && HandoffMode2 != QLatin1String("spxs_add"))
         return;
-    TF_DocWindow* s = sale();
-    if (!s)
-        return;
-    copyPickListToLines(F_DataModule->db(), SaleLineStore, s->number());
-    s->takePickedTotal();
+    if (TF_DocWindow* s = copyPicksInto(QStringLiteral("TF_Spxs"), SaleLineStore))
+        s->takePickedTotal();
 }

@@ -1,22 +1,19 @@
 #pragma once
 
-// The sales document query TF_Xsdjcx ("销售单据查询"): saved sales (the till's included) over
-// a period and a key (number, customer name or initials), in four views of one search:
-// "单据表" (sales with the lines of the current one), "汇总表" (quantity and amount per goods,
-// with the sales movements of the current goods), "明细表" (the sales rows of the goods
-// ledger with profit and profit rate) and "日销售统计图" (amount, quantity or profit per
-// sales date as bars or a line, for every goods or for one chosen in the goods panel).
-// It previews or prints a sale, prints and exports the lists, narrows the search with the
-// advanced search TF_Xsth_Search (customer picker TF_Xsth_Search_KhSele), and starts a
-// customer return of a whole sale or of one line in the customer return window TF_Xsth.
-//
-// The advanced search leaves a warehouse and an operator filter that every later search of
-// the window keeps until another advanced search changes them; the list shown at opening
-// ignores them. Both returns are guarded by the customer-return right.
+// The sales document query TF_Xsdjcx ("销售单据查询"), a document query
+// (trade/docquerywindow.h) over saved sales (the till's included): the key is the number, the
+// customer's name or initials; "单据表" holds the sales with their lines, "汇总表" the sales
+// movements of the current goods, "明细表" the sales rows of the goods ledger with profit and
+// profit rate. A fourth view, "日销售统计图", shows amount, quantity or profit per sales date
+// as bars or a line, for every goods or for one chosen in the goods panel. The advanced search
+// TF_Xsth_Search (customer picker TF_Xsth_Search_KhSele) leaves a warehouse and an operator
+// filter that every later search keeps until another advanced search changes them; the list
+// shown at opening ignores them. A whole sale or one line is returned in the customer return
+// TF_Xsth.
 
 #include "logic/sales/sales_queries.h"
-#include "ui/blocks/querypanel.h"
 #include "ui/blocks/querysearch.h"
+#include "ui/trade/docquerywindow.h"
 #include "ui/trade/searchpicker.h"
 
 class QChart;
@@ -26,28 +23,22 @@ class QLineEdit;
 class PickerPanel;
 class QRadioButton;
 
-class TF_Xsdjcx : public TF_QueryWindow {
+class TF_Xsdjcx : public TF_DocQueryWindow {
     Q_OBJECT
 public:
     explicit TF_Xsdjcx(QWidget* parent = nullptr);
 
-    enum View { Documents = 0, Summary = 1, Details = 2, Chart = 3 };
+    enum { Chart = 3 };
 
-    // "查询(F2)": the search of the current view.
-    void btnSearch2Click() { panel()->search(); }
     // The list the window opens with: sales of the period, no key and no filter.
-    void setLsxsdList();
-    // "查看单据" and the double-clicks: the sale of the current view, previewed (or printed
-    // without preview once after "打印单据内容"); nothing in the chart view.
-    void btn_ChaKanClick();
-    // "打印单据内容": the sale straight to the printer.
-    void btnPopPrin2Click();
+    void setLsxsdList() { openDocumentList(); }
     // "详细查找": nothing in the chart view.
-    void btn_ChaZhaoClick();
-    // "整单退货": every line of the current sale into a customer return.
-    void btn_ZdthClick();
-    // "退货(&Z)" of the lines grid: the current line into a customer return.
-    void btnRThClick();
+    void btn_ChaZhaoClick() override;
+    // "整单退货": every line of the current sale into a customer return; the query closes
+    // (the return window opens over it when it was not beneath). Refused in the chart view.
+    void btn_ZdthClick() override;
+    // "退货(&Z)" of the lines grid: the current line into a customer return, with a notice.
+    void btnRThClick() override;
 
     // --- The chart ---------------------------------------------------------------------
     // Rebuilds the chart from the days last read (the combo's content, bars or a line).
@@ -61,23 +52,16 @@ public:
     QChart* chart() const;
     const QList<DaySales>& chartDays() const { return days_; }
 
-    // The sale of the current view's row: the documents grid's gl_djh, or the gl_djh of the
-    // summary's movements or of the details; '' in the chart view or when that grid is empty.
-    QString currentSale() const;
-    bool directPrint() const { return directPrint_; }
+    QString currentSale() const { return currentDocument(); }
 
 protected:
-    void formShow() override;
-    void hideEvent(QHideEvent* event) override;
+    void shown() override;
+    void closed() override;
 
 private:
     QWidget* makeChartPage(QWidget* parent);
     void readChart(const SqlStatement& byDay);
-    // The customer return window is there and the operator holds the customer-return right.
-    bool mayReturn();
-    bool returnWindowBeneath() const;
 
-    bool directPrint_ = false;
     QList<DaySales> days_;
     TFChart* chartView_ = nullptr;
     QLineEdit* goodsKey_ = nullptr;

@@ -16,12 +16,9 @@
 
 namespace {
 
-const QString QueryClass = QStringLiteral("TF_Xsdjcx");
-
 DocWindowSpec xsthSpec()
 {
     DocWindowSpec s = salesDocumentSpec();
-    s.f5ConfirmsPartner = true;
     s.className = QStringLiteral("TF_Xsth");
     s.caption = QStringLiteral("顾客退货");
     s.title = QStringLiteral("顾客退货单");
@@ -33,24 +30,14 @@ DocWindowSpec xsthSpec()
         "select b.id,a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_sccs,a.g_kc,a.g_bz,b.th_sl,b.th_dj,"
         "b.th_zje,b.gl_djh from jxc_goods a,jxc_xsthsp b where a.g_sn=b.g_sn and b.gl_djh=? order by b.id");
     useSalesLineColumns(s);
-    // No recent page and no add button on the return's customer panel.
-    s.partnerPanel.recentCaption.clear();
-    s.partnerPanel.addButton = false;
     s.warehouseLabel = QStringLiteral("收货仓库：");
     s.dateLabel = QStringLiteral("收货日期：");
     s.accountLabel = QStringLiteral("同时选择付款账户：");
-    s.originalNumberRow = false;
-    s.barcodeLabelItems = false;
-    s.barcodePanel = false;
-    s.addOldCaption = QStringLiteral("添加商品(F2)");
-    s.exitButtonName = QStringLiteral("btnCancel");
     // The customer first, the lines last.
     s.checks = {{DocCheck::Partner, QStringLiteral("请选择客户！")},
                 {DocCheck::Handler, QStringLiteral("请选择经办人！")},
                 {DocCheck::Warehouse, QStringLiteral("请选择仓库！")},
                 {DocCheck::Lines, QStringLiteral("单据中没有发生业务，不能保存！")}};
-    s.confirmText =
-        QStringLiteral("单据保存后不能再修改，是否确认保存？\r\n\r\n管理员可以在往来账目中整单删除错误的单据！");
     return s;
 }
 
@@ -60,11 +47,19 @@ ReturnWindowSpec xsthReturnSpec()
     r.entryCaption = QStringLiteral("销售退货");
     r.wholeReturn = &SaleWholeReturn;
     r.command = Command::CustomerReturn;
-    r.queryClass = QueryClass;
+    r.queryClass = QStringLiteral("TF_Xsdjcx");
     r.queryCommand = Command::SalesDocumentQuery;
     r.queryMode = QStringLiteral("xsth");
     r.queryCaller = QStringLiteral("spxs");
     r.wholeCaption = QStringLiteral("整单退货(F7)");
+    r.wholeChecks = {{ReturnCheck::Warehouses, QStringLiteral("请添加仓库信息！")},
+                     {ReturnCheck::NoLines, QStringLiteral("请先保存本次的退货单据！")},
+                     {ReturnCheck::Partner, QStringLiteral("请选择客户！")},
+                     {ReturnCheck::QueryClosed,
+                      QStringLiteral("“销售单据查询”已经打开，请先关闭“顾客退货”窗口再选择退货单据！")}};
+    r.pickerClass = QStringLiteral("TF_Xsth_Add");
+    r.pickChecks = {{ReturnCheck::Warehouses, QStringLiteral("请添加仓库信息！")},
+                    {ReturnCheck::Partner, QStringLiteral("请选择客户！")}};
     r.modifyDialog = QStringLiteral("TF_Spxs_Modi");
     r.modifyMode = QStringLiteral("xsth");
     r.linesFixWarehouse = true;
@@ -74,6 +69,7 @@ ReturnWindowSpec xsthReturnSpec()
     r.cardItemCaption = QStringLiteral("客户详细信息(&Y)");
     r.accountsItemCaption = QStringLiteral("客户往来账务(&Z)");
     r.accountsClass = QStringLiteral("TF_WlzwKh");
+    r.accountsCommand = Command::CustomerAccounts;
     return r;
 }
 
@@ -82,22 +78,9 @@ ReturnWindowSpec xsthReturnSpec()
 TF_Xsth::TF_Xsth(QWidget* parent)
     : TF_ReturnWindow(xsthSpec(), xsthReturnSpec(), parent)
 {
-    connect(wholeReturnButton(), &QPushButton::clicked, this, &TF_Xsth::btnZdthClick);
-
     // "详细信息" of the customer's balance panel.
-    QMenu* d = detailMenu();
-    const CustomerDetailItems di = addCustomerDetailItems(d);
-    connect(di.card, &QAction::triggered, this, &TF_Xsth::btnGhsCxClick);
-    connect(di.accounts, &QAction::triggered, this, &TF_Xsth::btnGhsZwClick);
-    connect(di.sales, &QAction::triggered, this, &TF_Xsth::btnJhCxClick);
-    connect(di.returns, &QAction::triggered, this, &TF_Xsth::btnThCxClick);
-    connect(di.receipts, &QAction::triggered, this, &TF_Xsth::btnFkMxClick);
-    di.returns->setEnabled(queryPage() != nullptr);
-    addLink(di.accounts, QStringLiteral("TF_WlzwKh"));
-    addLink(di.sales, QueryClass);
-    addLink(di.receipts, QStringLiteral("TF_WlzwKh"));
-    connect(d, &QMenu::aboutToShow, this, &TF_Xsth::updateReturnLinks);
-    updateReturnLinks();
+    const CustomerDetailItems di = addCustomerDetailItems(detailMenu());
+    connectDetailItems({di.card, di.accounts, di.sales, di.returns, di.receipts});
 }
 
 // ---------------------------------------------------------------------------
@@ -113,21 +96,6 @@ Money TF_Xsth::dueFromLines(Database& db)
 {
     // The goods lines rounded to two decimals, the discount goods left out.
     return documentPayable(db, spec().store, number()).value_or(Money());
-}
-
-void TF_Xsth::addOldGoods()
-{
-    if (warehouseCombo()->count() == 0) {
-        showInfo(QStringLiteral("请添加仓库信息！"), this);
-        return;
-    }
-    if (partnerText().trimmed().isEmpty()) {
-        showInfo(QStringLiteral("请选择客户！"), this);
-        return;
-    }
-    HandoffCustomer = partnerSn();
-    WindowRegistry::instance().show(QStringLiteral("TF_Xsth_Add"));
-    takePickedLines();
 }
 
 Money TF_Xsth::barcodePrice(const QString& goods)
@@ -160,71 +128,17 @@ void TF_Xsth::fillHandlersForWholeReturn(const WholeReturn& w, bool beneath)
     account->setCurrentIndex(account->count() > 0 ? 0 : -1);
 }
 
-void TF_Xsth::btnZdthClick()
-{
-    const QString message = [this]() -> QString {
-        if (warehouseCombo()->count() == 0)
-            return QStringLiteral("请添加仓库信息！");
-        if (lineCount() > 0)
-            return QStringLiteral("请先保存本次的退货单据！");
-        if (partnerText().trimmed().isEmpty())
-            return QStringLiteral("请选择客户！");
-        if (queryShowing())
-            return QStringLiteral("“销售单据查询”已经打开，请先关闭“顾客退货”窗口再选择退货单据！");
-        return {};
-    }();
-    if (!message.isEmpty()) {
-        showInfo(message, this);
-        return;
-    }
-    openQueryBeneath();
-}
-
 // ---------------------------------------------------------------------------
 // Save
 
 CustomerReturn TF_Xsth::customerReturn() const
 {
-    CustomerReturn r;
-    r.number = number();
-    r.customerSn = partnerSn();
-    r.warehouseSn = warehouseSn();
-    r.handlerSn = handlerSn();
-    r.date = date();
-    r.due = payableAmount();
-    r.refund = paid();
-    r.handlerName = handlerName();
-    r.customerName = partnerText();
-    r.warehouseName = warehouseName();
-    r.accountName = accountName();
-    r.note = note();
-    r.operatorName = CurrentOperatorName;
-    r.sourceSale = sourceDocument();
-    return r;
+    return returnDocument(&CustomerReturn::customerSn, &CustomerReturn::customerName, &CustomerReturn::sourceSale);
 }
 
 PostingResult TF_Xsth::postDocument(Database& db)
 {
     return postCustomerReturn(db, customerReturn());
-}
-
-// ---------------------------------------------------------------------------
-// Customer commands
-
-void TF_Xsth::btnGhsZwClick()
-{
-    openPartnerWindowSynced(QStringLiteral("TF_WlzwKh"), Command::CustomerAccounts, QStringLiteral("spxs1"),
-                            QStringLiteral("xsth"));
-}
-
-void TF_Xsth::btnFkMxClick()
-{
-    openPartnerWindowSynced(QStringLiteral("TF_WlzwKh"), Command::CustomerAccounts, QStringLiteral("spxs5"));
-}
-
-void TF_Xsth::btnJhCxClick()
-{
-    openPartnerWindowSynced(QueryClass, Command::SalesDocumentQuery, QStringLiteral("spxs"), QStringLiteral("xsth"));
 }
 
 // ---------------------------------------------------------------------------

@@ -42,13 +42,6 @@ public:
     void btnAddOldClick() { addOldGoods(); }
     // "修改": TF_Spxs_Modi on the current line.
     void btnModiClick() { modifyLine(); }
-    // "整单退货(F7)": the sales query, which prepares a whole return into this window
-    // (takeWholeReturn, with the sale's number).
-    void btnZdthClick();
-    // The customer commands of "详细信息" and the grid's menu.
-    void btnGhsZwClick() override;
-    void btnFkMxClick();
-    void btnJhCxClick();
 
     // The sale the open return returns whole; '' for an ordinary return.
     QString sourceSale() const { return sourceDocument(); }
@@ -59,7 +52,6 @@ public:
 protected:
     PostingResult postDocument(Database& db) override;
     Money barcodePrice(const QString& goods) override;
-    void addOldGoods() override;
     bool handleKey(QKeyEvent* event) override;
     void partnerChanged() override;
     Money dueFromLines(Database& db) override;

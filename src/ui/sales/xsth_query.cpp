@@ -21,11 +21,11 @@ CustomerReturnQuery::CustomerReturnQuery(QWidget* parent)
     s.detailsNumberCaption = "退货单号";
     s.queryNames = {QStringLiteral("Q_Xsthd"), QStringLiteral("Q_Xsth2"), QStringLiteral("Q_GoodsKhHZ"),
                     QStringLiteral("Q_GoodsXsth"), QStringLiteral("Q_GoodsListXt")};
-    s.documents = [](const QueryCriteria& c) { return customerReturnsStatement(c); };
-    s.lines = [](const QString& number) { return customerReturnLinesStatement(number); };
-    s.summary = [](const QueryCriteria& c) { return customerReturnSummaryStatement(c); };
-    s.movements = [](const QString& goods) { return customerReturnMovementsStatement(goods); };
-    s.details = [](const QueryCriteria& c) { return customerReturnDetailsStatement(c); };
+    s.documents = customerReturnsStatement;
+    s.lines = customerReturnLinesStatement;
+    s.summary = customerReturnSummaryStatement;
+    s.movements = customerReturnMovementsStatement;
+    s.details = customerReturnDetailsStatement;
     build(s);
 }
 

@@ -83,11 +83,7 @@ QList<QueryListPrint> kindPrints(const char* objectName, const char* title, cons
 const StockPickerVariant& lossOverflowPickerVariant()
 {
     static const StockPickerVariant v = [] {
-        StockPickerVariant s;
-        s.documentWindow = QStringLiteral("TF_Bsby");
-        s.pickerClass = QStringLiteral("TF_Bsby_Add");
-        s.quantityClass = QStringLiteral("TF_Bsby_Sele");
-        s.lineClass = QStringLiteral("TF_Bsby_Modi");
+        StockPickerVariant s = StockPickerVariant::of(QStringLiteral("TF_Bsby"));
         s.pickerCaption = [] { return w("增加商品(商品", entryKind(), ")"); };
         s.quantityCaption = [] { return w("商品信息(商品", entryKind(), ")"); };
         s.negativeAllowed = true;
@@ -119,20 +115,36 @@ const StockPickerVariant& lossOverflowPickerVariant()
 
 // ---------------------------------------------------------------------------
 
-TF_Bsby::TF_Bsby(QWidget* parent)
-    : TFDialog(parent)
+namespace {
+
+StockEntrySpec lossOverflowEntrySpec()
 {
-    setObjectName(QStringLiteral("TF_Bsby"));
-    setWindowTitle(QStringLiteral("商品报损/报溢"));
-    QWidget* entry = buildEntry();
-    QWidget* query = buildQuery();
-    tabs_ = addStockDocumentTabs(this, entry, QStringLiteral("报损/报溢"), query,
-                                 QStringLiteral("报损/报溢查询"), [this] {
-                                     if (!settingUp_)
-                                         cxPageChange();
-                                 });
-    new KeyPreview(this, [this](QKeyEvent* e) { return handleKey(e); });
-    resize(900, 600);
+    StockEntrySpec s;
+    s.className = QStringLiteral("TF_Bsby");
+    s.caption = QStringLiteral("商品报损/报溢");
+    s.entryCaption = QStringLiteral("报损/报溢");
+    s.queryCaption = QStringLiteral("报损/报溢查询");
+    s.linesQuery = LinesQuery;
+    s.quantityField = QStringLiteral("sl");
+    s.lineClass = QStringLiteral("TF_Bsby_Modi");
+    s.queryClass = QStringLiteral("TF_Bsby_Cx");
+    s.handlerTag = QStringLiteral("bsby");
+    s.modifyCaption = QStringLiteral("修改商品(F3)");
+    s.deleteCaption = QStringLiteral("删除商品(F4)");
+    s.printCaption = QStringLiteral("打印商品(F8)");
+    // Only a report that was saved lets the window close; its lines stay otherwise.
+    s.closeOnlySaved = true;
+    s.closedQueries = {QStringLiteral("Q_Bsby"), QStringLiteral("Q_Bsby1"), QStringLiteral("Q_BsbyList"),
+                       QStringLiteral("Q_BsbyHzb"), QStringLiteral("Q_BsbyList2"), QStringLiteral("Q_BsbyList3")};
+    return s;
+}
+
+} // namespace
+
+TF_Bsby::TF_Bsby(QWidget* parent)
+    : TF_StockEntryWindow(lossOverflowEntrySpec(), parent)
+{
+    buildTabs();
 }
 
 QString TF_Bsby::kindWord(DocKind kind)
@@ -152,75 +164,26 @@ DocKind TF_Bsby::queryKind() const
 
 QWidget* TF_Bsby::buildEntry()
 {
-    auto* page = new QWidget(this);
-    auto* v = new QVBoxLayout(page);
-    const StockEntryControls c = makeStockEntryControls(QStringLiteral("商品报损"), page);
-    title_ = c.title;
-    dateCg_ = c.dateCg;
-    gldjh_ = c.gldjh;
-    comUser_ = c.comUser;
-    btnUser_ = c.btnUser;
-    tnote_ = c.tnote;
-    v->addWidget(title_);
-
-    auto* form = new QGridLayout;
-    form->addWidget(new QLabel(QStringLiteral("单据类型："), page), 0, 0);
-    comDjlx_ = new QComboBox(page);
-    comDjlx_->setObjectName(QStringLiteral("comDjlx"));
-    comDjlx_->addItems({QStringLiteral("商品报损"), QStringLiteral("商品报溢")});
-    form->addWidget(comDjlx_, 0, 1);
-    dateLabel_ = new QLabel(QStringLiteral("报损日期："), page);
-    dateLabel_->setObjectName(QStringLiteral("lblDate"));
-    form->addWidget(dateLabel_, 0, 2);
-    form->addWidget(dateCg_, 0, 3);
-    form->addWidget(new QLabel(QStringLiteral("仓库名称："), page), 0, 4);
-    comCk_ = new QComboBox(page);
-    comCk_->setObjectName(QStringLiteral("comCk"));
-    form->addWidget(comCk_, 0, 5);
-    form->addWidget(new QLabel(QStringLiteral("单号："), page), 0, 6);
-    form->addWidget(gldjh_, 0, 7);
-    form->addWidget(new QLabel(QStringLiteral("经办人："), page), 1, 0);
-    form->addLayout(c.userLine, 1, 1);
-    form->addWidget(new QLabel(QStringLiteral("备注："), page), 1, 2);
-    form->addWidget(tnote_, 1, 3, 1, 5);
-    v->addLayout(form);
-
-    grid_ = new TFGrid(page);
-    grid_->setObjectName(QStringLiteral("cxGrid1"));
-    grid_->setColumns({text("g_name", "商品名称", 220), text("dw_name", "单位"), text("gg_name", "主演主唱", 140),
-                       text("color_name", "导演", 120), quantity("sl", "数量"), text("dnote", "备注", 160)});
-    grid_->setFooter({FooterCell::sum(QStringLiteral("sl"), QString())});
-    grid_->setModel(&F_DataModule->query(LinesQuery, lossOverflowLinesSql(DocKind::Loss)));
-    v->addWidget(grid_, 1);
-
-    auto* btnAddOld = makeButton(QStringLiteral("添加商品(F2)"), QStringLiteral("btnAddOld"), page);
-    btnModi_ = makeButton(QStringLiteral("修改商品(F3)"), QStringLiteral("btnModi"), page);
-    btnDel_ = makeButton(QStringLiteral("删除商品(F4)"), QStringLiteral("btnDel"), page);
-    btnPrin_ = makeButton(QStringLiteral("打印商品(F8)"), QStringLiteral("btnPrin"), page);
-    auto* btnOK = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnOK"), page);
-    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), page);
-    addButtonRow(v, {btnAddOld, btnModi_, btnDel_, btnPrin_, btnOK, btnExit});
-
-    connectStockLineCommands(makeStockLineMenus(btnPrin_, this), btnAddOld, btnModi_, btnDel_, grid_,
-                             {[this] { btnAddOldClick(); }, [this] { btnModiClick(); }, [this] { btnDelClick(); },
-                              [this] { btnPrin_WClick(); }, [this] { btnPrin_XClick(); },
-                              [this] { return lineCount() > 0; }});
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnExit, &QPushButton::clicked, this, &TF_Bsby::reject);
+    QWidget* page = makeEntryPage(
+        QStringLiteral("商品报损"),
+        [this](QGridLayout* form, QWidget* page) {
+            comDjlx_ = addFormCombo(form, page, 0, QStringLiteral("单据类型："), QStringLiteral("comDjlx"));
+            comDjlx_->addItems({QStringLiteral("商品报损"), QStringLiteral("商品报溢")});
+            dateLabel_ = new QLabel(QStringLiteral("报损日期："), page);
+            dateLabel_->setObjectName(QStringLiteral("lblDate"));
+            form->addWidget(dateLabel_, 0, 2);
+            form->addWidget(dateCg_, 0, 3);
+            comCk_ = addFormCombo(form, page, 4, QStringLiteral("仓库名称："), QStringLiteral("comCk"));
+            addFormField(form, page, 6, QStringLiteral("单号："), gldjh_);
+            // The kind is fixed while the report has lines.
+            lockedWithLines_ = comDjlx_;
+        },
+        {text("g_name", "商品名称", 220), text("dw_name", "单位"), text("gg_name", "主演主唱", 140),
+         text("color_name", "导演", 120), quantity("sl", "数量"), text("dnote", "备注", 160)});
     connect(comDjlx_, &QComboBox::currentIndexChanged, this, [this] {
         if (!settingUp_)
             comDjlxPropertiesChange();
     });
-    connect(dateCg_, &QDateEdit::dateChanged, this, [this] {
-        if (!settingUp_)
-            dateCgCloseUp();
-    });
-    connect(comUser_, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (!settingUp_)
-            comUserChanged(i);
-    });
-    connect(btnUser_, &QToolButton::clicked, this, [this] { comUserChanged(comUser_->count() - 1); });
-    registerHandlerCombo(QStringLiteral("bsby"), comUser_);
     return page;
 }
 
@@ -361,45 +324,38 @@ LossOverflowFilter TF_Bsby::queryFilter(const QueryCriteria& c) const
 // ---------------------------------------------------------------------------
 // Set-up and lines
 
-void TF_Bsby::formShow()
-{
-    FormActivate();
-}
-
 void TF_Bsby::FormActivate()
 {
-    settingUp_ = true;
-    const bool toQuery = HandoffCaller == QLatin1String("yyfx");
-    setLineButtons(false);
-    comDjlx_->setCurrentIndex(0);
-    title_->setText(QStringLiteral("商品报损"));
-    dateLabel_->setText(QStringLiteral("报损日期："));
-    dateCg_->setDate(Clock::today());
-    guarded([this] {
-        Database& db = F_DataModule->db();
-        startNumber();
-        fillStockHandlerCombo(db, comUser_);
-        fillCxComboBoxKeyed(db, comCk_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                            QStringLiteral("id"), QString());
-        comCk_->setCurrentIndex(comCk_->findText(getDefaultWarehouseName(db)));
+    activate([this] {
+        setLineButtons(false);
+        comDjlx_->setCurrentIndex(0);
+        title_->setText(QStringLiteral("商品报损"));
+        dateLabel_->setText(QStringLiteral("报损日期："));
+        dateCg_->setDate(Clock::today());
+        guarded([this] {
+            Database& db = F_DataModule->db();
+            startNumber();
+            fillEntryCombos(db);
+        });
+        tnote_->clear();
     });
-    tnote_->clear();
-    HandoffCaller.clear();
-    tabs_->setCurrentIndex(toQuery ? QueryTab : EntryTab);
-    settingUp_ = false;
-    if (toQuery)
-        cxPageChange();
     // Lines stored under the number by an interrupted run are offered again.
     setLineButtons(lineCount() > 0);
 }
 
-// The next number of the kind for today, and its lines.
-void TF_Bsby::startNumber()
+QString TF_Bsby::headerTable() const
 {
-    const LossOverflowTables t = lossOverflowTables(kind());
-    number_ = nextDocumentNumber(F_DataModule->db(), t.header, QStringLiteral("gl_djh"), t.numberPrefix);
-    gldjh_->setText(number_);
-    reloadLines();
+    return lossOverflowTables(kind()).header;
+}
+
+QString TF_Bsby::numberPrefix() const
+{
+    return lossOverflowTables(kind()).numberPrefix;
+}
+
+QString TF_Bsby::linesSql() const
+{
+    return lossOverflowLinesSql(kind());
 }
 
 void TF_Bsby::comDjlxPropertiesChange()
@@ -413,33 +369,9 @@ void TF_Bsby::comDjlxPropertiesChange()
     guarded([this] { startNumber(); });
 }
 
-void TF_Bsby::reloadLines()
-{
-    F_DataModule->query(LinesQuery).openQuery(lossOverflowLinesSql(kind()), {number_});
-}
-
-int TF_Bsby::lineCount() const
-{
-    const SharedQuery& q = F_DataModule->query(LinesQuery);
-    return q.isActive() ? q.rowCount() : 0;
-}
-
-QString TF_Bsby::stockWarehouseKey() const
-{
-    return currentComboBoxKey(comCk_);
-}
-
 QString TF_Bsby::warehouseName() const
 {
     return comCk_->currentText();
-}
-
-void TF_Bsby::setLineButtons(bool visible)
-{
-    btnModi_->setVisible(visible);
-    btnDel_->setVisible(visible);
-    btnPrin_->setVisible(visible);
-    comDjlx_->setEnabled(!visible);
 }
 
 void TF_Bsby::picksCopied()
@@ -447,28 +379,14 @@ void TF_Bsby::picksCopied()
     guarded([this] { reloadLines(); });
 }
 
-qint64 TF_Bsby::currentLineId() const
-{
-    return lineCount() > 0 ? grid_->currentValue(QStringLiteral("id")).toLongLong() : 0;
-}
-
-Money TF_Bsby::currentLineQuantity() const
-{
-    return lineCount() > 0 ? Money::fromVariant(grid_->currentValue(QStringLiteral("sl"))) : Money();
-}
-
 QString TF_Bsby::currentLineNote() const
 {
     return lineCount() > 0 ? grid_->currentValue(QStringLiteral("dnote")).toString() : QString();
 }
 
-void TF_Bsby::updateCurrentLine(Money quantity, const QString& note)
+void TF_Bsby::updateLine(Database& db, qint64 id, Money quantity, const QString& note)
 {
-    const qint64 id = currentLineId();
-    if (id == 0)
-        return;
-    updateLossOverflowLine(F_DataModule->db(), kind(), id, quantity, sanitizeTextKeepOperators(note.trimmed()));
-    reloadLines();
+    updateLossOverflowLine(db, kind(), id, quantity, sanitizeTextKeepOperators(note.trimmed()));
 }
 
 void TF_Bsby::btnAddOldClick()
@@ -485,51 +403,19 @@ void TF_Bsby::btnAddOldClick()
     }
 }
 
-void TF_Bsby::btnModiClick()
+void TF_Bsby::deleteLine(Database& db, qint64 id)
 {
-    if (lineCount() == 0)
-        return;
-    HandoffMode = QStringLiteral("3");
-    HandoffGoods = grid_->currentValue(QStringLiteral("g_sn")).toString();
-    WindowRegistry::instance().show(QStringLiteral("TF_Bsby_Modi"));
+    deleteLossOverflowLine(db, kind(), id);
 }
 
-void TF_Bsby::btnDelClick()
+void TF_Bsby::deleteLines(Database& db)
 {
-    if (lineCount() == 0)
-        return;
-    if (!askYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"), this))
-        return;
-    const qint64 id = currentLineId();
-    guarded([&] {
-        deleteLossOverflowLine(F_DataModule->db(), kind(), id);
-        reloadLines();
-    });
-    if (lineCount() == 0)
-        setLineButtons(false);
+    deleteLossOverflowLines(db, kind(), number_);
 }
 
-void TF_Bsby::dateCgCloseUp()
+void TF_Bsby::renumberLines(Database& db, const QString& from, const QString& to)
 {
-    // A failure leaves the old number in place.
-    try {
-        Database& db = F_DataModule->db();
-        const LossOverflowTables t = lossOverflowTables(kind());
-        const QString next =
-            nextDocumentNumberForDate(db, t.header, QStringLiteral("gl_djh"), t.numberPrefix, dateCg_->date());
-        Transaction tx(db);
-        renumberLossOverflowLines(db, kind(), number_, next);
-        tx.commit();
-        number_ = next;
-        gldjh_->setText(number_);
-        reloadLines();
-    } catch (const DbError&) {
-    }
-}
-
-void TF_Bsby::comUserChanged(int index)
-{
-    openStockHandlerPicker(comUser_, index, QStringLiteral("bsby"));
+    renumberLossOverflowLines(db, kind(), from, to);
 }
 
 // ---------------------------------------------------------------------------
@@ -541,14 +427,8 @@ bool TF_Bsby::btnOKClick()
         showInfo(QStringLiteral("请选择商品！"), this);
         return false;
     }
-    if (comUser_->currentText().isEmpty() || comUser_->currentIndex() < 0) {
-        showInfo(QStringLiteral("请选择经办人！"), this);
+    if (!handlerAndWarehouseChosen(QStringLiteral("请选择仓库！")))
         return false;
-    }
-    if (comCk_->currentText().isEmpty()) {
-        showInfo(QStringLiteral("请选择仓库！"), this);
-        return false;
-    }
     HandoffMode.clear();
     WindowRegistry::instance().show(QStringLiteral("TF_Bsby_Confirm"));
     if (HandoffMode != QLatin1String("OK"))
@@ -575,30 +455,12 @@ bool TF_Bsby::btnOKClick()
 // ---------------------------------------------------------------------------
 // Print
 
-void TF_Bsby::btnPrin_WClick()
+TFReport TF_Bsby::entryReport()
 {
-    if (lineCount() == 0)
-        return;
-    guarded([this] {
-        lossOverflowPrint(F_DataModule->db(), {kind(), number_, dateCg_->date().toString(QStringLiteral("yyyy-MM-dd")),
-                                               CurrentOperatorName, comCk_->currentText(), comUser_->currentText(),
-                                               tnote_->text().trimmed()})
-            .report()
-            .print(this, 1);
-    });
-}
-
-void TF_Bsby::btnPrin_XClick()
-{
-    if (lineCount() == 0)
-        return;
-    guarded([this] {
-        lossOverflowPrint(F_DataModule->db(), {kind(), number_, dateCg_->date().toString(QStringLiteral("yyyy-MM-dd")),
-                                               CurrentOperatorName, comCk_->currentText(), comUser_->currentText(),
-                                               tnote_->text().trimmed()})
-            .report()
-            .preview(this);
-    });
+    return lossOverflowPrint(F_DataModule->db(), {kind(), number_, dateCg_->date().toString(QStringLiteral("yyyy-MM-dd")),
+                                                  CurrentOperatorName, comCk_->currentText(), comUser_->currentText(),
+                                                  tnote_->text().trimmed()})
+        .report();
 }
 
 // ---------------------------------------------------------------------------
@@ -606,16 +468,13 @@ void TF_Bsby::btnPrin_XClick()
 
 void TF_Bsby::cxPageChange()
 {
-    const QDate today = Clock::today();
     settingUp_ = true;
     comType_->setCurrentIndex(0);
     settingUp_ = false;
     setQueryCaptions();
-    panel_->setPeriod({QDate(today.year(), today.month(), 1), today});
     panel_->clearFilters();
     panel_->setFilter(QStringLiteral("pd"), QStringLiteral("0"));
-    panel_->setCurrentView(Documents, false);
-    panel_->search();
+    TF_StockEntryWindow::cxPageChange();
 }
 
 void TF_Bsby::comTypePropertiesChange()
@@ -637,27 +496,15 @@ void TF_Bsby::setQueryFilter(const QString& warehouseKey, const QString& handler
     panel_->setFilter(QStringLiteral("pd"), stocktakeOnly ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void TF_Bsby::btn_DeleClick()
+void TF_Bsby::takeQueryFilter(QDialog* query)
 {
-    HandoffPayKind.clear();
-    auto* cx = WindowRegistry::instance().get<TF_Bsby_Cx>(QStringLiteral("TF_Bsby_Cx"));
-    if (!cx)
-        return;
-    execModal(cx);
-    if (HandoffPayKind != QLatin1String("1"))
-        return;
-    HandoffPayKind.clear();
+    const auto* cx = static_cast<TF_Bsby_Cx*>(query);
     setQueryFilter(cx->warehouseKey(), cx->handlerKey(), cx->stocktakeOnly());
-    panel_->search();
 }
 
-void TF_Bsby::btn_ChaKanClick()
+void TF_Bsby::previewSaved(const TFGrid& g)
 {
-    const int view = panel_->currentView();
-    const TFGrid* g = view == Summary ? panel_->detailGrid(Summary) : panel_->mainGrid(view);
-    if (!g || g->rowCount() == 0 || g->currentRow() < 0)
-        return;
-    const QString number = g->currentValue(QStringLiteral("gl_djh")).toString();
+    const QString number = g.currentValue(QStringLiteral("gl_djh")).toString();
     guarded([&] {
         Database& db = F_DataModule->db();
         if (std::optional<LossOverflowPrint> h = savedLossOverflowHeader(db, queryKind(), number))
@@ -693,37 +540,9 @@ bool TF_Bsby::handleKey(QKeyEvent* event)
         return true;
     case Qt::Key_F8:
         return true;
-    case Qt::Key_Escape:
-        reject();
-        return true;
     default:
-        return false;
+        return TF_StockEntryWindow::handleKey(event);
     }
-}
-
-void TF_Bsby::reject()
-{
-    if (lineCount() > 0) {
-        switch (askYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"), this)) {
-        case UiServices::Answer::Yes:
-            // Only a report that was saved lets the window close; its lines stay otherwise.
-            if (!btnOKClick())
-                return;
-            break;
-        case UiServices::Answer::No:
-            guarded([this] { deleteLossOverflowLines(F_DataModule->db(), kind(), number_); });
-            break;
-        case UiServices::Answer::Cancel:
-            return;
-        }
-    }
-    closeQueries();
-    TFDialog::reject();
-}
-
-void TF_Bsby::closeQueries()
-{
-    closeSharedQueries({"Q_Bsby", "Q_Bsby1", "Q_BsbyList", "Q_BsbyHzb", "Q_BsbyList2", "Q_BsbyList3"});
 }
 
 // ---------------------------------------------------------------------------
@@ -797,26 +616,15 @@ void TF_Bsby_Confirm::btnOKClick()
 // ---------------------------------------------------------------------------
 
 TF_Bsby_Cx::TF_Bsby_Cx(QWidget* parent)
-    : TFDialog(parent)
+    : StockQueryDialog(QStringLiteral("TF_Bsby_Cx"), parent)
 {
-    setObjectName(QStringLiteral("TF_Bsby_Cx"));
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QGridLayout;
     warehouseLabel_ = new QLabel(this);
-    form->addWidget(warehouseLabel_, 0, 0);
-    comCk_ = new QComboBox(this);
-    comCk_->setObjectName(QStringLiteral("comCk"));
-    form->addWidget(comCk_, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("经 办 人："), this), 1, 0);
-    comUser_ = new QComboBox(this);
-    comUser_->setObjectName(QStringLiteral("comUser"));
-    form->addWidget(comUser_, 1, 1);
+    comCk_ = addCombo(0, warehouseLabel_, QStringLiteral("comCk"));
+    comUser_ = addCombo(1, new QLabel(QStringLiteral("经 办 人："), this), QStringLiteral("comUser"));
     cbPd_ = new QCheckBox(this);
     cbPd_->setObjectName(QStringLiteral("cbPd"));
-    form->addWidget(cbPd_, 2, 1);
-    root->addLayout(form);
-    addSaveExitButtons(root, QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), QStringLiteral("退出(Esc)"),
-                       QStringLiteral("btnExit"), [this] { btnOKClick(); });
+    form_->addWidget(cbPd_, 2, 1);
+    addButtons();
 }
 
 void TF_Bsby_Cx::formShow()
@@ -837,21 +645,10 @@ QString TF_Bsby_Cx::warehouseKey() const { return currentComboBoxKey(comCk_); }
 QString TF_Bsby_Cx::handlerKey() const { return currentComboBoxKey(comUser_); }
 bool TF_Bsby_Cx::stocktakeOnly() const { return cbPd_->isChecked(); }
 
-void TF_Bsby_Cx::btnOKClick()
-{
-    HandoffPayKind = QStringLiteral("1");
-    accept();
-}
-
 // ---------------------------------------------------------------------------
 
 void registerLossOverflowWindows()
 {
-    WindowRegistry& r = WindowRegistry::instance();
-    r.add(QStringLiteral("TF_Bsby"), [] { return new TF_Bsby; });
-    r.add(QStringLiteral("TF_Bsby_Confirm"), [] { return new TF_Bsby_Confirm; });
-    r.add(QStringLiteral("TF_Bsby_Cx"), [] { return new TF_Bsby_Cx; });
-    r.add(QStringLiteral("TF_Bsby_Add"), [] { return new TF_Bsby_Add; });
-    r.add(QStringLiteral("TF_Bsby_Sele"), [] { return new TF_Bsby_Sele; });
-    r.add(QStringLiteral("TF_Bsby_Modi"), [] { return new TF_Bsby_Modi; });
+    registerStockEntryWindows<TF_Bsby, TF_Bsby_Cx, TF_Bsby_Add, TF_Bsby_Sele, TF_Bsby_Modi>();
+    WindowRegistry::instance().add(QStringLiteral("TF_Bsby_Confirm"), [] { return new TF_Bsby_Confirm; });
 }

@@ -11,34 +11,22 @@
 // starts on the query tab.
 
 #include "logic/core/dockinds.h"
-#include "ui/blocks/tfdialog.h"
+#include "ui/stock/stockentry.h"
 #include "ui/stock/stockpicker.h"
 #include "ui/widgets/grid.h"
 
-class QAction;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QStackedWidget;
-class QTabWidget;
-class QToolButton;
-class QueryPanel;
 struct LossOverflowFilter;
 struct QueryCriteria;
 
 // The loss and overflow picker's variant (stockpicker.h).
 const StockPickerVariant& lossOverflowPickerVariant();
 
-class TF_Bsby : public TFDialog, public StockDocument {
+class TF_Bsby : public TF_StockEntryWindow {
     Q_OBJECT
 public:
-    enum Tab { EntryTab = 0, QueryTab = 1 };
-    enum View { Documents = 0, Summary = 1, Details = 2 };
-
     explicit TF_Bsby(QWidget* parent = nullptr);
 
     // The kind of the report entered (comDjlx) and of the query (comType).
@@ -48,78 +36,48 @@ public:
     static QString kindWord(DocKind kind);
 
     // StockDocument
-    QString stockWarehouseKey() const override;
-    QString documentNumber() const override { return number_; }
     void picksCopied() override;
-    qint64 currentLineId() const override;
-    Money currentLineQuantity() const override;
     QString currentLineNote() const override;
-    void updateCurrentLine(Money quantity, const QString& note) override;
 
-    QTabWidget* tabs() const { return tabs_; }
-    TFGrid* lineGrid() const { return grid_; }
-    QueryPanel* queryPanel() const { return panel_; }
     QString warehouseName() const;
-    int lineCount() const;
 
     // Set-up of a new report.
-    void FormActivate();
+    void FormActivate() override;
     void comDjlxPropertiesChange();
-    void reloadLines();
-    void btnAddOldClick();
-    void btnModiClick();
-    void btnDelClick();
-    void dateCgCloseUp();
+    void btnAddOldClick() override;
     // "保存(F5)"; true when the report was saved.
-    bool btnOKClick();
-    void btnPrin_WClick();
-    void btnPrin_XClick();
+    bool btnOKClick() override;
 
     // Query tab.
-    void cxPageChange();
+    void cxPageChange() override;
     void comTypePropertiesChange();
     void btnSearch1Click();
-    void btn_DeleClick();
-    void btn_ChaKanClick();
     void btnRPrinClick();
     // The advanced query's filter (keys; '' or "-1" no condition) and stocktake flag.
     void setQueryFilter(const QString& warehouseKey, const QString& handlerKey, bool stocktakeOnly);
 
-    // Closing: the unsaved report's question.
-    void reject() override;
-
 protected:
-    void formShow() override;
+    QWidget* buildEntry() override;
+    QWidget* buildQuery() override;
+    bool handleKey(QKeyEvent* event) override;
+    QString headerTable() const override;
+    QString numberPrefix() const override;
+    QString linesSql() const override;
+    void renumberLines(Database& db, const QString& from, const QString& to) override;
+    void updateLine(Database& db, qint64 id, Money quantity, const QString& note) override;
+    void deleteLine(Database& db, qint64 id) override;
+    void deleteLines(Database& db) override;
+    TFReport entryReport() override;
+    void takeQueryFilter(QDialog* query) override;
+    void previewSaved(const TFGrid& grid) override;
 
 private:
-    QWidget* buildEntry();
-    QWidget* buildQuery();
-    bool handleKey(QKeyEvent* event);
-    void comUserChanged(int index);
-    void setLineButtons(bool visible);
-    void startNumber();
     void setQueryCaptions();
     LossOverflowFilter queryFilter(const QueryCriteria& c) const;
-    void closeQueries();
 
-    QString number_;
-    bool settingUp_ = false;
-    QTabWidget* tabs_ = nullptr;
-    QLabel* title_ = nullptr;
     QComboBox* comDjlx_ = nullptr;
     QLabel* dateLabel_ = nullptr;
-    QDateEdit* dateCg_ = nullptr;
-    QComboBox* comCk_ = nullptr;
-    QLabel* gldjh_ = nullptr;
-    QComboBox* comUser_ = nullptr;
-    QToolButton* btnUser_ = nullptr;
-    QLineEdit* tnote_ = nullptr;
-    QPushButton* btnModi_ = nullptr;
-    QPushButton* btnDel_ = nullptr;
-    QPushButton* btnPrin_ = nullptr;
-    TFGrid* grid_ = nullptr;
     QComboBox* comType_ = nullptr;
-    QueryPanel* panel_ = nullptr;
 };
 
 // "报损确认" / "报溢确认": the lines with each goods' total stock before and after; "确定(F5)"
@@ -146,14 +104,13 @@ private:
 
 // "库存报损查询" / "库存报溢查询": warehouse ("所有仓库" first), handler ("所有经办人" first) and
 // the stocktake-only box, which keeps its state.
-class TF_Bsby_Cx : public TFDialog {
+class TF_Bsby_Cx : public StockQueryDialog {
     Q_OBJECT
 public:
     explicit TF_Bsby_Cx(QWidget* parent = nullptr);
     QString warehouseKey() const;
     QString handlerKey() const;
     bool stocktakeOnly() const;
-    void btnOKClick();
 
 protected:
     void formShow() override;

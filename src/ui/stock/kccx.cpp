@@ -15,6 +15,8 @@
 #include "ui/stock/kccx_mx.h"
 #include "ui/stock/reorderlists.h"
 #include "ui/stock/stock_windows.h"
+#include "ui/stock/stockpage.h"
+#include "ui/trade/docqueryviews.h"
 #include "ui/widgets/grid.h"
 #include "ui/widgets/widgets.h"
 #include "ui/widgets/report.h"
@@ -161,48 +163,42 @@ TF_Kccx::TF_Kccx(QWidget* parent)
     filters = new StockFilterBar(cxTab1);
     connect(filters, &StockFilterBar::searchRequested, this, &TF_Kccx::btnCx1Click);
 
-    btnAll = makeButton(QStringLiteral("全部"), "btnAll", cxTab1);
-    btnMx = makeButton(QStringLiteral("查看明细"), "btnMx", cxTab1);
-    btnJh = makeButton(QStringLiteral("进货参考"), "btnJh", cxTab1);
-    btnTh = makeButton(QStringLiteral("退货参考"), "btnTh", cxTab1);
-    btnJj = makeButton(QStringLiteral("修改均价"), "btnJj", cxTab1);
-    btnFind = makeButton(QStringLiteral("查找"), "btnFind", cxTab1);
-    btnCfkb = makeButton(QStringLiteral("拆分捆绑"), "btnCfkb", cxTab1);
+    auto* buttons = new QHBoxLayout;
+    const QList<QPushButton*> b = addCommandRow(
+        buttons, cxTab1,
+        {{QStringLiteral("全部"), QStringLiteral("btnAll"), [this] { btnAllClick(); }},
+         {QStringLiteral("查看明细"), QStringLiteral("btnMx"), [this] { btnMxClick(); }},
+         {QStringLiteral("进货参考"), QStringLiteral("btnJh"), [this] { btnJhClick(); }},
+         {QStringLiteral("退货参考"), QStringLiteral("btnTh"), [this] { btnThClick(); }},
+         {QStringLiteral("修改均价"), QStringLiteral("btnJj"), [this] { btnJjClick(); }},
+         {QStringLiteral("查找"), QStringLiteral("btnFind"), [this] { btnFindClick(); }},
+         {QStringLiteral("拆分捆绑"), QStringLiteral("btnCfkb"), {}},
+         {QStringLiteral("打印"), QStringLiteral("btnPrint1"), [this] { btnPrint1Click(); }},
+         {QStringLiteral("导出"), QStringLiteral("btnExport1"), [this] { btnExport1Click(); }}},
+        {{QStringLiteral("退出"), QStringLiteral("btnExit1"), [this] { reject(); }}});
+    btnAll = b[0];
+    btnMx = b[1];
+    btnJh = b[2];
+    btnTh = b[3];
+    btnJj = b[4];
+    btnFind = b[5];
+    btnCfkb = b[6];
     btnCfkb->setMenu(splitBundleMenu(btnCfkb));
-    btnPrint1 = makeButton(QStringLiteral("打印"), "btnPrint1", cxTab1);
-    btnExport1 = makeButton(QStringLiteral("导出"), "btnExport1", cxTab1);
-    btnExit1 = makeButton(QStringLiteral("退出"), "btnExit1", cxTab1);
-    connect(btnAll, &QPushButton::clicked, this, &TF_Kccx::btnAllClick);
-    connect(btnMx, &QPushButton::clicked, this, &TF_Kccx::btnMxClick);
-    connect(btnJh, &QPushButton::clicked, this, &TF_Kccx::btnJhClick);
-    connect(btnTh, &QPushButton::clicked, this, &TF_Kccx::btnThClick);
-    connect(btnJj, &QPushButton::clicked, this, &TF_Kccx::btnJjClick);
-    connect(btnFind, &QPushButton::clicked, this, &TF_Kccx::btnFindClick);
-    connect(btnPrint1, &QPushButton::clicked, this, &TF_Kccx::btnPrint1Click);
-    connect(btnExport1, &QPushButton::clicked, this, &TF_Kccx::btnExport1Click);
-    connect(btnExit1, &QPushButton::clicked, this, &QDialog::reject);
+    btnPrint1 = b[7];
+    btnExport1 = b[8];
+    btnExit1 = b[9];
 
-    cxGrid1 = new TFGrid(cxTab1);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setColumns({GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
-                         GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180),
-                         GridColumn::number(QStringLiteral("xssl"), QStringLiteral("销售总数")),
-                         GridColumn::number(QStringLiteral("kcsl"), QStringLiteral("库存量")),
-                         GridColumn::amount(QStringLiteral("g_scjj"), QStringLiteral("上次进价")),
-                         GridColumn::amount(QStringLiteral("cbjj"), QStringLiteral("成本均价")),
-                         GridColumn::amount(QStringLiteral("g_sj"), QStringLiteral("预设售价")),
-                         GridColumn::amount(QStringLiteral("xszje"), QStringLiteral("售价总值")),
-                         GridColumn::amount(QStringLiteral("kczje"), QStringLiteral("库存总值")),
-                         GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
-                         GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("主演主唱")),
-                         GridColumn::text(QStringLiteral("color_name"), QStringLiteral("导演")),
-                         GridColumn::check(QStringLiteral("g_jy"), QStringLiteral("禁用")),
-                         GridColumn::text(QStringLiteral("g_bz"), QStringLiteral("备注"))});
-    cxGrid1->setFooter({FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("合计：")),
-                        FooterCell::count(QStringLiteral("g_name")),
-                        FooterCell::sum(QStringLiteral("kcsl"), QString()),
-                        FooterCell::sum(QStringLiteral("xssl"), QString()),
-                        FooterCell::sum(QStringLiteral("xszje")), FooterCell::sum(QStringLiteral("kczje"))});
+    using namespace querycols;
+    cxGrid1 = makeGoodsGrid(
+        cxTab1, QStringLiteral("cxGrid1"),
+        {text("g_sn", "商品编号", 90), text("g_name", "商品名称", 180), quantity("xssl", "销售总数"), quantity("kcsl", "库存量"),
+         amount("g_scjj", "上次进价"), amount("cbjj", "成本均价"), amount("g_sj", "预设售价"), amount("xszje", "售价总值"),
+         amount("kczje", "库存总值"), text("dw_name", "单位"), text("gg_name", "主演主唱"), text("color_name", "导演"),
+         check("g_jy", "禁用"), text("g_bz", "备注")},
+        {FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("合计：")), FooterCell::count(QStringLiteral("g_name")),
+         FooterCell::sum(QStringLiteral("kcsl"), QString()), FooterCell::sum(QStringLiteral("xssl"), QString()),
+         FooterCell::sum(QStringLiteral("xszje")), FooterCell::sum(QStringLiteral("kczje"))},
+        &stockList());
     cxGrid1->setCellStyle([this](int row, const QString&, int role) -> QVariant {
         // Goods under their minimum stock, judged on the total of all warehouses.
         if (role != Qt::ForegroundRole || !filters->allWarehouses())
@@ -211,7 +207,6 @@ TF_Kccx::TF_Kccx(QWidget* parent)
         const Money minimum = Money::fromVariant(cxGrid1->value(row, QStringLiteral("g_zdkc")));
         return total < minimum ? QVariant(QColor(Qt::red)) : QVariant();
     });
-    cxGrid1->setModel(&stockList());
     cxGrid1->setToolTip(QStringLiteral("红色代表当前库存小于最低库存"));
     connect(cxGrid1, &TFGrid::rowDoubleClicked, this, [this] { btnMxClick(); });
 
@@ -239,11 +234,6 @@ TF_Kccx::TF_Kccx(QWidget* parent)
         popupMenu->popup(at);
     });
 
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btnAll, btnMx, btnJh, btnTh, btnJj, btnFind, btnCfkb, btnPrint1, btnExport1})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(btnExit1);
     auto* l1 = new QVBoxLayout(cxTab1);
     l1->addWidget(filters);
     l1->addLayout(buttons);
@@ -356,22 +346,15 @@ TF_Kccx::TF_Kccx(QWidget* parent)
             F_DataModule->query(QStringLiteral("Q_Goods4")).openQuery(s.sql, s.params);
         });
     });
-    goodsGrid = new TFGrid(cxTab3);
-    goodsGrid->setObjectName(QStringLiteral("cxGrid3"));
-    goodsGrid->setColumns({GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
-                           GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180),
-                           GridColumn::text(QStringLiteral("gc_name"), QStringLiteral("所属分类")),
-                           GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
-                           GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("主演主唱")),
-                           GridColumn::text(QStringLiteral("color_name"), QStringLiteral("导演")),
-                           GridColumn::amount(QStringLiteral("g_jj"), QStringLiteral("预设进价")),
-                           GridColumn::amount(QStringLiteral("g_sj"), QStringLiteral("预设售价")),
-                           GridColumn::check(QStringLiteral("g_jy"), QStringLiteral("禁用")),
-                           GridColumn::text(QStringLiteral("g_bz"), QStringLiteral("备注"))});
-    goodsGrid->setFooter({FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("商品合计：")),
-                          FooterCell::count(QStringLiteral("g_name"))});
     const SqlStatement catalogue = goodsCatalogueStatement(false);
-    goodsGrid->setModel(&F_DataModule->query(QStringLiteral("Q_Goods4"), catalogue.sql));
+    goodsGrid = makeGoodsGrid(
+        cxTab3, QStringLiteral("cxGrid3"),
+        {text("g_sn", "商品编号", 90), text("g_name", "商品名称", 180), text("gc_name", "所属分类"), text("dw_name", "单位"),
+         text("gg_name", "主演主唱"), text("color_name", "导演"), amount("g_jj", "预设进价"), amount("g_sj", "预设售价"),
+         check("g_jy", "禁用"), text("g_bz", "备注")},
+        {FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("商品合计：")),
+         FooterCell::count(QStringLiteral("g_name"))},
+        &F_DataModule->query(QStringLiteral("Q_Goods4"), catalogue.sql));
 
     auto* left = new QGroupBox(QStringLiteral("类别信息"), cxTab3);
     auto* ll = new QVBoxLayout(left);
@@ -398,6 +381,12 @@ TF_Kccx::TF_Kccx(QWidget* parent)
     auto* root = new QVBoxLayout(this);
     root->addWidget(tabs);
     resize(1100, 680);
+    setSearchKey([this] {
+        if (tabs->currentIndex() == 0)
+            btnCx1Click();
+        else if (tabs->currentIndex() == 1)
+            btnSearch1Click();
+    });
 }
 
 SharedQuery& TF_Kccx::stockList() const
@@ -451,26 +440,6 @@ void TF_Kccx::hideEvent(QHideEvent* event)
     if (!event->spontaneous() && F_DataModule) {
         for (const char* name : {"Q_Kccx1", "Q_Kccx2", "Q_GClass8", "Q_Goods4"})
             F_DataModule->query(QLatin1String(name)).close();
-    }
-}
-
-void TF_Kccx::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_F2:
-        if (tabs->currentIndex() == 0)
-            btnCx1Click();
-        else if (tabs->currentIndex() == 1)
-            btnSearch1Click();
-        return;
-    case Qt::Key_Escape:
-        reject();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return;
-    default:
-        TFDialog::keyPressEvent(event);
     }
 }
 

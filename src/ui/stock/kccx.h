@@ -117,7 +117,6 @@ public:
 protected:
     void formShow() override;
     void hideEvent(QHideEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     SharedQuery& stockList() const;
@@ -193,7 +192,6 @@ public:
 
 protected:
     void formShow() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     SharedQuery& lookup() const;

@@ -6,6 +6,8 @@
 #include "logic/core/datamodule.h"
 #include "logic/core/textservice.h"
 #include "ui/blocks/classchooser.h"
+#include "ui/stock/stockpage.h"
+#include "ui/trade/docqueryviews.h"
 #include "ui/widgets/grid.h"
 #include "ui/widgets/widgets.h"
 #include "ui/widgets/report.h"
@@ -31,37 +33,31 @@ TF_Kccx2::TF_Kccx2(QWidget* parent)
     setWindowTitle(QStringLiteral("库存查询"));
     filters = new StockFilterBar(this);
     connect(filters, &StockFilterBar::searchRequested, this, &TF_Kccx2::btnCx1Click);
-    btnExport = makeButton(QStringLiteral("导出"), "btnExport", this);
-    btnPrint = makeButton(QStringLiteral("打印"), "btnPrint", this);
-    btnExit = makeButton(QStringLiteral("退出"), "btnExit", this);
-    connect(btnExport, &QPushButton::clicked, this, &TF_Kccx2::btnExportClick);
-    connect(btnPrint, &QPushButton::clicked, this, &TF_Kccx2::btnPrintClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-
-    cxGrid1 = new TFGrid(this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setColumns({GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
-                         GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 200),
-                         GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
-                         GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("主演主唱")),
-                         GridColumn::number(QStringLiteral("kcsl"), QStringLiteral("库存量")),
-                         GridColumn::amount(QStringLiteral("g_sj"), QStringLiteral("预设售价")),
-                         GridColumn::text(QStringLiteral("color_name"), QStringLiteral("导演")),
-                         GridColumn::text(QStringLiteral("g_bz"), QStringLiteral("备注"))});
-    cxGrid1->setFooter({FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("品种合计：")),
-                        FooterCell::count(QStringLiteral("g_name")), FooterCell::sum(QStringLiteral("kcsl"), QString())});
-    cxGrid1->setModel(&lookup());
-
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnExport);
-    buttons->addWidget(btnPrint);
-    buttons->addWidget(btnExit);
+    const QList<QPushButton*> b =
+        addCommandRow(buttons, this, {},
+                      {{QStringLiteral("导出"), QStringLiteral("btnExport"), [this] { btnExportClick(); }},
+                       {QStringLiteral("打印"), QStringLiteral("btnPrint"), [this] { btnPrintClick(); }},
+                       {QStringLiteral("退出"), QStringLiteral("btnExit"), [this] { reject(); }}});
+    btnExport = b[0];
+    btnPrint = b[1];
+    btnExit = b[2];
+
+    using namespace querycols;
+    cxGrid1 = makeGoodsGrid(this, QStringLiteral("cxGrid1"),
+                            {text("g_sn", "商品编号", 90), text("g_name", "商品名称", 200), text("dw_name", "单位"),
+                             text("gg_name", "主演主唱"), quantity("kcsl", "库存量"), amount("g_sj", "预设售价"),
+                             text("color_name", "导演"), text("g_bz", "备注")},
+                            {FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("品种合计：")),
+                             FooterCell::count(QStringLiteral("g_name")), FooterCell::sum(QStringLiteral("kcsl"), QString())},
+                            &lookup());
+
     auto* root = new QVBoxLayout(this);
     root->addWidget(filters);
     root->addWidget(cxGrid1, 1);
     root->addLayout(buttons);
     resize(980, 620);
+    setSearchKey([this] { btnCx1Click(); });
 }
 
 SharedQuery& TF_Kccx2::lookup() const
@@ -73,23 +69,6 @@ void TF_Kccx2::formShow()
 {
     filters->reset();
     btnCx1Click();
-}
-
-void TF_Kccx2::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_F2:
-        btnCx1Click();
-        return;
-    case Qt::Key_Escape:
-        reject();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return;
-    default:
-        TFDialog::keyPressEvent(event);
-    }
 }
 
 void TF_Kccx2::btnCx1Click()

@@ -7,6 +7,7 @@
 #include "logic/core/datamodule.h"
 #include "ui/blocks/combos.h"
 #include "ui/blocks/typingfilter.h"
+#include "ui/stock/stockpage.h"
 #include "ui/widgets/grid.h"
 #include "ui/widgets/widgets.h"
 #include "ui/widgets/uiservices.h"
@@ -166,29 +167,20 @@ TF_Kccx_Jj::TF_Kccx_Jj(QWidget* parent)
 {
     setObjectName(QStringLiteral("TF_Kccx_Jj"));
     setWindowTitle(QStringLiteral("修改当前库存均价"));
-    auto label = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
-    lblSn = label("lblSn");
-    lblName = label("lblName");
-    lblCk = label("lblCk");
-    lblJj = label("lblJj");
-    RSN = label("RSN");
+    lblSn = makeValueLabel(this, "lblSn");
+    lblName = makeValueLabel(this, "lblName");
+    lblCk = makeValueLabel(this, "lblCk");
+    lblJj = makeValueLabel(this, "lblJj");
+    RSN = makeValueLabel(this, "RSN");
     RSN->hide();
     tjj = new QLineEdit(this);
     tjj->setObjectName(QStringLiteral("tjj"));
     tjj->setMaxLength(5);
 
     auto* group = new QGroupBox(QStringLiteral("库存商品信息"), this);
-    auto* g = new QGridLayout(group);
-    g->addWidget(new QLabel(QStringLiteral("商品编号："), group), 0, 0);
-    g->addWidget(lblSn, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("商品名称："), group), 1, 0);
-    g->addWidget(lblName, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("仓库名称："), group), 2, 0);
-    g->addWidget(lblCk, 2, 1);
+    QGridLayout* g = addValueRows(group, {{QStringLiteral("商品编号："), lblSn},
+                                          {QStringLiteral("商品名称："), lblName},
+                                          {QStringLiteral("仓库名称："), lblCk}});
     g->addWidget(new QLabel(QStringLiteral("当前均价："), group), 3, 0);
     auto* cur = new QHBoxLayout;
     cur->addWidget(lblJj);

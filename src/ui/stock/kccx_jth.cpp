@@ -10,6 +10,8 @@
 #include "ui/blocks/datepresetmenu.h"
 #include "ui/blocks/typingfilter.h"
 #include "ui/stock/reorderlists.h"
+#include "ui/stock/stockpage.h"
+#include "ui/trade/docqueryviews.h"
 #include "ui/widgets/grid.h"
 #include "ui/widgets/widgets.h"
 #include "ui/widgets/report.h"
@@ -57,42 +59,29 @@ TF_Kccx_Jth::TF_Kccx_Jth(QWidget* parent)
     tabs->setObjectName(QStringLiteral("cxPageControl1"));
 
     const auto page = [this](int n, const QString& qtyCaption, const QString& flag) {
+        using namespace querycols;
         auto* w = new QWidget;
         w->setObjectName(QStringLiteral("cxTab%1").arg(n));
-        auto* grid = new TFGrid(w);
-        grid->setObjectName(QStringLiteral("cxGrid%1").arg(n));
-        grid->setColumns({GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
-                          GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180),
-                          GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
-                          GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("主演主唱")),
-                          GridColumn::text(QStringLiteral("color_name"), QStringLiteral("导演")),
-                          GridColumn::text(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 140),
-                          GridColumn::number(QStringLiteral("jt_sl"), qtyCaption),
-                          GridColumn::number(QStringLiteral("g_kc"), QStringLiteral("当前库存数量")),
-                          GridColumn::text(QStringLiteral("jt_rq"), QStringLiteral("添加日期"))});
-        grid->setFooter({FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("商品总数：")),
-                         FooterCell::count(QStringLiteral("g_name")), FooterCell::sum(QStringLiteral("jt_sl"), QString()),
-                         FooterCell::sum(QStringLiteral("g_kc"), QString())});
-        grid->setModel(&list(flag));
+        TFGrid* grid = makeGoodsGrid(
+            w, QStringLiteral("cxGrid%1").arg(n),
+            {text("g_sn", "商品编号", 90), text("g_name", "商品名称", 180), text("dw_name", "单位"),
+             text("gg_name", "主演主唱"), text("color_name", "导演"), text("ghs_name", "供货商", 140),
+             GridColumn::number(QStringLiteral("jt_sl"), qtyCaption), quantity("g_kc", "当前库存数量"),
+             text("jt_rq", "添加日期")},
+            {FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("商品总数：")),
+             FooterCell::count(QStringLiteral("g_name")), FooterCell::sum(QStringLiteral("jt_sl"), QString()),
+             FooterCell::sum(QStringLiteral("g_kc"), QString())},
+            &list(flag));
         connect(grid, &TFGrid::rowDoubleClicked, this, [this] { modifyQuantity(); });
+        const QString suffix = QString::number(n);
         auto* buttons = new QHBoxLayout;
-        const QList<QPair<QString, std::function<void()>>> commands = {
-            {QStringLiteral("修改数量"), [this] { modifyQuantity(); }},
-            {QStringLiteral("删除商品"), [this] { deleteGoods(); }},
-            {QStringLiteral("查询添加"), [this] { searchAdd(); }},
-            {QStringLiteral("打印"), [this] { printList(); }},
-            {QStringLiteral("导出"), [this] { exportList(); }}};
-        const QStringList names = {QStringLiteral("btnModi"), QStringLiteral("btnDel"), QStringLiteral("btnAdd"),
-                                   QStringLiteral("btnPrint"), QStringLiteral("btnExport")};
-        for (int i = 0; i < commands.size(); ++i) {
-            auto* b = makeButton(commands[i].first, names[i] + QString::number(n), w);
-            connect(b, &QPushButton::clicked, this, commands[i].second);
-            buttons->addWidget(b);
-        }
-        buttons->addStretch();
-        auto* exit = makeButton(QStringLiteral("退出"), QStringLiteral("btnExit%1").arg(n), w);
-        connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-        buttons->addWidget(exit);
+        addCommandRow(buttons, w,
+                      {{QStringLiteral("修改数量"), QStringLiteral("btnModi") + suffix, [this] { modifyQuantity(); }},
+                       {QStringLiteral("删除商品"), QStringLiteral("btnDel") + suffix, [this] { deleteGoods(); }},
+                       {QStringLiteral("查询添加"), QStringLiteral("btnAdd") + suffix, [this] { searchAdd(); }},
+                       {QStringLiteral("打印"), QStringLiteral("btnPrint") + suffix, [this] { printList(); }},
+                       {QStringLiteral("导出"), QStringLiteral("btnExport") + suffix, [this] { exportList(); }}},
+                      {{QStringLiteral("退出"), QStringLiteral("btnExit") + suffix, [this] { reject(); }}});
         auto* lay = new QVBoxLayout(w);
         lay->addLayout(buttons);
         lay->addWidget(grid, 1);
@@ -362,6 +351,8 @@ TF_Kccx_Add::TF_Kccx_Add(QWidget* parent)
     root->addWidget(supplierPanel, 1);
     root->addWidget(cxGrid1, 2);
     resize(900, 600);
+    // F2 adds the selected goods; Enter starts nothing.
+    setSearchKey([this] { addSelected(); });
 }
 
 QString TF_Kccx_Add::flag() const
@@ -398,21 +389,6 @@ void TF_Kccx_Add::hideEvent(QHideEvent* event)
         F_DataModule->query(QStringLiteral("Q_Ckjth2")).close();
         F_DataModule->query(QStringLiteral("Q_Ghsxx")).close();
     }
-}
-
-void TF_Kccx_Add::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_F2:
-        addSelected();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return;
-    default:
-        break;
-    }
-    TFDialog::keyPressEvent(event);
 }
 
 void TF_Kccx_Add::setMode(int mode)
@@ -477,35 +453,24 @@ TF_Kccx_Sele::TF_Kccx_Sele(QWidget* parent)
 {
     setObjectName(QStringLiteral("TF_Kccx_Sele"));
     setWindowTitle(QStringLiteral("输入参考进货数量"));
-    auto label = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
-    lblSn = label("lblSn");
-    lblName = label("lblName");
-    lblGg = label("lblGg");
-    lblDw = label("lblDw");
-    lblColor = label("lblColor");
-    lblKc = label("lblKc");
-    lblBz = label("lblBz");
-    lblCaption = label("lblCaption");
+    lblSn = makeValueLabel(this, "lblSn");
+    lblName = makeValueLabel(this, "lblName");
+    lblGg = makeValueLabel(this, "lblGg");
+    lblDw = makeValueLabel(this, "lblDw");
+    lblColor = makeValueLabel(this, "lblColor");
+    lblKc = makeValueLabel(this, "lblKc");
+    lblBz = makeValueLabel(this, "lblBz");
+    lblCaption = makeValueLabel(this, "lblCaption");
     tsl = new QLineEdit(this);
     tsl->setObjectName(QStringLiteral("tsl"));
     tsl->setMaxLength(5);
     tsl->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), tsl));
 
     auto* group = new QGroupBox(QStringLiteral("商品信息"), this);
-    auto* g = new QGridLayout(group);
-    const QList<QPair<QString, QLabel*>> rows = {
-        {QStringLiteral("商品编号："), lblSn}, {QStringLiteral("商品名称："), lblName},
-        {QStringLiteral("主演主唱："), lblGg}, {QStringLiteral("单位："), lblDw},
-        {QStringLiteral("导演："), lblColor}, {QStringLiteral("当前库存："), lblKc},
-        {QStringLiteral("备注："), lblBz}};
-    for (int i = 0; i < rows.size(); ++i) {
-        g->addWidget(new QLabel(rows[i].first, group), i, 0);
-        g->addWidget(rows[i].second, i, 1);
-    }
+    addValueRows(group, {{QStringLiteral("商品编号："), lblSn}, {QStringLiteral("商品名称："), lblName},
+                         {QStringLiteral("主演主唱："), lblGg}, {QStringLiteral("单位："), lblDw},
+                         {QStringLiteral("导演："), lblColor}, {QStringLiteral("当前库存："), lblKc},
+                         {QStringLiteral("备注："), lblBz}});
     auto* qty = new QHBoxLayout;
     qty->addWidget(lblCaption);
     qty->addWidget(tsl, 1);

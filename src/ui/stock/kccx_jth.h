@@ -84,7 +84,6 @@ public:
 protected:
     void formShow() override;
     void hideEvent(QHideEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void run(const SqlStatement& s);

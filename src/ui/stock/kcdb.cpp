@@ -58,11 +58,7 @@ TransferFilter transferFilter(const QueryCriteria& c)
 const StockPickerVariant& transferPickerVariant()
 {
     static const StockPickerVariant v = [] {
-        StockPickerVariant s;
-        s.documentWindow = QStringLiteral("TF_Kcdb");
-        s.pickerClass = QStringLiteral("TF_Kcdb_Add");
-        s.quantityClass = QStringLiteral("TF_Kcdb_Sele");
-        s.lineClass = QStringLiteral("TF_Kcdb_Modi");
+        StockPickerVariant s = StockPickerVariant::of(QStringLiteral("TF_Kcdb"));
         s.pickerCaption = [] { return QStringLiteral("增加商品(库存调拨)"); };
         s.quantityCaption = [] { return QStringLiteral("商品信息(库存调拨)"); };
         s.negativeAllowed = false;
@@ -94,94 +90,63 @@ const StockPickerVariant& transferPickerVariant()
 
 // ---------------------------------------------------------------------------
 
-TF_Kcdb::TF_Kcdb(QWidget* parent)
-    : TFDialog(parent)
+namespace {
+
+StockEntrySpec transferEntrySpec()
 {
-    setObjectName(QStringLiteral("TF_Kcdb"));
-    setWindowTitle(QStringLiteral("库存调拨"));
-    QWidget* entry = buildEntry();
-    QWidget* query = buildQuery();
-    tabs_ = addStockDocumentTabs(this, entry, QStringLiteral("库存调拨单"), query,
-                                 QStringLiteral("库存调拨查询"), [this] {
-                                     if (!settingUp_)
-                                         cxPageChange();
-                                 });
-    new KeyPreview(this, [this](QKeyEvent* e) { return handleKey(e); });
-    resize(900, 600);
+    StockEntrySpec s;
+    s.className = QStringLiteral("TF_Kcdb");
+    s.caption = QStringLiteral("库存调拨");
+    s.entryCaption = QStringLiteral("库存调拨单");
+    s.queryCaption = QStringLiteral("库存调拨查询");
+    s.linesQuery = LinesQuery;
+    s.quantityField = QStringLiteral("db_sl");
+    s.lineClass = QStringLiteral("TF_Kcdb_Modi");
+    s.queryClass = QStringLiteral("TF_Kcdb_Cx");
+    s.handlerTag = QStringLiteral("kcdb");
+    // The window closes whether or not the save went through; unsaved lines stay.
+    s.closeOnlySaved = false;
+    s.closedQueries = {QStringLiteral("Q_Dbsp"), QStringLiteral("Q_Dbdjb"), QStringLiteral("Q_Dbdjb1"),
+                       QStringLiteral("Q_Dbhzb"), QStringLiteral("Q_Dbhzb1"), QStringLiteral("Q_Dbmxb")};
+    return s;
+}
+
+} // namespace
+
+TF_Kcdb::TF_Kcdb(QWidget* parent)
+    : TF_StockEntryWindow(transferEntrySpec(), parent)
+{
+    buildTabs();
 }
 
 QWidget* TF_Kcdb::buildEntry()
 {
-    auto* page = new QWidget(this);
-    auto* v = new QVBoxLayout(page);
-    const StockEntryControls c = makeStockEntryControls(QStringLiteral("库存调拨单"), page);
-    dateCg_ = c.dateCg;
-    gldjh_ = c.gldjh;
-    comUser_ = c.comUser;
-    btnUser_ = c.btnUser;
-    tnote_ = c.tnote;
-    v->addWidget(c.title);
-
-    auto* form = new QGridLayout;
-    form->addWidget(new QLabel(QStringLiteral("调出仓库："), page), 0, 0);
-    comCk_ = new QComboBox(page);
-    comCk_->setObjectName(QStringLiteral("comCk"));
-    form->addWidget(comCk_, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("调入仓库："), page), 0, 2);
-    comCk2_ = new QComboBox(page);
-    comCk2_->setObjectName(QStringLiteral("comCk2"));
-    form->addWidget(comCk2_, 0, 3);
-    form->addWidget(new QLabel(QStringLiteral("调拨日期："), page), 0, 4);
-    form->addWidget(dateCg_, 0, 5);
-    form->addWidget(new QLabel(QStringLiteral("单号："), page), 0, 6);
-    form->addWidget(gldjh_, 0, 7);
-    form->addWidget(new QLabel(QStringLiteral("经办人："), page), 1, 0);
-    form->addLayout(c.userLine, 1, 1);
-    form->addWidget(new QLabel(QStringLiteral("备注："), page), 1, 2);
-    form->addWidget(tnote_, 1, 3, 1, 5);
-    v->addLayout(form);
-
-    grid_ = new TFGrid(page);
-    grid_->setObjectName(QStringLiteral("cxGrid1"));
-    grid_->setColumns({text("g_name", "商品名称", 220), text("dw_name", "单位"), text("gg_name", "主演主唱", 140),
-                       text("color_name", "导演", 120), quantity("db_sl", "数量")});
-    grid_->setFooter({FooterCell::sum(QStringLiteral("db_sl"), QString())});
-    grid_->setModel(&F_DataModule->query(LinesQuery, transferLinesSql()));
-    v->addWidget(grid_, 1);
-
-    auto* btnAddOld = makeButton(QStringLiteral("添加商品(F2)"), QStringLiteral("btnAddOld"), page);
-    auto* btnImpExp = makeButton(QStringLiteral("导入、导出"), QStringLiteral("btnImpExp"), page);
-    btnImpExp->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
-    auto* impMenu = new QMenu(btnImpExp);
-    QAction* imp = addNamedAction(impMenu, QStringLiteral("从Excel导入库存调拨单(&E)"), QStringLiteral("btnImport"));
-    QAction* exp = addNamedAction(impMenu, QStringLiteral("导出库存调拨单到Excel(&X)"), QStringLiteral("btnExport"));
-    btnImpExp->setMenu(impMenu);
-    btnModi_ = makeButton(QStringLiteral("修改"), QStringLiteral("btnModi"), page);
-    btnDel_ = makeButton(QStringLiteral("删除"), QStringLiteral("btnDel"), page);
-    btnPrin_ = makeButton(QStringLiteral("打印"), QStringLiteral("btnPrin"), page);
-    auto* btnOK = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnOK"), page);
-    auto* btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), page);
-    addButtonRow(v, {btnAddOld, btnImpExp, btnModi_, btnDel_, btnPrin_, btnOK, btnExit});
-
-    connectStockLineCommands(makeStockLineMenus(btnPrin_, this), btnAddOld, btnModi_, btnDel_, grid_,
-                             {[this] { btnAddOldClick(); }, [this] { btnModiClick(); }, [this] { btnDelClick(); },
-                              [this] { btnPrin_WClick(); }, [this] { btnPrin_XClick(); },
-                              [this] { return btnModi_->isVisible(); }});
+    QAction* imp = nullptr;
+    QAction* exp = nullptr;
+    QWidget* page = makeEntryPage(
+        QStringLiteral("库存调拨单"),
+        [this](QGridLayout* form, QWidget* page) {
+            comCk_ = addFormCombo(form, page, 0, QStringLiteral("调出仓库："), QStringLiteral("comCk"));
+            comCk2_ = addFormCombo(form, page, 2, QStringLiteral("调入仓库："), QStringLiteral("comCk2"));
+            addFormField(form, page, 4, QStringLiteral("调拨日期："), dateCg_);
+            addFormField(form, page, 6, QStringLiteral("单号："), gldjh_);
+            // The lines come from the out warehouse: it is fixed while there are lines.
+            lockedWithLines_ = comCk_;
+        },
+        {text("g_name", "商品名称", 220), text("dw_name", "单位"), text("gg_name", "主演主唱", 140),
+         text("color_name", "导演", 120), quantity("db_sl", "数量")},
+        [&](QWidget* page) {
+            auto* btnImpExp = makeButton(QStringLiteral("导入、导出"), QStringLiteral("btnImpExp"), page);
+            btnImpExp->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
+            auto* impMenu = new QMenu(btnImpExp);
+            imp = addNamedAction(impMenu, QStringLiteral("从Excel导入库存调拨单(&E)"), QStringLiteral("btnImport"));
+            exp = addNamedAction(impMenu, QStringLiteral("导出库存调拨单到Excel(&X)"), QStringLiteral("btnExport"));
+            btnImpExp->setMenu(impMenu);
+            return QList<QPushButton*>{btnImpExp};
+        });
     connect(imp, &QAction::triggered, this, &TF_Kcdb::btnImportClick);
     connect(exp, &QAction::triggered, this, &TF_Kcdb::btnExportClick);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnExit, &QPushButton::clicked, this, &TF_Kcdb::reject);
-    connect(dateCg_, &QDateEdit::dateChanged, this, [this] {
-        if (!settingUp_)
-            dateCgCloseUp();
-    });
-    connect(comUser_, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (!settingUp_)
-            comUserChanged(i);
-    });
-    connect(btnUser_, &QToolButton::clicked, this, [this] { comUserChanged(comUser_->count() - 1); });
     comUser_->installEventFilter(this);
-    registerHandlerCombo(QStringLiteral("kcdb"), comUser_);
     return page;
 }
 
@@ -292,84 +257,48 @@ QWidget* TF_Kcdb::buildQuery()
 // ---------------------------------------------------------------------------
 // Set-up and lines
 
-void TF_Kcdb::formShow()
-{
-    FormActivate();
-}
-
 void TF_Kcdb::FormActivate()
 {
-    settingUp_ = true;
-    const bool toQuery = HandoffCaller == QLatin1String("yyfx");
-    btnModi_->setVisible(false);
-    btnDel_->setVisible(false);
-    btnPrin_->setVisible(false);
-    comCk_->setEnabled(true);
-    panel_->clearFilters();
-    dateCg_->setDate(Clock::today());
-    guarded([this] {
-        Database& db = F_DataModule->db();
-        number_ = nextDocumentNumber(db, QStringLiteral("jxc_kcdbd"), QStringLiteral("gl_djh"), QStringLiteral("DB"));
-        gldjh_->setText(number_);
-        reloadLines();
-        fillStockHandlerCombo(db, comUser_);
-        fillCxComboBoxKeyed(db, comCk_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                            QStringLiteral("id"), QString());
-        fillCxComboBoxKeyed(db, comCk2_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                            QStringLiteral("ck_sn"), QStringLiteral("id"), QString());
-        comCk_->setCurrentIndex(comCk_->findText(getDefaultWarehouseName(db)));
-        comCk2_->setCurrentIndex(comCk2_->count() > 1 ? 1 : -1);
+    activate([this] {
+        setLineButtons(false);
+        panel_->clearFilters();
+        dateCg_->setDate(Clock::today());
+        guarded([this] {
+            Database& db = F_DataModule->db();
+            startNumber();
+            fillEntryCombos(db);
+            fillCxComboBoxKeyed(db, comCk2_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                                QStringLiteral("ck_sn"), QStringLiteral("id"), QString());
+            comCk2_->setCurrentIndex(comCk2_->count() > 1 ? 1 : -1);
+        });
     });
-    HandoffCaller.clear();
-    tabs_->setCurrentIndex(toQuery ? QueryTab : EntryTab);
-    settingUp_ = false;
-    if (toQuery)
-        cxPageChange();
 }
 
-void TF_Kcdb::reloadLines()
+QString TF_Kcdb::headerTable() const
 {
-    F_DataModule->query(LinesQuery).openQuery(transferLinesSql(), {number_});
+    return QStringLiteral("jxc_kcdbd");
 }
 
-int TF_Kcdb::lineCount() const
+QString TF_Kcdb::numberPrefix() const
 {
-    const SharedQuery& q = F_DataModule->query(LinesQuery);
-    return q.isActive() ? q.rowCount() : 0;
+    return QStringLiteral("DB");
 }
 
-QString TF_Kcdb::stockWarehouseKey() const
+QString TF_Kcdb::linesSql() const
 {
-    return currentComboBoxKey(comCk_);
+    return transferLinesSql();
 }
 
 void TF_Kcdb::picksCopied()
 {
     guarded([this] { reloadLines(); });
     comUser_->setFocus();
-    btnModi_->setVisible(true);
-    btnDel_->setVisible(true);
-    btnPrin_->setVisible(true);
-    comCk_->setEnabled(false);
+    setLineButtons(true);
 }
 
-qint64 TF_Kcdb::currentLineId() const
+void TF_Kcdb::updateLine(Database& db, qint64 id, Money quantity, const QString&)
 {
-    return lineCount() > 0 ? grid_->currentValue(QStringLiteral("id")).toLongLong() : 0;
-}
-
-Money TF_Kcdb::currentLineQuantity() const
-{
-    return lineCount() > 0 ? Money::fromVariant(grid_->currentValue(QStringLiteral("db_sl"))) : Money();
-}
-
-void TF_Kcdb::updateCurrentLine(Money quantity, const QString&)
-{
-    const qint64 id = currentLineId();
-    if (id == 0)
-        return;
-    setTransferLineQuantity(F_DataModule->db(), id, quantity);
-    reloadLines();
+    setTransferLineQuantity(db, id, quantity);
 }
 
 void TF_Kcdb::btnAddOldClick()
@@ -386,55 +315,27 @@ void TF_Kcdb::setButtons()
 {
     if (lineCount() > 0)
         return;
-    btnModi_->setVisible(false);
-    btnDel_->setVisible(false);
-    btnPrin_->setVisible(false);
-    comCk_->setEnabled(true);
+    setLineButtons(false);
 }
 
-void TF_Kcdb::btnModiClick()
+bool TF_Kcdb::gridLinesOn()
 {
-    if (lineCount() == 0)
-        return;
-    HandoffMode = QStringLiteral("3");
-    HandoffGoods = grid_->currentValue(QStringLiteral("g_sn")).toString();
-    WindowRegistry::instance().show(QStringLiteral("TF_Kcdb_Modi"));
+    return btnModi_->isVisible();
 }
 
-void TF_Kcdb::btnDelClick()
+void TF_Kcdb::deleteLine(Database& db, qint64 id)
 {
-    if (lineCount() == 0)
-        return;
-    if (!askYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"), this))
-        return;
-    const qint64 id = currentLineId();
-    guarded([&] {
-        deleteTransferLine(F_DataModule->db(), id);
-        reloadLines();
-    });
-    setButtons();
+    deleteTransferLine(db, id);
 }
 
-void TF_Kcdb::dateCgCloseUp()
+void TF_Kcdb::deleteLines(Database& db)
 {
-    // A failure leaves the old number in place.
-    try {
-        Database& db = F_DataModule->db();
-        const QString next = nextDocumentNumberForDate(db, QStringLiteral("jxc_kcdbd"), QStringLiteral("gl_djh"),
-                                                       QStringLiteral("DB"), dateCg_->date());
-        Transaction tx(db);
-        renumberTransferLines(db, number_, next);
-        tx.commit();
-        number_ = next;
-        gldjh_->setText(number_);
-        reloadLines();
-    } catch (const DbError&) {
-    }
+    deleteTransferLines(db, number_);
 }
 
-void TF_Kcdb::comUserChanged(int index)
+void TF_Kcdb::renumberLines(Database& db, const QString& from, const QString& to)
 {
-    openStockHandlerPicker(comUser_, index, QStringLiteral("kcdb"));
+    renumberTransferLines(db, from, to);
 }
 
 // ---------------------------------------------------------------------------
@@ -446,14 +347,8 @@ bool TF_Kcdb::btnOKClick()
         showInfo(QStringLiteral("没有调拨商品，不能保存！"), this);
         return false;
     }
-    if (comUser_->currentText().isEmpty() || comUser_->currentIndex() < 0) {
-        showInfo(QStringLiteral("请选择经办人！"), this);
+    if (!handlerAndWarehouseChosen(QStringLiteral("请选择调出仓库！")))
         return false;
-    }
-    if (comCk_->currentText().isEmpty()) {
-        showInfo(QStringLiteral("请选择调出仓库！"), this);
-        return false;
-    }
     if (comCk2_->currentText().isEmpty()) {
         showInfo(QStringLiteral("请选择调入仓库！"), this);
         return false;
@@ -496,26 +391,15 @@ TFReport TF_Kcdb::transferReport(const QString& number, const QString& date, con
         .report();
 }
 
-void TF_Kcdb::btnPrin_WClick()
+TFReport TF_Kcdb::entryReport()
 {
-    if (!warehousesDiffer())
-        return;
-    guarded([this] {
-        transferReport(number_, dateCg_->date().toString(QStringLiteral("yyyy-MM-dd")), comUser_->currentText(),
-                       comCk_->currentText(), comCk2_->currentText())
-            .print(this, 1);
-    });
+    return transferReport(number_, dateCg_->date().toString(QStringLiteral("yyyy-MM-dd")), comUser_->currentText(),
+                          comCk_->currentText(), comCk2_->currentText());
 }
 
-void TF_Kcdb::btnPrin_XClick()
+bool TF_Kcdb::mayPrint(bool preview)
 {
-    if (!warehousesDiffer() || lineCount() == 0)
-        return;
-    guarded([this] {
-        transferReport(number_, dateCg_->date().toString(QStringLiteral("yyyy-MM-dd")), comUser_->currentText(),
-                       comCk_->currentText(), comCk2_->currentText())
-            .preview(this);
-    });
+    return warehousesDiffer() && (!preview || lineCount() > 0);
 }
 
 void TF_Kcdb::btnExportClick()
@@ -531,14 +415,6 @@ void TF_Kcdb::btnImportClick()
 // ---------------------------------------------------------------------------
 // Query tab
 
-void TF_Kcdb::cxPageChange()
-{
-    const QDate today = Clock::today();
-    panel_->setPeriod({QDate(today.year(), today.month(), 1), today});
-    panel_->setCurrentView(Documents, false);
-    panel_->search();
-}
-
 void TF_Kcdb::btnSearch2Click()
 {
     panel_->search();
@@ -552,27 +428,15 @@ void TF_Kcdb::setQueryFilter(const QString& outKey, const QString& inKey, const 
     panel_->setFilter(QStringLiteral("u_sn"), key(handlerKey));
 }
 
-void TF_Kcdb::btn_DeleClick()
+void TF_Kcdb::takeQueryFilter(QDialog* query)
 {
-    HandoffPayKind.clear();
-    auto* cx = WindowRegistry::instance().get<TF_Kcdb_Cx>(QStringLiteral("TF_Kcdb_Cx"));
-    if (!cx)
-        return;
-    execModal(cx);
-    if (HandoffPayKind != QLatin1String("1"))
-        return;
-    HandoffPayKind.clear();
+    const auto* cx = static_cast<TF_Kcdb_Cx*>(query);
     setQueryFilter(cx->outKey(), cx->inKey(), cx->handlerKey());
-    panel_->search();
 }
 
-void TF_Kcdb::btn_ChaKanClick()
+void TF_Kcdb::previewSaved(const TFGrid& g)
 {
-    const int view = panel_->currentView();
-    const TFGrid* g = view == Summary ? panel_->detailGrid(Summary) : panel_->mainGrid(view);
-    if (!g || g->rowCount() == 0 || g->currentRow() < 0)
-        return;
-    const auto v = [g](const char* field) { return g->currentValue(QString::fromLatin1(field)).toString(); };
+    const auto v = [&g](const char* field) { return g.currentValue(QString::fromLatin1(field)).toString(); };
     guarded([&] {
         transferReport(v("gl_djh"), v("db_dbrq"), v("u_name"), v("dcck"), v("drck")).preview(this);
     });
@@ -594,64 +458,21 @@ bool TF_Kcdb::handleKey(QKeyEvent* event)
     case Qt::Key_F5:
         btnOKClick();
         return true;
-    case Qt::Key_Escape:
-        reject();
-        return true;
     default:
-        return false;
+        return TF_StockEntryWindow::handleKey(event);
     }
-}
-
-void TF_Kcdb::reject()
-{
-    if (lineCount() > 0) {
-        switch (askYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"), this)) {
-        case UiServices::Answer::Yes:
-            // The window closes whether or not the save went through; unsaved lines stay.
-            btnOKClick();
-            break;
-        case UiServices::Answer::No:
-            guarded([this] { deleteTransferLines(F_DataModule->db(), number_); });
-            break;
-        case UiServices::Answer::Cancel:
-            return;
-        }
-    }
-    closeQueries();
-    TFDialog::reject();
-}
-
-void TF_Kcdb::closeQueries()
-{
-    closeSharedQueries({"Q_Dbsp", "Q_Dbdjb", "Q_Dbdjb1", "Q_Dbhzb", "Q_Dbhzb1", "Q_Dbmxb"});
 }
 
 // ---------------------------------------------------------------------------
 
 TF_Kcdb_Cx::TF_Kcdb_Cx(QWidget* parent)
-    : TFDialog(parent)
+    : StockQueryDialog(QStringLiteral("TF_Kcdb_Cx"), parent)
 {
-    setObjectName(QStringLiteral("TF_Kcdb_Cx"));
     setWindowTitle(QStringLiteral("库存调拨高级查询"));
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QGridLayout;
-    const auto combo = [&](int row, const QString& label, const QString& name) {
-        form->addWidget(new QLabel(label, this), row, 0);
-        auto* c = new QComboBox(this);
-        c->setObjectName(name);
-        form->addWidget(c, row, 1);
-        return c;
-    };
-    comCk_ = combo(0, QStringLiteral("调出仓库："), QStringLiteral("comCk"));
-    comCk2_ = combo(1, QStringLiteral("调入仓库："), QStringLiteral("comCk2"));
-    comUser_ = combo(2, QStringLiteral("经 办 人："), QStringLiteral("comUser"));
-    root->addLayout(form);
-    auto* ok = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
-    auto* exit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
-    addButtonRow(root, {ok, exit});
-    connect(ok, &QPushButton::clicked, this, &TF_Kcdb_Cx::btnOKClick);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    setSaveKey([this] { btnOKClick(); });
+    comCk_ = addCombo(0, new QLabel(QStringLiteral("调出仓库："), this), QStringLiteral("comCk"));
+    comCk2_ = addCombo(1, new QLabel(QStringLiteral("调入仓库："), this), QStringLiteral("comCk2"));
+    comUser_ = addCombo(2, new QLabel(QStringLiteral("经 办 人："), this), QStringLiteral("comUser"));
+    addButtons();
 }
 
 void TF_Kcdb_Cx::formShow()
@@ -668,22 +489,12 @@ QString TF_Kcdb_Cx::outKey() const { return currentComboBoxKey(comCk_); }
 QString TF_Kcdb_Cx::inKey() const { return currentComboBoxKey(comCk2_); }
 QString TF_Kcdb_Cx::handlerKey() const { return currentComboBoxKey(comUser_); }
 
-void TF_Kcdb_Cx::btnOKClick()
-{
-    HandoffPayKind = QStringLiteral("1");
-    accept();
-}
-
 // ---------------------------------------------------------------------------
 
 void registerStockWindows()
 {
+    registerStockEntryWindows<TF_Kcdb, TF_Kcdb_Cx, TF_Kcdb_Add, TF_Kcdb_Sele, TF_Kcdb_Modi>();
     WindowRegistry& r = WindowRegistry::instance();
-    r.add(QStringLiteral("TF_Kcdb"), [] { return new TF_Kcdb; });
-    r.add(QStringLiteral("TF_Kcdb_Cx"), [] { return new TF_Kcdb_Cx; });
-    r.add(QStringLiteral("TF_Kcdb_Add"), [] { return new TF_Kcdb_Add; });
-    r.add(QStringLiteral("TF_Kcdb_Sele"), [] { return new TF_Kcdb_Sele; });
-    r.add(QStringLiteral("TF_Kcdb_Modi"), [] { return new TF_Kcdb_Modi; });
     r.add(QStringLiteral("TF_Kcdb_Import"), [] { return new TF_Kcdb_Import; });
     r.add(QStringLiteral("TF_Kccx_Mx"), [] { return new TF_Kccx_Mx; });
     r.add(QStringLiteral("TF_Kcbj"), [] { return new TF_Kcbj; });

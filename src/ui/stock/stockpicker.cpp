@@ -268,3 +268,13 @@ void StockLineDialog::btnOKClick()
     if (ok)
         accept();
 }
+
+StockPickerVariant StockPickerVariant::of(const QString& documentWindow)
+{
+    StockPickerVariant v;
+    v.documentWindow = documentWindow;
+    v.pickerClass = documentWindow + QStringLiteral("_Add");
+    v.quantityClass = documentWindow + QStringLiteral("_Sele");
+    v.lineClass = documentWindow + QStringLiteral("_Modi");
+    return v;
+}

@@ -58,6 +58,10 @@ struct StockPickerVariant {
     bool pickMenu = true;                   // the selected list's right-click menu and double click
     // The confirmation's copy of the operator's picks into the document's lines.
     std::function<int(Database&, const QString& number, const QString& operatorName)> copy;
+
+    // A variant of the document window whose dialogs are named after it: "<window>_Add",
+    // "<window>_Sele" and "<window>_Modi".
+    static StockPickerVariant of(const QString& documentWindow);
 };
 
 StockDocument* stockDocument(const StockPickerVariant& v);

@@ -2,7 +2,7 @@
 
 // Pieces the document queries (purchase, purchase return, sales) build their views from:
 // short forms for columns and footers (amounts in the document windows' format
-// "￥,0.00;￥-,0.00", quantities as plain numbers), the per-goods summary view's grid and
+// "￥,0.00;￥-,0.00" or the lists' "￥,0.00;-￥,0.00", quantities as plain numbers, check boxes), the per-goods summary view's grid and
 // list print, and the goods-ledger grids of the movements and details.
 
 #include "ui/blocks/querypanel.h"
@@ -22,6 +22,17 @@ inline GridColumn money(const char* field, const char* caption)
 inline GridColumn quantity(const char* field, const char* caption)
 {
     return GridColumn::number(QString::fromLatin1(field), QString::fromUtf8(caption));
+}
+
+// Amounts as the lists show them, "￥,0.00;-￥,0.00".
+inline GridColumn amount(const char* field, const char* caption)
+{
+    return GridColumn::amount(QString::fromLatin1(field), QString::fromUtf8(caption));
+}
+
+inline GridColumn check(const char* field, const char* caption)
+{
+    return GridColumn::check(QString::fromLatin1(field), QString::fromUtf8(caption));
 }
 
 inline FooterCell sum(const char* field, const QString& format = fmt::AmountDoc)

@@ -4,9 +4,11 @@
 #include "logic/core/books.h"
 #include "logic/stock/stock_books.h"
 #include "ui/blocks/typingfilter.h"
+#include "ui/trade/docwindow.h"
 #include "ui/widgets/keypreview.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
+#include "ui/widgets/windowregistry.h"
 #include "logic/trade/doclines.h"
 
 #include <QAction>
@@ -522,4 +524,51 @@ bool GoodsPicker::handleKey(QKeyEvent* event)
     default:
         return false;
     }
+}
+
+// ---------------------------------------------------------------------------
+// The receipt's and the sale's pickers
+
+QPair<QString, SqlParams> GoodsPicker::documentGoodsStatement(int page, const QString& classSn, bool byWarehouse,
+                                                              const QString& warehouse)
+{
+    QString sql;
+    SqlParams params;
+    if (page == GoodsPage) {
+        sql = byWarehouse ? QStringLiteral("select a.*,b.kc_sl from jxc_goods a,jxc_kcsp b where a.g_sn=b.g_sn "
+                                           "and a.g_jy=0 and a.g_sn<>'00000000' and b.ck_sn=?")
+                          : QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a where a.g_jy=0 "
+                                           "and a.g_sn<>'00000000'");
+        if (byWarehouse)
+            params << warehouse;
+    } else {
+        sql = byWarehouse ? QStringLiteral("select a.*,c.kc_sl from jxc_goods a,jxc_goodsclass b,jxc_kcsp c "
+                                           "where a.gc_sn=b.gc_sn and a.g_sn=c.g_sn and a.g_jy=0 "
+                                           "and a.g_sn<>'00000000' and b.gc_sn=? and c.ck_sn=?")
+                          : QStringLiteral("select a.*,a.g_kc as kc_sl from jxc_goods a,jxc_goodsclass b "
+                                           "where a.gc_sn=b.gc_sn and a.g_jy=0 and a.g_sn<>'00000000' and b.gc_sn=?");
+        params << classSn;
+        if (byWarehouse)
+            params << warehouse;
+    }
+    return {sql, params};
+}
+
+void GoodsPicker::openNewGoods(const QString& mode)
+{
+    HandoffMode = mode;
+    WindowRegistry::instance().show(QStringLiteral("TF_Cgjh_Goods_Add"));
+    guarded([this] {
+        reloadLists();
+        reloadPickList();
+    });
+}
+
+TF_DocWindow* GoodsPicker::copyPicksInto(const QString& documentClass, const DocLineStore& store)
+{
+    TF_DocWindow* doc = docWindow(documentClass);
+    if (!doc)
+        return nullptr;
+    copyPickListToLines(F_DataModule->db(), store, doc->number());
+    return doc;
 }

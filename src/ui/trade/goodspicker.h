@@ -29,6 +29,8 @@
 
 class QAction;
 class QCheckBox;
+class TF_DocWindow;
+struct DocLineStore;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
@@ -149,6 +151,19 @@ protected:
     void reloadLists();
     // A page was brought to the front, before it reloads.
     virtual void pageEntered(int page) { Q_UNUSED(page); }
+
+    // The goods page and the class page of the receipt's and the sale's pickers: the goods in
+    // use but the discount goods "00000000" with their stock kc_sl, in the warehouse (only
+    // goods with a stock row there) or in all; on the class page those of the class. The
+    // kind adds its conditions and its order.
+    static QPair<QString, SqlParams> documentGoodsStatement(int page, const QString& classSn, bool byWarehouse,
+                                                            const QString& warehouse);
+    // "添加新商品": the new-goods dialog TF_Cgjh_Goods_Add under the kind's hand-off mode, then
+    // the lists and the pick list read again.
+    void openNewGoods(const QString& mode);
+    // Copies the pick list into the lines of the open document window of that class; the
+    // window, or nullptr when there is none.
+    TF_DocWindow* copyPicksInto(const QString& documentClass, const DocLineStore& store);
 
 private:
     void applySearch();

@@ -21,8 +21,33 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace {
+
+// What both return windows have alike on top of their kind's document.
+DocWindowSpec returnDocumentSpec(DocWindowSpec s)
+{
+    s.f5ConfirmsPartner = true;
+    // No recent page and no add button on the return's partner panel.
+    s.partnerPanel.recentCaption.clear();
+    s.partnerPanel.addButton = false;
+    // Lines stored under the number the window takes belong to the return: the document
+    // query writes a returned line there before it shows the window.
+    s.deleteStrayLines = false;
+    s.originalNumberRow = false;
+    s.barcodeLabelItems = false;
+    s.barcodePanel = false;
+    s.addNewVisible = false;
+    s.addOldCaption = QStringLiteral("添加商品(F2)");
+    s.exitButtonName = QStringLiteral("btnCancel");
+    s.confirmText =
+        QStringLiteral("单据保存后不能再修改，是否确认保存？\r\n\r\n管理员可以在往来账目中整单删除错误的单据！");
+    return s;
+}
+
+} // namespace
+
 TF_ReturnWindow::TF_ReturnWindow(const DocWindowSpec& spec, const ReturnWindowSpec& returnSpec, QWidget* parent)
-    : TF_DocWindow(spec, parent)
+    : TF_DocWindow(returnDocumentSpec(spec), parent)
     , ret_(returnSpec)
 {
     // The document on the first tab, the query page on the second.
@@ -48,6 +73,7 @@ TF_ReturnWindow::TF_ReturnWindow(const DocWindowSpec& spec, const ReturnWindowSp
 
     btnZdth_ = makeButton(ret_.wholeCaption, QStringLiteral("btnZdth"), this);
     insertCommand(addOldButton(), btnZdth_);
+    connect(btnZdth_, &QPushButton::clicked, this, &TF_ReturnWindow::btnZdthClick);
 
     // The lines grid's menu.
     QMenu* g = gridMenu();
@@ -69,7 +95,7 @@ TF_ReturnWindow::TF_ReturnWindow(const DocWindowSpec& spec, const ReturnWindowSp
     connect(prinY, &QAction::triggered, this, &TF_DocWindow::btnPrin_WClick);
     connect(prinZ, &QAction::triggered, this, &TF_DocWindow::btnPrin_XClick);
     connect(card, &QAction::triggered, this, &TF_ReturnWindow::btnGhsCxClick);
-    connect(accounts, &QAction::triggered, this, [this] { btnGhsZwClick(); });
+    connect(accounts, &QAction::triggered, this, &TF_ReturnWindow::btnGhsZwClick);
     addLink(accounts, ret_.accountsClass);
     for (QAction* a : {modi, del, prin->menuAction(), partner->menuAction()})
         addLineItem(a);
@@ -284,6 +310,47 @@ void TF_ReturnWindow::openQueryBeneath()
     guarded([this] { syncWithStoredLines(); });
 }
 
+bool TF_ReturnWindow::passes(const QList<QPair<ReturnCheck, QString>>& checks)
+{
+    const auto failed = [this](ReturnCheck check) {
+        switch (check) {
+        case ReturnCheck::Warehouses:
+            return warehouseCombo()->count() == 0;
+        case ReturnCheck::NoLines:
+            return lineCount() > 0;
+        case ReturnCheck::Partner:
+            return partnerText().trimmed().isEmpty();
+        case ReturnCheck::Handlers:
+            return handlerCombo()->count() == 0;
+        case ReturnCheck::QueryClosed:
+            return queryShowing();
+        }
+        return false;
+    };
+    for (const auto& [check, message] : checks) {
+        if (failed(check)) {
+            showInfo(message, this);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TF_ReturnWindow::btnZdthClick()
+{
+    if (passes(ret_.wholeChecks))
+        openQueryBeneath();
+}
+
+void TF_ReturnWindow::addOldGoods()
+{
+    if (!passes(ret_.pickChecks))
+        return;
+    (spec().partnerPanel.kind == PartnerKind::Supplier ? HandoffKey : HandoffCustomer) = partnerSn();
+    WindowRegistry::instance().show(ret_.pickerClass);
+    takePickedLines();
+}
+
 void TF_ReturnWindow::openPartnerWindowSynced(const QString& className, std::optional<Command> command,
                                               const QString& caller, const QString& mode)
 {
@@ -300,6 +367,37 @@ void TF_ReturnWindow::btnGhsCxClick()
     (supplier ? HandoffKey : HandoffCustomer) = partnerSn();
     WindowRegistry::instance().show(QStringLiteral("TF_Cgth_Ghs"));
     HandoffPartnerKind.clear();
+}
+
+void TF_ReturnWindow::btnGhsZwClick()
+{
+    openPartnerWindowSynced(ret_.accountsClass, ret_.accountsCommand, ret_.queryCaller + QStringLiteral("1"),
+                            ret_.queryMode);
+}
+
+void TF_ReturnWindow::btnFkMxClick()
+{
+    openPartnerWindowSynced(ret_.accountsClass, ret_.accountsCommand, ret_.queryCaller + QStringLiteral("5"));
+}
+
+void TF_ReturnWindow::btnJhCxClick()
+{
+    openPartnerWindowSynced(ret_.queryClass, ret_.queryCommand, ret_.queryCaller, ret_.queryMode);
+}
+
+void TF_ReturnWindow::connectDetailItems(const ReturnDetailItems& items)
+{
+    connect(items.card, &QAction::triggered, this, &TF_ReturnWindow::btnGhsCxClick);
+    connect(items.accounts, &QAction::triggered, this, &TF_ReturnWindow::btnGhsZwClick);
+    connect(items.documents, &QAction::triggered, this, &TF_ReturnWindow::btnJhCxClick);
+    connect(items.returns, &QAction::triggered, this, &TF_ReturnWindow::btnThCxClick);
+    connect(items.payments, &QAction::triggered, this, &TF_ReturnWindow::btnFkMxClick);
+    items.returns->setEnabled(queryPage_ != nullptr);
+    addLink(items.accounts, ret_.accountsClass);
+    addLink(items.documents, ret_.queryClass);
+    addLink(items.payments, ret_.accountsClass);
+    connect(detailMenu(), &QMenu::aboutToShow, this, &TF_ReturnWindow::updateReturnLinks);
+    updateReturnLinks();
 }
 
 void TF_ReturnWindow::showQuery(const QString& key)

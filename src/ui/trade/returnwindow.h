@@ -17,16 +17,33 @@
 //   source's own receivable and paid amounts and keeps them until its lines change.
 // - Customer or supplier and (for the customer return) the warehouse are fixed while the
 //   document has lines.
-// - The grid's menu: add, modify, delete, print and preview, the partner's card and accounts.
+// - "整单退货": the kind's checks, then its document query beneath the window.
+// - The grid's menu: add, modify, delete, print and preview, the partner's card and accounts;
+//   the balance panel's "详细信息": the card, accounts, documents, returns and payments.
+// - Both kinds' documents: no recent page or add button on the partner panel, no barcode
+//   panel or items, no reference-number row, F5 takes the partner while the panel shows,
+//   lines kept under the number (the query writes a returned line there before it shows the
+//   window), "添加商品(F2)", "btnCancel" and the same confirmation.
 // - The print of the open return and of a saved one: the lines with the company, the
 //   partner's contact data, warehouse, date, handler, note, and the amounts due and paid in
 //   capital numerals, positive although the header stores them negative.
 
+#include "logic/core/appstate.h"
 #include "logic/trade/whole_return.h"
 #include "ui/trade/docwindow.h"
 
 class DocQueryPage;
+class QAction;
 class QTabWidget;
+
+// What "添加商品(F2)" and "整单退货" check first, in the kind's order.
+enum class ReturnCheck {
+    Warehouses,     // there is a warehouse
+    NoLines,        // the open return has no lines yet
+    Partner,        // a partner is chosen
+    Handlers,       // there is a handler
+    QueryClosed,    // the document query is not showing already
+};
 
 struct ReturnWindowSpec {
     QString entryCaption;                   // "采购退货"
@@ -37,6 +54,11 @@ struct ReturnWindowSpec {
     QString queryMode;                      // HandoffMode while that query is open beneath: "cgth"
     QString queryCaller;                    // an opener's HandoffCaller that opens on the query tab: "cgjh"
     QString wholeCaption;                   // "整单退货"
+    QList<QPair<ReturnCheck, QString>> wholeChecks;
+    // "添加商品(F2)": the goods picker, after its checks; it reads the partner from HandoffKey
+    // (a supplier) or HandoffCustomer.
+    QString pickerClass;                    // "TF_Cgth_Add"
+    QList<QPair<ReturnCheck, QString>> pickChecks;
     // "修改": the line dialog and the HandoffMode2 it edits the return's line in.
     QString modifyDialog;                   // "TF_Cgjh_Modi"
     QString modifyMode;                     // "7"
@@ -52,6 +74,16 @@ struct ReturnWindowSpec {
     QString cardItemCaption;                // "供货商详细信息(&Y)"
     QString accountsItemCaption;            // "供货商往来账务(&Z)"
     QString accountsClass;                  // "TF_WlzwGhs"
+    Command accountsCommand = Command::SupplierAccounts;
+};
+
+// The balance panel's "详细信息" items of a return window.
+struct ReturnDetailItems {
+    QAction* card;
+    QAction* accounts;
+    QAction* documents;     // the partner's purchases or sales
+    QAction* returns;
+    QAction* payments;
 };
 
 class TF_ReturnWindow : public TF_DocWindow {
@@ -80,10 +112,17 @@ public:
     void updateBottomJe() override;
     void setButtons() override;
 
-    // "详细信息" and the grid menu: the partner card TF_Cgth_Ghs, the query tab on the partner.
+    // "整单退货": the kind's checks, then the document query, which prepares a whole return
+    // into this window (takeWholeReturn).
+    void btnZdthClick();
+    // "详细信息" and the grid menu: the partner card TF_Cgth_Ghs, the partner's accounts, its
+    // payments or receipts there, its documents in the document query, the query tab on the
+    // partner.
     void btnGhsCxClick();
+    void btnGhsZwClick();
+    void btnFkMxClick();
+    void btnJhCxClick();
     void btnThCxClick() { showQuery(partnerText()); }
-    virtual void btnGhsZwClick() = 0;
 
     QTabWidget* tabs() const { return tabs_; }
     // The query tab's page; nullptr while none is registered.
@@ -94,6 +133,29 @@ public:
     // The print of a saved return (the query tab's documents), with its own header and partner.
     DocumentPrint savedReturnPrint(const QString& number);
 
+    // The return as its posting receives it: the header the window shows, with the partner,
+    // its name and the document returned whole under the kind's own field names.
+    template <class Return>
+    Return returnDocument(QString Return::*partner, QString Return::*partnerName, QString Return::*source) const
+    {
+        Return r;
+        r.number = number();
+        r.*partner = partnerSn();
+        r.warehouseSn = warehouseSn();
+        r.handlerSn = handlerSn();
+        r.date = date();
+        r.due = payableAmount();
+        r.refund = paid();
+        r.handlerName = handlerName();
+        r.*partnerName = partnerText();
+        r.warehouseName = warehouseName();
+        r.accountName = accountName();
+        r.note = note();
+        r.operatorName = CurrentOperatorName;
+        r.*source = sourceDocument();
+        return r;
+    }
+
 protected:
     // The amount due taken from the stored lines.
     virtual Money dueFromLines(Database& db) = 0;
@@ -102,11 +164,8 @@ protected:
     // A new document, after the common steps of the return windows.
     virtual void newReturn() {}
 
-    // "整单退货" after the kind's checks: the document query beneath the window (under its
-    // right), then the lines it may have written.
-    void openQueryBeneath();
-    // The document query is showing (opened from the main menu, say).
-    bool queryShowing() const;
+    // Connects the balance panel's "详细信息" items.
+    void connectDetailItems(const ReturnDetailItems& items);
     // openPartnerWindow, then the lines it may have written under the open number.
     void openPartnerWindowSynced(const QString& className, std::optional<Command> command, const QString& caller,
                                  const QString& mode = {});
@@ -115,6 +174,7 @@ protected:
     void updateReturnLinks();
 
     DocumentPrint documentPrint() override;
+    void addOldGoods() override;
     // The line dialog on the current line, then the amount due from the lines it changed.
     void modifyLine() override;
     // F5 takes the partner while the partner panel shows and saves otherwise; Esc hides the
@@ -127,6 +187,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The checks in their order; false after the first that failed showed its message.
+    bool passes(const QList<QPair<ReturnCheck, QString>>& checks);
+    // The document query is showing (opened from the main menu, say).
+    bool queryShowing() const;
+    // The document query beneath the window (under its right), then the lines it may have
+    // written.
+    void openQueryBeneath();
     void showWholeReturn(const WholeReturn& w, bool beneath);
     // Partner (and warehouse) fixed, or free again.
     void fixPartner(bool fixed, bool warehouseToo);
