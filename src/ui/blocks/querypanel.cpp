@@ -126,8 +126,8 @@ void QueryPanel::build(const QueryPanelSpec& spec)
         e->setCalendarPopup(true);
         return e;
     };
-    date1_ = dateEdit(QStringLiteral("tdate1"), start.from);
-    date2_ = dateEdit(QStringLiteral("tdate2"), start.to);
+    date1_ = dateEdit(spec.date1Name, start.from);
+    date2_ = dateEdit(spec.date2Name, start.to);
     top->addWidget(date1_);
     top->addWidget(new QLabel(spec.periodTo, this));
     top->addWidget(date2_);
@@ -154,6 +154,16 @@ void QueryPanel::build(const QueryPanelSpec& spec)
         installTypingFilter(keyBox_);
         connect(keyBox_, &QLineEdit::returnPressed, this, &QueryPanel::search);
         top->addWidget(keyBox_, 1);
+        if (spec.pick) {
+            auto* pick = new QToolButton(this);
+            pick->setObjectName(spec.pickName);
+            pick->setText(QStringLiteral("…"));
+            pick->setToolTip(spec.pickHint);
+            pick->setFixedHeight(keyBox_->sizeHint().height());
+            pick->setMinimumWidth(pick->fontMetrics().horizontalAdvance(QStringLiteral("……")) + 8);
+            connect(pick, &QToolButton::clicked, this, [run = spec.pick] { run(); });
+            top->addWidget(pick);
+        }
         auto* go = makeButton(spec.searchCaption, spec.searchName, this);
         connect(go, &QPushButton::clicked, this, &QueryPanel::search);
         top->addWidget(go);
@@ -464,6 +474,7 @@ void QueryPanel::openGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStat
             cells << c;
             break;
         }
+        cells.last().color = c.color;
     }
     grid->setFooter(cells);
 }
@@ -471,6 +482,8 @@ void QueryPanel::openGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStat
 void QueryPanel::search()
 {
     if (views_.isEmpty())
+        return;
+    if (spec_.beforeSearch && !spec_.beforeSearch())
         return;
     const QueryViewSpec& v = spec_.views.at(current_);
     if (v.run) {
@@ -525,6 +538,17 @@ void QueryPanel::applyPreset(DatePreset preset)
         search();
 }
 
+void QueryPanel::addPreset(const QString& caption, const QString& objectName, const std::function<DateRange()>& range)
+{
+    QAction* a = presetMenu_->addAction(caption);
+    a->setObjectName(objectName);
+    connect(a, &QAction::triggered, this, [this, range] {
+        setPeriod(range());
+        if (spec_.searchOnPreset)
+            search();
+    });
+}
+
 // --- prints and exports ----------------------------------------------------------
 
 void QueryPanel::printList()
@@ -559,13 +583,47 @@ GridTable QueryPanel::printTable(const QueryListPrint& print) const
     if (!g)
         return {};
     fetchAllRows(g);
-    return print.columns.isEmpty() ? g->shownTable() : g->shownTable(print.columns);
+    GridTable t = print.columns.isEmpty() ? g->shownTable() : g->shownTable(print.columns);
+    if (!print.bands.isEmpty())
+        t.bands = print.bands;
+    if (print.rowNumbers) {
+        t.columns.prepend({QStringLiteral("xh"), QStringLiteral("序号"), ColumnKind::Number, QString()});
+        for (int r = 0; r < t.rowCount(); ++r) {
+            t.values[r].prepend(r + 1);
+            t.texts[r].prepend(QString::number(r + 1));
+        }
+    }
+    return t;
 }
+
+namespace {
+// Takes a grid's filter off while a print of every row of its query is made.
+class FilterOff {
+public:
+    FilterOff(TFGrid* grid, bool on) : grid_(on && grid && !grid->filter().isEmpty() ? grid : nullptr)
+    {
+        if (grid_) {
+            kept_ = grid_->filter();
+            grid_->clearFilter();
+        }
+    }
+    ~FilterOff()
+    {
+        if (grid_)
+            grid_->setFilter(kept_);
+    }
+
+private:
+    TFGrid* grid_;
+    GridFilter kept_;
+};
+} // namespace
 
 TFReport QueryPanel::listReport(int index) const
 {
     const QueryListPrint& p = spec_.views.at(current_).prints.at(index);
     const TFGrid* g = p.grid.isEmpty() ? mainGrid() : grid(p.grid);
+    const FilterOff unfiltered(const_cast<TFGrid*>(g), p.unfiltered);
     const GridTable table = printTable(p);
     TFReport rep(F_DataModule->path(QStringLiteral("report")), p.reportName, queryListLayout());
     rep.setLandscape(p.landscape);
@@ -575,6 +633,14 @@ TFReport QueryPanel::listReport(int index) const
     rep.setVariable(QStringLiteral("date2"), range.toText());
     rep.setVariable(QStringLiteral("printTime"), Clock::nowText());
     rep.setTable(table);
+    // Drawn onto the pages unless the shop's own template replaces the layout: a list of
+    // thousands of rows is drawn in a moment, and its codes and amounts never wrap.
+    ListLayout frame{QStringLiteral("{{title}}"),
+                     {{QStringLiteral("查询日期：{{date1}} 至 {{date2}}"), QStringLiteral("打印日期：{{printTime}}")}},
+                     QString()};
+    QStringList totals;
+    if (!p.headings.isEmpty())
+        frame.headings = p.headings;
     if (!p.rowSums.isEmpty()) {
         QVariantList cells;
         for (int c = 0; c < table.columns.size(); ++c) {
@@ -586,6 +652,7 @@ TFReport QueryPanel::listReport(int index) const
                 text = formatNumber(sumOf(*g, col.field), col.format);
             cells << QVariantMap{{QStringLiteral("text"), text},
                                  {QStringLiteral("align"), c == 0 ? QStringLiteral("center") : QStringLiteral("right")}};
+            totals << text;
         }
         rep.setVariable(QStringLiteral("totals"), cells);
         rep.setVariable(QStringLiteral("hasTotals"), true);
@@ -597,6 +664,11 @@ TFReport QueryPanel::listReport(int index) const
     for (const QueryPrintSum& s : p.summary)
         lines << s.caption + formatNumber(sumOf(*g, s.field), formatOfField(columns, s.field)) + s.suffix;
     rep.setVariable(QStringLiteral("summary"), lines);
+    frame.summary = lines.join(u'\n');
+    rep.setListLayout(frame);
+    rep.setListTotals(totals);
+    if (p.variables)
+        p.variables(rep);
     return rep;
 }
 

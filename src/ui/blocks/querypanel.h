@@ -138,6 +138,15 @@ struct QueryListPrint {
     QStringList rowSums;              // fields summed in a closing "合计" row
     bool countLine = false;           // a line "记录数：" + the row count
     QList<QueryPrintSum> summary;     // lines under the table
+    // The lines under the title, left and right; {{name}} names a variable (default:
+    // "查询日期：" with the period, "打印日期：" with the date and time).
+    QList<QPair<QString, QString>> headings;
+    bool rowNumbers = false;          // a first column "序号" numbering the rows from 1
+    QList<GridBand> bands;            // captions over the printed columns
+    // Every row of the query, whatever filter the grid shows (default: the rows shown).
+    bool unfiltered = false;
+    // Further variables (or a title made from the window's boxes), set last.
+    std::function<void(TFReport&)> variables;
     bool landscape = false;
     std::function<void()> run;
 
@@ -197,6 +206,16 @@ struct QueryPanelSpec {
     std::function<QStringList(const QString& typed)> keyForms;
     QString searchName = QStringLiteral("btnSearch2");
     QString searchCaption = QStringLiteral("查询(F2)");
+    // The object names of the two date boxes.
+    QString date1Name = QStringLiteral("tdate1");
+    QString date2Name = QStringLiteral("tdate2");
+    // A small button right of the key box that opens a picker (none without `pick`).
+    QString pickName;
+    QString pickHint;
+    std::function<void()> pick;
+    // Runs before every search (Enter, "查询(F2)", a preset, a view chosen); a search
+    // that it answers false does not run.
+    std::function<bool()> beforeSearch;
     bool searchOnPreset = true;       // a date preset searches after setting the dates
     QList<QueryViewSpec> views;
     // With a label, the views are chosen in a combo of their captions (named viewComboName)
@@ -246,6 +265,8 @@ public:
     // Reloads the detail grid of the current view from its main grid's current row.
     void refreshDetail();
     void applyPreset(DatePreset preset);
+    // A further entry of the preset menu: sets the period to the range and searches.
+    void addPreset(const QString& caption, const QString& objectName, const std::function<DateRange()>& range);
     // The current view's print button: its one print, or its menu.
     void printList();
     // The current view's export button: its one export, or its menu.

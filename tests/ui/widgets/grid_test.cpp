@@ -497,3 +497,39 @@ TEST(Report, ListsDrawnOntoThePages)
     EXPECT_TRUE(maximised);
     EXPECT_EQ(ui->unexpected(), 0);
 }
+
+// A document list: the date, number and amount are read whole, whatever the note beside
+// them; the summary and the note share the rest of the page and wrap.
+TEST(Report, ListColumnsReadWholeKeepTheirWidth)
+{
+    QTemporaryDir dir;
+    const auto widths = [&](const QString& summary, const QString& note) {
+        GridTable t;
+        t.columns = {{"rq", "日期", ColumnKind::Text, {}},
+                     {"djh", "单据号", ColumnKind::Text, {}},
+                     {"gtype", "内容摘要", ColumnKind::Text, {}},
+                     {"yfje", "应付金额", ColumnKind::Number, {}},
+                     {"note", "备注", ColumnKind::Text, {}}};
+        for (int i = 0; i < 30; ++i) {
+            t.values << QVariantList{"2026-03-15", "CJ260315010001", summary, 1234567.5, note};
+            t.texts << QStringList{"2026-03-15", "CJ260315010001", summary, "￥1,234,567.50", note};
+        }
+        TFReport rep(dir.path(), QString(), TFReport::tabular());
+        rep.setTable(t);
+        rep.setListLayout({"采购进货单据表", {}, QString()});
+        return rep.listColumnWidths();
+    };
+    const QList<double> shortTexts = widths("2种商品", "无");
+    const QList<double> longTexts =
+        widths(QString(60, QChar(u'摘')), QString(300, QChar(u'注')));
+    ASSERT_EQ(shortTexts.size(), 5);
+    ASSERT_EQ(longTexts.size(), 5);
+    for (int c : {0, 1, 3})
+        EXPECT_DOUBLE_EQ(longTexts.at(c), shortTexts.at(c)) << c;
+    double total = 0;
+    for (double w : longTexts)
+        total += w;
+    EXPECT_NEAR(total, 1.0, 1e-9);
+    // The long summary keeps its share beside a longer note.
+    EXPECT_DOUBLE_EQ(longTexts.at(2), longTexts.at(4));
+}
