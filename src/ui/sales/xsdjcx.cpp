@@ -59,7 +59,9 @@ QueryViewSpec documentsView(TF_Xsdjcx* w)
                  amount("wfje", "欠款金额"), amount("ls_yhje", "优惠金额"), text("gtype", "单据类型"),
                  text("gl_djh2", "原始单号"), text("u_name", "经办人"), text("a_name", "操作员"),
                  text("ls_note", "备注", 160)};
-    m.footer = {FooterCell::count(QStringLiteral("gl_djh")), FooterCell::count(QStringLiteral("ls_xsrq")),
+    // Each count says what it counts, as the purchase query's footers do.
+    m.footer = {FooterCell::caption(QStringLiteral("gl_djh"), QStringLiteral("单据合计：")),
+                FooterCell::count(QStringLiteral("ls_xsrq")),
                 amountSum("ls_yfje"), amountSum("ls_sfje"), amountSum("wfje"), amountSum("ls_yhje")};
     m.hint = Hint;
     m.statement = [](const QueryCriteria& c) { return salesDocumentsStatement(c); };
@@ -79,7 +81,8 @@ QueryViewSpec documentsView(TF_Xsdjcx* w)
     d.columns = {text("g_sn", "商品编号"), text("g_name", "商品名称", 200), text("dw_name", "单位"),
                  amount("ls_dj", "单价"), quantity("ls_sl", "数量"), amount("ls_zje", "总金额"),
                  text("gg_name", "主演主唱", 140), text("color_name", "导演", 120)};
-    d.footer = {FooterCell::count(QStringLiteral("g_sn")), FooterCell::count(QStringLiteral("g_name")),
+    d.footer = {FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("品种合计：")),
+                FooterCell::count(QStringLiteral("g_name")),
                 quantitySum("ls_sl"), amountSum("ls_zje")};
     d.detail = [](const QueryCriteria&, const TFGrid& master, int row) {
         return saleLinesStatement(master.value(row, QStringLiteral("gl_djh")).toString());
