@@ -76,8 +76,8 @@ CustomerAccountTabs::CustomerAccountTabs(TF_PartnerAccounts* window, QTabWidget*
     detailPrint.rowSums = {QStringLiteral("gl_sl"), QStringLiteral("gl_zje")};
     detailPrint.countLine = true;
     detailPrint.unfiltered = true;
-    detailPrint.variables = [this](TFReport& r) {
-        r.setVariable(QStringLiteral("title"), consumption_->key() + u("商品销售流水表"));
+    detailPrint.variables = [this] {
+        return QVariantMap{{QStringLiteral("title"), consumption_->key() + u("商品销售流水表")}};
     };
     detail.prints = {detailPrint};
 

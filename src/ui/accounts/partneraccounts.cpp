@@ -150,6 +150,7 @@ TF_PartnerAccounts::TF_PartnerAccounts(PartnerSide side, QWidget* parent) : TFDi
                                                  amount("yfje", n.payable), amount("sfje", n.paid),
                                                  text("u_name", "经办人"), text("a_name", "操作员"),
                                                  text("dnote", "备注")});
+    print.periodCaption = QStringLiteral("统计日期：");
     print.summary = {{QStringLiteral("应付合计金额："), QStringLiteral("yfje"), QString()},
                      {QStringLiteral("实付合计金额："), QStringLiteral("sfje"), QString()},
                      {QStringLiteral("欠款合计金额："), QStringLiteral("wfje"), QString()}};
@@ -158,8 +159,9 @@ TF_PartnerAccounts::TF_PartnerAccounts(PartnerSide side, QWidget* parent) : TFDi
 
     QueryPanelSpec spec;
     spec.periodLabel = QStringLiteral("往来时间：");
-    spec.date1Name = supplier() ? QStringLiteral("tdate1") : QStringLiteral("tdate11");
-    spec.date2Name = supplier() ? QStringLiteral("tdate2") : QStringLiteral("tdate12");
+    spec.dateNames = supplier() ? QStringList{QStringLiteral("tdate1"), QStringLiteral("tdate2")}
+                                : QStringList{QStringLiteral("tdate11"), QStringLiteral("tdate12")};
+    spec.presetName = supplier() ? QStringLiteral("btnMenu") : QStringLiteral("btnMenu1");
     spec.keyLabel = u(n.keyLabel);
     spec.keyName = u(n.keyName);
     spec.searchName = u(n.searchName);

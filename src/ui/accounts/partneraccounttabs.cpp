@@ -90,8 +90,8 @@ QueryPanelSpec PartnerAccountTabs::tabSpec(const QString& date1, const QString& 
 {
     QueryPanelSpec s;
     s.periodLabel = QStringLiteral("查询时间：");
-    s.date1Name = date1;
-    s.date2Name = date2;
+    s.dateNames = {date1, date2};
+    s.presetName = QStringLiteral("btnMenu_") + keyName;
     s.keyLabel = supplier() ? QStringLiteral("供货商名称：") : QStringLiteral("客户名称：");
     s.keyName = keyName;
     s.searchName = QStringLiteral("btnSearch_") + keyName;
@@ -322,9 +322,9 @@ void PartnerAccountTabs::buildJournalTab()
         print.rowSums = {QStringLiteral("je")};
         print.headings = {{u("供货商名称：{{ghsName}}"), QString()},
                           {u("查询时间：{{date1}} 至 {{date2}}"), u("打印时间：{{printTime}}")}};
-        print.variables = [this](TFReport& r) {
+        print.variables = [this] {
             const QString name = journal_->key();
-            r.setVariable(QStringLiteral("ghsName"), name.isEmpty() ? u("全部供货商") : name);
+            return QVariantMap{{QStringLiteral("ghsName"), name.isEmpty() ? u("全部供货商") : name}};
         };
     } else {
         view.main.columns = {text("djh", "单据编号"),    text("rq", "单据日期"),   text("fktype", "收款方式/类型"),
@@ -341,9 +341,9 @@ void PartnerAccountTabs::buildJournalTab()
         print.unfiltered = true;
         print.headings = {{u("客户名称：{{khName}}"), QString()},
                           {u("查询日期：{{date1}} 至 {{date2}}"), u("打印日期：{{printTime}}")}};
-        print.variables = [this](TFReport& r) {
+        print.variables = [this] {
             const QString name = journal_->key();
-            r.setVariable(QStringLiteral("khName"), name.isEmpty() ? u("全部客户") : name);
+            return QVariantMap{{QStringLiteral("khName"), name.isEmpty() ? u("全部客户") : name}};
         };
     }
     view.main.doubleClick = [this] { previewJournalRow(); };

@@ -75,7 +75,7 @@ SupplierAccountTabs::SupplierAccountTabs(TF_PartnerAccounts* window, QTabWidget*
             {text("g_sn", "商品编号"), text("g_name", "商品名称"), text("dw_name", "单位"), quantity("sl", "数量"),
              amount("zje", "总金额"), quantity("g_kc", "库存数量"), text("gg_name", "主演主唱"),
              text("color_name", "导演")});
-        summaryPrint.rowNumbers = true;
+        summaryPrint.numbered = true;
         summaryPrint.rowSums = {QStringLiteral("sl"), QStringLiteral("zje")};
         summaryPrint.countLine = true;
         summary.prints = {summaryPrint};
@@ -144,8 +144,8 @@ SupplierAccountTabs::SupplierAccountTabs(TF_PartnerAccounts* window, QTabWidget*
              text("color_name", "导演")});
         detailPrint.rowSums = {QStringLiteral("gl_sl"), QStringLiteral("gl_zje")};
         detailPrint.countLine = true;
-        detailPrint.variables = [this](TFReport& r) {
-            r.setVariable(QStringLiteral("title"), sales_->key() + u("商品销售流水表"));
+        detailPrint.variables = [this] {
+            return QVariantMap{{QStringLiteral("title"), sales_->key() + u("商品销售流水表")}};
         };
         detail.prints = {detailPrint};
 
@@ -170,8 +170,8 @@ SupplierAccountTabs::SupplierAccountTabs(TF_PartnerAccounts* window, QTabWidget*
              text("colorname", "导演")});
         summaryPrint.rowSums = {QStringLiteral("xssl"), QStringLiteral("xsje"), QStringLiteral("gkc")};
         summaryPrint.countLine = true;
-        summaryPrint.variables = [this](TFReport& r) {
-            r.setVariable(QStringLiteral("title"), sales_->key() + u("商品销售情况"));
+        summaryPrint.variables = [this] {
+            return QVariantMap{{QStringLiteral("title"), sales_->key() + u("商品销售情况")}};
         };
         summary.prints = {summaryPrint};
         for (QueryViewSpec* v : {&detail, &summary}) {

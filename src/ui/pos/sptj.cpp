@@ -172,8 +172,8 @@ TF_Sptj::TF_Sptj(QWidget* parent) : TFDialog(parent)
     // --- "调价查询" ---------------------------------------------------------------------
     QueryPanelSpec spec;
     spec.periodLabel = QStringLiteral("查询日期：");
-    spec.date1Name = QStringLiteral("tdate11");
-    spec.date2Name = QStringLiteral("tdate12");
+    spec.dateNames = {QStringLiteral("tdate11"), QStringLiteral("tdate12")};
+    spec.presetName = QStringLiteral("btnMenu1");
     spec.keyLabel = QStringLiteral("商品名称或编号：");
     spec.keyName = QStringLiteral("tgkey");
     spec.searchName = QStringLiteral("btnSearch");
