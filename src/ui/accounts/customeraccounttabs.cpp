@@ -8,6 +8,7 @@
 #include "ui/accounts/partneraccounts.h"
 #include "ui/accounts/partneraccounttabs.h"
 #include "ui/accounts/wlzwghs_ghsgh.h"
+#include "ui/widgets/chart.h"
 #include "ui/widgets/uiservices.h"
 
 #include <QMenu>
@@ -121,7 +122,27 @@ CustomerAccountTabs::CustomerAccountTabs(TF_PartnerAccounts* window, QTabWidget*
         keepQuery(v->main.queryName);
     }
     keepQuery(moves.queryName);
-    spec.views = {detail, summary};
+
+    // The monthly totals as a chart: bars or a line of the amount, quantity or profit,
+    // redrawn from the months read without a new query.
+    QueryViewSpec chart = QueryViewSpec::named(u("月消费统计图"), QStringLiteral("rTjt"), QStringLiteral("RzPanel_Tjt"));
+    chart.makePage = [this](QWidget* parent) {
+        ChartPageSpec c;
+        c.chartName = QStringLiteral("DBChart_Tjh");
+        c.measureLabel = u("显示内容：");
+        c.measureName = QStringLiteral("comNr");
+        c.measures = {{u("销售总金额"), QStringLiteral("xsje")},
+                      {u("销售总数量"), QStringLiteral("xssl")},
+                      {u("销售总利润"), QStringLiteral("xslr")}};
+        c.kinds = {{ChartKind::Line, u("以曲线图显示"), QStringLiteral("rQxt")},
+                   {ChartKind::Bar, u("以柱形图显示"), QStringLiteral("rZxt")}};
+        chart_ = new ChartPage(c, parent);
+        chart_->setKind(ChartKind::Bar);
+        chart_->chart()->setTitle(u("月消费统计图"));
+        return chart_;
+    };
+    chart.run = [this](const QueryCriteria& c) { fillChart(c); };
+    spec.views = {detail, summary, chart};
     spec.buttons = {QueryButton::custom(u("退出"), QStringLiteral("btn_Exit1"), [this] { window_->reject(); }),
                     QueryButton::print(u("打印"), QStringLiteral("btn_Prin1")),
                     QueryButton::custom(u("高级查询"), QStringLiteral("btn_Search1"), [this] { consumptionSearchClick(); }),
@@ -149,6 +170,20 @@ CustomerAccountTabs::CustomerAccountTabs(TF_PartnerAccounts* window, QTabWidget*
 
     buildStatementTab();
     buildJournalTab();
+}
+
+void CustomerAccountTabs::fillChart(const QueryCriteria& c)
+{
+    const QList<MonthTotals> months = customerMonthlyTotals(F_DataModule->db(), c.key, c.period);
+    ChartRows rows;
+    for (const MonthTotals& m : months) {
+        rows.labels << m.month;
+        rows.values[QStringLiteral("xssl")] << m.quantity.toDouble();
+        rows.values[QStringLiteral("xsje")] << m.amount.toDouble();
+        rows.values[QStringLiteral("xslr")] << m.profit.toDouble();
+    }
+    chart_->chart()->setRows(rows);
+    chart_->chart()->setMeasure(chart_->measureField());
 }
 
 void CustomerAccountTabs::consumptionSearchClick()

@@ -25,6 +25,7 @@
 #include <QObject>
 #include <functional>
 
+class ChartPage;
 class PartnerPanel;
 class QCheckBox;
 class QTabWidget;
@@ -141,10 +142,15 @@ public:
     CustomerAccountTabs(TF_PartnerAccounts* window, QTabWidget* tabs);
 
     QueryPanel* consumptionPanel() const { return consumption_; }
+    // The monthly chart "月消费统计图" of the consumption tab.
+    ChartPage* chartPage() const { return chart_; }
     void consumptionSearchClick();
 
     enum View { Detail = 0, Summary = 1, Chart = 2 };
 
 private:
+    void fillChart(const QueryCriteria& c);
+
     QueryPanel* consumption_ = nullptr;
+    ChartPage* chart_ = nullptr;
 };

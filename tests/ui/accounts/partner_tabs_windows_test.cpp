@@ -7,12 +7,15 @@
 #include "ui/accounts/wlzwghs_ghsgh.h"
 #include "ui/masterdata/masterdata_windows.h"
 #include "ui/trade/partnerpanel.h"
+#include "ui/widgets/chart.h"
 #include "ui/widgets/windowregistry.h"
 #include "scriptedui.h"
 #include "tradefixture.h"
 #include "windowdriver.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QTabWidget>
 
 namespace {
@@ -234,4 +237,40 @@ TEST_F(PartnerTabsWindowTest, TheTabPickerHandsThePartnerToTheActiveTab)
     EXPECT_EQ(journal->key(), "普通供货商");
     EXPECT_EQ(journal->mainGrid()->rowCount(), 1);
     HandoffCaller.clear();
+}
+
+// The customer's monthly chart: one bar per month with sales, newest first, of the measure
+// chosen; another measure or the line redraws from the months read, without a query.
+TEST_F(PartnerTabsWindowTest, TheMonthlyChartShowsTheMeasureChosen)
+{
+    db().execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,g_name,gl_sl,gl_zje,gl_lr,ghs_sn,ghs_name) "
+                 "values ('xs','XS260205010001','2026-02-05',?,'测试影碟',1,15,7,?,'普通客户')",
+                 {G1, Customer});
+    TF_PartnerAccounts* w = open("TF_WlzwKh");
+    w->pages()->setCurrentWidget(page(w, "cxTab2"));
+    auto* tabs = static_cast<CustomerAccountTabs*>(w->summaryTabs());
+    QueryPanel* p = tabs->consumptionPanel();
+    EXPECT_EQ(p->key(), "普通客户");
+    EXPECT_EQ(p->period(), (DateRange{QDate(2026, 3, 1), QDate(2026, 3, 15)}));
+    p->presetMenu()->findChild<QAction*>("btn6Months")->trigger();
+    EXPECT_EQ(p->period(), (DateRange{QDate(2025, 9, 1), QDate(2026, 3, 15)}));
+    child<QAbstractButton>(w, "rTjt")->click();
+    ChartPage* chart = tabs->chartPage();
+    EXPECT_EQ(chart->chart()->kind(), ChartKind::Bar);
+    EXPECT_EQ(chart->chart()->labels(), (QStringList{"2026-03", "2026-02"}));
+    EXPECT_EQ(chart->chart()->values(), (QList<double>{30, 15}));
+    EXPECT_EQ(chart->chart()->axisTitle(), "销售总金额");
+
+    // Another measure and the line: the same months, no new query.
+    db().execSql("delete from jxc_goodslist");
+    chart->setMeasureIndex(2);
+    EXPECT_EQ(chart->chart()->values(), (QList<double>{14, 7}));
+    EXPECT_EQ(chart->chart()->axisTitle(), "销售总利润");
+    child<QAbstractButton>(w, "rQxt")->click();
+    EXPECT_EQ(chart->chart()->kind(), ChartKind::Line);
+    EXPECT_EQ(chart->chart()->values(), (QList<double>{14, 7}));
+    // Nothing is printed or exported from the chart.
+    click(w, "btn_Prin1");
+    click(w, "btn_Export1");
+    EXPECT_EQ(ui->unexpected(), 0);
 }
