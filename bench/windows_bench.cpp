@@ -25,6 +25,7 @@
 #include "logic/purchasing/purchase_posting.h"
 #include "logic/stock/stock_query.h"
 #include "logic/trade/doclines.h"
+#include "ui/accounts/partneraccounts.h"
 #include "ui/blocks/querypanel.h"
 #include "ui/stock/kccx.h"
 #include "ui/trade/docwindow.h"
@@ -66,6 +67,10 @@ QStringList windows()
         QStringLiteral("TF_Spxs"), QStringLiteral("TF_Spxs_Add"),
         // Stock: the stock query (all warehouses), the simple lookup and the reference lists.
         QStringLiteral("TF_Kccx"), QStringLiteral("TF_Kccx2"), QStringLiteral("TF_Kccx_Jth"),
+        // Accounts: the partner account windows (their ledger tab; the other tabs below).
+        QStringLiteral("TF_WlzwGhs"), QStringLiteral("TF_WlzwKh"),
+        // Point of sale: the goods price adjustment view.
+        QStringLiteral("TF_Sptj"),
     };
 }
 
@@ -400,6 +405,35 @@ int main(int argc, char** argv)
                 hideWindow(kccx);
             });
             t.add(name.toStdString() + " floor", [&dm, moves](Stopwatch&) { bareSelect(dm.db(), {moves}); });
+        }
+
+        // The account windows' summary tabs, whose queries run when a tab is entered.
+        const QList<QPair<QString, QString>> accountTabs = {
+            {QStringLiteral("TF_WlzwGhs"), QStringLiteral("cxTab2")}, {QStringLiteral("TF_WlzwGhs"), QStringLiteral("cxTab3")},
+            {QStringLiteral("TF_WlzwGhs"), QStringLiteral("cxTab4")}, {QStringLiteral("TF_WlzwKh"), QStringLiteral("cxTab2")},
+            {QStringLiteral("TF_WlzwKh"), QStringLiteral("cxTab4")}};
+        for (const auto& [cls, tab] : accountTabs) {
+            if (!only.isEmpty() && !only.contains(cls))
+                continue;
+            auto* w = qobject_cast<TF_PartnerAccounts*>(WindowRegistry::instance().get(cls));
+            QWidget* page = w ? w->findChild<QWidget*>(tab) : nullptr;
+            if (!page)
+                continue;
+            showWindow(w);
+            const QList<Statement> statements =
+                statementsOpenedBy(dm, [&] { w->pages()->setCurrentWidget(page); });
+            hideWindow(w);
+            const QString name = cls + QStringLiteral(" ") + tab;
+            opening << Row{name, 0, 0, 0};
+            t.add(name.toStdString(), [w, page](Stopwatch& sw) {
+                showWindow(w);
+                sw.start();
+                w->pages()->setCurrentWidget(page);
+                QApplication::processEvents();
+                sw.stop();
+                hideWindow(w);
+            });
+            t.add(name.toStdString() + " floor", [&dm, statements](Stopwatch&) { bareSelect(dm.db(), statements); });
         }
 
         // The receipt's supplier panel: the "all" page, then the "recent" page.

@@ -96,6 +96,9 @@ bool GridFilter::matches(const std::function<QVariant(const QString&)>& value) c
             case Op::Zero:
                 hit = !isNonZeroValue(v);
                 break;
+            case Op::Positive:
+                hit = !v.isNull() && v.toDouble() > 0.0;
+                break;
             }
             if (hit)
                 break;

@@ -17,7 +17,7 @@
 // filter shows every row. A field the rows do not have reads as NULL.
 struct GridFilter {
     enum class Combine { Or, And };
-    enum class Op { Contains, StartsWith, Equals, NonZero, Zero };
+    enum class Op { Contains, StartsWith, Equals, NonZero, Zero, Positive };   // Positive: a number above 0
     struct Condition {
         QStringList fields;
         QString text;

@@ -210,3 +210,10 @@ Money operator/(Money a, Money b)
         return {};
     return Money::fromRaw(divRound(__int128(a.raw_) * Money::Scale, b.raw_));
 }
+
+Money percentOf(Money part, Money whole, int decimals)
+{
+    if (whole.isZero())
+        return {};
+    return Money::fromRaw(divRound(__int128(part.raw()) * 100 * Money::Scale, whole.raw())).rounded(decimals);
+}

@@ -86,3 +86,7 @@ private:
 };
 
 Q_DECLARE_METATYPE(Money)
+
+// part x 100 / whole rounded to `decimals`, and 0 when the whole is 0: the margin of a
+// profit on an amount that nets to nothing is 0, never a division by zero.
+Money percentOf(Money part, Money whole, int decimals = 2);

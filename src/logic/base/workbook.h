@@ -73,6 +73,10 @@ public:
     int columnOf(const QString& caption) const;
     // The number of used cells below the caption row.
     int usedCellCount() const { return int(cells_.size()); }
+    // The records that hold a cell with a value, in order. An import reads these and no
+    // other: a row of empty cells is no record, and reading ends at the last row with a
+    // value, however far away a stray cell lies.
+    QList<int> recordRows() const;
 
     // Builds a sheet from the raw grid of a worksheet (the caption row first).
     static WorkbookSheet fromGrid(const QString& name, const QList<QVariantList>& grid);

@@ -134,6 +134,21 @@ void sqlMoney(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int64(ctx, m.raw());
 }
 
+// tf_percent(part, whole): part x 100 / whole to two decimals, 0 when the whole is 0 (the
+// margins of the statistics), computed on Money.
+void sqlPercent(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto money = [](sqlite3_value* v) {
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL: return Money();
+        case SQLITE_INTEGER: return Money(qint64(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT: return Money::fromDouble(sqlite3_value_double(v));
+        default: return Money::parse(argText(v).toString()).value_or(Money());
+        }
+    };
+    sqlite3_result_double(ctx, percentOf(money(argv[0]), money(argv[1])).toDouble());
+}
+
 // Text sorted as the grid sorts it in memory.
 int localeCollation(void*, int n1, const void* s1, int n2, const void* s2)
 {
@@ -151,6 +166,7 @@ void registerFunctions(sqlite3* h)
     sqlite3_create_function_v2(h, "tf_equals", 2, flags, nullptr, sqlEquals, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "tf_nonzero", 1, flags, nullptr, sqlNonZero, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "tf_money", 1, flags, nullptr, sqlMoney, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "tf_percent", 2, flags, nullptr, sqlPercent, nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(h, "tf_locale", SQLITE_UTF16, nullptr, localeCollation, nullptr);
 }
 

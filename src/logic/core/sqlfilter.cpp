@@ -50,6 +50,9 @@ QString fieldTerm(const GridFilter::Condition& c, const QString& column, SqlPara
         return column.isEmpty() ? QStringLiteral("0") : QStringLiteral("tf_nonzero(") + column + QLatin1Char(')');
     case Op::Zero:
         return column.isEmpty() ? QStringLiteral("1") : QStringLiteral("not tf_nonzero(") + column + QLatin1Char(')');
+    case Op::Positive:
+        return column.isEmpty() ? QStringLiteral("0") : QStringLiteral("ifnull(tf_money(") + column +
+                                                            QStringLiteral("),0)>0");
     }
     return QStringLiteral("0");
 }

@@ -331,7 +331,7 @@ int stageImportRows(Database& db, const WorkbookSheet& sheet, const ImportMappin
     db.execSql(QStringLiteral("delete from jxc_importdata"));
     kind.beginStaging(db);
     int count = 0;
-    for (int r = 0; r < sheet.rowCount(); ++r) {
+    for (const int r : sheet.recordRows()) {
         const ImportRow row(sheet, mapping, r);
         if (!kind.isStaged(row))
             continue;
@@ -376,8 +376,9 @@ ImportResult runImport(Database& db, const WorkbookSheet& sheet, const ImportMap
     Transaction tx(db);
     kind.beginImport(db);
     int next = 0;
-    for (int r = 0; r < sheet.rowCount() && next < total; ++r) {
-        const ImportRow row(sheet, mapping, r);
+    const QList<int> records = sheet.recordRows();
+    for (auto it = records.cbegin(); it != records.cend() && next < total; ++it) {
+        const ImportRow row(sheet, mapping, *it);
         // Rows that staging left out are passed over; the staged rows stay where they are.
         if (!kind.isStaged(row))
             continue;

@@ -177,6 +177,71 @@ void buildSingleItemDiscountGrid(Database& db, const QString& goodsSn, const QSt
     tx.commit();
 }
 
+FinalPrice finalPrice(const FinalPriceInput& in)
+{
+    FinalPrice out;
+    out.kindDiscount = in.kindRate;
+    out.singleText = in.singleRate ? in.singleRate->toString() : QStringLiteral("无");
+    const Money rate = in.singleRate.value_or(in.kindRate);
+    if (rate == Money(1)) {
+        out.finalRate = in.saleDiscount;
+        out.finalPrice = in.salePrice * in.saleDiscount;
+    } else {
+        out.finalRate = rate;
+        out.finalPrice = rate * in.salePrice;
+    }
+    out.specialPrice = in.specialPrice;
+    if (in.special && !in.specialPrice.isZero()) {
+        out.special = true;
+        out.kindDiscount = Money(1);
+        out.finalRate = Money(1);
+        out.finalPrice = in.specialPrice;
+    }
+    return out;
+}
+
+void buildFinalPriceGrid(Database& db, const QString& goodsSn, const QString& operatorText)
+{
+    const QString operatorName = kindCode(operatorText);
+    const QList<QVariantMap> goods = db.selectRows(
+        QStringLiteral("select g_name,g_sj,g_dzll,g_tjsp,g_tj,g_hyj from jxc_goods where g_sn=?"), {goodsSn});
+    Transaction tx(db);
+    db.execSql(QStringLiteral("delete from jxc_sptjtmp where a_name=?"), {operatorName});
+    if (!goods.isEmpty()) {
+        const QVariantMap& g = goods.first();
+        const QString name = g.value(QStringLiteral("g_name")).toString();
+        FinalPriceInput in;
+        in.salePrice = Money::fromVariant(g.value(QStringLiteral("g_sj")));
+        in.saleDiscount = Money::fromVariant(g.value(QStringLiteral("g_dzll")));
+        in.special = bitIsSet(g.value(QStringLiteral("g_tjsp")));
+        struct Kind {
+            QString sn;
+            QString name;
+            Money rate;
+            Money specialPrice;
+        };
+        QList<Kind> kinds{{OrdinaryCustomers, QStringLiteral("普通顾客"), Money(1),
+                           Money::fromVariant(g.value(QStringLiteral("g_tj")))}};
+        const Money memberPrice = Money::fromVariant(g.value(QStringLiteral("g_hyj")));
+        for (const QVariantMap& l : db.selectRows(QStringLiteral("select hl_sn,hl_name,hl_zk from jxc_hyfl order by id")))
+            kinds.append({l.value(QStringLiteral("hl_sn")).toString(), l.value(QStringLiteral("hl_name")).toString(),
+                          Money::fromVariant(l.value(QStringLiteral("hl_zk"))), memberPrice});
+        for (const Kind& k : kinds) {
+            in.kindRate = k.rate;
+            in.singleRate = storedRate(db, goodsSn, k.sn);
+            in.specialPrice = k.specialPrice;
+            const FinalPrice f = finalPrice(in);
+            db.execSql(QStringLiteral("insert into jxc_sptjtmp (hl_sn,hl_name,g_name,sp_sj,sp_dzll,sp_zk,sp_dxdz,"
+                                      "sp_zzzk,sp_tjsp,sp_tj,sp_zzdj,a_name) values (?,?,?,?,?,?,?,?,?,?,?,?)"),
+                       {kindCode(k.sn), k.name, name, in.salePrice.toVariant(), in.saleDiscount.toVariant(),
+                        f.kindDiscount.toVariant(), f.singleText, f.finalRate.toVariant(),
+                        f.special ? QStringLiteral("是") : QStringLiteral("否"), f.specialPrice.toVariant(),
+                        f.finalPrice.toVariant(), operatorName});
+        }
+    }
+    tx.commit();
+}
+
 SingleItemDiscountSession::SingleItemDiscountSession(Database& db, const QString& goodsSn)
     : db_(db)
     , goodsSn_(goodsSn)

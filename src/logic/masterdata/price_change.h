@@ -52,6 +52,38 @@ inline const QString OrdinaryCustomers = QStringLiteral("");
 // rates and the final unit price.
 void buildSingleItemDiscountGrid(Database& db, const QString& goodsSn, const QString& operatorName);
 
+// --- The final price view ---------------------------------------------------------
+
+// What decides the final price of one goods for one customer kind in the price view
+// (not the till's pricing: the view looks at no special-price period).
+struct FinalPriceInput {
+    Money salePrice;                   // g_sj
+    Money saleDiscount;                // g_dzll
+    Money kindRate;                    // 1 for ordinary customers, the level's hl_zk
+    std::optional<Money> singleRate;   // the single-item rate of the kind, if any
+    bool special = false;              // g_tjsp
+    Money specialPrice;                // g_tj for ordinary customers, g_hyj for a level
+};
+
+// A row of the final price table.
+struct FinalPrice {
+    Money kindDiscount;    // sp_zk: the kind's rate, 1 when a special price applies
+    QString singleText;    // sp_dxdz: the single-item rate, or "无"
+    Money finalRate;       // sp_zzzk
+    bool special = false;  // sp_tjsp "是" / "否"
+    Money specialPrice;    // sp_tj
+    Money finalPrice;      // sp_zzdj
+};
+
+// The single-item rate replaces the kind's rate; the goods' own sale discount applies only
+// when the rate comes to exactly 1; a special price of the kind (not 0) overrides all.
+FinalPrice finalPrice(const FinalPriceInput& in);
+
+// Fills the operator's scratch rows of the price view (jxc_sptjtmp) for the goods, in one
+// transaction: the operator's old rows deleted, ordinary customers first, then every
+// level in its id order. Nothing is written for a goods that does not exist.
+void buildFinalPriceGrid(Database& db, const QString& goodsSn, const QString& operatorName);
+
 // The single-item discounts of one goods while the discount window is open. Every change
 // is written at once; it counts only when the window is left with save. Leaving it
 // otherwise puts back, for every customer kind changed, the rate it had when the window

@@ -128,8 +128,9 @@ QList<DocImportRow> readDocImportRows(Database& db, const WorkbookSheet& sheet, 
 {
     const DocImportCells& c = kind.cells;
     QList<DocImportRow> rows;
-    rows.reserve(sheet.rowCount());
-    for (int k = 0; k < sheet.rowCount(); ++k) {
+    const QList<int> records = sheet.recordRows();
+    rows.reserve(records.size());
+    for (const int k : records) {
         DocImportRow r;
         r.sheet = &sheet;
         r.sheetRow = k;

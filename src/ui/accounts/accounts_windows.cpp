@@ -2,6 +2,7 @@
 
 #include "ui/accounts/fkfs.h"
 #include "ui/accounts/partneraccounts.h"
+#include "ui/accounts/wlzwghs_ghsgh.h"
 #include "ui/accounts/wlzwghs_fukuan.h"
 #include "ui/accounts/wlzwkh_sk.h"
 #include "ui/accounts/yhzh.h"
@@ -23,6 +24,9 @@ void registerAccountsWindows()
     r.add(QStringLiteral("TF_WlzwKh"), [] { return new TF_WlzwKh; });
     r.add(QStringLiteral("TF_WlzwGhs_Dele"), [] { return new TF_WlzwGhs_Dele; });
     r.add(QStringLiteral("TF_Wlzwkh_Dele"), [] { return new TF_Wlzwkh_Dele; });
+    // The advanced queries of the account windows' goods tabs
+    r.add(QStringLiteral("TF_WlzwGhs_GhsGh"), [] { return new TF_WlzwGhs_GhsGh; });
+    r.add(QStringLiteral("TF_WlzwKh_Cx"), [] { return new TF_WlzwKh_Cx; });
     // Supplier payment and customer receipt
     r.add(QStringLiteral("TF_WlzwGhs_FuKuan"), [] { return new TF_WlzwGhs_FuKuan; });
     r.add(QStringLiteral("TF_WlzwGhs_FK1"), [] { return new TF_WlzwGhs_FK1; });

@@ -7,6 +7,7 @@
 #include "logic/core/lookups.h"
 #include "logic/core/rights.h"
 #include "logic/trade/whole_return.h"
+#include "ui/accounts/partneraccounttabs.h"
 #include "ui/accounts/settlementwindow.h"
 #include "ui/trade/docprints.h"
 #include "ui/trade/partnerpanel.h"
@@ -149,6 +150,7 @@ TF_PartnerAccounts::TF_PartnerAccounts(PartnerSide side, QWidget* parent) : TFDi
                                                  amount("yfje", n.payable), amount("sfje", n.paid),
                                                  text("u_name", "经办人"), text("a_name", "操作员"),
                                                  text("dnote", "备注")});
+    print.periodCaption = QStringLiteral("统计日期：");
     print.summary = {{QStringLiteral("应付合计金额："), QStringLiteral("yfje"), QString()},
                      {QStringLiteral("实付合计金额："), QStringLiteral("sfje"), QString()},
                      {QStringLiteral("欠款合计金额："), QStringLiteral("wfje"), QString()}};
@@ -157,9 +159,16 @@ TF_PartnerAccounts::TF_PartnerAccounts(PartnerSide side, QWidget* parent) : TFDi
 
     QueryPanelSpec spec;
     spec.periodLabel = QStringLiteral("往来时间：");
+    spec.dateNames = supplier() ? QStringList{QStringLiteral("tdate1"), QStringLiteral("tdate2")}
+                                : QStringList{QStringLiteral("tdate11"), QStringLiteral("tdate12")};
+    spec.presetName = supplier() ? QStringLiteral("btnMenu") : QStringLiteral("btnMenu1");
     spec.keyLabel = u(n.keyLabel);
     spec.keyName = u(n.keyName);
     spec.searchName = u(n.searchName);
+    // The button beside the name opens the partner picker.
+    spec.pickName = QStringLiteral("btnGhsSele");
+    spec.pickHint = supplier() ? QStringLiteral("选择供货商") : QStringLiteral("选择客户");
+    spec.pick = [this] { showPicker(); };
     spec.views = {view};
     spec.buttons = {QueryButton::custom(u(n.payCaption), QStringLiteral("btn_FuKuan"), [this] { payClick(); }),
                     QueryButton::custom(QStringLiteral("查看单据"), QStringLiteral("btn_ChaKan"), [this] { viewClick(); }),
@@ -233,11 +242,6 @@ TF_PartnerAccounts::TF_PartnerAccounts(PartnerSide side, QWidget* parent) : TFDi
             picker_->filter(t);
         });
     }
-    auto* pickButton = new QPushButton(QStringLiteral("..."), tab);
-    pickButton->setObjectName(QStringLiteral("btnGhsSele"));
-    pickButton->setMaximumWidth(28);
-    sortRow->insertWidget(0, pickButton);
-    connect(pickButton, &QPushButton::clicked, this, [this] { showPicker(); });
 
     // The detail of the current row.
     auto* lower = new QWidget(split);
@@ -286,6 +290,13 @@ TF_PartnerAccounts::TF_PartnerAccounts(PartnerSide side, QWidget* parent) : TFDi
                 a->setEnabled(hasRow() && rowText("djh").startsWith(QLatin1String("CJ"), Qt::CaseInsensitive));
         });
     }
+
+    // The summary tabs; entering one runs its entry.
+    if (supplier())
+        summary_ = new SupplierAccountTabs(this, tabs_);
+    else
+        summary_ = new CustomerAccountTabs(this, tabs_);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) { summary_->enter(tabs_->widget(index)); });
     resize(1000, 680);
 }
 
@@ -347,22 +358,27 @@ void TF_PartnerAccounts::formShow()
 {
     // Every opening starts on the first tab with this month's period.
     tabs_->setCurrentIndex(0);
+    summary_->activate();
     panel_->setPeriod(thisMonthSoFar());
-    const bool fromDocument = HandoffCaller == QLatin1String(supplier() ? "cgjh1" : "spxs1")
-                              || HandoffCaller == QLatin1String(supplier() ? "cgjh5" : "spxs5");
-    if (fromDocument) {
-        // The document window's partner, kept in the box.
-        panel_->setKey(HandoffDocKind);
-        runLedger();
-    } else if (supplier()) {
+    const QString own = QLatin1String(supplier() ? "cgjh1" : "spxs1");
+    const QString journal = QLatin1String(supplier() ? "cgjh5" : "spxs5");
+    if (supplier()) {
         // A partner named by the workbench is listed; the box is emptied again.
         panel_->setKey(HandoffPartnerKind);
         runLedger();
+        HandoffPartnerKind.clear();
         panel_->setKey(QString());
     } else {
         if (!HandoffPartnerKind.isEmpty())
             panel_->setKey(HandoffPartnerKind);
         runLedger();
+    }
+    if (HandoffCaller == own) {
+        // The document window's partner, kept in the box.
+        panel_->setKey(HandoffDocKind);
+        runLedger();
+    } else if (HandoffCaller == journal) {
+        summary_->openJournal(HandoffDocKind);
     }
     HandoffPartnerKind.clear();
 }
@@ -372,7 +388,10 @@ void TF_PartnerAccounts::done(int result)
     // The shared queries the window used are closed with it.
     for (const QString& name : {ledgerQueryName(), linesSpec_.queryName, paymentsSpec_.queryName})
         F_DataModule->query(name).close();
+    for (const QString& name : summary_->queryNames())
+        F_DataModule->query(name).close();
     picker_->closeQueries();
+    summary_->tabPicker()->closeQueries();
     TFDialog::done(result);
 }
 
@@ -380,24 +399,38 @@ QString TF_PartnerAccounts::ledgerQueryName() const { return u(names(side_).ledg
 
 void TF_PartnerAccounts::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F2) {
-        runLedger();
+    const bool ledgerTab = tabs_->currentIndex() == 0;
+    switch (event->key()) {
+    case Qt::Key_F2:
+        if (ledgerTab)
+            runLedger();
+        else
+            summary_->search(tabs_->currentWidget());
         return;
-    }
-    if (picker_->isShown()) {
-        switch (event->key()) {
-        case Qt::Key_Escape:
+    case Qt::Key_Escape:
+        if (picker_->isShown()) {
             picker_->hidePanel();
             return;
-        case Qt::Key_F5:
-            guarded([this] { picker_->confirm(); });
-            return;
-        case Qt::Key_F9:
-            guarded([this] { picker_->modifyPartner(); });
-            return;
-        default:
-            break;
         }
+        if (summary_->pickerShown()) {
+            summary_->hidePicker();
+            return;
+        }
+        break;
+    case Qt::Key_F5:
+        if (picker_->isShown())
+            guarded([this] { picker_->confirm(); });
+        if (summary_->pickerShown())
+            summary_->confirmPicker();
+        return;
+    case Qt::Key_F9:
+        if (picker_->isShown())
+            guarded([this] { picker_->modifyPartner(); });
+        else if (summary_->pickerShown())
+            summary_->modifyPartner();
+        return;
+    default:
+        break;
     }
     TFDialog::keyPressEvent(event);
 }

@@ -6,7 +6,8 @@
 //
 // The first tab lists every document and payment of the partners (logic/accounts/
 // partner_ledger.h) over a period, with the goods lines and the payment history of the
-// selected document below. From a row the operator pays or receives (the settlement windows,
+// selected document below; the other tabs (supply, sales, statement, journal) are
+// partneraccounttabs.h. From a row the operator pays or receives (the settlement windows,
 // opened by class name), deletes the document with a reason (logic/accounts/
 // document_deletion.h), returns a receipt or sale whole (the return window), previews its
 // print, prints the list as filtered, or exports it.
@@ -15,6 +16,7 @@
 #include "ui/blocks/querypanel.h"
 #include "ui/blocks/tfdialog.h"
 
+class PartnerAccountTabs;
 class PartnerPanel;
 class QCheckBox;
 class QLabel;
@@ -30,6 +32,9 @@ public:
 
     PartnerSide side() const { return side_; }
     QueryPanel* panel() const { return panel_; }
+    // The page control cxPage, and the summary tabs beside the ledger (tabs 2 to 5).
+    QTabWidget* pages() const { return tabs_; }
+    PartnerAccountTabs* summaryTabs() const { return summary_; }
     TFGrid* ledger() const;
     TFGrid* linesGrid() const { return lines_; }
     TFGrid* paymentsGrid() const { return payments_; }
@@ -78,6 +83,7 @@ private:
     QueryGridSpec paymentsSpec_;
     QMenu* filterMenu_ = nullptr;
     PartnerPanel* picker_ = nullptr;
+    PartnerAccountTabs* summary_ = nullptr;
     QCheckBox* allBox_ = nullptr;
     QCheckBox* listBox_ = nullptr;
     QRadioButton* sortByDate_ = nullptr;

@@ -292,6 +292,8 @@ void SettlementWindow::btnOKClick()
     if (!askYesNo(QStringLiteral("单据保存后不能修改，是否确认保存？\r\n\r\n管理员可以在往来账目中删除错误的单据！"), this))
         return;
     s.choice = shortfallChoiceFromCode(HandoffPayKind);
+    // Read once: no later window may take the choice for its own.
+    HandoffPayKind.clear();
     std::optional<SettlementResult> r;
     if (!guarded([&] { r = postSettlement(F_DataModule->db(), s); }))
         return;

@@ -130,6 +130,14 @@ QModelIndex GoodsClassModel::findByName(const QString& name) const
     return findNode([&name](const GoodsClass& c) { return c.name == name; });
 }
 
+QString GoodsClassModel::firstNameStartingWith(const QString& text) const
+{
+    const QString like = likeStartsWith(text);
+    return db_.queryScalar(QStringLiteral("select gc_name from jxc_goodsclass where (gc_jm like ? escape '\\' or "
+                                          "gc_name like ? escape '\\') and gc_pid<>0 order by id limit 1"),
+                           {like, like});
+}
+
 QModelIndex GoodsClassModel::nodeAt(int position) const
 {
     QList<Node*> all;

@@ -61,6 +61,9 @@ public:
     QModelIndex indexOfCode(const QString& sn) const;
     // The first node, in tree order (root first), whose name is exactly `name`.
     QModelIndex findByName(const QString& name) const;
+    // The class finder: the name of the first class (by id, the root left out) whose short
+    // code or name begins with the text ('' when none does). Throws DbError.
+    QString firstNameStartingWith(const QString& text) const;
     // The node at a position of the tree order (0 the root, 1 its first child, ...).
     QModelIndex nodeAt(int position) const;
     bool isLeaf(const QModelIndex& index) const;

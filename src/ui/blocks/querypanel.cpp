@@ -172,6 +172,16 @@ void QueryPanel::build(const QueryPanelSpec& spec)
         installTypingFilter(keyBox_);
         connect(keyBox_, &QLineEdit::returnPressed, this, &QueryPanel::search);
         top->addWidget(keyBox_, 1);
+        if (spec.pick) {
+            auto* pick = new QToolButton(this);
+            pick->setObjectName(spec.pickName);
+            pick->setText(QStringLiteral("…"));
+            pick->setToolTip(spec.pickHint);
+            pick->setFixedHeight(keyBox_->sizeHint().height());
+            pick->setMinimumWidth(pick->fontMetrics().horizontalAdvance(QStringLiteral("……")) + 8);
+            connect(pick, &QToolButton::clicked, this, [run = spec.pick] { run(); });
+            top->addWidget(pick);
+        }
     }
     if (spec.controls) {
         top->addSpacing(12);
@@ -520,6 +530,7 @@ void QueryPanel::openGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStat
             cells << c;
             break;
         }
+        cells.last().color = c.color;
     }
     grid->setFooter(cells);
 }
@@ -527,6 +538,8 @@ void QueryPanel::openGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStat
 void QueryPanel::search()
 {
     if (views_.isEmpty())
+        return;
+    if (spec_.beforeSearch && !spec_.beforeSearch())
         return;
     if (!spec_.keyRequiredText.isEmpty() && sanitizeText(key()).isEmpty()) {
         showInfo(spec_.keyRequiredText, this);
@@ -588,6 +601,17 @@ void QueryPanel::applyPreset(DatePreset preset)
         search();
 }
 
+void QueryPanel::addPreset(const QString& caption, const QString& objectName, const std::function<DateRange()>& range)
+{
+    QAction* a = presetMenu_->addAction(caption);
+    a->setObjectName(objectName);
+    connect(a, &QAction::triggered, this, [this, range] {
+        setPeriod(range());
+        if (spec_.searchOnPreset)
+            search();
+    });
+}
+
 // --- prints and exports ----------------------------------------------------------
 
 void QueryPanel::printList()
@@ -623,6 +647,8 @@ GridTable QueryPanel::printTable(const QueryListPrint& print) const
         return {};
     fetchAllRows(g);
     GridTable t = print.columns.isEmpty() ? g->shownTable() : g->shownTable(print.columns);
+    if (!print.bands.isEmpty())
+        t.bands = print.bands;
     if (print.numbered) {
         t.columns.prepend({QStringLiteral("xh"), QStringLiteral("序号"), ColumnKind::Number, QString()});
         for (int r = 0; r < t.rowCount(); ++r) {
@@ -633,10 +659,34 @@ GridTable QueryPanel::printTable(const QueryListPrint& print) const
     return t;
 }
 
+namespace {
+// Takes a grid's filter off while a print of every row of its query is made.
+class FilterOff {
+public:
+    FilterOff(TFGrid* grid, bool on) : grid_(on && grid && !grid->filter().isEmpty() ? grid : nullptr)
+    {
+        if (grid_) {
+            kept_ = grid_->filter();
+            grid_->clearFilter();
+        }
+    }
+    ~FilterOff()
+    {
+        if (grid_)
+            grid_->setFilter(kept_);
+    }
+
+private:
+    TFGrid* grid_;
+    GridFilter kept_;
+};
+} // namespace
+
 TFReport QueryPanel::listReport(int index) const
 {
     const QueryListPrint& p = spec_.views.at(current_).prints.at(index);
     const TFGrid* g = p.grid.isEmpty() ? mainGrid() : grid(p.grid);
+    const FilterOff unfiltered(const_cast<TFGrid*>(g), p.unfiltered);
     const GridTable table = printTable(p);
     TFReport rep(F_DataModule->path(QStringLiteral("report")), p.reportName, queryListLayout());
     rep.setLandscape(p.landscape);
@@ -650,6 +700,16 @@ TFReport QueryPanel::listReport(int index) const
     if (p.variables)
         rep.setVariables(p.variables());
     rep.setTable(table);
+    // Drawn onto the pages unless the shop's own template replaces the layout: a list of
+    // thousands of rows is drawn in a moment, and its codes and amounts never wrap.
+    ListLayout frame{QStringLiteral("{{title}}"),
+                     {{QStringLiteral("{{periodCaption}}{{date1}} 至 {{date2}}"), QStringLiteral("打印日期：{{printTime}}")}},
+                     QString()};
+    if (!p.subtitle.isEmpty())
+        frame.headings.prepend({QStringLiteral("{{subtitle}}"), QString()});
+    if (!p.headings.isEmpty())
+        frame.headings = p.headings;
+    QStringList totals;
     if (!p.rowSums.isEmpty()) {
         QVariantList cells;
         for (int c = 0; c < table.columns.size(); ++c) {
@@ -661,6 +721,7 @@ TFReport QueryPanel::listReport(int index) const
                 text = formatNumber(sumOf(*g, col.field), col.format);
             cells << QVariantMap{{QStringLiteral("text"), text},
                                  {QStringLiteral("align"), c == 0 ? QStringLiteral("center") : QStringLiteral("right")}};
+            totals << text;
         }
         rep.setVariable(QStringLiteral("totals"), cells);
         rep.setVariable(QStringLiteral("hasTotals"), true);
@@ -672,6 +733,9 @@ TFReport QueryPanel::listReport(int index) const
     for (const QueryPrintSum& s : p.summary)
         lines << s.caption + formatNumber(sumOf(*g, s.field), formatOfField(columns, s.field)) + s.suffix;
     rep.setVariable(QStringLiteral("summary"), lines);
+    frame.summary = lines.join(u'\n');
+    rep.setListLayout(frame);
+    rep.setListTotals(totals);
     return rep;
 }
 

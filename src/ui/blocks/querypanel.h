@@ -143,6 +143,13 @@ struct QueryListPrint {
     bool countLine = false;           // a line with the row count
     QString countFormat = QStringLiteral("记录数：%1");
     QList<QueryPrintSum> summary;     // lines under the table
+    // The lines under the title of the drawn list, left and right; {{name}} names a
+    // variable (default: the subtitle, then periodCaption with the period and "打印日期："
+    // with the date and time).
+    QList<QPair<QString, QString>> headings;
+    QList<GridBand> bands;            // captions over the printed columns
+    // Every row of the query, whatever filter the grid shows (default: the rows shown).
+    bool unfiltered = false;
     bool landscape = false;
     bool whenEmpty = false;           // prints an empty grid too
     bool numbered = false;            // a first column "序号" numbering the rows from 1
@@ -218,6 +225,13 @@ struct QueryPanelSpec {
     bool searchButton = false;
     QString searchName = QStringLiteral("btnSearch2");
     QString searchCaption = QStringLiteral("查询(F2)");
+    // A small button right of the key box that opens a picker (none without `pick`).
+    QString pickName;
+    QString pickHint;
+    std::function<void()> pick;
+    // Runs before every search (Enter, "查询(F2)", a preset, a view chosen); a search
+    // that it answers false does not run.
+    std::function<bool()> beforeSearch;
     bool searchOnPreset = true;       // a date preset searches after setting the dates
     // The window's own controls after the period and the key box (the combos of a filter);
     // with them the search button stands even without a key box.
@@ -283,6 +297,8 @@ public:
     // Reloads the detail grid of the current view from its main grid's current row.
     void refreshDetail();
     void applyPreset(DatePreset preset);
+    // A further entry of the preset menu: sets the period to the range and searches.
+    void addPreset(const QString& caption, const QString& objectName, const std::function<DateRange()>& range);
     // The current view's print button: its one print, or its menu.
     void printList();
     // The current view's export button: its one export, or its menu.

@@ -330,13 +330,7 @@ void TF_Spxxgl::searchClass(const QString& text, bool fromButton)
 {
     classTabs_->setCurrentIndex(0);
     QString name;
-    guarded([&] {
-        const QString like = likeStartsWith(text);
-        name = F_DataModule->db().queryScalar(
-            QStringLiteral("select gc_name from jxc_goodsclass where (gc_jm like ? escape '\\' or "
-                           "gc_name like ? escape '\\') and gc_pid<>0 order by id limit 1"),
-            {like, like});
-    });
+    guarded([&] { name = tree_->model()->firstNameStartingWith(text); });
     if (!name.isEmpty() && tree_->selectByName(name))
         return;
     if (fromButton)

@@ -10,6 +10,7 @@
 #include "ui/pos/posxs_jg.h"
 #include "ui/pos/posxs_login.h"
 #include "ui/pos/posxs_side.h"
+#include "ui/pos/sptj.h"
 #include "ui/widgets/windowregistry.h"
 
 void registerPosWindows()
@@ -34,4 +35,6 @@ void registerPosWindows()
     r.add(QStringLiteral("TF_Hyfl_Add"), [] { return new TF_Hyfl_Add; });
     r.add(QStringLiteral("TF_Hyfl_Modi"), [] { return new TF_Hyfl_Modi; });
     r.add(QStringLiteral("TF_Jfsz"), [] { return new TF_Jfsz; });
+    // The goods price adjustment view
+    r.add(QStringLiteral("TF_Sptj"), [] { return new TF_Sptj; });
 }

@@ -17,4 +17,6 @@ void TF_Cgjh_Goods_Add::afterSave(const QString& goodsSn)
         WindowRegistry::instance().show(QStringLiteral("TF_Cgjh_Sele"));
     else if (HandoffMode == QLatin1String("spxs") || HandoffMode == QLatin1String("spxs_add"))
         WindowRegistry::instance().show(QStringLiteral("TF_Spxs_Sele"));
+    // The opening quantity was for the line dialog only.
+    HandoffPayKind.clear();
 }

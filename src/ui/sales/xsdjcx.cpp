@@ -62,10 +62,10 @@ DocQuerySpec salesQuerySpec()
     s.keyLabel = QStringLiteral("按客户/单据号查询：");
     s.fields = {"gl_djh", "ls_xsrq", "kh_name", "客户名称", "ls_yfje", "应收金额", "ls_sfje", "实收金额",
                 "ls_yhje", "gl_djh2", "ls_note", "ls_th", "ls_dj", "ls_sl", "ls_zje"};
-    // The documents and lines grids show negative amounts as "-￥", and count their rows.
+    // The documents and lines grids show negative amounts as "-￥"; each count says what it counts.
     s.amountFormat = fmt::Amount;
-    s.documentsTotalCaption = QString();
-    s.linesTotalCaption = QString();
+    s.documentsTotalCaption = QStringLiteral("单据合计：");
+    s.linesTotalCaption = QStringLiteral("品种合计：");
     s.documentsQuery = QStringLiteral("Q_Lsxsd");
     s.documentsStatement = [](const QueryCriteria& c) { return salesDocumentsStatement(c); };
     s.openingStatement = [](const QueryCriteria& c) { return salesDocumentsStatement(c, false); };

@@ -156,6 +156,10 @@ void StockPicker::chooseGoods()
     if (variant_.stockHandoff)
         *variant_.stockHandoff = g->currentValue(QStringLiteral("kc_sl")).toString();
     WindowRegistry::instance().show(variant_.quantityClass);
+    // The stock figure was for the quantity dialog only: left behind, it would reach the
+    // next window that reads the same value (an account window takes it for a partner).
+    if (variant_.stockHandoff)
+        variant_.stockHandoff->clear();
 }
 
 void StockPicker::modifyPickRow()

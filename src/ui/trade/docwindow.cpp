@@ -710,7 +710,10 @@ bool TF_DocWindow::btnOKClick()
         return false;
     SaveConfirmed = 1;
     PostingResult result;
-    if (!guarded([&] { result = postDocument(F_DataModule->db()); }))
+    const bool posted = guarded([&] { result = postDocument(F_DataModule->db()); });
+    // The posting has read the shortfall choice; no later window may take it for its own.
+    HandoffPayKind.clear();
+    if (!posted)
         return false;
     afterPosting(result);
     startNewDocument();

@@ -101,19 +101,24 @@ PartnerPanel::PartnerPanel(const PartnerPanelSpec& spec, QWidget* parent)
     top->addWidget(tkey_, 1);
 
     if (spec_.addButton) {
-        auto* btnAdd = new QToolButton(this);
-        btnAdd->setObjectName(QStringLiteral("btnGhsAdd"));
-        btnAdd->setText(spec_.addCaption);
-        btnAdd->setPopupMode(QToolButton::MenuButtonPopup);
-        auto* menu = new QMenu(btnAdd);
+        // A push button like its neighbours (the skins draw a split tool button as bare
+        // text), with its drop-down on a small arrow beside it.
+        QPushButton* btnAdd = makeButton(spec_.addCaption, QStringLiteral("btnGhsAdd"), this);
+        auto* btnAddMenu = new QToolButton(this);
+        btnAddMenu->setObjectName(QStringLiteral("btnGhsAddMenu"));
+        btnAddMenu->setArrowType(Qt::DownArrow);
+        btnAddMenu->setPopupMode(QToolButton::InstantPopup);
+        btnAddMenu->setFixedHeight(btnAdd->sizeHint().height());
+        auto* menu = new QMenu(btnAddMenu);
         QAction* addNew = menu->addAction(spec_.addNewCaption);
         addNew->setObjectName(QStringLiteral("btnRAdd"));
         menu->addSeparator();
         QAction* copy = menu->addAction(spec_.copyCaption);
         copy->setObjectName(QStringLiteral("btnRCopy"));
-        btnAdd->setMenu(menu);
+        btnAddMenu->setMenu(menu);
         top->addWidget(btnAdd);
-        connect(btnAdd, &QToolButton::clicked, this, [this] { addPartner(); });
+        top->addWidget(btnAddMenu);
+        connect(btnAdd, &QPushButton::clicked, this, [this] { addPartner(); });
         connect(addNew, &QAction::triggered, this, [this] { addPartner(); });
         connect(copy, &QAction::triggered, this, [this] { copyPartner(); });
     }

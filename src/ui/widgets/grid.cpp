@@ -96,16 +96,20 @@ TFGrid::TFGrid(QWidget* parent)
         if (idx.isValid())
             Q_EMIT rowDoubleClicked(proxy_->mapToSource(idx).row());
     });
-    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& cur) {
-                Q_EMIT currentRowChanged(cur.isValid() ? proxy_->mapToSource(cur).row() : -1);
-            });
+    // A key moves the current row and its selection at once; a click moves the current
+    // index first and the selection after it. The row is said once it is the row the
+    // commands act on (currentRow()), so a click and a key tell alike.
+    QItemSelectionModel* sm = view_->selectionModel();
+    connect(sm, &QItemSelectionModel::currentRowChanged, this, [this] { tellCurrentRow(); });
+    connect(sm, &QItemSelectionModel::selectionChanged, this, [this] { tellCurrentRow(); });
     auto refresh = [this] {
         ensureCurrentRow();
         updateFooter();
         Q_EMIT shownRowsChanged();
     };
     connect(proxy_, &QAbstractItemModel::modelReset, this, [this, refresh] {
+        // New rows: their first current row is said again, whatever its number.
+        toldRow_ = -2;
         proxy_->rebuild();
         applyLayout();
         refresh();
@@ -114,7 +118,11 @@ TFGrid::TFGrid(QWidget* parent)
         if (rows_ && rows_->statementSerial() != syncedSerial_ && isVisible())
             syncQuery();
     });
-    connect(proxy_, &QAbstractItemModel::rowsInserted, this, refresh);
+    // Rows added to a grid already laid out widen its columns to them.
+    connect(proxy_, &QAbstractItemModel::rowsInserted, this, [this, refresh] {
+        fitColumns();
+        refresh();
+    });
     connect(proxy_, &QAbstractItemModel::rowsRemoved, this, refresh);
     connect(proxy_, &QAbstractItemModel::layoutChanged, this, refresh);
     connect(proxy_, &QAbstractItemModel::dataChanged, this, [this] { updateFooter(); });
@@ -245,16 +253,7 @@ void TFGrid::applyLayout()
         ++visual;
     }
     header_->setSectionResizeMode(fillWidth_ ? QHeaderView::Stretch : QHeaderView::Interactive);
-    if (!fillWidth_) {
-        laying_ = true;
-        for (const GridColumn& col : columns_) {
-            const int logical = proxy_->sourceColumn(col.field);
-            if (logical < 0 || logical >= n || draggedWidths_.contains(col.field.toLower()))
-                continue;
-            header_->resizeSection(logical, col.width > 0 ? col.width : contentWidth(col, logical));
-        }
-        laying_ = false;
-    }
+    fitColumns();
     header_->bands.clear();
     for (const GridBand& b : bands_) {
         BandedHeader::Band band{b.caption, {}};
@@ -268,6 +267,56 @@ void TFGrid::applyLayout()
     header_->updateGeometry();
     header_->viewport()->update();
     footerBar_->update();
+}
+
+void TFGrid::fitColumns()
+{
+    if (fillWidth_ || !model_)
+        return;
+    struct Fit {
+        int logical;
+        int width;
+        int floor;
+        bool narrows;
+    };
+    const int n = header_->count();
+    const QFontMetrics headerMetrics(header_->font());
+    QList<Fit> fits;
+    int total = 0;
+    for (const GridColumn& col : columns_) {
+        const int logical = proxy_->sourceColumn(col.field);
+        if (logical < 0 || logical >= n || header_->isSectionHidden(logical))
+            continue;
+        const QString key = col.field.toLower();
+        if (draggedWidths_.contains(key)) {
+            total += header_->sectionSize(logical);
+            continue;
+        }
+        // A given width is the least a column takes: a footer caption wider than it widens it.
+        const int width = col.width > 0 ? qMax(col.width, contentWidths_.value(key)) : contentWidth(col, logical);
+        const int floor = qMax(headerMetrics.horizontalAdvance(col.caption) + 16, 84);
+        fits << Fit{logical, width, floor, col.kind == ColumnKind::Text && width > floor};
+        total += width;
+    }
+    // Too wide for the view: the text columns on the right give way first (their cells
+    // show the start of the text and the whole of it as a tip).
+    const int available = view_->viewport()->width();
+    if (available > 0 && isVisible()) {
+        for (int i = int(fits.size()) - 1; i >= 0 && total > available; --i) {
+            Fit& f = fits[i];
+            if (!f.narrows)
+                continue;
+            const int cut = qMin(f.width - f.floor, total - available);
+            f.width -= cut;
+            total -= cut;
+        }
+    }
+    laying_ = true;
+    for (const Fit& f : fits) {
+        if (header_->sectionSize(f.logical) != f.width)
+            header_->resizeSection(f.logical, f.width);
+    }
+    laying_ = false;
 }
 
 int TFGrid::contentWidth(const GridColumn& col, int logical)
@@ -306,6 +355,11 @@ bool TFGrid::eventFilter(QObject* watched, QEvent* event)
             dragging_ = true;
         else if (event->type() == QEvent::MouseButtonRelease)
             dragging_ = false;
+    }
+    if (watched == view_->viewport() && event->type() == QEvent::Resize) {
+        auto* re = static_cast<QResizeEvent*>(event);
+        if (re->size().width() != re->oldSize().width())
+            fitColumns();
     }
     if (watched == view_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);

@@ -231,7 +231,13 @@ private:
     QModelIndex toViewRow(int viewRow) const;
     // Puts the current row on the first shown row when there is none, and keeps it selected.
     void ensureCurrentRow();
+    // Says currentRowChanged when the row the commands act on is another than last said.
+    void tellCurrentRow();
     int contentWidth(const GridColumn& col, int logical);
+    // Sizes the columns that were not dragged (given width, or content and footer) and,
+    // when they do not fit the view, narrows the text columns from the right, each down to
+    // its caption, so that the key columns and the numbers stay in view.
+    void fitColumns();
 
     QList<GridColumn> columns_;
     QList<GridBand> bands_;
@@ -253,4 +259,5 @@ private:
     QHash<QString, int> contentWidths_; // widths sized to the content so far
     bool laying_ = false;
     bool dragging_ = false;
+    int toldRow_ = -2;                  // the row last said by currentRowChanged; -2 none yet
 };

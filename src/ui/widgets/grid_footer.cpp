@@ -110,6 +110,7 @@ void TFGrid::updateFooter()
         }
         rows_->prepareSums(sums);
     }
+    bool widened = false;
     for (const FooterCell& c : footer_) {
         const int logical = fieldColumn(c.field);
         if (logical < 0)
@@ -118,18 +119,21 @@ void TFGrid::updateFooter()
         footerBar_->texts.insert(logical, text);
         if (c.color.isValid())
             footerBar_->colors.insert(logical, c.color);
-        // A sum wider than the rows it sums ("￥209,534.00" under amounts of five digits)
-        // widens its column rather than being cut; a width given or dragged stays.
+        // A sum wider than the rows it sums ("￥209,534.00" under amounts of five digits), or
+        // a caption wider than its column ("单据合计：" over a check column), widens its
+        // column rather than being cut; a width dragged stays.
         const GridColumn* col = proxy_->spec(logical);
         const int need = footerBar_->fontMetrics().horizontalAdvance(text) + 10;
-        if (!fillWidth_ && col && col->width <= 0 && !draggedWidths_.contains(col->field.toLower())
+        if (!fillWidth_ && col && !draggedWidths_.contains(col->field.toLower())
             && need > header_->sectionSize(logical)) {
             int& known = contentWidths_[col->field.toLower()];
-            known = qMax(known, need);
-            laying_ = true;
-            header_->resizeSection(logical, need);
-            laying_ = false;
+            if (need > known) {
+                known = need;
+                widened = true;
+            }
         }
     }
+    if (widened)
+        fitColumns();
     footerBar_->update();
 }

@@ -116,6 +116,11 @@ public:
         switch (role) {
         case Qt::DisplayRole:
             return textOf(col, src.data(Qt::EditRole));
+        case Qt::ToolTipRole:
+            // The whole of a text a narrowed column cuts.
+            if (col && col->kind == ColumnKind::Text)
+                return textOf(col, src.data(Qt::EditRole));
+            return {};
         case Qt::EditRole:
         case Qt::UserRole:
             return src.data(Qt::EditRole);

@@ -30,6 +30,17 @@ int TFGrid::currentRow() const
     return proxy_->rowCount() > 0 ? proxy_->mapToSource(proxy_->index(0, 0)).row() : -1;
 }
 
+void TFGrid::tellCurrentRow()
+{
+    // Between a click's move of the current index and the selection following it, the row
+    // the commands act on is still the selected one: nothing is said until it changes.
+    const int row = proxy_->rowCount() > 0 ? currentRow() : -1;
+    if (row == toldRow_)
+        return;
+    toldRow_ = row;
+    Q_EMIT currentRowChanged(row);
+}
+
 QModelIndex TFGrid::toView(int modelRow) const
 {
     if (!model_ || modelRow < 0 || modelRow >= model_->rowCount())

@@ -13,6 +13,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <kainjow/mustache.hpp>
 
@@ -52,9 +53,11 @@ const double FooterHeight = 28.0;
 // in a moment, and painting a page draws only that page's rows.
 class ListPages {
 public:
-    ListPages(const GridTable& table, const ListLayout& layout, QPaintDevice* device, double width, double height)
+    ListPages(const GridTable& table, const ListLayout& layout, const QStringList& totals, QPaintDevice* device,
+              double width, double height)
         : table_(table)
         , layout_(layout)
+        , totals_(totals)
         , width_(width)
         , height_(height)
     {
@@ -75,6 +78,7 @@ public:
     }
 
     int pageCount() const { return int(pages_.size()); }
+    const QList<double>& widths() const { return widths_; }
 
     void paintPage(QPainter& p, int index) const
     {
@@ -105,19 +109,25 @@ public:
         for (int r = page.firstRow; r < page.endRow; ++r) {
             double x = 0;
             const double h = rowHeights_.at(r);
-            const QStringList& texts = table_.texts.at(r);
+            const bool closing = r == tableRows();
+            const QStringList& texts = closing ? totals_ : table_.texts.at(r);
             for (int c = 0; c < widths_.size(); ++c) {
                 const QRectF cell(x, y, widths_.at(c), h);
                 p.drawRect(cell);
-                p.drawText(cell.adjusted(pad_, pad_, -pad_, -pad_), alignment(c) | Qt::TextWordWrap,
-                           texts.value(c));
+                const Qt::Alignment align = closing ? (c == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter)
+                                                   : alignment(c);
+                p.drawText(cell.adjusted(pad_, pad_, -pad_, -pad_), align | Qt::TextWordWrap, texts.value(c));
                 x += widths_.at(c);
             }
             y += h;
         }
-        if (page.summary && !layout_.summary.isEmpty())
-            p.drawText(QRectF(0, y + gap_, width_, fm.lineSpacing() + gap_), Qt::AlignLeft | Qt::AlignTop,
-                       layout_.summary);
+        if (page.summary) {
+            y += gap_;
+            for (const QString& line : summaryLines()) {
+                p.drawText(QRectF(0, y, width_, headingHeight_), Qt::AlignLeft | Qt::AlignVCenter, line);
+                y += headingHeight_;
+            }
+        }
     }
 
 private:
@@ -158,6 +168,11 @@ private:
     }
 
     double headerHeight() const { return bandHeight_ + captionHeight_; }
+    int tableRows() const { return int(table_.texts.size()); }
+    QStringList summaryLines() const
+    {
+        return layout_.summary.isEmpty() ? QStringList() : layout_.summary.split(u'\n');
+    }
 
     void paintHeader(QPainter& p, double y) const
     {
@@ -200,48 +215,109 @@ private:
         gap_ = 4 * px_;
         const int columns = int(table_.columns.size());
 
-        // Natural widths: the widest text of each column on one line.
+        // Natural widths: the widest text of each column on one line; the least width of
+        // a column that wraps: its caption on one line.
         QList<double> natural;
+        QList<double> least;
+        QList<bool> wraps;
         for (int c = 0; c < columns; ++c) {
-            double w = bm.horizontalAdvance(table_.columns.at(c).caption);
-            for (const QStringList& texts : table_.texts)
-                w = qMax(w, fm.horizontalAdvance(texts.value(c)));
-            natural << w + 2 * pad_ + 1;
+            const double caption = bm.horizontalAdvance(table_.columns.at(c).caption) + 2 * pad_ + 1;
+            double w = 0;
+            bool tokens = true;
+            for (const QStringList& texts : table_.texts) {
+                const QString& t = texts.value(c);
+                w = qMax(w, fm.horizontalAdvance(t));
+                tokens = tokens && isToken(t);
+            }
+            if (c > 0)
+                w = qMax(w, fm.horizontalAdvance(totals_.value(c)));
+            natural << qMax(caption, w + 2 * pad_ + 1);
+            least << caption;
+            // Amounts, numbers, dates and codes are read whole: they never wrap (unless one
+            // alone would take a third of the page, which no code does).
+            const ColumnKind kind = table_.columns.at(c).kind;
+            const bool whole = kind == ColumnKind::Number || kind == ColumnKind::Date
+                               || kind == ColumnKind::DateTime || kind == ColumnKind::Check
+                               || (tokens && natural.constLast() <= width_ / 3);
+            wraps << !whole;
         }
-        widths_ = fitWidths(natural);
+        widths_ = fitWidths(natural, least, wraps);
 
         bandHeight_ = table_.bands.isEmpty() ? 0 : bm.height() + 2 * pad_;
         captionHeight_ = bm.height() + 2 * pad_;
         for (int c = 0; c < columns; ++c)
             captionHeight_ = qMax(captionHeight_, textHeight(bm, table_.columns.at(c).caption, widths_.at(c)));
-        rowHeights_.reserve(table_.texts.size());
-        for (const QStringList& texts : table_.texts) {
+        rowHeights_.reserve(table_.texts.size() + 1);
+        const auto rowHeight = [&](const QStringList& texts) {
             double h = fm.height() + 2 * pad_;
             for (int c = 0; c < columns; ++c)
                 h = qMax(h, textHeight(fm, texts.value(c), widths_.at(c)));
-            rowHeights_ << h;
-        }
+            return h;
+        };
+        for (const QStringList& texts : table_.texts)
+            rowHeights_ << rowHeight(texts);
+        // The closing row of sums is the table's last row.
+        if (!totals_.isEmpty())
+            rowHeights_ << rowHeight(totals_);
     }
 
-    // Columns that fit keep their width; the page's remaining width goes to the wider
-    // ones by their natural width (they wrap); spare width widens every column alike.
-    QList<double> fitWidths(const QList<double>& natural) const
+    // A text read whole: no blank, nothing but Latin characters, digits, signs and the
+    // currency sign (codes, numbers, amounts and dates held as text).
+    static bool isToken(const QString& text)
+    {
+        for (const QChar ch : text) {
+            if (ch.isSpace() || (ch.unicode() >= 0x2E80 && ch != QChar(0xFFE5)))
+                return false;
+        }
+        return true;
+    }
+
+    // Columns read whole take their natural width. The columns that wrap share what is
+    // left: those that fit their share keep their natural width, the others divide the
+    // rest alike, never below their caption's width. Spare width goes to
+    // the wrapping columns (to every column when none wraps). Only when the whole columns
+    // alone, or with the captions of the others, overfill the page is every column scaled
+    // down alike.
+    QList<double> fitWidths(const QList<double>& natural, const QList<double>& least, const QList<bool>& wraps) const
     {
         QList<double> w = natural;
-        double total = 0;
-        for (double n : natural)
-            total += n;
         if (natural.isEmpty())
             return w;
-        if (total <= width_) {
-            for (double& x : w)
+        double whole = 0;
+        double wrapNatural = 0;
+        double wrapLeast = 0;
+        QList<int> open;
+        for (int c = 0; c < natural.size(); ++c) {
+            if (wraps.at(c)) {
+                open << c;
+                wrapNatural += natural.at(c);
+                wrapLeast += least.at(c);
+            } else {
+                whole += natural.at(c);
+            }
+        }
+        const auto scaled = [&](QList<double> v) {
+            double total = 0;
+            for (double x : v)
+                total += x;
+            for (double& x : v)
                 x *= width_ / total;
+            return v;
+        };
+        if (whole + wrapNatural <= width_) {
+            if (open.isEmpty())
+                return scaled(w);
+            const double spare = width_ - whole - wrapNatural;
+            for (int c : open)
+                w[c] += spare * natural.at(c) / wrapNatural;
             return w;
         }
-        QList<int> open;
-        for (int c = 0; c < natural.size(); ++c)
-            open << c;
-        double remaining = width_;
+        if (whole + wrapLeast > width_) {
+            for (int c : open)
+                w[c] = least.at(c);
+            return scaled(w);
+        }
+        double remaining = width_ - whole;
         for (;;) {
             const double share = remaining / open.size();
             QList<int> fitting;
@@ -255,17 +331,35 @@ private:
                 open.removeOne(c);
             }
         }
-        double openTotal = 0;
-        for (int c : open)
-            openTotal += natural.at(c);
-        for (int c : open)
-            w[c] = remaining * natural.at(c) / openTotal;
-        return w;
+        // The columns still open are all wider than their share: they share the rest
+        // alike (a long note does not squeeze the summary beside it), none below its
+        // caption's width.
+        for (;;) {
+            const double share = remaining / open.size();
+            QList<int> narrow;
+            for (int c : open)
+                if (share < least.at(c))
+                    narrow << c;
+            if (narrow.isEmpty() || narrow.size() == open.size()) {
+                for (int c : open)
+                    w[c] = narrow.isEmpty() ? share : least.at(c);
+                break;
+            }
+            for (int c : narrow) {
+                w[c] = least.at(c);
+                remaining -= least.at(c);
+                open.removeOne(c);
+            }
+        }
+        double total = 0;
+        for (double x : w)
+            total += x;
+        return total > width_ ? scaled(w) : w;
     }
 
     void paginate()
     {
-        const double summaryHeight = layout_.summary.isEmpty() ? 0 : headingHeight_ + gap_;
+        const double summaryHeight = summaryLines().size() * headingHeight_ + gap_;
         Page page;
         page.first = true;
         double y = titleHeight_ + headingHeight_ * layout_.headings.size() + gap_ + headerHeight();
@@ -293,6 +387,7 @@ private:
 
     const GridTable& table_;
     const ListLayout& layout_;
+    const QStringList& totals_;
     double width_;
     double height_;
     double px_ = 1;
@@ -506,7 +601,8 @@ void TFReport::paint(QPrinter* printer, const std::function<void(int page, int p
     };
 
     if (drawsList()) {
-        const ListPages list(*table_, *list_, printer, page.width(), body);
+        const ListLayout layout = resolvedList();
+        const ListPages list(*table_, layout, totals_, printer, page.width(), body);
         const int pages = list.pageCount();
         for (int i = 0; i < pages; ++i) {
             if (i > 0)
@@ -549,9 +645,49 @@ int TFReport::pageCount() const
     if (drawsList()) {
         const QRectF page = printer.pageRect(QPrinter::DevicePixel);
         const double footer = pageNumbers_ ? FooterHeight * printer.resolution() / 96.0 : 0.0;
-        return ListPages(*table_, *list_, &printer, page.width(), page.height() - footer).pageCount();
+        const ListLayout layout = resolvedList();
+        return ListPages(*table_, layout, totals_, &printer, page.width(), page.height() - footer).pageCount();
     }
     return document(&printer)->pageCount();
+}
+
+ListLayout TFReport::resolvedList() const
+{
+    static const QRegularExpression tag(QStringLiteral("\\{\\{\\s*([A-Za-z0-9_]+)\\s*\\}\\}"));
+    const auto fill = [this](const QString& text) {
+        if (!text.contains(QLatin1String("{{")))
+            return text;
+        QString out;
+        qsizetype at = 0;
+        for (auto it = tag.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            out += text.mid(at, m.capturedStart() - at);
+            out += vars_.value(m.captured(1)).toString();
+            at = m.capturedEnd();
+        }
+        return out + text.mid(at);
+    };
+    ListLayout l = *list_;
+    l.title = fill(l.title);
+    for (auto& h : l.headings)
+        h = {fill(h.first), fill(h.second)};
+    l.summary = fill(l.summary);
+    return l;
+}
+
+QList<double> TFReport::listColumnWidths() const
+{
+    if (!drawsList())
+        return {};
+    QPrinter printer;
+    setupPrinter(printer);
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    const double footer = pageNumbers_ ? FooterHeight * printer.resolution() / 96.0 : 0.0;
+    const ListLayout layout = resolvedList();
+    QList<double> parts = ListPages(*table_, layout, totals_, &printer, page.width(), page.height() - footer).widths();
+    for (double& w : parts)
+        w /= page.width();
+    return parts;
 }
 
 void TFReport::paintWithProgress(QPrinter* printer, QWidget* parent) const

@@ -56,11 +56,13 @@ class QPrinter;
 class QTextDocument;
 
 // The frame of a list drawn onto the pages (see above).
+// Its texts may name the report's variables as {{name}}; they are filled when the list is
+// drawn, so a window may still change a variable after the frame is set.
 struct ListLayout {
     QString title;
     // Lines under the title: a text on the left and one on the right.
     QList<QPair<QString, QString>> headings;
-    QString summary; // the line after the table
+    QString summary;     // the lines after the table, "\n" between them
 };
 
 class TFReport {
@@ -80,6 +82,8 @@ public:
 
     // Draws the table (setTable) in this frame when the built-in layout is used.
     void setListLayout(const ListLayout& layout) { list_ = layout; }
+    // A closing row of the drawn table ("合计" and the sums), one text per column.
+    void setListTotals(const QStringList& totals) { totals_ = totals; }
     // Whether a print draws the list itself rather than laying out the HTML.
     bool drawsList() const;
 
@@ -106,6 +110,9 @@ public:
     void paint(QPrinter* printer, const std::function<void(int page, int pages)>& progress = {}) const;
     // Number of pages on an A4 page of the report's orientation.
     int pageCount() const;
+    // The widths of the drawn list's columns as parts of the page width (empty when the
+    // list is not drawn).
+    QList<double> listColumnWidths() const;
 
     // The built-in list layout described above.
     static QString tabular();
@@ -117,6 +124,8 @@ private:
     std::unique_ptr<QTextDocument> document(QPrinter* printer) const;
     bool templateFileUsable() const;
     int detailRowCount() const;
+    // The frame with the variables filled in.
+    ListLayout resolvedList() const;
     // Paints with the progress window when the report is big; for preview and print.
     void paintWithProgress(QPrinter* printer, QWidget* parent) const;
 
@@ -127,6 +136,7 @@ private:
     QHash<QString, QList<QVariantMap>> sections_;
     std::optional<GridTable> table_;
     std::optional<ListLayout> list_;
+    QStringList totals_;
     bool landscape_ = false;
     bool pageNumbers_ = true;
     mutable bool usedFile_ = false;

@@ -261,3 +261,84 @@ TEST(SingleItemEdit, PriceAndRateFollowEachOther)
     EXPECT_EQ(singleItemPrice(Money(30), *Money::parse("0.85")).toString(), "25.5");
     EXPECT_EQ(singleItemPrice(*Money::parse("19.99"), *Money::parse("0.88")).toString(), "17.59");
 }
+
+// The price view's rule, row by row: the single-item rate replaces the kind's rate, the
+// sale discount applies only to a rate of exactly 1, a special price of the kind wins.
+TEST(FinalPrice, RateDiscountAndSpecialPrice)
+{
+    const auto m = [](const char* t) { return Money::parse(QString::fromLatin1(t)).value(); };
+    struct Case {
+        const char* what;
+        FinalPriceInput in;
+        const char* kindDiscount;
+        const char* single;
+        const char* rate;
+        bool special;
+        const char* price;
+    };
+    const auto input = [&](const char* kind, std::optional<Money> single, bool special, const char* specialPrice) {
+        FinalPriceInput in;
+        in.salePrice = Money(100);
+        in.saleDiscount = m("0.95");
+        in.kindRate = m(kind);
+        in.singleRate = single;
+        in.special = special;
+        in.specialPrice = m(specialPrice);
+        return in;
+    };
+    const Case cases[] = {
+        {"a rate of 1 (ordinary customers, 普通会员): the sale discount", input("1", std::nullopt, false, "0"), "1", "无", "0.95", false, "95"},
+        {"a level rate replaces the sale discount", input("0.8", std::nullopt, false, "0"), "0.8", "无", "0.8", false,
+         "80"},
+        {"a single-item rate replaces the level's", input("0.8", m("0.7"), false, "0"), "0.8", "0.7", "0.7", false, "70"},
+        {"a single-item rate of 1 falls back to the sale discount", input("0.8", m("1"), false, "0"), "0.8", "1",
+         "0.95", false, "95"},
+        {"a special price of the kind wins", input("0.8", m("0.7"), true, "60"), "1", "0.7", "1", true, "60"},
+        {"a special goods without the kind's price keeps its rate", input("0.8", std::nullopt, true, "0"), "0.8", "无",
+         "0.8", false, "80"},
+        {"a price flagged but not special is no special price", input("1", std::nullopt, false, "60"), "1", "无",
+         "0.95", false, "95"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FinalPrice f = finalPrice(c.in);
+        EXPECT_EQ(f.kindDiscount, m(c.kindDiscount));
+        EXPECT_EQ(f.singleText, QString::fromUtf8(c.single));
+        EXPECT_EQ(f.finalRate, m(c.rate));
+        EXPECT_EQ(f.special, c.special);
+        EXPECT_EQ(f.finalPrice, m(c.price));
+        EXPECT_EQ(f.specialPrice, c.in.specialPrice);
+    }
+}
+
+TEST_F(PriceChangeTest, FinalPriceTableOrdinaryCustomersFirstThenTheLevels)
+{
+    db().execSql("update jxc_goods set g_sj=100,g_dzll=0.95,g_tjsp=-1,g_tj=60,g_hyj=0 where g_sn='10010001'");
+    db().execSql("insert into jxc_hyfl (hl_sn,hl_name,hl_zk) values ('100002','金卡会员',0.8)");
+    db().execSql("insert into jxc_dxdz (g_sn,hl_sn,hl_dxzk) values ('10010001','100002',0.7)");
+    // Another operator's rows stay; the operator's own old rows go.
+    db().execSql("insert into jxc_sptjtmp (hl_name,a_name) values ('旧行','admin'),('别人的','录入员')");
+    buildFinalPriceGrid(db(), "10010001", "admin");
+    const QList<QVariantMap> rows =
+        db().selectRows("select * from jxc_sptjtmp where a_name='admin' order by id");
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].value("hl_sn").toString(), "");
+    EXPECT_EQ(rows[0].value("hl_name").toString(), "普通顾客");
+    EXPECT_EQ(rows[0].value("sp_tjsp").toString(), "是");
+    EXPECT_EQ(Money::fromVariant(rows[0].value("sp_zzdj")), Money(60));
+    EXPECT_EQ(Money::fromVariant(rows[0].value("sp_zk")), Money(1));
+    EXPECT_EQ(rows[1].value("hl_name").toString(), "普通会员");
+    EXPECT_EQ(rows[1].value("sp_tjsp").toString(), "否");
+    EXPECT_EQ(Money::fromVariant(rows[1].value("sp_zzdj")), Money(95));
+    EXPECT_EQ(Money::fromVariant(rows[1].value("sp_tj")), Money());
+    EXPECT_EQ(rows[2].value("hl_sn").toString(), "100002");
+    EXPECT_EQ(rows[2].value("sp_dxdz").toString(), "0.7");
+    EXPECT_EQ(Money::fromVariant(rows[2].value("sp_zzdj")), Money(70));
+    EXPECT_EQ(rows[2].value("g_name").toString(), "英雄");
+    EXPECT_EQ(Money::fromVariant(rows[2].value("sp_sj")), Money(100));
+    EXPECT_EQ(count("jxc_sptjtmp", "a_name='录入员'"), 1);
+
+    // A goods that does not exist (an empty catalogue) leaves no rows.
+    buildFinalPriceGrid(db(), "99999999", "admin");
+    EXPECT_EQ(count("jxc_sptjtmp", "a_name='admin'"), 0);
+}

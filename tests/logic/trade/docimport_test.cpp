@@ -1,5 +1,6 @@
 #include "logic/purchasing/purchase_import.h"
 #include "logic/sales/sale_import.h"
+#include "logic/stock/stock_transfer.h"
 #include "logic/trade/docimport.h"
 #include "logic/trade/doclines.h"
 #include "tradefixture.h"
@@ -257,4 +258,42 @@ TEST_F(DocImportTest, ReceiptLinesCopiedIntoASaleAtTodaysSalePrices)
     EXPECT_EQ(copyReceiptLinesToSale(db(), receipt, sale), 2);
     EXPECT_EQ(copyReceiptLinesToSale(db(), "CJ260301019999", sale), 0);
     EXPECT_EQ(count("jxc_lsxssp", "gl_djh=?", {sale}), 5);
+}
+
+// A stray cell far below the records (Excel's last cell, XFD1048576) and empty rows in
+// between are no records: each document import reads the rows with a value, and counts
+// only those.
+TEST_F(DocImportTest, RowsWithoutAValueAreNeitherReadNorCounted)
+{
+    const int FarRow = 1048575;
+    const int FarColumn = 16383;
+    struct KindCase {
+        const char* what;
+        DocImportKind kind;
+        int quantityColumn;
+        int staged;   // the transfer passes over a row without goods; the others refuse it
+    };
+    const KindCase kinds[] = {{"receipt", purchaseImportKind(), 6, 3},
+                              {"sale", saleImportKind(), 7, 3},
+                              {"transfer", transferImportKind(), 5, 2}};
+    for (const KindCase& k : kinds) {
+        SCOPED_TRACE(k.what);
+        // Two records with empty rows between them, and the stray cell.
+        std::vector<WorkbookSheet::Cell> cells{{0, 0, s("商品编号")}, {0, 1, s("商品名称")},
+                                               {1, 0, G1},           {1, 1, s("测试影碟")},
+                                               {1, 5, 8.0},          {1, k.quantityColumn, 2.0},
+                                               {4, 0, G2},           {4, 1, s("测试唱片")},
+                                               {4, 5, 5.0},          {4, k.quantityColumn, 1.0},
+                                               {FarRow, FarColumn, s("备注")}};
+        const WorkbookSheet sheet = WorkbookSheet::fromCells(QStringLiteral("远方"), cells);
+        EXPECT_EQ(sheet.recordRows(), (QList<int>{0, 3, FarRow - 1}));
+        const QList<DocImportRow> rows = readDocImportRows(db(), sheet, k.kind);
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_EQ(rows[1].sheetRow, 3);
+        EXPECT_EQ(rows[2].sheetRow, FarRow - 1);
+        // The stray cell is one row read, not a million.
+        const DocImportStaging st = stageDocumentImport(db(), sheet, k.kind, "admin");
+        EXPECT_EQ(st.total, 3);
+        EXPECT_EQ(st.staged, k.staged);
+    }
 }

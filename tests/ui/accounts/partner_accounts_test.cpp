@@ -10,7 +10,10 @@
 #include "tradefixture.h"
 #include "windowdriver.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -278,4 +281,37 @@ TEST_F(PartnerAccountsTest, PayingAnOwingReceiptOffersThatDocumentFirst)
         EXPECT_EQ(shown, c.window);
     }
     EXPECT_EQ(ui->unexpected(), 0);
+}
+
+// The document detail follows the row under the mouse, in both windows, as it follows the
+// arrow keys; the commands then act on the row the detail shows.
+TEST_F(PartnerAccountsTest, TheDetailFollowsAClickedRow)
+{
+    payment("GF260312010001", 25, 25, {});
+    db().execSql("insert into jxc_khfk (kf_sn,kf_fkrq,kf_fkfs,kf_fkje,kf_je,gl_djh,u_sn,kh_sn,a_name,kf_note) "
+                 "values ('KF260312010001','2026-03-12','现金',10,10,'',?,?,'admin','')",
+                 {Handler, Customer});
+    const struct {
+        const char* window;
+        const char* label;
+    } cases[] = {{"TF_WlzwGhs", "ghsmsg"}, {"TF_WlzwKh", "khmsg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        TF_PartnerAccounts* w = open(c.window);
+        QApplication::processEvents();
+        TFGrid* g = w->ledger();
+        ASSERT_EQ(g->rowCount(), 2);
+        // The payment is listed first (the newest), then the document with its lines.
+        const QList<int> shown = g->shownRows();
+        for (const int viewRow : {1, 0, 1}) {
+            const int shownColumn = g->view()->horizontalHeader()->logicalIndex(1);
+            const QModelIndex idx = g->view()->model()->index(viewRow, shownColumn);
+            QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, g->view()->visualRect(idx).center());
+            EXPECT_EQ(g->currentRow(), shown.at(viewRow));
+            const QString number = g->value(shown.at(viewRow), "djh").toString();
+            EXPECT_TRUE(shownText(w, c.label).startsWith(number)) << number.toStdString();
+            EXPECT_EQ(w->linesGrid()->rowCount() > 0, viewRow == 1);
+        }
+        w->reject();
+    }
 }

@@ -189,7 +189,7 @@ TEST_F(SalesQueryTest, OpensOnTheSalesOfTheLastMonthNewestFirstWithTheLinesOfThe
     TFGrid* docs = grid(w, "cxGrid2");
     EXPECT_EQ(column(docs, "gl_djh"), (QStringList{S4, S2, S1}));
     EXPECT_EQ(column(docs, "gtype"), QStringList(3, "商品销售"));
-    EXPECT_EQ(docs->footerText("gl_djh"), "3");
+    EXPECT_EQ(docs->footerText("gl_djh"), "单据合计：");
     EXPECT_EQ(docs->footerText("ls_xsrq"), "3");
     EXPECT_EQ(docs->footerText("ls_yfje"), "￥81.00");
     EXPECT_EQ(docs->footerText("ls_sfje"), "￥73.00");

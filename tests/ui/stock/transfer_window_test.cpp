@@ -1,5 +1,8 @@
 #include "docwindowtest.h"
 #include "logic/core/datamodule.h"
+#include "logic/purchasing/purchase_posting.h"
+#include "ui/accounts/accounts_windows.h"
+#include "ui/accounts/partneraccounts.h"
 #include "ui/blocks/querypanel.h"
 #include "ui/stock/kcdb.h"
 #include "ui/stock/stock_windows.h"
@@ -235,4 +238,37 @@ TEST_F(TransferWindowTest, QueryTabFromBusinessAnalysisListsThisMonthsTransfers)
     p->search();
     ASSERT_EQ(p->mainGrid()->rowCount(), 1);
     EXPECT_EQ(p->mainGrid()->value(0, "sl").toString(), "3");
+}
+
+// The picker hands the listed stock to its quantity dialog through a shared value; left
+// behind, the account windows took it for a partner name and opened empty.
+TEST_F(TransferWindowTest, ThePickersStockFigureDoesNotReachTheAccountWindows)
+{
+    registerAccountsWindows();
+    receiptLine("CJ260315010001", G1, 12, 5);
+    PurchaseReceipt r;
+    r.number = "CJ260315010001";
+    r.supplierSn = Supplier;
+    r.warehouseSn = MainWh;
+    r.handlerSn = Handler;
+    r.date = QDate(2026, 3, 15);
+    r.payable = 60;
+    r.paid = 60;
+    r.accountName = Cash;
+    r.operatorName = "admin";
+    postPurchaseReceipt(db(), r);
+
+    TF_Kcdb* w = open();
+    pick(w, {{G1, "5"}});
+    EXPECT_EQ(w->lineCount(), 1);
+    EXPECT_TRUE(HandoffPartnerKind.isEmpty());
+    for (const char* name : {"TF_WlzwGhs", "TF_WlzwKh"}) {
+        SCOPED_TRACE(name);
+        auto* accounts = openWindow<TF_PartnerAccounts>(name);
+        EXPECT_TRUE(accounts->panel()->key().isEmpty());
+        if (accounts->side() == PartnerSide::Supplier) {
+            EXPECT_EQ(accounts->ledger()->rowCount(), 1);
+        }
+        accounts->reject();
+    }
 }

@@ -5,6 +5,7 @@
 #include "scriptedui.h"
 #include "xlsxread.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -496,4 +497,112 @@ TEST(Report, ListsDrawnOntoThePages)
     rep.preview();
     EXPECT_TRUE(maximised);
     EXPECT_EQ(ui->unexpected(), 0);
+}
+
+// A document list: the date, number and amount are read whole, whatever the note beside
+// them; the summary and the note share the rest of the page and wrap.
+TEST(Report, ListColumnsReadWholeKeepTheirWidth)
+{
+    QTemporaryDir dir;
+    const auto widths = [&](const QString& summary, const QString& note) {
+        GridTable t;
+        t.columns = {{"rq", "日期", ColumnKind::Text, {}},
+                     {"djh", "单据号", ColumnKind::Text, {}},
+                     {"gtype", "内容摘要", ColumnKind::Text, {}},
+                     {"yfje", "应付金额", ColumnKind::Number, {}},
+                     {"note", "备注", ColumnKind::Text, {}}};
+        for (int i = 0; i < 30; ++i) {
+            t.values << QVariantList{"2026-03-15", "CJ260315010001", summary, 1234567.5, note};
+            t.texts << QStringList{"2026-03-15", "CJ260315010001", summary, "￥1,234,567.50", note};
+        }
+        TFReport rep(dir.path(), QString(), TFReport::tabular());
+        rep.setTable(t);
+        rep.setListLayout({"采购进货单据表", {}, QString()});
+        return rep.listColumnWidths();
+    };
+    const QList<double> shortTexts = widths("2种商品", "无");
+    const QList<double> longTexts =
+        widths(QString(60, QChar(u'摘')), QString(300, QChar(u'注')));
+    ASSERT_EQ(shortTexts.size(), 5);
+    ASSERT_EQ(longTexts.size(), 5);
+    for (int c : {0, 1, 3})
+        EXPECT_DOUBLE_EQ(longTexts.at(c), shortTexts.at(c)) << c;
+    double total = 0;
+    for (double w : longTexts)
+        total += w;
+    EXPECT_NEAR(total, 1.0, 1e-9);
+    // The long summary keeps its share beside a longer note.
+    EXPECT_DOUBLE_EQ(longTexts.at(2), longTexts.at(4));
+}
+
+// A click makes the row under the mouse the current row, as the arrow keys do, and says
+// so: the detail panes that follow the current row follow the mouse.
+TEST(Grid, AClickMakesTheRowCurrentAsTheKeysDo)
+{
+    for (const bool multi : {false, true}) {
+        SCOPED_TRACE(multi ? "multi-select" : "single");
+        auto model = customers();
+        TFGrid g;
+        g.setColumns({GridColumn::text("kh_sn", "编号"), GridColumn::text("kh_name", "客户名称")});
+        g.setMultiSelect(multi);
+        g.setModel(model.get());
+        g.resize(400, 300);
+        g.show();
+        QApplication::processEvents();
+        QList<int> told;
+        // What a window reads when it is told: the grid's current row and its values.
+        QObject::connect(&g, &TFGrid::currentRowChanged, &g, [&](int row) {
+            EXPECT_EQ(g.currentRow(), row);
+            told << g.currentRow();
+        });
+        ASSERT_EQ(g.currentRow(), 0);
+        const auto clickRow = [&](int row, Qt::KeyboardModifiers mods = {}) {
+            const QRect r = g.view()->visualRect(g.view()->model()->index(row, 1));
+            QTest::mouseClick(g.view()->viewport(), Qt::LeftButton, mods, r.center());
+        };
+        clickRow(2);
+        EXPECT_EQ(g.currentRow(), 2);
+        EXPECT_EQ(told, QList<int>{2});
+        EXPECT_EQ(g.selectedRows(), QList<int>{2});
+        QTest::keyClick(g.view(), Qt::Key_Up);
+        EXPECT_EQ(g.currentRow(), 1);
+        clickRow(3);
+        EXPECT_EQ(g.currentRow(), 3);
+        EXPECT_EQ(told, (QList<int>{2, 1, 3}));
+        // A click on the row already current changes nothing.
+        clickRow(3);
+        EXPECT_EQ(told.size(), 3);
+        EXPECT_EQ(g.selectedRows(), QList<int>{3});
+    }
+}
+
+// Too many columns for a narrow grid: the text columns on the right give way, down to
+// their captions, so the code, the name and the number stay in view; a wide grid shows
+// every column whole again. A footer caption wider than its column widens it.
+TEST(Grid, TextColumnsGiveWayForTheKeyColumnsAndNumbers)
+{
+    const QString longText = QString(30, QChar(u'长'));
+    auto model = makeModel({"g_sn", "g_name", "gg_name", "color_name", "kc_sl"},
+                           {{"10000001", "测试影碟", longText, longText, 12}, {"10000002", "测试唱片", longText, longText, 3}});
+    TFGrid g;
+    g.setColumns({GridColumn::text("g_sn", "商品编号"), GridColumn::text("g_name", "商品名称", 120),
+                  GridColumn::text("gg_name", "主演主唱"), GridColumn::text("color_name", "导演"),
+                  GridColumn::number("kc_sl", "库存数量")});
+    g.setFooter({FooterCell::caption("g_sn", "单据合计单据合计："), FooterCell::count("g_name")});
+    g.setModel(model.get());
+    g.resize(620, 300);
+    g.show();
+    QApplication::processEvents();
+    QHeaderView* h = g.view()->horizontalHeader();
+    const auto right = [&](int logical) { return h->sectionViewportPosition(logical) + h->sectionSize(logical); };
+    const int viewport = g.view()->viewport()->width();
+    EXPECT_LE(right(4), viewport + 1);
+    EXPECT_EQ(h->sectionSize(1), 120);   // the name keeps its width
+    EXPECT_LT(h->sectionSize(3), h->sectionSize(2) + 1);
+    EXPECT_GE(h->sectionSize(0), g.fontMetrics().horizontalAdvance("单据合计单据合计："));
+    EXPECT_EQ(g.view()->model()->index(0, 2).data(Qt::ToolTipRole).toString(), longText);
+
+    g.resize(1400, 300);
+    QApplication::processEvents();
+    EXPECT_GE(h->sectionSize(2), g.fontMetrics().horizontalAdvance(longText));
 }

@@ -1,0 +1,211 @@
+// The customer window's consumption tab (partneraccounttabs.h).
+
+#include "logic/accounts/partner_tabs.h"
+#include "logic/base/clock.h"
+#include "logic/core/appstate.h"
+#include "logic/core/datamodule.h"
+#include "logic/core/lookups.h"
+#include "ui/accounts/partneraccounts.h"
+#include "ui/accounts/partneraccounttabs.h"
+#include "ui/accounts/wlzwghs_ghsgh.h"
+#include "ui/widgets/chart.h"
+#include "ui/widgets/uiservices.h"
+
+#include <QMenu>
+
+namespace {
+
+GridColumn text(const char* field, const char* caption)
+{
+    return GridColumn::text(QString::fromLatin1(field), QString::fromUtf8(caption));
+}
+GridColumn amount(const char* field, const char* caption)
+{
+    return GridColumn::amount(QString::fromLatin1(field), QString::fromUtf8(caption));
+}
+GridColumn quantity(const char* field, const char* caption)
+{
+    return GridColumn::number(QString::fromLatin1(field), QString::fromUtf8(caption));
+}
+FooterCell sum(const char* field) { return FooterCell::sum(QString::fromLatin1(field), fmt::Amount); }
+FooterCell sumQuantity(const char* field) { return FooterCell::sum(QString::fromLatin1(field), QString()); }
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The first day of the month `months` back, to today.
+DateRange monthsBack(int months)
+{
+    const QDate today = Clock::today();
+    const QDate first = QDate(today.year(), today.month(), 1).addMonths(-months);
+    return {first, today};
+}
+
+} // namespace
+
+CustomerAccountTabs::CustomerAccountTabs(TF_PartnerAccounts* window, QTabWidget* tabs)
+    : PartnerAccountTabs(window, tabs)
+{
+    const QList<QueryAction> exportMenu = {
+        {u("导出为Excel(&E)"), QStringLiteral("btnRExport"), [this] { consumption_->exportList(); }}};
+
+    // --- cxTab2 "客户消费情况表" -------------------------------------------------------
+    QueryPanelSpec spec = tabSpec(QStringLiteral("tdate21"), QStringLiteral("tdate22"), QStringLiteral("tKhName2"));
+    // An empty name box takes the default customer instead of refusing.
+    spec.beforeSearch = [this] {
+        if (consumption_->key().isEmpty())
+            runGuarded([this] { consumption_->setKey(getDefaultCustomerName(F_DataModule->db())); }, window_);
+        return true;
+    };
+
+    QueryViewSpec detail = QueryViewSpec::named(u("流水表"), QStringLiteral("rLsb"), QStringLiteral("RzPanel_Lsb"));
+    detail.main.objectName = QStringLiteral("cxGrid23");
+    detail.main.queryName = QStringLiteral("Q_Glist4");
+    detail.main.columns = {text("gl_djh", "单据号"),  text("gl_kdrq", "销售日期"), text("g_sn", "商品编号"),
+                           text("g_name", "商品名称"), amount("gl_dj", "单价"),      quantity("gl_sl", "数量"),
+                           amount("gl_zje", "总金额"), amount("lr", "利润"),
+                           GridColumn::number(QStringLiteral("lrl"), u("利润率"), QStringLiteral("0.00")),
+                           text("dw_name", "单位"),    text("gg_name", "主演主唱"), text("color_name", "导演"),
+                           text("ck_name", "仓库"),    text("u_name", "经办人"),    text("ghs_name", "客户名称"),
+                           text("ls_note", "备注")};
+    detail.main.footer = {FooterCell::captionCount(QStringLiteral("gl_djh"), u("单据合计：")), sumQuantity("gl_sl"),
+                          sum("gl_zje"), sum("lr")};
+    detail.main.statement = [](const QueryCriteria& c) { return customerConsumptionDetail(c.key, c.period); };
+    QueryListPrint detailPrint = QueryListPrint::list(
+        u("打印"), QStringLiteral("btnPrintLsb"), QString(),
+        {text("gl_kdrq", "开单日期"), text("gl_djh", "销售单号"), text("g_name", "商品名称"), amount("gl_dj", "单价"),
+         quantity("gl_sl", "数量"), amount("gl_zje", "总金额"), text("dw_name", "单位"), text("gg_name", "主演主唱"),
+         text("color_name", "导演"), text("ls_note", "备注")});
+    detailPrint.rowSums = {QStringLiteral("gl_sl"), QStringLiteral("gl_zje")};
+    detailPrint.countLine = true;
+    detailPrint.unfiltered = true;
+    detailPrint.variables = [this] {
+        return QVariantMap{{QStringLiteral("title"), consumption_->key() + u("商品销售流水表")}};
+    };
+    detail.prints = {detailPrint};
+
+    QueryViewSpec summary = QueryViewSpec::named(u("汇总表"), QStringLiteral("rHzb"), QStringLiteral("RzPanel_Hzb"));
+    summary.main.objectName = QStringLiteral("cxGrid21");
+    summary.main.queryName = QStringLiteral("Q_GXsHZ3");
+    summary.main.columns = {text("g_sn", "商品编号"),   text("g_name", "商品名称"), text("dw_name", "单位"),
+                            quantity("sl", "数量"),     amount("zje", "总金额"),    quantity("g_kc", "库存数量"),
+                            text("gg_name", "主演主唱"), text("color_name", "导演"), text("g_bz", "备注")};
+    summary.main.footer = {FooterCell::caption(QStringLiteral("g_sn"), u("品种合计：")),
+                           FooterCell::count(QStringLiteral("g_name")), sumQuantity("sl"), sum("zje"),
+                           sumQuantity("g_kc")};
+    summary.main.statement = [](const QueryCriteria& c) { return customerConsumptionSummary(c.key, c.period); };
+    QueryGridSpec moves;
+    moves.objectName = QStringLiteral("cxGrid22");
+    moves.queryName = QStringLiteral("Q_GList3");
+    moves.columns = {text("ghs_name", "客户名称"), text("gl_djh", "单据号"), text("gl_kdrq", "开单日期"),
+                     amount("gl_dj", "单价"),      quantity("gl_sl", "数量"), amount("gl_zje", "总金额"),
+                     text("dw_name", "单位"),      text("gg_name", "主演主唱"), text("color_name", "导演")};
+    moves.footer = {FooterCell::captionCount(QStringLiteral("ghs_name"), u("单据合计：")), sumQuantity("gl_sl"),
+                    sum("gl_zje")};
+    moves.caption = u("单据详细信息：");
+    moves.labelName = QStringLiteral("gname");
+    moves.label = [](const TFGrid& m, int row) { return row < 0 ? QString() : m.value(row, "g_name").toString(); };
+    moves.detail = [](const QueryCriteria& c, const TFGrid& m, int row) {
+        return customerGoodsMovements(c.key, c.period, row < 0 ? QString() : m.value(row, "g_sn").toString());
+    };
+    summary.detail = moves;
+    QueryListPrint summaryPrint = QueryListPrint::list(
+        u("打印"), QStringLiteral("btnPrintHzb"), u("商品销售汇总表"),
+        {text("g_sn", "商品编号"), text("g_name", "商品名称"), text("dw_name", "单位"), quantity("sl", "数量"),
+         amount("zje", "总金额"), quantity("g_kc", "库存数量"), text("gg_name", "主演主唱"), text("color_name", "导演")});
+    summaryPrint.rowSums = {QStringLiteral("sl"), QStringLiteral("zje")};
+    summaryPrint.countLine = true;
+    summaryPrint.unfiltered = true;
+    summary.prints = {summaryPrint};
+    for (QueryViewSpec* v : {&detail, &summary}) {
+        v->exports = {{u("导出"), QString(), QString()}};
+        v->main.menuName = QStringLiteral("PopupMenu_Export2");
+        v->main.menu = exportMenu;
+        keepQuery(v->main.queryName);
+    }
+    keepQuery(moves.queryName);
+
+    // The monthly totals as a chart: bars or a line of the amount, quantity or profit,
+    // redrawn from the months read without a new query.
+    QueryViewSpec chart = QueryViewSpec::named(u("月消费统计图"), QStringLiteral("rTjt"), QStringLiteral("RzPanel_Tjt"));
+    chart.makePage = [this](QWidget* parent) {
+        ChartPageSpec c;
+        c.chartName = QStringLiteral("DBChart_Tjh");
+        c.measureLabel = u("显示内容：");
+        c.measureName = QStringLiteral("comNr");
+        c.measures = {{u("销售总金额"), QStringLiteral("xsje")},
+                      {u("销售总数量"), QStringLiteral("xssl")},
+                      {u("销售总利润"), QStringLiteral("xslr")}};
+        c.kinds = {{ChartKind::Line, u("以曲线图显示"), QStringLiteral("rQxt")},
+                   {ChartKind::Bar, u("以柱形图显示"), QStringLiteral("rZxt")}};
+        chart_ = new ChartPage(c, parent);
+        chart_->setKind(ChartKind::Bar);
+        chart_->chart()->setTitle(u("月消费统计图"));
+        return chart_;
+    };
+    chart.run = [this](const QueryCriteria& c) { fillChart(c); };
+    spec.views = {detail, summary, chart};
+    spec.buttons = {QueryButton::custom(u("退出"), QStringLiteral("btn_Exit1"), [this] { window_->reject(); }),
+                    QueryButton::print(u("打印"), QStringLiteral("btn_Prin1")),
+                    QueryButton::custom(u("高级查询"), QStringLiteral("btn_Search1"), [this] { consumptionSearchClick(); }),
+                    QueryButton::exportList(u("导出"), QStringLiteral("btn_Export1"))};
+    consumption_ = addTab(
+        QStringLiteral("cxTab2"), u("客户消费情况表"), spec,
+        [this] {
+            consumption_->setPeriod(monthsBack(0));
+            runGuarded([this] { consumption_->setKey(getDefaultCustomerName(F_DataModule->db())); }, window_);
+            consumption_->setCurrentView(Summary);
+        },
+        [this](const QString&, const QString& name) {
+            consumption_->setKey(name);
+            consumption_->search();
+        },
+        1);
+    consumption_->presetMenu()->setObjectName(QStringLiteral("PopupMenu_Date2"));
+    consumption_->addPreset(u("最近6个月(&6)"), QStringLiteral("btn6Months"), [] { return monthsBack(6); });
+    consumption_->addPreset(u("最近12个月(&1)"), QStringLiteral("btn12Months"), [] { return monthsBack(12); });
+    connect(consumption_, &QueryPanel::searched, this, [this](int view) {
+        if (TFGrid* g = consumption_->mainGrid(view))
+            g->clearFilter();
+    });
+    consumption_->setCurrentView(Summary, false);
+
+    buildStatementTab();
+    buildJournalTab();
+}
+
+void CustomerAccountTabs::fillChart(const QueryCriteria& c)
+{
+    const QList<MonthTotals> months = customerMonthlyTotals(F_DataModule->db(), c.key, c.period);
+    ChartRows rows;
+    for (const MonthTotals& m : months) {
+        rows.labels << m.month;
+        rows.values[QStringLiteral("xssl")] << m.quantity.toDouble();
+        rows.values[QStringLiteral("xsje")] << m.amount.toDouble();
+        rows.values[QStringLiteral("xslr")] << m.profit.toDouble();
+    }
+    chart_->chart()->setRows(rows);
+    chart_->chart()->setMeasure(chart_->measureField());
+}
+
+void CustomerAccountTabs::consumptionSearchClick()
+{
+    if (consumption_->key().isEmpty()) {
+        showInfo(QStringLiteral("请选择客户！"), window_);
+        return;
+    }
+    TFGrid* grid = consumption_->mainGrid();
+    if (!grid)
+        return;
+    HandoffPayKind.clear();
+    TF_PartnerGoodsQuery* dialog = goodsQuery();
+    if (!dialog)
+        return;
+    const DateRange p = consumption_->period();
+    dialog->setConditions(p.fromText() + QStringLiteral(" 至 ") + p.toText(), consumption_->key());
+    execModal(dialog);
+    if (HandoffPayKind.isEmpty())
+        return;
+    HandoffPayKind.clear();
+    // The rows listed are narrowed to the goods; the query is not run again.
+    grid->setFilter(GridFilter::anyContains({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")},
+                                            dialog->goodsText()));
+}
