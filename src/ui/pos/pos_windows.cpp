@@ -5,10 +5,15 @@
 #include "ui/pos/hygl_add.h"
 #include "ui/pos/hyxf.h"
 #include "ui/pos/jfsz.h"
+#include "ui/pos/poskey.h"
+#include "ui/pos/posprinset.h"
 #include "ui/pos/posxs.h"
 #include "ui/pos/posxs_fk.h"
 #include "ui/pos/posxs_jg.h"
+#include "ui/pos/posxs_kx.h"
+#include "ui/pos/posxs_lsz.h"
 #include "ui/pos/posxs_side.h"
+#include "ui/pos/tillprints.h"
 #include "ui/widgets/windowregistry.h"
 
 void registerPosWindows()
@@ -22,6 +27,10 @@ void registerPosWindows()
     r.add(QStringLiteral("TF_Posxs_SeleHy"), [] { return new TF_Posxs_SeleHy; });
     r.add(QStringLiteral("TF_Posxs_Jg"), [] { return new TF_Posxs_Jg; });
     r.add(QStringLiteral("TF_PosXs_Lock"), [] { return new TF_PosXs_Lock; });
+    // The till's settings: keys, receipt printer (also from the member window), display port.
+    r.add(QStringLiteral("TF_PosKey"), [] { return new TF_PosKey; });
+    r.add(QStringLiteral("TF_PosPrinSet"), [] { return new TF_PosPrinSet; });
+    r.add(QStringLiteral("TF_Posxs_Kx"), [] { return new TF_Posxs_Kx; });
     // Members and their top-up
     r.add(QStringLiteral("TF_Hygl"), [] { return new TF_Hygl; });
     r.add(QStringLiteral("TF_Hygl_Add"), [] { return new TF_Hygl_Add; });
@@ -32,4 +41,9 @@ void registerPosWindows()
     r.add(QStringLiteral("TF_Hyfl_Add"), [] { return new TF_Hyfl_Add; });
     r.add(QStringLiteral("TF_Hyfl_Modi"), [] { return new TF_Hyfl_Modi; });
     r.add(QStringLiteral("TF_Jfsz"), [] { return new TF_Jfsz; });
+    // The POS reports
+    r.add(QStringLiteral("TF_Posxs_Lsz"), [] { return new TF_Posxs_Lsz; });
+    // The member window previews till documents and gift exchanges.
+    setTillDocumentPreview(
+        [](const QString& number, QWidget* parent) { printPos(number, parent, TillPrintKinds::WithExchanges); });
 }
