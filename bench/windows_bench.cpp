@@ -67,7 +67,8 @@ QStringList windows()
         // Stock: the stock query (all warehouses), the simple lookup and the reference lists.
         QStringLiteral("TF_Kccx"), QStringLiteral("TF_Kccx2"), QStringLiteral("TF_Kccx_Jth"),
         // Point of sale: the POS reports.
-        QStringLiteral("TF_Posxs_Lsz"),
+        QStringLiteral("TF_Posxs_Lsz"), QStringLiteral("TF_Posxs_Rj"), QStringLiteral("TF_Posxs_Hy"),
+        QStringLiteral("TF_Posxs_Sytj"),
     };
 }
 

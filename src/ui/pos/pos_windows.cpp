@@ -9,10 +9,13 @@
 #include "ui/pos/posprinset.h"
 #include "ui/pos/posxs.h"
 #include "ui/pos/posxs_fk.h"
+#include "ui/pos/posxs_hy.h"
 #include "ui/pos/posxs_jg.h"
 #include "ui/pos/posxs_kx.h"
 #include "ui/pos/posxs_lsz.h"
+#include "ui/pos/posxs_rj.h"
 #include "ui/pos/posxs_side.h"
+#include "ui/pos/posxs_sytj.h"
 #include "ui/pos/tillprints.h"
 #include "ui/widgets/windowregistry.h"
 
@@ -43,6 +46,10 @@ void registerPosWindows()
     r.add(QStringLiteral("TF_Jfsz"), [] { return new TF_Jfsz; });
     // The POS reports
     r.add(QStringLiteral("TF_Posxs_Lsz"), [] { return new TF_Posxs_Lsz; });
+    r.add(QStringLiteral("TF_Posxs_Rj"), [] { return new TF_Posxs_Rj; });
+    r.add(QStringLiteral("TF_Posxs_Rjmx"), [] { return new TF_Posxs_Rjmx; });
+    r.add(QStringLiteral("TF_Posxs_Hy"), [] { return new TF_Posxs_Hy; });
+    r.add(QStringLiteral("TF_Posxs_Sytj"), [] { return new TF_Posxs_Sytj; });
     // The member window previews till documents and gift exchanges.
     setTillDocumentPreview(
         [](const QString& number, QWidget* parent) { printPos(number, parent, TillPrintKinds::WithExchanges); });
