@@ -66,9 +66,9 @@ QStringList windows()
         QStringLiteral("TF_Spxs"), QStringLiteral("TF_Spxs_Add"),
         // Stock: the stock query (all warehouses), the simple lookup and the reference lists.
         QStringLiteral("TF_Kccx"), QStringLiteral("TF_Kccx2"), QStringLiteral("TF_Kccx_Jth"),
-        // Point of sale: the POS reports.
+        // Point of sale: the POS reports, the gift list and the gift exchange.
         QStringLiteral("TF_Posxs_Lsz"), QStringLiteral("TF_Posxs_Rj"), QStringLiteral("TF_Posxs_Hy"),
-        QStringLiteral("TF_Posxs_Sytj"),
+        QStringLiteral("TF_Posxs_Sytj"), QStringLiteral("TF_Zpgl"), QStringLiteral("TF_Dhzp"),
     };
 }
 

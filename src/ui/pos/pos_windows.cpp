@@ -1,8 +1,10 @@
 #include "ui/pos/pos_windows.h"
 
+#include "ui/pos/dhzp.h"
 #include "ui/pos/hyfl.h"
 #include "ui/pos/hygl.h"
 #include "ui/pos/hygl_add.h"
+#include "ui/pos/hygl_import.h"
 #include "ui/pos/hyxf.h"
 #include "ui/pos/jfsz.h"
 #include "ui/pos/poskey.h"
@@ -17,6 +19,7 @@
 #include "ui/pos/posxs_side.h"
 #include "ui/pos/posxs_sytj.h"
 #include "ui/pos/tillprints.h"
+#include "ui/pos/zpgl.h"
 #include "ui/widgets/windowregistry.h"
 
 void registerPosWindows()
@@ -39,6 +42,10 @@ void registerPosWindows()
     r.add(QStringLiteral("TF_Hygl_Add"), [] { return new TF_Hygl_Add; });
     r.add(QStringLiteral("TF_Hygl_Modi"), [] { return new TF_Hygl_Modi; });
     r.add(QStringLiteral("TF_Hyxf"), [] { return new TF_Hyxf; });
+    r.add(QStringLiteral("TF_Hygl_Import"), [] { return new TF_Hygl_Import; });
+    // Gifts: the exchange (from the till, the member window and the gift list) and the list
+    r.add(QStringLiteral("TF_Dhzp"), [] { return new TF_Dhzp; });
+    r.add(QStringLiteral("TF_Zpgl"), [] { return new TF_Zpgl; });
     // Member levels and the points rule
     r.add(QStringLiteral("TF_Hyfl"), [] { return new TF_Hyfl; });
     r.add(QStringLiteral("TF_Hyfl_Add"), [] { return new TF_Hyfl_Add; });

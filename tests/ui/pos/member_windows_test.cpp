@@ -48,7 +48,7 @@ protected:
 
 } // namespace
 
-TEST_F(MemberWindowTest, TheMainCommandOpensTheWindowAndCommandsOfUnbuiltWindowsStayOff)
+TEST_F(MemberWindowTest, TheMainCommandOpensTheWindowWithEveryCommand)
 {
     addRaw("100001", "3001", "甲");
     CurrentRoleSn = AdministratorRoleSn;
@@ -61,20 +61,16 @@ TEST_F(MemberWindowTest, TheMainCommandOpensTheWindowAndCommandsOfUnbuiltWindows
         EXPECT_EQ(members(d)->grid()->rowCount(), 1);
         EXPECT_EQ(members(d)->grid()->footerText("hy_bh"), "记录数：");
         EXPECT_EQ(members(d)->grid()->footerText("hy_name"), "1");
-        for (const char* off : {"btn_Dhzp"})
-            EXPECT_FALSE(child<QPushButton>(d, off)->isEnabled()) << off;
-        for (const char* on :
-             {"btn_Add", "btn_Modi", "btn_Dele", "btn_Hyxf", "btn_Jfsz", "btn_Jb", "btn_Prin", "btn_Chakan"})
+        for (const char* on : {"btn_Add", "btn_Modi", "btn_Dele", "btn_Hyxf", "btn_Jfsz", "btn_Jb", "btn_Prin",
+                               "btn_Chakan", "btn_Dhzp"})
             EXPECT_TRUE(child<QPushButton>(d, on)->isEnabled()) << on;
-        for (const char* off : {"btnRImport", "btnImport"})
-            EXPECT_FALSE(child<QAction>(d, off)->isEnabled()) << off;
-        for (const char* on : {"btnRChakan", "btnRPrinSet"})
+        for (const char* on : {"btnRImport", "btnImport", "btnRChakan", "btnRPrinSet"})
             EXPECT_TRUE(child<QAction>(d, on)->isEnabled()) << on;
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(openCommand(Command::Members), QDialog::Rejected);
 
-    // Once the gift exchange and the till preview exist, their commands work.
+    // The gift exchange gets the focused card; the history's document is previewed.
     QString cardWhileShown;
     WindowRegistry::instance().add("TF_Dhzp", [&] {
         auto* d = new QDialog;
