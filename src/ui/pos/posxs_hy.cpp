@@ -10,7 +10,7 @@
 TF_Posxs_Hy::TF_Posxs_Hy(QWidget* parent)
     : TF_QueryWindow(parent)
 {
-    using namespace tillcols;
+    using namespace querycols;
     setObjectName(QStringLiteral("TF_Posxs_Hy"));
     setWindowTitle(QStringLiteral("会员消费查询"));
     QueryPanelSpec s = tillPeriodSpec();

@@ -36,14 +36,11 @@ TF_Posxs_Lsz::TF_Posxs_Lsz(QWidget* parent)
 
 void TF_Posxs_Lsz::buildDocuments(QWidget* page)
 {
-    using namespace tillcols;
+    using namespace querycols;
     QueryPanelSpec s = tillPeriodSpec();
     s.searchName = QStringLiteral("btnSearch");
     s.controls = [this](QWidget* parent, QHBoxLayout* row) {
-        row->addWidget(new QLabel(QStringLiteral("收银员："), parent));
-        comAdmin_ = new QComboBox(parent);
-        comAdmin_->setObjectName(QStringLiteral("comAdmin"));
-        row->addWidget(comAdmin_);
+        comAdmin_ = addCashierCombo(parent, row);
         row->addWidget(new QLabel(QStringLiteral("经办人："), parent));
         comUser_ = new QComboBox(parent);
         comUser_->setObjectName(QStringLiteral("comUser"));
@@ -86,7 +83,7 @@ void TF_Posxs_Lsz::buildDocuments(QWidget* page)
 
 void TF_Posxs_Lsz::buildLines(QWidget* page)
 {
-    using namespace tillcols;
+    using namespace querycols;
     QueryPanelSpec s = tillPeriodSpec();
     s.dateNames = {QStringLiteral("tdate3"), QStringLiteral("tdate4")};
     s.timeNames = {QStringLiteral("ttime3"), QStringLiteral("ttime4")};

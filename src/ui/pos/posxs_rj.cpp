@@ -42,7 +42,7 @@ void fetchAll(const TFGrid* grid)
 TF_Posxs_Rj::TF_Posxs_Rj(QWidget* parent)
     : TF_QueryWindow(parent)
 {
-    using namespace tillcols;
+    using namespace querycols;
     setObjectName(QStringLiteral("TF_Posxs_Rj"));
     setWindowTitle(QStringLiteral("日结管理"));
     QueryPanelSpec s;
@@ -132,7 +132,7 @@ void TF_Posxs_Rj::btn_ChakanClick()
 TF_Posxs_Rjmx::TF_Posxs_Rjmx(QWidget* parent)
     : TFDialog(parent)
 {
-    using namespace tillcols;
+    using namespace querycols;
     setObjectName(QStringLiteral("TF_Posxs_Rjmx"));
     setWindowTitle(QStringLiteral("日结单明细信息"));
     auto* root = new QVBoxLayout(this);

@@ -5,25 +5,17 @@
 #include "ui/pos/tillprints.h"
 #include "ui/pos/tillreports.h"
 
-#include <QComboBox>
-#include <QHBoxLayout>
 #include <QHideEvent>
-#include <QLabel>
 
 TF_Posxs_Sytj::TF_Posxs_Sytj(QWidget* parent)
     : TF_QueryWindow(parent)
 {
-    using namespace tillcols;
+    using namespace querycols;
     setObjectName(QStringLiteral("TF_Posxs_Sytj"));
     setWindowTitle(QStringLiteral("收银员收银统计"));
     QueryPanelSpec s = tillPeriodSpec();
     s.searchName = QStringLiteral("btnSearch");
-    s.controls = [this](QWidget* parent, QHBoxLayout* row) {
-        row->addWidget(new QLabel(QStringLiteral("收银员："), parent));
-        comAdmin_ = new QComboBox(parent);
-        comAdmin_->setObjectName(QStringLiteral("comAdmin"));
-        row->addWidget(comAdmin_);
-    };
+    s.controls = [this](QWidget* parent, QHBoxLayout* row) { comAdmin_ = addCashierCombo(parent, row); };
     QueryViewSpec v;
     v.main.objectName = QStringLiteral("cxGrid1");
     v.main.queryName = QStringLiteral("Q_Possytj");

@@ -3,6 +3,8 @@
 #include "ui/blocks/combos.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 
 QueryPanelSpec tillPeriodSpec()
 {
@@ -11,6 +13,15 @@ QueryPanelSpec tillPeriodSpec()
     s.periodTo = QStringLiteral("至：");
     s.timeBoxes = true;
     return s;
+}
+
+QComboBox* addCashierCombo(QWidget* parent, QHBoxLayout* row)
+{
+    row->addWidget(new QLabel(QStringLiteral("收银员："), parent));
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QStringLiteral("comAdmin"));
+    row->addWidget(combo);
+    return combo;
 }
 
 void fillCashierCombo(Database& db, QComboBox* combo)

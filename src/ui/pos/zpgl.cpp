@@ -11,7 +11,7 @@
 TF_Zpgl::TF_Zpgl(QWidget* parent)
     : TF_QueryWindow(parent)
 {
-    using namespace tillcols;
+    using namespace querycols;
     setObjectName(QStringLiteral("TF_Zpgl"));
     setWindowTitle(QStringLiteral("赠品管理"));
     QueryPanelSpec s;

@@ -37,17 +37,6 @@ using namespace querycols;
 const QString Hint = QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。");
 const QString ReturnWindow = QStringLiteral("TF_Xsth");
 
-// The documents and lines grids and the profit show negative amounts as "-￥".
-GridColumn amount(const char* field, const char* caption)
-{
-    return GridColumn::amount(QString::fromLatin1(field), QString::fromUtf8(caption));
-}
-
-FooterCell amountSum(const char* field)
-{
-    return FooterCell::sum(QString::fromLatin1(field), fmt::Amount);
-}
-
 QueryViewSpec documentsView(TF_Xsdjcx* w)
 {
     QueryViewSpec v = QueryViewSpec::named(QStringLiteral("单据表"), QStringLiteral("rDjb"), QStringLiteral("RzPanel_Djb"));
