@@ -88,6 +88,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
+class QTabWidget;
 class QTimeEdit;
 class QToolButton;
 
@@ -105,7 +106,7 @@ struct QueryGridSpec {
     // Count and Sum cells are read by SQL over every row of the statement.
     QList<FooterCell> footer;
     QString hint;
-    // The rows of a view's main grid, from the search.
+    // The rows of a view's main grid, from the search (an empty statement: nothing is run).
     std::function<SqlStatement(const QueryCriteria&)> statement;
     // The rows of a detail grid, from the main grid's row (-1 when it has none).
     std::function<SqlStatement(const QueryCriteria&, const TFGrid& master, int row)> detail;
@@ -139,9 +140,15 @@ struct QueryListPrint {
     QString grid;                     // the grid printed; '' the view's main grid
     QList<GridColumn> columns;        // the printed columns; empty: the grid's shown ones
     QStringList rowSums;              // fields summed in a closing "合计" row
-    bool countLine = false;           // a line "记录数：" + the row count
+    bool countLine = false;           // a line with the row count
+    QString countFormat = QStringLiteral("记录数：%1");
     QList<QueryPrintSum> summary;     // lines under the table
     bool landscape = false;
+    bool whenEmpty = false;           // prints an empty grid too
+    bool numbered = false;            // a first column "序号" numbering the rows from 1
+    QString subtitle;                 // a line under the title ("统计仓库：一号仓")
+    // Further report variables, read when the print runs (ckName, goods data, ...).
+    std::function<QVariantMap()> variables;
     std::function<void()> run;
 
     static QueryListPrint list(const QString& caption, const QString& objectName, const QString& title,
@@ -207,6 +214,8 @@ struct QueryPanelSpec {
     int keyMaxLength = 0;
     // The forms of the typed key looked for (default searchKeyForms).
     std::function<QStringList(const QString& typed)> keyForms;
+    // The search button also without a key box or controls.
+    bool searchButton = false;
     QString searchName = QStringLiteral("btnSearch2");
     QString searchCaption = QStringLiteral("查询(F2)");
     bool searchOnPreset = true;       // a date preset searches after setting the dates
@@ -220,7 +229,12 @@ struct QueryPanelSpec {
     // after the key box instead of by radio buttons.
     QString viewComboLabel;
     QString viewComboName;
+    // With a name, the views are the pages of a tab widget of that name (the page of each
+    // named after its panelName); choosing a page searches it.
+    QString viewTabsName;
     QList<QueryButton> buttons;
+    // A line of explanation under the bars ('' none).
+    QString note;
 };
 
 class QueryPanel : public QWidget {
@@ -256,6 +270,10 @@ public:
     TFGrid* grid(const QString& objectName) const;
     QWidget* page(int view) const;
     QMenu* presetMenu() const { return presetMenu_; }
+    QTabWidget* viewTabs() const { return tabs_; }
+    // While set, a page chosen in the view tabs is shown without searching (a window that
+    // searches on its own terms, e.g. only when it is not filling its controls).
+    void setQuietTabs(bool on) { quietTabs_ = on; }
 
     // --- Commands ------------------------------------------------------------------
     // Runs the current view's search: its main grid (then its detail), or its page.
@@ -301,7 +319,7 @@ private:
         QAbstractButton* radio = nullptr;
     };
 
-    void buildView(int index, const QueryViewSpec& view, QStackedWidget* stack);
+    void buildView(int index, const QueryViewSpec& view, QWidget* stack);
     TFGrid* makeGrid(const QueryGridSpec& spec, QWidget* parent);
     void openGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStatement& statement);
     QMenu* actionMenu(const QString& name, const QList<QueryAction>& items);
@@ -324,6 +342,8 @@ private:
     QLabel* periodLabel_ = nullptr;
     QComboBox* viewCombo_ = nullptr;
     QStackedWidget* stack_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    bool quietTabs_ = false;
 };
 
 // The built-in layout of a list print: title, "查询日期：" (periodCaption) date1 "至" date2 (the period's bounds

@@ -14,6 +14,7 @@
 #include "ui/pos/posxs_hy.h"
 #include "ui/pos/posxs_jg.h"
 #include "ui/pos/posxs_kx.h"
+#include "ui/pos/posxs_login.h"
 #include "ui/pos/posxs_lsz.h"
 #include "ui/pos/posxs_rj.h"
 #include "ui/pos/posxs_side.h"
@@ -33,6 +34,7 @@ void registerPosWindows()
     r.add(QStringLiteral("TF_Posxs_SeleHy"), [] { return new TF_Posxs_SeleHy; });
     r.add(QStringLiteral("TF_Posxs_Jg"), [] { return new TF_Posxs_Jg; });
     r.add(QStringLiteral("TF_PosXs_Lock"), [] { return new TF_PosXs_Lock; });
+    r.add(QStringLiteral("TF_Posxs_Login"), [] { return new TF_Posxs_Login; });
     // The till's settings: keys, receipt printer (also from the member window), display port.
     r.add(QStringLiteral("TF_PosKey"), [] { return new TF_PosKey; });
     r.add(QStringLiteral("TF_PosPrinSet"), [] { return new TF_PosPrinSet; });
