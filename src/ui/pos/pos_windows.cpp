@@ -16,9 +16,11 @@
 #include "ui/pos/posxs_kx.h"
 #include "ui/pos/posxs_login.h"
 #include "ui/pos/posxs_lsz.h"
+#include "ui/pos/posxs_ph.h"
 #include "ui/pos/posxs_rj.h"
 #include "ui/pos/posxs_side.h"
 #include "ui/pos/posxs_sytj.h"
+#include "ui/pos/posxs_tj.h"
 #include "ui/pos/tillprints.h"
 #include "ui/pos/zpgl.h"
 #include "ui/widgets/windowregistry.h"
@@ -59,6 +61,9 @@ void registerPosWindows()
     r.add(QStringLiteral("TF_Posxs_Rjmx"), [] { return new TF_Posxs_Rjmx; });
     r.add(QStringLiteral("TF_Posxs_Hy"), [] { return new TF_Posxs_Hy; });
     r.add(QStringLiteral("TF_Posxs_Sytj"), [] { return new TF_Posxs_Sytj; });
+    r.add(QStringLiteral("TF_Posxs_Ph"), [] { return new TF_Posxs_Ph; });
+    r.add(QStringLiteral("TF_Posxs_Tj"), [] { return new TF_Posxs_Tj; });
+    r.add(QStringLiteral("TF_Posxs_Tjmx"), [] { return new TF_Posxs_Tjmx; });
     // The member window previews till documents and gift exchanges.
     setTillDocumentPreview(
         [](const QString& number, QWidget* parent) { printPos(number, parent, TillPrintKinds::WithExchanges); });
