@@ -71,6 +71,10 @@ QStringList windows()
         QStringLiteral("TF_WlzwGhs"), QStringLiteral("TF_WlzwKh"),
         // Point of sale: the goods price adjustment view.
         QStringLiteral("TF_Sptj"),
+        // Point of sale: the POS reports, the gift list and the gift exchange.
+        QStringLiteral("TF_Posxs_Lsz"), QStringLiteral("TF_Posxs_Rj"), QStringLiteral("TF_Posxs_Hy"),
+        QStringLiteral("TF_Posxs_Sytj"), QStringLiteral("TF_Zpgl"), QStringLiteral("TF_Dhzp"),
+        QStringLiteral("TF_Posxs_Ph"), QStringLiteral("TF_Posxs_Tj"),
     };
 }
 

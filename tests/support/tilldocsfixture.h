@@ -53,14 +53,14 @@ protected:
     }
     // A line: amount = price x quantity x rate.
     void tillDocLine(const QString& number, const QString& goods, const char* price, const char* quantity,
-                     const char* rate = "1")
+                     const char* rate = "1", const QString& cashier = QStringLiteral("admin"))
     {
         const Money amount = m(price) * m(quantity) * m(rate);
         const QString table = isReturn(number) ? QStringLiteral("jxc_posthsp") : QStringLiteral("jxc_posxssp");
         db().execSql(QStringLiteral("insert into %1 (gl_djh,g_sn,pos_dj,pos_sl,pos_zje,pos_dzl,pos_zhje,a_name) "
-                                    "values (?,?,?,?,?,?,?,'admin')")
+                                    "values (?,?,?,?,?,?,?,?)")
                          .arg(table),
                      {number, goods, m(price).toVariant(), m(quantity).toVariant(), amount.toVariant(),
-                      m(rate).toVariant(), amount.toVariant()});
+                      m(rate).toVariant(), amount.toVariant(), cashier});
     }
 };

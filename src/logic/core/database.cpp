@@ -21,7 +21,9 @@ DbError::DbError(const QString& message, const QString& statement, const QString
 // The grid's filter rules (logic/base/gridfilter.h) as SQL functions, so a filter run in
 // the database matches exactly the rows the in-memory match would: case ignored by Qt's
 // rules (not only ASCII, as LIKE would), the typed text taken literally, numbers compared
-// as the text Qt shows for them. tf_money() reads a value as Money does, for exact sums.
+// as the text Qt shows for them. tf_money() reads a value as Money does, for exact sums;
+// tf_percent(part, whole) is part x 100 / whole to two decimals on those exact amounts
+// (halves away from zero), 0 when the whole is 0: a margin sorted by the database.
 
 namespace {
 
@@ -114,24 +116,40 @@ void sqlNonZero(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, on);
 }
 
-void sqlMoney(sqlite3_context* ctx, int, sqlite3_value** argv)
+Money moneyOf(sqlite3_value* v)
 {
-    sqlite3_value* v = argv[0];
-    Money m;
     switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
-        break;
+        return {};
     case SQLITE_INTEGER:
-        m = Money(qint64(sqlite3_value_int64(v)));
-        break;
+        return Money(qint64(sqlite3_value_int64(v)));
     case SQLITE_FLOAT:
-        m = Money::fromDouble(sqlite3_value_double(v));
-        break;
+        return Money::fromDouble(sqlite3_value_double(v));
     default:
-        m = Money::parse(argText(v).toString()).value_or(Money());
-        break;
+        return Money::parse(argText(v).toString()).value_or(Money());
     }
-    sqlite3_result_int64(ctx, m.raw());
+}
+
+void sqlMoney(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_result_int64(ctx, moneyOf(argv[0]).raw());
+}
+
+void sqlPercent(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const qint64 whole = moneyOf(argv[1]).raw();
+    if (whole == 0) {
+        sqlite3_result_double(ctx, 0.0);
+        return;
+    }
+    // Hundredths of a percent: part x 10000 / whole, rounded halves away from zero.
+    const __int128 num = __int128(moneyOf(argv[0]).raw()) * 10000;
+    const __int128 den = whole;
+    __int128 q = num / den;
+    const __int128 rest = num % den;
+    if (2 * (rest < 0 ? -rest : rest) >= (den < 0 ? -den : den))
+        q += ((num < 0) != (den < 0)) ? -1 : 1;
+    sqlite3_result_double(ctx, double(qint64(q)) / 100.0);
 }
 
 // tf_percent(part, whole): part x 100 / whole to two decimals, 0 when the whole is 0 (the

@@ -22,17 +22,6 @@ QString orEmpty(const QString& s)
     return s.isNull() ? QStringLiteral("") : s;
 }
 
-// A number cell: a number as it is, a text parsed; nullopt when the cell holds
-// something else or an amount too large for a price or quantity column. An empty cell
-// or a column not mapped is 0.
-std::optional<Money> numberCell(const ImportRow& row, const QString& fieldId)
-{
-    const QVariant v = row.cell(fieldId);
-    if (workbookCellIsBlank(v))
-        return Money();
-    return workbookCellNumber(v);
-}
-
 // Adds a row to a small list table (unit, director, type, zone) when no row has that name.
 bool listHas(Database& db, const QString& table, const QString& column, const QString& value)
 {
@@ -41,9 +30,23 @@ bool listHas(Database& db, const QString& table, const QString& column, const QS
                      {value});
 }
 
-// A text longer than its target column does not fit it: the row fails, naming the
-// column by its caption. '' when every text fits.
-QString lengthFailure(Database& db, const QString& table, const QList<std::pair<QString, QString>>& values)
+// The staged grid's text holds up to 128 characters.
+QString stagedCut(const QString& text)
+{
+    return cutToCharacters(text, 128);
+}
+
+} // namespace
+
+std::optional<Money> importNumberCell(const ImportRow& row, const QString& fieldId)
+{
+    const QVariant v = row.cell(fieldId);
+    if (workbookCellIsBlank(v))
+        return Money();
+    return workbookCellNumber(v);
+}
+
+QString importLengthFailure(Database& db, const QString& table, const QList<std::pair<QString, QString>>& values)
 {
     const schema::Table* t = schema::findTable(table);
     if (!t)
@@ -61,14 +64,6 @@ QString lengthFailure(Database& db, const QString& table, const QList<std::pair<
     }
     return {};
 }
-
-// The staged grid's text holds up to 128 characters.
-QString stagedCut(const QString& text)
-{
-    return cutToCharacters(text, 128);
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -187,19 +182,19 @@ QString GoodsImport::importRow(Database& db, const ImportRow& row)
         return QStringLiteral("导入失败,商品名称已经存在!");
 
     // A cell that does not fit its column fails the row.
-    const auto purchase = numberCell(row, QStringLiteral("g_jj"));
+    const auto purchase = importNumberCell(row, QStringLiteral("g_jj"));
     if (!purchase)
         return QStringLiteral("导入失败,商品进价必须为数字!");
-    const auto sale = numberCell(row, QStringLiteral("g_sj"));
+    const auto sale = importNumberCell(row, QStringLiteral("g_sj"));
     if (!sale)
         return QStringLiteral("导入失败,商品售价必须为数字!");
-    const auto minStock = numberCell(row, QStringLiteral("g_zdkc"));
+    const auto minStock = importNumberCell(row, QStringLiteral("g_zdkc"));
     if (!minStock || *minStock != minStock->truncated(0) || minStock->abs() > Money(qint64(INT32_MAX)))
         return QStringLiteral("导入失败,最低库存必须为整数!");
 
     const QString performer = row.text(QStringLiteral("gg_name"));
     const QString director = row.text(QStringLiteral("color_name"));
-    const QString tooLong = lengthFailure(db, tableName(),
+    const QString tooLong = importLengthFailure(db, tableName(),
                                           {{QStringLiteral("g_sn"), number},
                                            {QStringLiteral("g_name"), name},
                                            {QStringLiteral("g_sptm"), row.trimmed(QStringLiteral("g_sptm"))},
@@ -275,7 +270,7 @@ QString PartnerImport::importRow(Database& db, const ImportRow& row)
     }
     const QString type = row.trimmed(typeField);
     const QString zone = row.text(QStringLiteral("z_name"));   // the region as it stands
-    const QString tooLong = lengthFailure(db, table,
+    const QString tooLong = importLengthFailure(db, table,
                                           {{p + QStringLiteral("name"), name},
                                            {p + QStringLiteral("lxr"), row.trimmed(p + QStringLiteral("lxr"))},
                                            {p + QStringLiteral("tele"), row.trimmed(p + QStringLiteral("tele"))},

@@ -13,12 +13,15 @@
 // add their own kinds on the same tables.
 
 #include "logic/core/database.h"
+#include "logic/base/money.h"
 #include "logic/base/workbook.h"
 
 #include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 // --- Mapping ------------------------------------------------------------------
 
@@ -70,6 +73,16 @@ private:
     const ImportMapping& mapping_;
     int row_;
 };
+
+// Checks every kind makes of a row's cells:
+// A number cell: a number as it is, a text parsed; nullopt when the cell holds something
+// else or an amount too large for a price or quantity column. An empty cell or a column
+// not mapped is 0.
+std::optional<Money> importNumberCell(const ImportRow& row, const QString& fieldId);
+// A text longer than its target column (field, value) does not fit it: the failure status
+// naming the column by its caption ("导入失败,会员名称不能超过32个字符!"); '' when every
+// text fits.
+QString importLengthFailure(Database& db, const QString& table, const QList<std::pair<QString, QString>>& values);
 
 // --- Kinds ---------------------------------------------------------------------
 

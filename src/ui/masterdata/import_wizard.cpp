@@ -373,4 +373,6 @@ void ImportWizard::btnImportClick()
         if (list.isActive())
             guarded([&] { list.reopen(); });
     }
+    if (setup_.closeAfterImport)
+        accept();
 }

@@ -40,6 +40,7 @@ public:
         QString dataColumn;       // the staged grid's column: "客户名称"
         QString dataNote;         // the note of the staging panel, or ''
         QString listQuery;        // the list reopened after an import: "Q_Khxx"
+        bool closeAfterImport = false;   // the wizard closes once the summary was shown
     };
 
     // "打开文件": chooses a workbook, reads its sheet and lists its columns for mapping.

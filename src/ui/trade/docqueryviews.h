@@ -45,6 +45,22 @@ inline FooterCell quantitySum(const char* field)
     return FooterCell::sum(QString::fromLatin1(field), QString());
 }
 
+// Amounts of the query and report windows ("￥,0.00;-￥,0.00") and rates ("0.00;0.00").
+inline GridColumn amount(const char* field, const char* caption)
+{
+    return GridColumn::amount(QString::fromLatin1(field), QString::fromUtf8(caption));
+}
+
+inline FooterCell amountSum(const char* field)
+{
+    return sum(field, fmt::Amount);
+}
+
+inline GridColumn rate(const char* field, const char* caption)
+{
+    return GridColumn::number(QString::fromLatin1(field), QString::fromUtf8(caption), QStringLiteral("0.00;0.00"));
+}
+
 } // namespace querycols
 
 // The summary grid: 商品编号, 商品名称, 单位, 数量 (sl), 总金额 (zje), 库存数量, 主演主唱, 导演,

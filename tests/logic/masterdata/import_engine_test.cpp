@@ -401,7 +401,8 @@ TEST_F(ImportEngineTest, ADatabaseErrorLeavesNothingOfTheImport)
 TEST_F(ImportEngineTest, TemplatesCarryTheCaptionsOfTheImports)
 {
     const std::pair<const char*, const char*> templates[] = {
-        {"商品信息模板", "jxc_goods"}, {"客户模板", "jxc_khxx"}, {"供货商模板", "jxc_ghsxx"}};
+        {"商品信息模板", "jxc_goods"}, {"客户模板", "jxc_khxx"}, {"供货商模板", "jxc_ghsxx"},
+        {"会员信息模板", "jxc_hyxx"}};
     for (const auto& [name, table] : templates) {
         SCOPED_TRACE(name);
         const WorkbookSheet sh = readImportSheet(QDir(TF_TEMPLATE_DIR).filePath(QString::fromUtf8(name) + ".xlsx"));

@@ -48,7 +48,7 @@ protected:
 
 } // namespace
 
-TEST_F(MemberWindowTest, TheMainCommandOpensTheWindowAndCommandsOfUnbuiltWindowsStayOff)
+TEST_F(MemberWindowTest, TheMainCommandOpensTheWindowWithEveryCommand)
 {
     addRaw("100001", "3001", "甲");
     CurrentRoleSn = AdministratorRoleSn;
@@ -61,17 +61,16 @@ TEST_F(MemberWindowTest, TheMainCommandOpensTheWindowAndCommandsOfUnbuiltWindows
         EXPECT_EQ(members(d)->grid()->rowCount(), 1);
         EXPECT_EQ(members(d)->grid()->footerText("hy_bh"), "记录数：");
         EXPECT_EQ(members(d)->grid()->footerText("hy_name"), "1");
-        for (const char* off : {"btn_Dhzp", "btn_Chakan"})
-            EXPECT_FALSE(child<QPushButton>(d, off)->isEnabled()) << off;
-        for (const char* on : {"btn_Add", "btn_Modi", "btn_Dele", "btn_Hyxf", "btn_Jfsz", "btn_Jb", "btn_Prin"})
+        for (const char* on : {"btn_Add", "btn_Modi", "btn_Dele", "btn_Hyxf", "btn_Jfsz", "btn_Jb", "btn_Prin",
+                               "btn_Chakan", "btn_Dhzp"})
             EXPECT_TRUE(child<QPushButton>(d, on)->isEnabled()) << on;
-        for (const char* off : {"btnRImport", "btnImport", "btnRChakan", "btnRPrinSet"})
-            EXPECT_FALSE(child<QAction>(d, off)->isEnabled()) << off;
+        for (const char* on : {"btnRImport", "btnImport", "btnRChakan", "btnRPrinSet"})
+            EXPECT_TRUE(child<QAction>(d, on)->isEnabled()) << on;
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(openCommand(Command::Members), QDialog::Rejected);
 
-    // Once the gift exchange and the till preview exist, their commands work.
+    // The gift exchange gets the focused card; the history's document is previewed.
     QString cardWhileShown;
     WindowRegistry::instance().add("TF_Dhzp", [&] {
         auto* d = new QDialog;
@@ -242,7 +241,7 @@ TEST_F(MemberWindowTest, TopUpOfTheSelectedMembersShowsInTheirBalancesAndTheCash
         EXPECT_EQ(child<QGroupBox>(top, "grpHy")->title(), "会员信息(共2位)");
         EXPECT_EQ(child<QLabel>(top, "hybh")->text(), "3002,3001");
         EXPECT_EQ(child<QLabel>(top, "hyye")->text(), "0,10");
-        EXPECT_FALSE(child<QPushButton>(top, "btnPrinSet")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(top, "btnPrinSet")->isEnabled());
         return int(QDialog::Rejected);
     });
     ui->onDialog([&](QDialog* top) {
