@@ -1,6 +1,7 @@
 #include "ui/statistics/statistics_windows.h"
 
 #include "ui/statistics/spcgtj.h"
+#include "ui/statistics/spxstj.h"
 #include "ui/widgets/windowregistry.h"
 
 void registerStatisticsWindows()
@@ -9,4 +10,9 @@ void registerStatisticsWindows()
     // Goods purchase statistics and its advanced search
     r.add(QStringLiteral("TF_Spcgtj"), [] { return new TF_Spcgtj; });
     r.add(QStringLiteral("TF_Spcgtj_Cx"), [] { return new TF_Spcgtj_Cx; });
+    // Goods sales statistics, its filter dialog and the zone and type dialogs of its pages
+    r.add(QStringLiteral("TF_Spxstj"), [] { return new TF_Spxstj; });
+    r.add(QStringLiteral("TF_Spxstj_Cx"), [] { return new TF_Spxstj_Cx; });
+    r.add(QStringLiteral("TF_Spxstj_Ghs"), [] { return new TF_Spxstj_Ghs; });
+    r.add(QStringLiteral("TF_Spxstj_Kh"), [] { return new TF_Spxstj_Kh; });
 }
