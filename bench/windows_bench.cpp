@@ -66,8 +66,8 @@ QStringList windows()
         QStringLiteral("TF_Spxs"), QStringLiteral("TF_Spxs_Add"),
         // Stock: the stock query (all warehouses), the simple lookup and the reference lists.
         QStringLiteral("TF_Kccx"), QStringLiteral("TF_Kccx2"), QStringLiteral("TF_Kccx_Jth"),
-        // Statistics: purchases and sales of the month over the goods ledger.
-        QStringLiteral("TF_Spcgtj"), QStringLiteral("TF_Spxstj"),
+        // Statistics: purchases and sales of the month over the goods ledger, and the ranking.
+        QStringLiteral("TF_Spcgtj"), QStringLiteral("TF_Spxstj"), QStringLiteral("TF_Spxsph"),
     };
 }
 

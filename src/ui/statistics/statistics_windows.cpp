@@ -1,7 +1,9 @@
 #include "ui/statistics/statistics_windows.h"
 
 #include "ui/statistics/spcgtj.h"
+#include "ui/statistics/spxsph.h"
 #include "ui/statistics/spxstj.h"
+#include "ui/statistics/spxstj_fx.h"
 #include "ui/widgets/windowregistry.h"
 
 void registerStatisticsWindows()
@@ -15,4 +17,7 @@ void registerStatisticsWindows()
     r.add(QStringLiteral("TF_Spxstj_Cx"), [] { return new TF_Spxstj_Cx; });
     r.add(QStringLiteral("TF_Spxstj_Ghs"), [] { return new TF_Spxstj_Ghs; });
     r.add(QStringLiteral("TF_Spxstj_Kh"), [] { return new TF_Spxstj_Kh; });
+    // Single-item analysis and the sales ranking
+    r.add(QStringLiteral("TF_Spxstj_Fx"), [] { return new TF_Spxstj_Fx; });
+    r.add(QStringLiteral("TF_Spxsph"), [] { return new TF_Spxsph; });
 }
