@@ -6,6 +6,7 @@
 #include "ui/blocks/datepresetmenu.h"
 #include "ui/blocks/typingfilter.h"
 #include "ui/widgets/report.h"
+#include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
 #include "ui/widgets/xlsxexport.h"
 
@@ -23,6 +24,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -127,11 +129,25 @@ void QueryPanel::build(const QueryPanelSpec& spec)
         e->setCalendarPopup(true);
         return e;
     };
-    date1_ = dateEdit(spec.date1Name, start.from);
-    date2_ = dateEdit(spec.date2Name, start.to);
+    date1_ = dateEdit(spec.dateNames.value(0), start.from);
+    date2_ = dateEdit(spec.dateNames.value(1), start.to);
+    auto timeEdit = [this](const QString& name, const QTime& time) {
+        auto* e = new QTimeEdit(time, this);
+        e->setObjectName(name);
+        e->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        return e;
+    };
     top->addWidget(date1_);
+    if (spec.timeBoxes) {
+        time1_ = timeEdit(spec.timeNames.value(0), QTime(0, 0, 0));
+        top->addWidget(time1_);
+    }
     top->addWidget(new QLabel(spec.periodTo, this));
     top->addWidget(date2_);
+    if (spec.timeBoxes) {
+        time2_ = timeEdit(spec.timeNames.value(1), QTime(23, 59, 59));
+        top->addWidget(time2_);
+    }
 
     presetMenu_ = new QMenu(this);
     presetMenu_->setObjectName(QStringLiteral("PopupMenu_Date"));
@@ -142,6 +158,7 @@ void QueryPanel::build(const QueryPanelSpec& spec)
         connect(a, &QAction::triggered, this, [this, preset] { applyPreset(preset); });
     }
     presetButton_ = makeDatePresetButton(this, presetMenu_);
+    presetButton_->setObjectName(spec.presetName);
     top->addWidget(presetButton_);
 
     if (!spec.keyLabel.isEmpty()) {
@@ -156,11 +173,11 @@ void QueryPanel::build(const QueryPanelSpec& spec)
         connect(keyBox_, &QLineEdit::returnPressed, this, &QueryPanel::search);
         top->addWidget(keyBox_, 1);
     }
-    for (QWidget* w : spec.barWidgets) {
-        w->setParent(this);
-        top->addWidget(w);
+    if (spec.controls) {
+        top->addSpacing(12);
+        spec.controls(this, top);
     }
-    if (!spec.keyLabel.isEmpty() || spec.searchButton) {
+    if (keyBox_ || spec.controls || spec.searchButton) {
         auto* go = makeButton(spec.searchCaption, spec.searchName, this);
         connect(go, &QPushButton::clicked, this, &QueryPanel::search);
         top->addWidget(go);
@@ -356,7 +373,12 @@ void QueryPanel::buildView(int index, const QueryViewSpec& view, QWidget* stack)
 
 DateRange QueryPanel::period() const
 {
-    return {date1_->date(), date2_->date()};
+    DateRange r{date1_->date(), date2_->date()};
+    if (time1_ && time2_) {
+        r.fromTime = time1_->time();
+        r.toTime = time2_->time();
+    }
+    return r;
 }
 
 void QueryPanel::setPeriodLabel(const QString& text)
@@ -368,6 +390,10 @@ void QueryPanel::setPeriod(const DateRange& range)
 {
     date1_->setDate(range.from);
     date2_->setDate(range.to);
+    if (time1_ && time2_ && range.hasTimes()) {
+        time1_->setTime(range.fromTime);
+        time2_->setTime(range.toTime);
+    }
 }
 
 QString QueryPanel::key() const
@@ -502,6 +528,10 @@ void QueryPanel::search()
 {
     if (views_.isEmpty())
         return;
+    if (!spec_.keyRequiredText.isEmpty() && sanitizeText(key()).isEmpty()) {
+        showInfo(spec_.keyRequiredText, this);
+        return;
+    }
     const QueryViewSpec& v = spec_.views.at(current_);
     if (v.run) {
         if (runGuarded([&] { v.run(criteria()); }, this))
@@ -613,9 +643,9 @@ TFReport QueryPanel::listReport(int index) const
     const DateRange range = period();
     rep.setVariable(QStringLiteral("title"), p.title);
     rep.setVariable(QStringLiteral("subtitle"), p.subtitle);
-    rep.setVariable(QStringLiteral("periodLabel"), p.periodLabel);
-    rep.setVariable(QStringLiteral("date1"), range.fromText());
-    rep.setVariable(QStringLiteral("date2"), range.toText());
+    rep.setVariable(QStringLiteral("periodCaption"), p.periodCaption);
+    rep.setVariable(QStringLiteral("date1"), range.hasTimes() ? range.fromBound() : range.fromText());
+    rep.setVariable(QStringLiteral("date2"), range.hasTimes() ? range.toBound() : range.toText());
     rep.setVariable(QStringLiteral("printTime"), Clock::nowText());
     if (p.variables)
         rep.setVariables(p.variables());
@@ -675,7 +705,7 @@ QString queryListLayout()
         "<html><body>"
         "<p align=\"center\" style=\"font-size:16pt; font-weight:bold;\">{{title}}</p>"
         "{{#subtitle}}<p align=\"center\">{{subtitle}}</p>{{/subtitle}}"
-        "<table width=\"100%\"><tr><td>{{periodLabel}}{{date1}} 至 {{date2}}</td>"
+        "<table width=\"100%\"><tr><td>{{periodCaption}}{{date1}} 至 {{date2}}</td>"
         "<td align=\"right\">打印日期：{{printTime}}</td></tr></table>"
         "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
         "style=\"border-collapse:collapse; border-color:#000000; border-style:solid;\">"

@@ -82,12 +82,14 @@ class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
+class QTimeEdit;
 class QToolButton;
 
 // An item of a grid's right-click menu or of a button's menu.
@@ -134,6 +136,7 @@ struct QueryListPrint {
     QString objectName;
     QString title;                    // "采购进货单据表"
     QString reportName;               // template base name in report/ ('' built-in layout only)
+    QString periodCaption = QStringLiteral("查询日期：");   // before the period's two bounds
     QString grid;                     // the grid printed; '' the view's main grid
     QList<GridColumn> columns;        // the printed columns; empty: the grid's shown ones
     QStringList rowSums;              // fields summed in a closing "合计" row
@@ -143,7 +146,6 @@ struct QueryListPrint {
     bool landscape = false;
     bool whenEmpty = false;           // prints an empty grid too
     bool numbered = false;            // a first column "序号" numbering the rows from 1
-    QString periodLabel = QStringLiteral("查询日期：");
     QString subtitle;                 // a line under the title ("统计仓库：一号仓")
     // Further report variables, read when the print runs (ckName, goods data, ...).
     std::function<QVariantMap()> variables;
@@ -196,22 +198,32 @@ struct QueryButton {
 struct QueryPanelSpec {
     QString periodLabel = QStringLiteral("开单日期：");
     QString periodLabelName;          // the period label's object name (a window re-captions it)
-    QString date1Name = QStringLiteral("tdate1");
-    QString date2Name = QStringLiteral("tdate2");
     QString periodTo = QStringLiteral("至");
+    // Time-of-day boxes ("HH:mm:ss", 00:00:00 and 23:59:59 at first) after each date box: the
+    // period then runs from a moment to a moment (DateRange::hasTimes), compared inclusively
+    // with the till's date-time texts; a preset sets the dates and keeps the times.
+    bool timeBoxes = false;
+    // The object names of the date boxes, the time boxes and the preset button (a window with
+    // two panels names the second one's "tdate3", "tdate4", "ttime3", "ttime4", "btnMenu2").
+    QStringList dateNames = {QStringLiteral("tdate1"), QStringLiteral("tdate2")};
+    QStringList timeNames = {QStringLiteral("ttime1"), QStringLiteral("ttime2")};
+    QString presetName = QStringLiteral("btnMenu");
     QString keyLabel;                 // '' no key box
     QString keyName = QStringLiteral("tchkKey");
     QString keyHint = QStringLiteral("回车键开始查询");
     int keyMaxLength = 0;
     // The forms of the typed key looked for (default searchKeyForms).
     std::function<QStringList(const QString& typed)> keyForms;
-    // Further controls of the selection bar, after the key box (a class box, a warehouse combo).
-    QList<QWidget*> barWidgets;
-    // The search button also without a key box.
+    // The search button also without a key box or controls.
     bool searchButton = false;
     QString searchName = QStringLiteral("btnSearch2");
     QString searchCaption = QStringLiteral("查询(F2)");
     bool searchOnPreset = true;       // a date preset searches after setting the dates
+    // The window's own controls after the period and the key box (the combos of a filter);
+    // with them the search button stands even without a key box.
+    std::function<void(QWidget* parent, QHBoxLayout* row)> controls;
+    // A search with an empty key shows this text ("系统提示") and leaves the grids as they were.
+    QString keyRequiredText;
     QList<QueryViewSpec> views;
     // With a label, the views are chosen in a combo of their captions (named viewComboName)
     // after the key box instead of by radio buttons.
@@ -235,7 +247,9 @@ public:
     const QueryPanelSpec& spec() const { return spec_; }
 
     // --- What is searched --------------------------------------------------------
+    // The dates, and the times when the panel has time boxes.
     DateRange period() const;
+    // Sets the dates, and the times when the range has them (a preset's range keeps the times).
     void setPeriod(const DateRange& range);
     void setPeriodLabel(const QString& text);
     QString key() const;
@@ -319,6 +333,8 @@ private:
     QHash<QString, QString> filters_;
     QDateEdit* date1_ = nullptr;
     QDateEdit* date2_ = nullptr;
+    QTimeEdit* time1_ = nullptr;
+    QTimeEdit* time2_ = nullptr;
     QToolButton* presetButton_ = nullptr;
     QMenu* presetMenu_ = nullptr;
     QLineEdit* keyBox_ = nullptr;
@@ -330,8 +346,8 @@ private:
     bool quietTabs_ = false;
 };
 
-// The built-in layout of a list print: title, "查询日期：" date1 "至" date2, "打印日期：" with
-// the date and time, the framed table with its closing "合计" row, the summary lines.
+// The built-in layout of a list print: title, "查询日期：" (periodCaption) date1 "至" date2 (the period's bounds
+// with their times when the panel has time boxes), "打印日期：" with the date and time, the framed table with its closing "合计" row, the summary lines.
 QString queryListLayout();
 
 // A query window: a modal dialog holding one QueryPanel. F2 searches wherever the focus is,
