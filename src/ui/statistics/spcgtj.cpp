@@ -220,8 +220,12 @@ void TF_Spcgtj::btn_ChaKanClick()
     if (panel()->currentView() != Lines)
         return;
     TFGrid* g = panel()->mainGrid(Lines);
-    if (!g || g->rowCount() == 0)
+    if (!g || g->rowCount() == 0 || g->currentRow() < 0)
         return;
+    prints_.preview(this, g->currentValue(QStringLiteral("gl_djh")).toString(),
+                    {g->currentValue(QStringLiteral("ck_name")).toString(),
+                     g->currentValue(QStringLiteral("gl_kdrq")).toString(),
+                     g->currentValue(QStringLiteral("u_name")).toString()});
 }
 
 void TF_Spcgtj::setChartValue()

@@ -17,6 +17,7 @@
 #include "logic/statistics/purchase_stats.h"
 #include "ui/blocks/querysearch.h"
 #include "ui/blocks/statswindow.h"
+#include "ui/trade/deskprint.h"
 
 class ChartPage;
 class ClassChooser;
@@ -50,6 +51,8 @@ private:
 
     ClassChooser* classBox_ = nullptr;
     ChartPage* chart_ = nullptr;
+    // Receipts and purchase returns, with the warehouse, date and handler of the ledger row.
+    DeskDocumentPrint prints_{{DocKind::Receipt, DocKind::PurchaseReturn}, DeskPrintOptions{true, false, false}};
     // The advanced search's values, for one statistic.
     QString supplierText_;
     QString handlerName_;

@@ -344,7 +344,7 @@ void TF_Spxstj::prinDj()
 
 void TF_Spxstj::previewDocument(const QString& number)
 {
-    Q_UNUSED(number);
+    prints_.preview(this, number);
 }
 
 // ---------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "logic/statistics/sales_stats.h"
 #include "ui/blocks/querysearch.h"
 #include "ui/blocks/statswindow.h"
+#include "ui/trade/deskprint.h"
 
 class ChartPage;
 class ClassChooser;
@@ -112,6 +113,7 @@ private:
     TFGrid* cxGrid33_ = nullptr;
     ChartPage* khChart_ = nullptr;
     bool customerSearching_ = false;
+    DeskDocumentPrint prints_{{DocKind::Sale, DocKind::CustomerReturn}};
 };
 
 // The filter dialog "过滤": warehouse comCk, document kind comDj ("所有单据", "销售单",

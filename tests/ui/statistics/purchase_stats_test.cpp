@@ -182,6 +182,15 @@ TEST_F(PurchaseStatsTest, AdvancedSearchShapesOneStatisticOfLinesOrGoods)
 TEST_F(PurchaseStatsTest, PrintsAndExportsThePageShown)
 {
     w = open<TF_Spcgtj>("TF_Spcgtj");
+    // "查看单据" previews the line's document, on the lines page only.
+    ui->onDialog([](QDialog*) { return 0; });
+    click(w, "btn_ChaKan");
+    EXPECT_EQ(ui->texts("dialog").size(), 1);
+    show(TF_Spcgtj::Goods);
+    click(w, "btn_ChaKan");
+    EXPECT_EQ(ui->texts("dialog").size(), 1);
+    show(TF_Spcgtj::Lines);
+
     TFReport lines = w->panel()->listReport(0);
     EXPECT_TRUE(lines.landscape());
     EXPECT_EQ(lines.variables().value("title").toString(), "商品采购统计");
@@ -213,7 +222,7 @@ TEST_F(PurchaseStatsTest, PrintsAndExportsThePageShown)
     EXPECT_EQ(grid("cxGrid2")->rowCount(), 0);
     ui->onDialog([](QDialog*) { return 0; });
     click(w, "btn_Prin");
-    EXPECT_EQ(ui->texts("dialog").size(), 1);
+    EXPECT_EQ(ui->texts("dialog").size(), 2);
 
     // Closing closes the window's queries.
     w->reject();

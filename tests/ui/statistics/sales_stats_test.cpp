@@ -222,6 +222,15 @@ TEST_F(SalesStatsTest, CustomerPageRestrictsTheFirstPageAndDrawsAPiePerGoods)
 TEST_F(SalesStatsTest, PrintsAndExportsEachPage)
 {
     w = open<TF_Spxstj>("TF_Spxstj");
+    // "查看单据" previews the sale or return of the line, not from the class list.
+    ui->onDialog([](QDialog*) { return 0; });
+    click(w, "btn_ChaKan1");
+    EXPECT_EQ(ui->texts("dialog").size(), 1);
+    inner(TF_Spxstj::Classes);
+    click(w, "btn_ChaKan1");
+    EXPECT_EQ(ui->texts("dialog").size(), 1);
+    inner(TF_Spxstj::Lines);
+
     TFReport lines = w->panel(0)->listReport(0);
     EXPECT_TRUE(lines.landscape());
     EXPECT_EQ(lines.variables().value("title").toString(), "销售统计报表");
