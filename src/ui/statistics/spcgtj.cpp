@@ -18,7 +18,7 @@ const QString AllClasses = QStringLiteral("所有类别");
 QueryListPrint listPrint(const QString& title, const QString& periodLabel, const QList<GridColumn>& columns)
 {
     QueryListPrint p = QueryListPrint::list(QString(), QStringLiteral("btn_Prin"), title, columns);
-    p.periodLabel = periodLabel;
+    p.periodCaption = periodLabel;
     p.countLine = true;
     p.whenEmpty = true;
     return p;
@@ -39,7 +39,7 @@ TF_Spcgtj::TF_Spcgtj(QWidget* parent)
     s.periodLabel = QStringLiteral("采购时间：");
     s.keyLabel = QStringLiteral("商品名称或编号：");
     s.keyName = QStringLiteral("tName");
-    s.barWidgets = {new QLabel(QStringLiteral("商品类别："), this), classBox_};
+    s.controls = barControls({new QLabel(QStringLiteral("商品类别："), this), classBox_});
     s.searchButton = true;
     s.searchName = QStringLiteral("btnSearch1");
     s.searchCaption = QStringLiteral("统计(F2)");

@@ -44,7 +44,7 @@ QueryAction addItem(TF_Spxsph* w, bool purchase, const char* key)
 QueryListPrint rankingPrint(const QString& title, const QList<GridColumn>& columns, const QStringList& sums)
 {
     QueryListPrint p = QueryListPrint::list(QString(), QString(), title, columns);
-    p.periodLabel = QStringLiteral("统计日期：");
+    p.periodCaption = QStringLiteral("统计日期：");
     p.rowSums = sums;
     p.whenEmpty = true;
     return p;
@@ -81,13 +81,12 @@ QueryPanelSpec TF_Spxsph::tabSpec(int tab, bool warehouse, QPushButton*& goodsBu
 {
     QueryPanelSpec s;
     s.periodLabel = QStringLiteral("查询日期：");
-    s.date1Name = tabName("tdate", tab) + QLatin1Char('1');
-    s.date2Name = tabName("tdate", tab) + QLatin1Char('2');
+    s.dateNames = {tabName("tdate", tab) + QLatin1Char('1'), tabName("tdate", tab) + QLatin1Char('2')};
     s.keyLabel = QStringLiteral("商品名称：");
     s.keyName = tabName("tName", tab);
     goodsButton = makeButton(QStringLiteral("..."), tabName("btnGoods", tab), this);
     goodsButton->setFixedWidth(28);
-    s.barWidgets = {goodsButton};
+    QList<QWidget*> controls{goodsButton};
     if (warehouse) {
         QComboBox* ck = makeWarehouseCombo(tabName("comCk", tab));
         warehouses_[tab] = ck;
@@ -95,8 +94,9 @@ QueryPanelSpec TF_Spxsph::tabSpec(int tab, bool warehouse, QPushButton*& goodsBu
             if (!filling() && currentPage() == tab)
                 runStatistic();
         });
-        s.barWidgets << new QLabel(QStringLiteral("仓库："), this) << ck;
+        controls << new QLabel(QStringLiteral("仓库："), this) << ck;
     }
+    s.controls = barControls(controls);
     s.searchButton = true;
     s.searchName = tabName("btnSearch", tab);
     s.buttons = {QueryButton::print(QStringLiteral("打印"), tabName("btnPrin", tab)),

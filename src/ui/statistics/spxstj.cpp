@@ -56,12 +56,11 @@ void TF_Spxstj::buildGoodsPage()
 
     QueryPanelSpec s;
     s.periodLabel = QStringLiteral("查询日期：");
-    s.date1Name = QStringLiteral("tdate11");
-    s.date2Name = QStringLiteral("tdate12");
+    s.dateNames = {QStringLiteral("tdate11"), QStringLiteral("tdate12")};
     s.keyLabel = QStringLiteral("商品名称或编号：");
     s.keyName = QStringLiteral("tName");
-    s.barWidgets = {new QLabel(QStringLiteral("商品类别："), this), classes_, new QLabel(QStringLiteral("仓库："), this),
-                    comCk_};
+    s.controls = barControls({new QLabel(QStringLiteral("商品类别："), this), classes_, new QLabel(QStringLiteral("仓库："), this),
+                    comCk_});
     s.searchButton = true;
     s.searchName = QStringLiteral("btnSearch1");
     s.viewTabsName = QStringLiteral("cxPage2");
@@ -78,7 +77,7 @@ void TF_Spxstj::buildGoodsPage()
     };
     auto print = [this](const QString& title) {
         QueryListPrint p = QueryListPrint::list(QString(), QStringLiteral("btn_Prin1"), title);
-        p.periodLabel = QStringLiteral("统计日期：");
+        p.periodCaption = QStringLiteral("统计日期：");
         p.numbered = true;
         p.whenEmpty = true;
         p.variables = [this] {

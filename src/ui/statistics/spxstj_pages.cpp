@@ -92,7 +92,7 @@ QueryListPrint partnerPrint(const QString& title, const QList<GridColumn>& colum
     QueryListPrint p = QueryListPrint::list(QString(), QString(), title, columns);
     p.landscape = true;
     p.whenEmpty = true;
-    p.periodLabel = QStringLiteral("统计日期：");
+    p.periodCaption = QStringLiteral("统计日期：");
     p.countLine = true;
     p.countFormat = QStringLiteral("共%1条记录");
     p.summary = sums;
@@ -113,10 +113,9 @@ void TF_Spxstj::buildSupplierPage()
 
     QueryPanelSpec s;
     s.periodLabel = QStringLiteral("查询日期：");
-    s.date1Name = QStringLiteral("tdate21");
-    s.date2Name = QStringLiteral("tdate22");
-    s.barWidgets = {new QLabel(QStringLiteral("供货商名称："), this), tghs_, btnGhs,
-                    new QLabel(QStringLiteral("商品类别："), this), tsplb2_};
+    s.dateNames = {QStringLiteral("tdate21"), QStringLiteral("tdate22")};
+    s.controls = barControls({new QLabel(QStringLiteral("供货商名称："), this), tghs_, btnGhs,
+                    new QLabel(QStringLiteral("商品类别："), this), tsplb2_});
     s.searchButton = true;
     s.searchName = QStringLiteral("btnSearch2");
     s.note = QStringLiteral("说明：若某商品从多个供货商处进货，统计时，最后一次采购的供货商，将作为该商品的供货商。");
@@ -223,10 +222,9 @@ void TF_Spxstj::buildCustomerPage()
 
     QueryPanelSpec s;
     s.periodLabel = QStringLiteral("查询日期：");
-    s.date1Name = QStringLiteral("tdate31");
-    s.date2Name = QStringLiteral("tdate32");
-    s.barWidgets = {new QLabel(QStringLiteral("客户名称："), this), tkh_, btnKh,
-                    new QLabel(QStringLiteral("商品类别："), this), tsplb3_};
+    s.dateNames = {QStringLiteral("tdate31"), QStringLiteral("tdate32")};
+    s.controls = barControls({new QLabel(QStringLiteral("客户名称："), this), tkh_, btnKh,
+                    new QLabel(QStringLiteral("商品类别："), this), tsplb3_});
     s.searchButton = true;
     s.searchName = QStringLiteral("btnSearch3");
 
