@@ -68,6 +68,10 @@ QStringList windows()
         QStringLiteral("TF_Kccx"), QStringLiteral("TF_Kccx2"), QStringLiteral("TF_Kccx_Jth"),
         // Statistics: purchases and sales of the month over the goods ledger, and the ranking.
         QStringLiteral("TF_Spcgtj"), QStringLiteral("TF_Spxstj"), QStringLiteral("TF_Spxsph"),
+        // The business analysis: the overview of today over the documents, stock and payments.
+        QStringLiteral("TF_Yyfx"),
+        // The salesman statistics: documents of the month, all salesmen.
+        QStringLiteral("TF_Ywycgtj"), QStringLiteral("TF_Ywyxstj"),
     };
 }
 

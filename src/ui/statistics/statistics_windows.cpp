@@ -4,6 +4,9 @@
 #include "ui/statistics/spxsph.h"
 #include "ui/statistics/spxstj.h"
 #include "ui/statistics/spxstj_fx.h"
+#include "ui/statistics/ywycgtj.h"
+#include "ui/statistics/ywyxstj.h"
+#include "ui/statistics/yyfx.h"
 #include "ui/widgets/windowregistry.h"
 
 void registerStatisticsWindows()
@@ -20,4 +23,11 @@ void registerStatisticsWindows()
     // Single-item analysis and the sales ranking
     r.add(QStringLiteral("TF_Spxstj_Fx"), [] { return new TF_Spxstj_Fx; });
     r.add(QStringLiteral("TF_Spxsph"), [] { return new TF_Spxsph; });
+    // Business analysis
+    r.add(QStringLiteral("TF_Yyfx"), [] { return new TF_Yyfx; });
+    // Salesman purchase and sales statistics with their advanced searches
+    r.add(QStringLiteral("TF_Ywycgtj"), [] { return new TF_Ywycgtj; });
+    r.add(QStringLiteral("TF_Ywycgtj_Cx"), [] { return new TF_Ywycgtj_Cx; });
+    r.add(QStringLiteral("TF_Ywyxstj"), [] { return new TF_Ywyxstj; });
+    r.add(QStringLiteral("TF_Ywyxstj_Cx"), [] { return new TF_Ywyxstj_Cx; });
 }
