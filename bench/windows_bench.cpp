@@ -75,6 +75,12 @@ QStringList windows()
         QStringLiteral("TF_Posxs_Lsz"), QStringLiteral("TF_Posxs_Rj"), QStringLiteral("TF_Posxs_Hy"),
         QStringLiteral("TF_Posxs_Sytj"), QStringLiteral("TF_Zpgl"), QStringLiteral("TF_Dhzp"),
         QStringLiteral("TF_Posxs_Ph"), QStringLiteral("TF_Posxs_Tj"),
+        // Statistics: purchases and sales of the month over the goods ledger, and the ranking.
+        QStringLiteral("TF_Spcgtj"), QStringLiteral("TF_Spxstj"), QStringLiteral("TF_Spxsph"),
+        // The business analysis: the overview of today over the documents, stock and payments.
+        QStringLiteral("TF_Yyfx"),
+        // The salesman statistics: documents of the month, all salesmen.
+        QStringLiteral("TF_Ywycgtj"), QStringLiteral("TF_Ywyxstj"),
     };
 }
 

@@ -7,6 +7,7 @@
 #include "ui/pos/pos_windows.h"
 #include "ui/purchasing/purchasing_windows.h"
 #include "ui/sales/sales_windows.h"
+#include "ui/statistics/statistics_windows.h"
 #include "ui/stock/stock_windows.h"
 
 void registerAllWindows()
@@ -19,4 +20,5 @@ void registerAllWindows()
     registerAccountsWindows();
     registerPosWindows();
     registerStockWindows();
+    registerStatisticsWindows();
 }

@@ -142,7 +142,8 @@ void QueryPanel::build(const QueryPanelSpec& spec)
         time1_ = timeEdit(spec.timeNames.value(0), QTime(0, 0, 0));
         top->addWidget(time1_);
     }
-    top->addWidget(new QLabel(spec.periodTo, this));
+    auto* periodTo = new QLabel(spec.periodTo, this);
+    top->addWidget(periodTo);
     top->addWidget(date2_);
     if (spec.timeBoxes) {
         time2_ = timeEdit(spec.timeNames.value(1), QTime(23, 59, 59));
@@ -160,6 +161,12 @@ void QueryPanel::build(const QueryPanelSpec& spec)
     presetButton_ = makeDatePresetButton(this, presetMenu_);
     presetButton_->setObjectName(spec.presetName);
     top->addWidget(presetButton_);
+    if (!spec.period) {
+        for (QWidget* w : {static_cast<QWidget*>(periodLabel_), static_cast<QWidget*>(date1_),
+                           static_cast<QWidget*>(periodTo), static_cast<QWidget*>(date2_),
+                           static_cast<QWidget*>(presetButton_)})
+            w->hide();
+    }
 
     if (!spec.keyLabel.isEmpty()) {
         top->addSpacing(12);

@@ -203,6 +203,9 @@ struct QueryButton {
 };
 
 struct QueryPanelSpec {
+    // Without a period the date boxes and the preset button are not shown (a page that
+    // chooses its rows by controls of its own, e.g. month boxes); the presets cannot be reached.
+    bool period = true;
     QString periodLabel = QStringLiteral("开单日期：");
     QString periodLabelName;          // the period label's object name (a window re-captions it)
     QString periodTo = QStringLiteral("至");

@@ -5,6 +5,7 @@
 #include "ui/blocks/combos.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QTabWidget>
@@ -55,6 +56,16 @@ FooterCell captionCount(const char* field, const char* text)
 FooterCell count(const char* field)
 {
     return FooterCell::count(QString::fromLatin1(field));
+}
+
+std::function<void(QWidget* parent, QHBoxLayout* row)> barControls(const QList<QWidget*>& widgets)
+{
+    return [widgets](QWidget* parent, QHBoxLayout* row) {
+        for (QWidget* w : widgets) {
+            w->setParent(parent);
+            row->addWidget(w);
+        }
+    };
 }
 
 QList<ChartMeasure> salesMeasures()

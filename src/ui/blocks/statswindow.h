@@ -39,6 +39,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QHBoxLayout;
 class QTabWidget;
 class QVBoxLayout;
 
@@ -55,6 +56,8 @@ FooterCell quantitySum(const char* field, const QString& format = {});
 FooterCell caption(const char* field, const char* text);
 FooterCell captionCount(const char* field, const char* text);
 FooterCell count(const char* field);
+// A selection bar's further controls, made by the window beforehand, in their order.
+std::function<void(QWidget* parent, QHBoxLayout* row)> barControls(const QList<QWidget*>& widgets);
 // The sales measures of the chart pages: "销售金额" xsje, "销售数量" xssl, "销售利润" xslr.
 QList<ChartMeasure> salesMeasures();
 // "柱状显示" rZxt (bars) and "饼状显示" rBzt (pie).

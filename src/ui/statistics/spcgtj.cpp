@@ -1,0 +1,272 @@
+#include "ui/statistics/spcgtj.h"
+
+#include "logic/core/appstate.h"
+#include "logic/core/textservice.h"
+#include "ui/blocks/classchooser.h"
+#include "ui/widgets/chart.h"
+#include "ui/widgets/uiservices.h"
+#include "ui/widgets/windowregistry.h"
+
+#include <QLabel>
+
+using namespace statscols;
+
+namespace {
+
+const QString AllClasses = QStringLiteral("所有类别");
+
+QueryListPrint listPrint(const QString& title, const QString& periodLabel, const QList<GridColumn>& columns)
+{
+    QueryListPrint p = QueryListPrint::list(QString(), QStringLiteral("btn_Prin"), title, columns);
+    p.periodCaption = periodLabel;
+    p.countLine = true;
+    p.whenEmpty = true;
+    return p;
+}
+
+} // namespace
+
+TF_Spcgtj::TF_Spcgtj(QWidget* parent)
+    : StatsWindow(parent)
+{
+    setObjectName(QStringLiteral("TF_Spcgtj"));
+    setWindowTitle(QStringLiteral("商品采购统计"));
+
+    classBox_ = new ClassChooser(QStringLiteral("tsplb"), this);
+    connect(classBox_, &ClassChooser::chosen, this, [this] { runStatistic(); });
+
+    QueryPanelSpec s;
+    s.periodLabel = QStringLiteral("采购时间：");
+    s.keyLabel = QStringLiteral("商品名称或编号：");
+    s.keyName = QStringLiteral("tName");
+    s.controls = barControls({new QLabel(QStringLiteral("商品类别："), this), classBox_});
+    s.searchButton = true;
+    s.searchName = QStringLiteral("btnSearch1");
+    s.searchCaption = QStringLiteral("统计(F2)");
+    s.viewTabsName = QStringLiteral("cxPage");
+
+    // The panel exists once build() returns; the items below reach it through this.
+    auto exportItem = [this](const char* grid) {
+        return QueryAction{QStringLiteral("导出为Excel(&E)"), QStringLiteral("btnPopExport"),
+                           [this, grid] { panel()->exportGrid(QString::fromLatin1(grid)); }};
+    };
+
+    QueryViewSpec lines = QueryViewSpec::named(QStringLiteral("商品采购明细表"), QString(), QStringLiteral("cxTab1"));
+    lines.main.objectName = QStringLiteral("cxGrid1");
+    lines.main.queryName = QStringLiteral("Q_GList10");
+    lines.main.columns = {text("gl_djh", "单号"),      text("gl_kdrq", "日期"),   text("ghs_name", "供货商"),
+                          text("g_sn", "商品编号"),    text("g_name", "商品名称"), text("ck_name", "仓库"),
+                          text("dw_name", "单位"),     money("gl_dj", "单价"),     quantity("gl_sl", "数量"),
+                          money("gl_zje", "总金额"),   text("gg_name", "主演主唱"), text("color_name", "导演"),
+                          text("u_name", "经办人")};
+    lines.main.footer = {caption("gl_djh", "合计数："), count("gl_kdrq"), quantitySum("gl_sl"), sum("gl_zje")};
+    lines.main.statement = [this](const QueryCriteria& c) {
+        PurchaseStatsFilter f = filter();
+        f.period = c.period;
+        return purchaseStatsLines(f);
+    };
+    lines.main.menu = {exportItem("cxGrid1")};
+    lines.main.menuName = QStringLiteral("PopupMenu1");
+    QueryListPrint linesPrint = listPrint(
+        QStringLiteral("商品采购统计"), QStringLiteral("采购日期："),
+        {text("gl_djh", "单号"), text("gl_kdrq", "日期"), text("ghs_name", "供货商"), text("g_sn", "商品编号"),
+         text("g_name", "商品名称"), text("ck_name", "仓库"), text("dw_name", "单位"), text("gg_name", "主演主唱"),
+         text("color_name", "导演"), money("gl_dj", "单价"), quantity("gl_sl", "数量"), money("gl_zje", "总金额"),
+         text("u_name", "经办人")});
+    linesPrint.landscape = true;
+    linesPrint.summary = {{QStringLiteral("数量合计："), QStringLiteral("gl_sl"), QString()},
+                          {QStringLiteral("金额合计："), QStringLiteral("gl_zje"), QString()}};
+    lines.prints = {linesPrint};
+    lines.exports = {{QString(), QString(), QString()}};
+
+    QueryViewSpec goods = QueryViewSpec::named(QStringLiteral("商品采购汇总表"), QString(), QStringLiteral("cxTab2"));
+    goods.main.objectName = QStringLiteral("cxGrid2");
+    goods.main.queryName = QStringLiteral("Q_GHZ");
+    goods.main.columns = {text("g_sn", "商品编号"),      text("gname", "商品名称"), text("dwname", "单位"),
+                          text("ggname", "主演主唱"),    text("colorname", "导演"), quantity("sl", "数量"),
+                          money("zje", "总金额"),        text("ghsname", "供货商名称")};
+    goods.main.footer = {caption("g_sn", "品种合计："), count("gname"), quantitySum("sl"), sum("zje")};
+    goods.main.statement = [this](const QueryCriteria& c) {
+        PurchaseStatsFilter f = filter();
+        f.period = c.period;
+        return purchaseStatsGoods(f);
+    };
+    goods.main.menu = {exportItem("cxGrid2")};
+    goods.main.menuName = QStringLiteral("PopupMenu2");
+    QueryListPrint goodsPrint = listPrint(
+        QStringLiteral("商品采购汇总表"), QStringLiteral("统计日期："),
+        {text("ghsname", "供货商"), text("g_sn", "商品编号"), text("gname", "商品名称"), text("dwname", "单位"),
+         text("ggname", "主演主唱"), text("colorname", "导演"), quantity("sl", "数量"), money("zje", "总金额")});
+    goodsPrint.countFormat = QStringLiteral("共%1条记录");
+    goodsPrint.summary = {{QStringLiteral("总数量："), QStringLiteral("sl"), QString()},
+                          {QStringLiteral("总金额："), QStringLiteral("zje"), QString()}};
+    goods.prints = {goodsPrint};
+    goods.exports = {{QString(), QString(), QString()}};
+
+    QueryViewSpec classes =
+        QueryViewSpec::named(QStringLiteral("商品采购分类统计表"), QString(), QStringLiteral("cxTab3"));
+    classes.main.objectName = QStringLiteral("cxGrid3");
+    classes.main.queryName = QStringLiteral("Q_GHZ2");
+    classes.main.columns = {text("gcname", "类别名称"), quantity("sl", "采购数量"), money("zje", "总采购额")};
+    classes.main.statement = [this](const QueryCriteria& c) {
+        PurchaseStatsFilter f = filter();
+        f.period = c.period;
+        return purchaseStatsClasses(f);
+    };
+    classes.main.menu = {exportItem("cxGrid3")};
+    classes.main.menuName = QStringLiteral("PopupMenu3");
+    QueryListPrint classesPrint =
+        listPrint(QStringLiteral("商品采购分类汇总表"), QStringLiteral("统计日期："),
+                  {text("gcname", "类别名称"), quantity("sl", "采购数量"), money("zje", "总采购额")});
+    classesPrint.countFormat = goodsPrint.countFormat;
+    classesPrint.summary = goodsPrint.summary;
+    classes.prints = {classesPrint};
+    classes.exports = {{QString(), QString(), QString()}};
+
+    QueryViewSpec chart =
+        QueryViewSpec::named(QStringLiteral("商品采购额分类图表显示"), QString(), QStringLiteral("cxTab4"));
+    chart.makePage = [this](QWidget* parent) {
+        ChartPageSpec cs;
+        cs.kinds = barPieKinds();
+        cs.axisTitleIsMeasure = false;
+        chart_ = new ChartPage(cs, parent);
+        chart_->chart()->setAxisTitle(QStringLiteral("采购额(元)"));
+        chart_->chart()->setLegendShown(false);
+        chart_->chart()->setMeasure(QStringLiteral("zje"));
+        return chart_;
+    };
+    chart.run = [this](const QueryCriteria& c) {
+        PurchaseStatsFilter f = filter();
+        f.period = c.period;
+        panel()->openMain(Classes, purchaseStatsClasses(f));
+        setChartValue();
+    };
+
+    s.views = {lines, goods, classes, chart};
+    s.buttons = {QueryButton::custom(QStringLiteral("高级查找"), QStringLiteral("btn_Search1"),
+                                     [this] { btn_Search1Click(); }),
+                 QueryButton::custom(QStringLiteral("查看单据"), QStringLiteral("btn_ChaKan"),
+                                     [this] { btn_ChaKanClick(); }),
+                 QueryButton::print(QStringLiteral("打印"), QStringLiteral("btn_Prin")),
+                 QueryButton::exportList(QStringLiteral("导出"), QStringLiteral("btn_Export")),
+                 QueryButton::custom(QStringLiteral("退出"), QStringLiteral("btn_Exit"), [this] { reject(); })};
+    QueryPanel* p = addPanel(s);
+    // The advanced values shape one statistic: whatever ran, they are gone afterwards.
+    connect(p, &QueryPanel::searched, this, [this] {
+        clearAdvanced();
+        HandoffKey.clear();
+    });
+    closeOnHide({QStringLiteral("Q_GList10"), QStringLiteral("Q_GHZ"), QStringLiteral("Q_GHZ2")});
+}
+
+PurchaseStatsFilter TF_Spcgtj::filter() const
+{
+    PurchaseStatsFilter f;
+    f.period = panel()->period();
+    f.classCode = classBox_->text() == AllClasses ? QString() : classBox_->classCode();
+    f.text = panel()->key();
+    f.supplierSn = HandoffKey;
+    f.supplierText = supplierText_;
+    f.handlerName = handlerName_;
+    f.docKind = docKind_;
+    f.warehouseSn = warehouseSn_;
+    return f;
+}
+
+void TF_Spcgtj::clearAdvanced()
+{
+    supplierText_.clear();
+    handlerName_.clear();
+    docKind_.clear();
+    warehouseSn_.clear();
+}
+
+void TF_Spcgtj::activate()
+{
+    clearAdvanced();
+    HandoffKey.clear();
+    classBox_->reset();
+    panel()->setCurrentView(Lines, false);
+    panel()->setPeriod(monthToDate());
+    panel()->setKey(QString());
+    if (chart_) {
+        chart_->resetChoices();
+        chart_->chart()->setKind(ChartKind::Bar);
+    }
+    runStatistic();
+}
+
+void TF_Spcgtj::btn_Search1Click()
+{
+    if (panel()->currentView() != Lines && panel()->currentView() != Goods)
+        return;
+    HandoffPayKind.clear();
+    auto* dlg = WindowRegistry::instance().get<TF_Spcgtj_Cx>(QStringLiteral("TF_Spcgtj_Cx"));
+    if (!dlg)
+        return;
+    execModal(dlg);
+    if (HandoffPayKind.isEmpty())
+        return;
+    HandoffPayKind.clear();
+    supplierText_ = sanitizeText(dlg->partnerText());
+    handlerName_ = dlg->chosenText(QStringLiteral("comUser"));
+    docKind_ = dlg->chosenText(QStringLiteral("comDj"));
+    warehouseSn_ = dlg->chosenKey(QStringLiteral("comCk"));
+    runStatistic();
+}
+
+void TF_Spcgtj::btn_ChaKanClick()
+{
+    if (panel()->currentView() != Lines)
+        return;
+    TFGrid* g = panel()->mainGrid(Lines);
+    if (!g || g->rowCount() == 0 || g->currentRow() < 0)
+        return;
+    prints_.preview(this, g->currentValue(QStringLiteral("gl_djh")).toString(),
+                    {g->currentValue(QStringLiteral("ck_name")).toString(),
+                     g->currentValue(QStringLiteral("gl_kdrq")).toString(),
+                     g->currentValue(QStringLiteral("u_name")).toString()});
+}
+
+void TF_Spcgtj::setChartValue()
+{
+    if (!chart_)
+        return;
+    const DateRange r = panel()->period();
+    TFChart* c = chart_->chart();
+    c->setTitle(QStringLiteral("分类采购额(") + r.fromText() + QStringLiteral("至") + r.toText() + QLatin1Char(')'));
+    if (TFGrid* g = panel()->mainGrid(Classes))
+        c->fillFromGrid(*g, QStringLiteral("gcname"), {QStringLiteral("zje")});
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+QuerySearchSpec spcgtjSearchSpec()
+{
+    QuerySearchSpec s;
+    s.className = QStringLiteral("TF_Spcgtj_Cx");
+    s.caption = QStringLiteral("查找");
+    s.confirmHandoff = &HandoffPayKind;
+    s.period = false;
+    s.combos = {warehouseSearchCombo(QStringLiteral("仓      库：")),
+                QuerySearchCombo::fixed(QStringLiteral("comDj"), QStringLiteral("单      据："),
+                                        {QStringLiteral("所有单据"), QStringLiteral("进货单"), QStringLiteral("退货单")}),
+                salesmanSearchCombo(QStringLiteral("comUser"), QStringLiteral("经 办 人："), QStringLiteral("所有业务员"))};
+    s.partnerLast = true;
+    s.partnerLabel = QStringLiteral("供 货 商：");
+    s.partnerName = QStringLiteral("tGhs");
+    s.pickerName = QStringLiteral("btnGhs");
+    s.partnerPanel = PickerPanelSpec::suppliers(QStringLiteral("RzPanel_Ghs"));
+    s.partnerHandoff = &HandoffKey;
+    s.okCaption = QStringLiteral("确定(F5)");
+    return s;
+}
+
+} // namespace
+
+TF_Spcgtj_Cx::TF_Spcgtj_Cx(QWidget* parent)
+    : QuerySearchDialog(spcgtjSearchSpec(), parent)
+{
+}
