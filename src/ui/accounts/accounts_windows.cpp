@@ -4,6 +4,7 @@
 #include "ui/accounts/partneraccounts.h"
 #include "ui/accounts/wlzwghs_fukuan.h"
 #include "ui/accounts/wlzwkh_sk.h"
+#include "ui/accounts/xjyh.h"
 #include "ui/accounts/yhzh.h"
 #include "ui/widgets/windowregistry.h"
 
@@ -32,4 +33,9 @@ void registerAccountsWindows()
     r.add(QStringLiteral("TF_Wlzwkh_Skfs"), [] { return new TF_Wlzwkh_Skfs; });
     r.add(QStringLiteral("TF_Wlzwkh_Sk_Chae2"), [] { return new TF_Wlzwkh_Sk_Chae2; });
     r.add(QStringLiteral("TF_WlzwKh_Sk_Chae"), [] { return new TF_WlzwKh_Sk_Chae; });
+    // Cash and bank journal
+    r.add(QStringLiteral("TF_Xjyh"), [] { return new TF_Xjyh; });
+    r.add(QStringLiteral("TF_Xjyh_Ck"), [] { return new TF_Xjyh_Ck; });
+    r.add(QStringLiteral("TF_Xjyh_Jk"), [] { return new TF_Xjyh_Jk; });
+    r.add(QStringLiteral("TF_Xjyh_Zz"), [] { return new TF_Xjyh_Zz; });
 }
