@@ -66,8 +66,8 @@ QStringList windows()
         QStringLiteral("TF_Spxs"), QStringLiteral("TF_Spxs_Add"),
         // Stock: the stock query (all warehouses), the simple lookup and the reference lists.
         QStringLiteral("TF_Kccx"), QStringLiteral("TF_Kccx2"), QStringLiteral("TF_Kccx_Jth"),
-        // Accounts: the cash and bank journal.
-        QStringLiteral("TF_Xjyh"),
+        // Accounts: the cash and bank journal, expenses and income, fixed assets.
+        QStringLiteral("TF_Xjyh"), QStringLiteral("TF_Fyjsr"), QStringLiteral("TF_Gdzc"),
     };
 }
 

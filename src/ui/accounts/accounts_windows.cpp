@@ -1,6 +1,8 @@
 #include "ui/accounts/accounts_windows.h"
 
 #include "ui/accounts/fkfs.h"
+#include "ui/accounts/fyjsr.h"
+#include "ui/accounts/gdzc.h"
 #include "ui/accounts/partneraccounts.h"
 #include "ui/accounts/wlzwghs_fukuan.h"
 #include "ui/accounts/wlzwkh_sk.h"
@@ -38,4 +40,14 @@ void registerAccountsWindows()
     r.add(QStringLiteral("TF_Xjyh_Ck"), [] { return new TF_Xjyh_Ck; });
     r.add(QStringLiteral("TF_Xjyh_Jk"), [] { return new TF_Xjyh_Jk; });
     r.add(QStringLiteral("TF_Xjyh_Zz"), [] { return new TF_Xjyh_Zz; });
+    // Expenses and income
+    r.add(QStringLiteral("TF_Fyjsr"), [] { return new TF_Fyjsr; });
+    r.add(QStringLiteral("TF_Fyjsr_Add"), [] { return new TF_Fyjsr_Add; });
+    r.add(QStringLiteral("TF_Fyjsr_Add1"), [] { return new TF_Fyjsr_Add1; });
+    r.add(QStringLiteral("TF_Fylx"), [] { return new TF_Fylx; });
+    // Fixed assets
+    r.add(QStringLiteral("TF_Gdzc"), [] { return new TF_Gdzc; });
+    r.add(QStringLiteral("TF_Gdzc_Zj"), [] { return new TF_Gdzc_Zj; });
+    r.add(QStringLiteral("TF_Gdzc_Js"), [] { return new TF_Gdzc_Js; });
+    r.add(QStringLiteral("TF_Gdzc_Qc"), [] { return new TF_Gdzc_Qc; });
 }
