@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -155,18 +154,7 @@ TF_Fyjsr::TF_Fyjsr(QWidget* parent)
     });
     root->addWidget(cxGrid2_, 3);
 
-    new KeyPreview(this, [this](QKeyEvent* e) {
-        switch (e->key()) {
-        case Qt::Key_F2:
-            btnSearch1Click();
-            return true;
-        case Qt::Key_F3:
-            btnSearch2Click();
-            return true;
-        default:
-            return false;
-        }
-    });
+    previewKeys(this, {{Qt::Key_F2, [this] { btnSearch1Click(); }}, {Qt::Key_F3, [this] { btnSearch2Click(); }}});
     resize(860, 640);
 }
 
@@ -338,12 +326,7 @@ ExpenseEntryDialog::ExpenseEntryDialog(EntryKind kind, QWidget* parent)
     connect(print, &QPushButton::clicked, this, &ExpenseEntryDialog::btnPrinClick);
     addSaveExitButtons(root, QStringLiteral("增加(F5)"), QStringLiteral("btnOK"), QStringLiteral("退出(Esc)"),
                        QStringLiteral("btnExit"), [this] { btnOKClick(); }, {print});
-    new KeyPreview(this, [this](QKeyEvent* e) {
-        if (e->key() != Qt::Key_F4)
-            return false;
-        btnPrinClick();
-        return true;
-    });
+    previewKeys(this, {{Qt::Key_F4, [this] { btnPrinClick(); }}});
     // The type list puts an added type (or, after a deletion, the first one) into the box.
     handback::setTarget(ExpenseTypeChannel, income ? QStringLiteral("add1") : QStringLiteral("add"), this,
                         {{}, [this](const QString& name) { guarded([&] { refillTypes(name); }); }});

@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -103,12 +102,7 @@ TF_Gdzc::TF_Gdzc(QWidget* parent)
     connect(cxGrid1_, &TFGrid::contextMenuRequested, menu, [menu](const QPoint& at) { menu->popup(at); });
     root->addWidget(cxGrid1_, 1);
 
-    new KeyPreview(this, [this](QKeyEvent* e) {
-        if (e->key() != Qt::Key_F2)
-            return false;
-        btnSearch1Click();
-        return true;
-    });
+    previewKeys(this, {{Qt::Key_F2, [this] { btnSearch1Click(); }}});
     resize(820, 560);
 }
 

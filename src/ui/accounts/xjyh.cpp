@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,18 +110,7 @@ TF_Xjyh::TF_Xjyh(QWidget* parent)
     cxGrid2_->setModel(&journal());
     root->addWidget(cxGrid2_, 3);
 
-    new KeyPreview(this, [this](QKeyEvent* e) {
-        switch (e->key()) {
-        case Qt::Key_F2:
-            btnSearch1Click();
-            return true;
-        case Qt::Key_F3:
-            btnPrin2Click();
-            return true;
-        default:
-            return false;
-        }
-    });
+    previewKeys(this, {{Qt::Key_F2, [this] { btnSearch1Click(); }}, {Qt::Key_F3, [this] { btnPrin2Click(); }}});
     resize(900, 640);
 }
 
@@ -271,12 +259,7 @@ CashMovementDialog::CashMovementDialog(bool payOut, QWidget* parent)
     connect(print, &QPushButton::clicked, this, &CashMovementDialog::btnPrinClick);
     addSaveExitButtons(root, QStringLiteral("增加(F5)"), QStringLiteral("btnOK"), QStringLiteral("退出(Esc)"),
                        QStringLiteral("btnExit"), [this] { btnOKClick(); }, {print});
-    new KeyPreview(this, [this](QKeyEvent* e) {
-        if (e->key() != Qt::Key_F4)
-            return false;
-        btnPrinClick();
-        return true;
-    });
+    previewKeys(this, {{Qt::Key_F4, [this] { btnPrinClick(); }}});
     resize(400, 240);
 }
 
