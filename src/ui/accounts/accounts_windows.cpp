@@ -1,5 +1,6 @@
 #include "ui/accounts/accounts_windows.h"
 
+#include "ui/accounts/cwbb.h"
 #include "ui/accounts/fkfs.h"
 #include "ui/accounts/fyjsr.h"
 #include "ui/accounts/gdzc.h"
@@ -50,4 +51,6 @@ void registerAccountsWindows()
     r.add(QStringLiteral("TF_Gdzc_Zj"), [] { return new TF_Gdzc_Zj; });
     r.add(QStringLiteral("TF_Gdzc_Js"), [] { return new TF_Gdzc_Js; });
     r.add(QStringLiteral("TF_Gdzc_Qc"), [] { return new TF_Gdzc_Qc; });
+    // Financial reports
+    r.add(QStringLiteral("TF_Cwbb"), [] { return new TF_Cwbb; });
 }
