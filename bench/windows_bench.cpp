@@ -68,6 +68,8 @@ QStringList windows()
         QStringLiteral("TF_Kccx"), QStringLiteral("TF_Kccx2"), QStringLiteral("TF_Kccx_Jth"),
         // Accounts: the cash and bank journal, expenses and income, fixed assets.
         QStringLiteral("TF_Xjyh"), QStringLiteral("TF_Fyjsr"), QStringLiteral("TF_Gdzc"),
+        // The financial reports (the partner balances tab) and the year-end closing's list.
+        QStringLiteral("TF_Cwbb"), QStringLiteral("TF_Nzjs"),
     };
 }
 
