@@ -87,6 +87,17 @@ SharedQuery& TF_Cwbb::query(const QString& name) const
     return F_DataModule->query(name, QStringLiteral("select * from jxc_tempspxf where 1=0"));
 }
 
+bool TF_Cwbb::showStatement(const QString& queryName,
+                            const std::function<std::vector<StatementRow>(Database&)>& rows)
+{
+    return guarded([&] {
+        Database& db = F_DataModule->db();
+        writeStatementRows(db, CurrentOperatorName, rows(db));
+        const SqlStatement st = statementRowsStatement(CurrentOperatorName);
+        query(queryName).openQuery(st.sql, st.params);
+    });
+}
+
 // ---------------------------------------------------------------------------
 // The window
 
@@ -379,12 +390,7 @@ QWidget* TF_Cwbb::buildIncomeTab()
 void TF_Cwbb::btnSearch2Click()
 {
     const DateRange period{tdate3_->date(), tdate4_->date()};
-    guarded([&] {
-        Database& db = F_DataModule->db();
-        writeStatementRows(db, CurrentOperatorName, incomeStatementRows(db, period));
-        const SqlStatement st = statementRowsStatement(CurrentOperatorName);
-        query(QStringLiteral("Q_Cwbb3")).openQuery(st.sql, st.params);
-    });
+    showStatement(QStringLiteral("Q_Cwbb3"), [&](Database& db) { return incomeStatementRows(db, period); });
 }
 
 void TF_Cwbb::dispList()

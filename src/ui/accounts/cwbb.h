@@ -17,6 +17,8 @@
 #include "ui/widgets/grid.h"
 #include "ui/widgets/report.h"
 
+#include <functional>
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -94,6 +96,8 @@ private:
     void setTjtChart(const QString& title);
 
     SharedQuery& query(const QString& name) const;
+    // Writes the rows as the operator's staging rows and lists them in the query.
+    bool showStatement(const QString& queryName, const std::function<std::vector<StatementRow>(Database&)>& rows);
 
     QTabWidget* cxPage_ = nullptr;
     QMenu* presets_ = nullptr;

@@ -3,7 +3,6 @@
 #include "ui/accounts/cwbb.h"
 
 #include "logic/base/clock.h"
-#include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "ui/blocks/datepresetmenu.h"
 #include "ui/blocks/listprint.h"
@@ -72,12 +71,7 @@ void TF_Cwbb::btnSearch3Click()
 {
     const QDate day = tdate5_->date();
     lblDate_->setText(day.toString(QStringLiteral("yyyy-MM-dd")));
-    guarded([&] {
-        Database& db = F_DataModule->db();
-        writeStatementRows(db, CurrentOperatorName, balanceSheetRows(db, day));
-        const SqlStatement st = statementRowsStatement(CurrentOperatorName);
-        query(QStringLiteral("Q_Cwbb5")).openQuery(st.sql, st.params);
-    });
+    showStatement(QStringLiteral("Q_Cwbb5"), [&](Database& db) { return balanceSheetRows(db, day); });
 }
 
 TFReport TF_Cwbb::balanceSheetReport() const
@@ -179,25 +173,13 @@ QWidget* TF_Cwbb::buildChartTab()
 
 void TF_Cwbb::setSrlBt()
 {
-    const bool done = guarded([this] {
-        Database& db = F_DataModule->db();
-        writeStatementRows(db, CurrentOperatorName, incomePieRows(db));
-        const SqlStatement st = statementRowsStatement(CurrentOperatorName);
-        query(QStringLiteral("Q_ChartCwbb")).openQuery(st.sql, st.params);
-    });
-    if (done)
+    if (showStatement(QStringLiteral("Q_ChartCwbb"), [](Database& db) { return incomePieRows(db); }))
         setBtChartValue(IncomePie);
 }
 
 void TF_Cwbb::setZclBt()
 {
-    const bool done = guarded([this] {
-        Database& db = F_DataModule->db();
-        writeStatementRows(db, CurrentOperatorName, expensePieRows(db));
-        const SqlStatement st = statementRowsStatement(CurrentOperatorName);
-        query(QStringLiteral("Q_ChartCwbb")).openQuery(st.sql, st.params);
-    });
-    if (done)
+    if (showStatement(QStringLiteral("Q_ChartCwbb"), [](Database& db) { return expensePieRows(db); }))
         setBtChartValue(ExpensePie);
 }
 
