@@ -81,6 +81,10 @@ QStringList windows()
         QStringLiteral("TF_Yyfx"),
         // The salesman statistics: documents of the month, all salesmen.
         QStringLiteral("TF_Ywycgtj"), QStringLiteral("TF_Ywyxstj"),
+        // Accounts: the cash and bank journal, expenses and income, fixed assets.
+        QStringLiteral("TF_Xjyh"), QStringLiteral("TF_Fyjsr"), QStringLiteral("TF_Gdzc"),
+        // The financial reports (the partner balances tab) and the year-end closing's list.
+        QStringLiteral("TF_Cwbb"), QStringLiteral("TF_Nzjs"),
     };
 }
 

@@ -1,7 +1,9 @@
 #include "ui/admin/admin_windows.h"
 
 #include "ui/admin/admin.h"
+#include "ui/admin/nzjs.h"
 #include "ui/admin/role.h"
+#include "ui/admin/sjql.h"
 #include "ui/admin/viewlog.h"
 #include "ui/admin/xtwh.h"
 #include "ui/widgets/windowregistry.h"
@@ -19,4 +21,7 @@ void registerAdminWindows()
     // The maintenance hub and the log viewer
     r.add(QStringLiteral("TF_Xtwh"), [] { return new TF_Xtwh; });
     r.add(QStringLiteral("TF_ViewLog"), [] { return new TF_ViewLog; });
+    // Year-end closing and data clean-up
+    r.add(QStringLiteral("TF_Nzjs"), [] { return new TF_Nzjs; });
+    r.add(QStringLiteral("TF_Sjql"), [] { return new TF_Sjql; });
 }

@@ -36,18 +36,20 @@ void setDatePresetRange(QDateEdit* from, QDateEdit* to, DatePreset preset)
     to->setDate(r.to);
 }
 
+QDateEdit* makeDateBox(const QString& objectName, QWidget* parent)
+{
+    auto* e = new QDateEdit(parent);
+    e->setObjectName(objectName);
+    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    e->setCalendarPopup(true);
+    return e;
+}
+
 PeriodBoxes addPeriodBoxes(QBoxLayout* row, QWidget* parent, const std::function<void()>& afterPreset)
 {
-    auto dateEdit = [parent](const QString& name) {
-        auto* e = new QDateEdit(parent);
-        e->setObjectName(name);
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        e->setCalendarPopup(true);
-        return e;
-    };
     PeriodBoxes p;
-    p.from = dateEdit(QStringLiteral("tdate1"));
-    p.to = dateEdit(QStringLiteral("tdate2"));
+    p.from = makeDateBox(QStringLiteral("tdate1"), parent);
+    p.to = makeDateBox(QStringLiteral("tdate2"), parent);
     row->addWidget(p.from);
     row->addWidget(new QLabel(QStringLiteral("至"), parent));
     row->addWidget(p.to);

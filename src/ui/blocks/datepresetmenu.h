@@ -2,6 +2,7 @@
 
 #include "logic/core/datepresets.h"
 
+#include <QString>
 #include <functional>
 
 class QDateEdit;
@@ -17,6 +18,9 @@ QMenu* makeDatePresetMenu(QWidget* parent, const std::function<void(DatePreset)>
 // The small arrow button "btnMenu" beside a period's date boxes; a click pops the menu up
 // under it.
 QToolButton* makeDatePresetButton(QWidget* parent, QMenu* menu);
+
+// A date box of that name: "yyyy-MM-dd" with the calendar.
+QDateEdit* makeDateBox(const QString& objectName, QWidget* parent);
 
 // Sets the two date boxes to the preset's range.
 void setDatePresetRange(QDateEdit* from, QDateEdit* to, DatePreset preset);

@@ -39,3 +39,16 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+KeyPreview* previewKeys(QWidget* window, const QList<KeyCommand>& keys)
+{
+    return new KeyPreview(window, [keys](QKeyEvent* e) {
+        for (const KeyCommand& k : keys) {
+            if (k.key == e->key()) {
+                k.run();
+                return true;
+            }
+        }
+        return false;
+    });
+}

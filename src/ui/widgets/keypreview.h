@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QList>
 #include <functional>
 
 class QKeyEvent;
@@ -25,3 +26,14 @@ private:
 
     Handler handler_;
 };
+
+// A key of a window and the command it runs wherever the focus is.
+struct KeyCommand {
+    int key;                      // Qt::Key
+    std::function<void()> run;
+};
+
+// The window's command keys, taken before its controls see them:
+//
+//     previewKeys(this, {{Qt::Key_F2, [this] { search(); }}, {Qt::Key_F3, [this] { print(); }}});
+KeyPreview* previewKeys(QWidget* window, const QList<KeyCommand>& keys);

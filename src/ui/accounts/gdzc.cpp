@@ -1,0 +1,297 @@
+#include "ui/accounts/gdzc.h"
+
+#include "logic/base/clock.h"
+#include "logic/core/datamodule.h"
+#include "ui/accounts/accountforms.h"
+#include "ui/blocks/datepresetmenu.h"
+#include "ui/blocks/listprint.h"
+#include "ui/widgets/keypreview.h"
+#include "ui/widgets/moneyedit.h"
+#include "ui/widgets/uiservices.h"
+#include "ui/widgets/widgets.h"
+#include "ui/widgets/windowregistry.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+QList<GridColumn> movementColumns(const QString& dateCaption)
+{
+    return {GridColumn::text(QStringLiteral("zc_rq"), dateCaption, 90),
+            GridColumn::text(QStringLiteral("zc_lx"), QStringLiteral("类型"), 90),
+            GridColumn::amount(QStringLiteral("zc_je"), QStringLiteral("金额"), 120),
+            GridColumn::text(QStringLiteral("u_name"), QStringLiteral("经办人"), 80),
+            GridColumn::text(QStringLiteral("zc_note"), QStringLiteral("附加说明"))};
+}
+
+} // namespace
+
+TF_Gdzc::TF_Gdzc(QWidget* parent)
+    : TFDialog(parent)
+{
+    setObjectName(QStringLiteral("TF_Gdzc"));
+    setWindowTitle(QStringLiteral("财务报表管理--固定资产"));
+    auto* root = new QVBoxLayout(this);
+
+    auto* bar = new QHBoxLayout;
+    const auto button = [&](const QString& caption, const QString& name, void (TF_Gdzc::*slot)()) {
+        auto* b = makeButton(caption, name, this);
+        connect(b, &QPushButton::clicked, this, slot);
+        bar->addWidget(b);
+    };
+    button(QStringLiteral("资产增加"), QStringLiteral("btn_Zczj"), &TF_Gdzc::btn_ZczjClick);
+    button(QStringLiteral("资产减少"), QStringLiteral("btn_Zcjs"), &TF_Gdzc::btn_ZcjsClick);
+    button(QStringLiteral("期初建账"), QStringLiteral("btn_Zcjz"), &TF_Gdzc::btn_ZcjzClick);
+    button(QStringLiteral("打印"), QStringLiteral("btn_Prin"), &TF_Gdzc::btn_PrinClick);
+    auto* exit = makeButton(QStringLiteral("退出"), QStringLiteral("btn_Exit"), this);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    bar->addWidget(exit);
+    bar->addStretch();
+    root->addLayout(bar);
+
+    auto* labels = new QHBoxLayout;
+    lblZe_ = new QLabel(this);
+    lblZe_->setObjectName(QStringLiteral("lblZe"));
+    lblQc_ = new QLabel(this);
+    lblQc_->setObjectName(QStringLiteral("lblQc"));
+    labels->addWidget(lblZe_);
+    labels->addSpacing(40);
+    labels->addWidget(lblQc_);
+    labels->addStretch();
+    root->addLayout(labels);
+
+    auto* filter = new QHBoxLayout;
+    filter->addWidget(new QLabel(QStringLiteral("查询日期："), this));
+    const PeriodBoxes p = addPeriodBoxes(filter, this, [this] { btnSearch1Click(); });
+    tdate1_ = p.from;
+    tdate2_ = p.to;
+    filter->addSpacing(12);
+    auto* title = new QLabel(QStringLiteral("固定资产明细"), this);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    filter->addWidget(title);
+    filter->addStretch();
+    auto* search = makeButton(QStringLiteral("查询(F2)"), QStringLiteral("btnSearch1"), this);
+    connect(search, &QPushButton::clicked, this, &TF_Gdzc::btnSearch1Click);
+    filter->addWidget(search);
+    root->addLayout(filter);
+
+    cxGrid1_ = new TFGrid(this);
+    cxGrid1_->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1_->setColumns(movementColumns(QStringLiteral("发生日期")));
+    cxGrid1_->setFooter({FooterCell::captionCount(QStringLiteral("zc_rq"), QStringLiteral("记录数：")),
+                         FooterCell::sum(QStringLiteral("zc_je"))});
+    cxGrid1_->setModel(&movements());
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [&](const QString& caption, const QString& name, const QString& kind) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, kind] { setKindFilter(kind); });
+    };
+    item(QStringLiteral("显示增加资产(&X)"), QStringLiteral("btnRZj"), AssetIncreaseKind);
+    item(QStringLiteral("显示减少资产(&Y)"), QStringLiteral("btnRJs"), AssetDecreaseKind);
+    item(QStringLiteral("显示所有(&Z)"), QStringLiteral("btnRAll"), QString());
+    connect(cxGrid1_, &TFGrid::contextMenuRequested, menu, [menu](const QPoint& at) { menu->popup(at); });
+    root->addWidget(cxGrid1_, 1);
+
+    previewKeys(this, {{Qt::Key_F2, [this] { btnSearch1Click(); }}});
+    resize(820, 560);
+}
+
+SharedQuery& TF_Gdzc::movements() const
+{
+    return F_DataModule->query(QStringLiteral("Q_Gdzc"), QStringLiteral("select * from jxc_zcmx order by id"));
+}
+
+void TF_Gdzc::formShow()
+{
+    tdate1_->setDate(datePresetRange(DatePreset::ThisMonth).from);
+    tdate2_->setDate(Clock::today());
+    kind_.clear();
+    setQczcLabel();
+    btnSearch1Click();
+}
+
+void TF_Gdzc::setQczcLabel()
+{
+    FixedAssetTotals t;
+    if (!guarded([&] { t = fixedAssetTotals(F_DataModule->db()); }))
+        return;
+    lblZe_->setText(QStringLiteral("固定资产总额：") + t.total.toString() + QStringLiteral("元"));
+    lblQc_->setText(QStringLiteral("期初金额：") + t.opening.toString() + QStringLiteral("元"));
+}
+
+void TF_Gdzc::openMovements()
+{
+    const SqlStatement st = fixedAssetMovementsStatement({tdate1_->date(), tdate2_->date()}, kind_, justSaved_);
+    guarded([&] { movements().openQuery(st.sql, st.params); });
+}
+
+void TF_Gdzc::btnSearch1Click()
+{
+    justSaved_.clear();
+    openMovements();
+}
+
+void TF_Gdzc::setKindFilter(const QString& kind)
+{
+    kind_ = kind;
+    btnSearch1Click();
+}
+
+void TF_Gdzc::showMovementDialog(const QString& className)
+{
+    auto* dlg = WindowRegistry::instance().get<FixedAssetMovementDialog>(className);
+    if (!dlg)
+        return;
+    const int result = execModal(dlg);
+    setQczcLabel();
+    if (result != QDialog::Accepted)
+        return;
+    justSaved_ << dlg->savedId();
+    openMovements();
+    cxGrid1_->setCurrentRow(movements().rowCount() - 1);
+}
+
+void TF_Gdzc::btn_ZczjClick()
+{
+    showMovementDialog(QStringLiteral("TF_Gdzc_Zj"));
+}
+
+void TF_Gdzc::btn_ZcjsClick()
+{
+    showMovementDialog(QStringLiteral("TF_Gdzc_Js"));
+}
+
+void TF_Gdzc::btn_ZcjzClick()
+{
+    bool refused = false;
+    if (!guarded([&] { refused = fixedAssetMovementsExist(F_DataModule->db()); }))
+        return;
+    if (refused) {
+        showInfo(assetCheckMessage(AssetCheck::HasMovements), this);
+        return;
+    }
+    WindowRegistry::instance().show(QStringLiteral("TF_Gdzc_Qc"));
+    setQczcLabel();
+    btnSearch1Click();
+}
+
+TFReport TF_Gdzc::movementsReport() const
+{
+    const QString date1 = tdate1_->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString date2 = tdate2_->date().toString(QStringLiteral("yyyy-MM-dd"));
+    return gridListReport(*cxGrid1_,
+                          {QStringLiteral("gdzcmx"),
+                           QStringLiteral("固定资产明细表"),
+                           {{QStringLiteral("统计日期：") + date1 + QStringLiteral(" 至 ") + date2, QString()},
+                            {lblZe_->text(), lblQc_->text()}},
+                           movementColumns(QStringLiteral("日期")),
+                           QStringLiteral("金额合计：") + cxGrid1_->footerText(QStringLiteral("zc_je")) +
+                               QStringLiteral("　　") + printTimeText()},
+                          {{QStringLiteral("gdzcze"), lblZe_->text()},
+                           {QStringLiteral("qcje"), lblQc_->text()},
+                           {QStringLiteral("date1"), date1},
+                           {QStringLiteral("date2"), date2}});
+}
+
+void TF_Gdzc::btn_PrinClick()
+{
+    guarded([this] { movementsReport().preview(this); });
+}
+
+// ---------------------------------------------------------------------------
+
+FixedAssetMovementDialog::FixedAssetMovementDialog(bool increase, QWidget* parent)
+    : TFDialog(parent), increase_(increase)
+{
+    setObjectName(increase ? QStringLiteral("TF_Gdzc_Zj") : QStringLiteral("TF_Gdzc_Js"));
+    setWindowTitle(increase ? QStringLiteral("资产增加") : QStringLiteral("减少资产"));
+    auto* root = new QVBoxLayout(this);
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel(increase ? QStringLiteral("增加金额：") : QStringLiteral("减少金额："), this), 0, 0);
+    tje_ = formAmountBox(this);
+    form->addWidget(tje_, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("经办人："), this), 1, 0);
+    comUser_ = formCombo(QStringLiteral("comUser"), this);
+    form->addWidget(comUser_, 1, 1);
+    form->addWidget(new QLabel(QStringLiteral("附加说明："), this), 2, 0);
+    tnote_ = formNoteBox(100, this);
+    form->addWidget(tnote_, 2, 1);
+    root->addLayout(form);
+    addSaveExitButtons(root, QStringLiteral("增加(F5)"), QStringLiteral("btnOK"), QStringLiteral("退出(Esc)"),
+                       QStringLiteral("btnExit"), [this] { btnOKClick(); });
+    resize(380, 200);
+}
+
+void FixedAssetMovementDialog::formShow()
+{
+    guarded([this] { refillHandlerCombo(comUser_); });
+    tje_->setValue(Money());
+    tnote_->clear();
+    tje_->setFocus();
+}
+
+FixedAssetMovement FixedAssetMovementDialog::movement() const
+{
+    return {increase_, tje_->value(), comUser_->currentText(), tnote_->text()};
+}
+
+void FixedAssetMovementDialog::btnOKClick()
+{
+    const FixedAssetMovement m = movement();
+    AssetCheck result = checkFixedAssetMovement(m);
+    if (result == AssetCheck::Ok &&
+        !guarded([&] { result = addFixedAssetMovement(F_DataModule->db(), m, &savedId_); }))
+        return;
+    if (result != AssetCheck::Ok) {
+        showInfo(assetCheckMessage(result), this);
+        return;
+    }
+    accept();
+}
+
+// ---------------------------------------------------------------------------
+
+TF_Gdzc_Qc::TF_Gdzc_Qc(QWidget* parent)
+    : TFDialog(parent)
+{
+    setObjectName(QStringLiteral("TF_Gdzc_Qc"));
+    setWindowTitle(QStringLiteral("固定资产期初建账"));
+    auto* root = new QVBoxLayout(this);
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("期初金额："), this), 0, 0);
+    tje_ = formAmountBox(this);
+    form->addWidget(tje_, 0, 1);
+    root->addLayout(form);
+    addSaveExitButtons(root, QStringLiteral("增加(F5)"), QStringLiteral("btnOK"), QStringLiteral("退出(Esc)"),
+                       QStringLiteral("btnExit"), [this] { btnOKClick(); });
+    resize(320, 120);
+}
+
+void TF_Gdzc_Qc::formShow()
+{
+    tje_->setValue(Money());
+    tje_->setFocus();
+}
+
+void TF_Gdzc_Qc::btnOKClick()
+{
+    AssetCheck result = AssetCheck::Ok;
+    if (!guarded([&] { result = setFixedAssetOpening(F_DataModule->db(), tje_->value()); }))
+        return;
+    if (result != AssetCheck::Ok) {
+        showInfo(assetCheckMessage(result), this);
+        return;
+    }
+    showInfo(QStringLiteral("保存成功！"), this);
+    accept();
+}
