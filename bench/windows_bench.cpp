@@ -85,6 +85,8 @@ QStringList windows()
         QStringLiteral("TF_Xjyh"), QStringLiteral("TF_Fyjsr"), QStringLiteral("TF_Gdzc"),
         // The financial reports (the partner balances tab) and the year-end closing's list.
         QStringLiteral("TF_Cwbb"), QStringLiteral("TF_Nzjs"),
+        // Goods loans: the loan entry and its goods picker of the loan's warehouse.
+        QStringLiteral("TF_Khjhgl_Jh"), QStringLiteral("TF_Khjhgl_Jh_Add"),
     };
 }
 

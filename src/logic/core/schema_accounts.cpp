@@ -87,6 +87,8 @@ void addAccountTables(std::vector<Table>& out)
                    {varchar("kh_sn", 8), varchar("jh_rq", 16), varchar("gl_djh", 16), varchar("g_sn", 32),
                     money("jh_dj"), money("jh_sl"), varchar("ck_sn", 8), varchar("u_sn", 8), varchar("a_name", 32),
                     varchar("jh_note", 200), varchar("jh_flag", 2)}});
+    // Loan numbers are given out by day and prefix; the desk lists a goods' returns.
+    out.back().indexes = {{"number", "gl_djh"}, {"goods", "g_sn"}};
 
     out.push_back({"jxc_tempyyfx",
                    {varchar("yy_rq", 16), money("yy_cgsl"), money("yy_cgje"), money("yy_xssl"), money("yy_xsje"),

@@ -3,6 +3,7 @@
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "logic/core/lookups.h"
+#include "logic/stock/stock_books.h"
 #include "logic/stock/stock_transfer.h"
 #include "ui/blocks/typingfilter.h"
 #include "ui/widgets/keypreview.h"
@@ -48,8 +49,7 @@ GoodsPickerSpec pickerSpec(const StockPickerVariant& v)
     s.goodsQuery = v.pickerClass + QStringLiteral("_List");
     s.classGoodsQuery = v.pickerClass + QStringLiteral("_Class");
     s.goodsColumns = v.listColumns;
-    s.goodsFooter = {FooterCell::caption(QStringLiteral("g_sn"), v.countCaption),
-                     FooterCell::count(QStringLiteral("g_jm"))};
+    s.goodsFooter = {FooterCell::caption(QStringLiteral("g_sn"), v.countCaption), FooterCell::count(v.countField)};
     s.classFooter = s.goodsFooter;
     s.pickColumns = {GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180),
                      GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
@@ -58,6 +58,8 @@ GoodsPickerSpec pickerSpec(const StockPickerVariant& v)
                      GridColumn::number(QStringLiteral("ts_sl"), QStringLiteral("数量"))};
     if (v.note)
         s.pickColumns << GridColumn::text(QStringLiteral("ts_note"), QStringLiteral("备注"));
+    if (!v.pickColumns.isEmpty())
+        s.pickColumns = v.pickColumns;
     s.pickFooter = {FooterCell::caption(QStringLiteral("g_name"), v.pickCountCaption),
                     FooterCell::count(QStringLiteral("dw_name")), FooterCell::sum(QStringLiteral("ts_sl"), QString())};
     s.goodsSearchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")};
@@ -134,6 +136,8 @@ void StockPicker::formShow()
 {
     if (variant_.pickerCaption)
         setWindowTitle(variant_.pickerCaption());
+    if (variant_.emptyPicksAtOpening)
+        guarded([] { clearOperatorPickList(F_DataModule->db(), CurrentOperatorName); });
     GoodsPicker::formShow();
 }
 
@@ -148,7 +152,7 @@ QPair<QString, SqlParams> StockPicker::pageStatement(int page, const QString& cl
 
 void StockPicker::chooseGoods()
 {
-    HandoffMode = QStringLiteral("2");
+    HandoffMode = variant_.pickMode;
     TFGrid* g = shownGrid();
     if (!g || g->rowCount() == 0 || g->currentRow() < 0)
         return;
@@ -166,7 +170,7 @@ void StockPicker::modifyPickRow()
 {
     if (pickRowCount() == 0)
         return;
-    HandoffMode = QStringLiteral("2");
+    HandoffMode = variant_.pickMode;
     HandoffGoods = pickGrid()->currentValue(QStringLiteral("g_sn")).toString();
     WindowRegistry::instance().show(variant_.lineClass);
 }
@@ -236,7 +240,7 @@ void StockLineDialog::formShow()
     });
     Money quantity;
     QString note;
-    if (HandoffMode == QLatin1String("3")) {
+    if (HandoffMode == variant().lineMode) {
         if (doc) {
             quantity = doc->currentLineQuantity();
             note = doc->currentLineNote();
@@ -259,7 +263,7 @@ void StockLineDialog::btnOKClick()
     const Money q(quantityBox()->text().trimmed().toInt());
     const QString note = noteBox() ? noteBox()->text().trimmed() : QString();
     bool ok = true;
-    if (HandoffMode == QLatin1String("3")) {
+    if (HandoffMode == variant().lineMode) {
         if (StockDocument* doc = stockDocument(variant()))
             ok = guarded([&] { doc->updateCurrentLine(q, note); });
     } else if (auto* picker = WindowRegistry::instance().get<StockPicker>(variant().pickerClass)) {

@@ -5,7 +5,7 @@
 // classes): the goods listed are those with a stock row in the document's warehouse, the
 // picks are the current operator's own rows of the pick list, and the confirmation copies
 // them into the document's lines. A small quantity dialog takes one pick; the line dialog
-// edits a pick (HandoffMode "2") or a line of the document (HandoffMode "3").
+// edits a pick (HandoffMode pickMode, "2") or a line of the document (lineMode, "3").
 //
 // The document window implements StockDocument; the picker and dialogs find it through
 // the window registry by the variant's documentWindow.
@@ -56,6 +56,15 @@ struct StockPickerVariant {
     QString countCaption;                   // "商品数"
     QString pickCountCaption;               // "商品数:"
     bool pickMenu = true;                   // the selected list's right-click menu and double click
+    // The field under which the goods lists' footer counts ("商品数" beside it under g_sn).
+    QString countField = QStringLiteral("g_jm");
+    // The selected list's columns; empty: name, unit, performer, director, quantity (and note).
+    QList<GridColumn> pickColumns;
+    // HandoffMode while a pick is taken or changed, and while the document's line is changed.
+    QString pickMode = QStringLiteral("2");
+    QString lineMode = QStringLiteral("3");
+    // Every opening starts from no picks (the operator's earlier picks are dropped).
+    bool emptyPicksAtOpening = false;
     // The confirmation's copy of the operator's picks into the document's lines.
     std::function<int(Database&, const QString& number, const QString& operatorName)> copy;
 
@@ -124,7 +133,7 @@ protected:
     void formShow() override;
 };
 
-// Edits a pick (HandoffMode "2") or the document's current line (HandoffMode "3").
+// Edits a pick (HandoffMode pickMode) or the document's current line (HandoffMode lineMode).
 class StockLineDialog : public StockQuantityDialog {
     Q_OBJECT
 public:

@@ -223,7 +223,8 @@ void TF_DocWindow::buildUi()
     noteLine_ = new QHBoxLayout;
     noteLine_->addWidget(tnote_, 1);
     bottom->addLayout(noteLine_, 1, 1, 1, 3);
-    bottom->addWidget(new QLabel(spec_.payableLabel, this), 0, 4);
+    auto* payableCaption = new QLabel(spec_.payableLabel, this);
+    bottom->addWidget(payableCaption, 0, 4);
     auto* due = new QHBoxLayout;
     lFlag_ = new QLabel(QStringLiteral("￥"), this);
     lFlag_->setObjectName(QStringLiteral("lFlag"));
@@ -233,12 +234,17 @@ void TF_DocWindow::buildUi()
     payableLabel_->setStyleSheet(QStringLiteral("color:red; font-weight:bold;"));
     due->addWidget(payableLabel_, 1);
     bottom->addLayout(due, 0, 5);
-    bottom->addWidget(new QLabel(spec_.paidLabel, this), 1, 4);
+    auto* paidCaption = new QLabel(spec_.paidLabel, this);
+    bottom->addWidget(paidCaption, 1, 4);
     paidBox_ = new MoneyEdit(2, 10, fmt::AmountDoc, this);
     paidBox_->setObjectName(spec_.paidName);
     paidBox_->installEventFilter(this);
     bottom->addWidget(paidBox_, 1, 5);
     root->addLayout(bottom);
+    if (!spec_.amountRow) {
+        for (QWidget* w : std::initializer_list<QWidget*>{payableCaption, lFlag_, payableLabel_, paidCaption, paidBox_})
+            w->setVisible(false);
+    }
 
     accountPanel_ = new QFrame(this);
     accountPanel_->setObjectName(QStringLiteral("RzPanel_Yhzh"));
@@ -524,6 +530,8 @@ void TF_DocWindow::setButtons()
 
 void TF_DocWindow::updateBottomJe()
 {
+    if (!spec_.amountRow)
+        return;
     guarded([this] {
         const std::optional<Money> due = documentPayable(F_DataModule->db(), spec_.store, number_);
         setPayable(due);
@@ -533,6 +541,12 @@ void TF_DocWindow::updateBottomJe()
 
 void TF_DocWindow::takePickedTotal()
 {
+    if (!spec_.amountRow) {
+        guarded([this] { reloadLines(); });
+        comUser_->setFocus();
+        setButtons();
+        return;
+    }
     guarded([this] {
         reloadLines();
         // A document without lines shows no amount (the sum of no rows is empty).
@@ -889,7 +903,7 @@ bool TF_DocWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (watched == paidBox_) {
-            if (settingIsOn(OptCashBank))
+            if (spec_.amountRow && settingIsOn(OptCashBank))
                 accountPanel_->show();
         } else if (watched == partnerBox_ || watched == comCk_ || watched == comUser_ || watched == grid_->view() ||
                    watched == tnote_) {

@@ -115,6 +115,9 @@ struct DocWindowSpec {
     bool originalNumberRow = true;  // the reference-number row (shown by the setting OptOriginalDocNo)
     bool barcodeLabelItems = true;  // the print menu's two barcode-label items
     bool barcodePanel = true;
+    // The amount-due label, the paid box and the account panel they open (a goods loan has
+    // none: its lines carry no price).
+    bool amountRow = true;
     bool addNewVisible = true;      // "新商品添加(F9)" shown
     // "添加商品条码到打印清单中(&Z)" ends in the slide-in notice and sets the skip flag (the
     // receipt); otherwise it ends in a message box and keeps the flag (the sale).
