@@ -6,6 +6,7 @@
 #include "ui/masterdata/masterdata_windows.h"
 #include "ui/pos/pos_windows.h"
 #include "ui/purchasing/purchasing_windows.h"
+#include "ui/relations/relations_windows.h"
 #include "ui/sales/sales_windows.h"
 #include "ui/stock/stock_windows.h"
 
@@ -19,4 +20,5 @@ void registerAllWindows()
     registerAccountsWindows();
     registerPosWindows();
     registerStockWindows();
+    registerRelationsWindows();
 }
