@@ -1,7 +1,10 @@
 #include "ui/relations/relations_windows.h"
 
+#include "ui/relations/bjgl_add.h"
+#include "ui/relations/bjgl_sele.h"
 #include "ui/relations/htgl.h"
 #include "ui/relations/htgl_add.h"
+#include "ui/relations/lxjl.h"
 #include "ui/widgets/windowregistry.h"
 
 void registerRelationsWindows()
@@ -11,4 +14,17 @@ void registerRelationsWindows()
     r.add(QStringLiteral("TF_Htgl"), [] { return new TF_Htgl; });
     r.add(QStringLiteral("TF_Htgl_Add"), [] { return new TF_HtglEdit(TF_HtglEdit::Mode::Add); });
     r.add(QStringLiteral("TF_Htgl_Modi"), [] { return new TF_HtglEdit(TF_HtglEdit::Mode::Modify); });
+    // Quotations
+    r.add(QStringLiteral("TF_Bjgl_Add"), [] { return new TF_BjglAdd(PartnerKind::Customer); });
+    r.add(QStringLiteral("TF_Bjgl_Add2"), [] { return new TF_BjglAdd(PartnerKind::Supplier); });
+    r.add(QStringLiteral("TF_Bjgl_Sele"), [] { return new TF_BjglPrice(TF_BjglPrice::Mode::Stage); });
+    r.add(QStringLiteral("TF_Bjgl_Modi"), [] { return new TF_BjglPrice(TF_BjglPrice::Mode::Change); });
+    // Contact records and the work log
+    using N = TF_NoteEntry;
+    r.add(QStringLiteral("TF_Ghslx_Add"), [] { return new N(N::Subject::SupplierContact, N::Mode::Add); });
+    r.add(QStringLiteral("TF_Ghslx_Modi"), [] { return new N(N::Subject::SupplierContact, N::Mode::Modify); });
+    r.add(QStringLiteral("TF_Khlx_Add"), [] { return new N(N::Subject::CustomerContact, N::Mode::Add); });
+    r.add(QStringLiteral("TF_Khlx_Modi"), [] { return new N(N::Subject::CustomerContact, N::Mode::Modify); });
+    r.add(QStringLiteral("TF_Ywyrz_Add"), [] { return new N(N::Subject::WorkLog, N::Mode::Add); });
+    r.add(QStringLiteral("TF_Ywyrz_Modi"), [] { return new N(N::Subject::WorkLog, N::Mode::Modify); });
 }

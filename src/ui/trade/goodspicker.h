@@ -28,6 +28,7 @@
 #include "ui/widgets/grid.h"
 
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QLineEdit;
 class QMenu;
@@ -149,11 +150,13 @@ protected:
     void reloadLists();
     // A page was brought to the front, before it reloads.
     virtual void pageEntered(int page) { Q_UNUSED(page); }
+    // The layout of the right group ("所选商品"), where a kind adds its boxes above the list.
+    QBoxLayout* pickLayout() const { return pickLayout_; }
+    void closeQueries();
 
 private:
     void applySearch();
     bool handleKey(QKeyEvent* event);
-    void closeQueries();
     // Empties the pick list as the kind keeps it (every row, or the operator's).
     void emptyPickList();
 
@@ -171,4 +174,5 @@ private:
     TFGrid* pickGrid_;
     QMenu* goodsMenu_;
     QMenu* pickMenu_;
+    QBoxLayout* pickLayout_ = nullptr;
 };
