@@ -17,13 +17,18 @@ const QStringList& rightsColumns()
 
 } // namespace
 
-bool hasRight(Database& db, const QString& column, int position)
+bool roleHasRight(Database& db, const QString& roleSn, const QString& column, int position)
 {
     if (!rightsColumns().contains(column) || position < 1)
         return false;
     const QString r = db.queryScalar(QStringLiteral("select ") + column + QStringLiteral(" from jxc_role where r_sn=?"),
-                                     {CurrentRoleSn});
+                                     {roleSn});
     return position <= r.size() && r.at(position - 1) == QLatin1Char('1');
+}
+
+bool hasRight(Database& db, const QString& column, int position)
+{
+    return roleHasRight(db, CurrentRoleSn, column, position);
 }
 
 const std::vector<CommandRight>& commandCatalogue()
@@ -154,6 +159,16 @@ bool isCommandAllowed(Database& db, Command command)
 {
     const CommandRight& r = commandRight(command);
     return hasRight(db, r.column, r.position);
+}
+
+bool isCommandAllowedFor(Database& db, const QString& operatorName, Command command)
+{
+    const QList<QVariantMap> rows = db.selectRows(
+        QStringLiteral("select r_sn from jxc_admin where a_name=? order by id limit 1"), {operatorName});
+    if (rows.isEmpty())
+        return false;
+    const CommandRight& r = commandRight(command);
+    return roleHasRight(db, rows.first().value(QStringLiteral("r_sn")).toString(), r.column, r.position);
 }
 
 QString refusalText(Command command)

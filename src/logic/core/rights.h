@@ -13,6 +13,8 @@ class Database;
 // unknown column or any other character gives false. The role row is read at every
 // call, so a changed role takes effect at the next command.
 bool hasRight(Database& db, const QString& column, int position);
+// The same for the role of that code.
+bool roleHasRight(Database& db, const QString& roleSn, const QString& column, int position);
 
 // Every command guarded by a role right. The main window and every other place that
 // opens one of these windows checks it through commandRight()/isCommandAllowed().
@@ -63,6 +65,9 @@ QString rightsTreeName(Command command);
 
 // The operator may use the command.
 bool isCommandAllowed(Database& db, Command command);
+// The operator of that name (not the one logged in: a supervisor authorising at the till)
+// may use the command; false for an unknown name.
+bool isCommandAllowedFor(Database& db, const QString& operatorName, Command command);
 
 // "您没有权限进行" + the command's name + "！".
 QString refusalText(Command command);

@@ -1,4 +1,5 @@
 #include "logic/pos/till_payment.h"
+#include "logic/pos/till_pricing.h"
 
 #include "logic/accounts/bank_accounts.h"
 #include "logic/core/appstate.h"
@@ -98,6 +99,14 @@ TillPostingResult postTillSale(Database& db, const TillPayment& p)
     if (lines.empty())
         throw DbError(QStringLiteral("单据没有商品，不能付款！"));
     out.lineCount = int(lines.size());
+    {
+        // Header + rounding-off must come to the lines in every book.
+        std::vector<Money> amounts;
+        for (const PaidLine& l : lines)
+            amounts.push_back(l.amount);
+        if (tillTotal(amounts) != p.payable)
+            throw DbError(TillPaymentStaleText);
+    }
 
     const QString customer = getDefaultCustomerSn(db);
     const QString guide = p.guideSn == QLatin1String("-1") ? QString() : p.guideSn;

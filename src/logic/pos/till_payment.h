@@ -9,8 +9,9 @@
 // the goods and warehouse stock, and the log line. On any error nothing is written and
 // the sale's lines stay where they are.
 //
-//     TillPayment p{.number = sale.number, ..., .tender = TillTender::Cash,
-//                   .payable = tillPayable(total, OptPosDecimals), .paid = Money(100)};
+//     TillDue due = tillDue(total, OptPosDecimals);   // 79.80 under "0": cut 0.80, pays 79
+//     TillPayment p{.number = sale.number, ..., .payable = due.total, .roundOff = due.cut,
+//                   .tender = TillTender::Cash, .paid = Money(100)};
 //     tillChange(p);                 // what the dialog shows; below 0: refused
 //     postTillSale(db, p);           // one transaction
 
@@ -33,9 +34,13 @@ struct TillPayment {
     QString guideSn;             // the guide combo's key; '' or "-1": none
     QString warehouseSn;         // the till's warehouse
     QString memberCard;          // hy_bh of the member on the sale; '' without one
-    Money payable;               // P: the total cut to the payable decimals
+    // P: the sale's total as the dialog shows it, before any rounding-off; it must be the
+    // total of the stored lines (tillTotal).
+    Money payable;
     QString payableText;         // the payable as the dialog shows it (the note's figure)
-    Money roundOff;              // M: tmlje
+    // M: tmlje, the whole rounding-off: the cents the payable decimals cut off (tillDue)
+    // and the cashier's own. The customer is charged P - M.
+    Money roundOff;
     TillTender tender = TillTender::Cash;
     Money paid;                  // tfkje; with the combined tender the cash box tfkje2
     Money bankCard;              // tyhk (combined)
@@ -80,8 +85,10 @@ struct TillPostingResult {
 
 // The refusal text of a payment whose change is below 0.
 inline const QString TillPaymentShortText = QStringLiteral("付款金额不足，不能保存！");
+// The refusal text of a payment whose payable is no longer the total of the sale's lines.
+inline const QString TillPaymentStaleText = QStringLiteral("商品金额已经改变，请重新付款！");
 
 // Posts the paid sale in one transaction (see above). Throws DbError, writing nothing,
-// for a payment that does not cover the sale, a sale without lines, or a number that is
-// posted already.
+// for a payment that does not cover the sale, a sale without lines, a payable that is not
+// the total of the lines, or a number that is posted already.
 TillPostingResult postTillSale(Database& db, const TillPayment& payment);

@@ -73,3 +73,9 @@ Money tillPayable(Money total, const QString& decimalsSetting)
         return total;
     return total.truncated(qMin(digits, 4));
 }
+
+TillDue tillDue(Money total, const QString& decimalsSetting)
+{
+    const Money payable = tillPayable(total, decimalsSetting);
+    return {total, total - payable, payable};
+}

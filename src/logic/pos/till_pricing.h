@@ -85,3 +85,13 @@ std::optional<Money> tillTotal(const std::vector<Money>& lineAmounts);
 // one digit): the total cut, never rounded, after that many decimals; 87.96 with 1 gives
 // 87.9, with 0 gives 87. A setting that is not a digit leaves the total as it is.
 Money tillPayable(Money total, const QString& decimalsSetting);
+
+// What the payment starts from. The customer pays the total cut to the payable decimals;
+// the cents cut off are rounding-off like the cashier's own, so that the till's header,
+// the sales header and the journal plus their rounding-off add up to the lines.
+struct TillDue {
+    Money total;      // the sale's total: what the payment dialog shows as payable
+    Money cut;        // total - payable: the rounding-off the setting gives
+    Money payable;    // what the customer pays before the cashier's own rounding-off
+};
+TillDue tillDue(Money total, const QString& decimalsSetting);

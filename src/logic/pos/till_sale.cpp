@@ -100,16 +100,28 @@ bool tillSearchNeedsStock()
 
 int openTillGoodsSearch(SharedQuery& query, const QString& key, const QString& warehouseSn, bool onlyInStock)
 {
-    const QString pattern = likeContains(key);
-    QString sql = QStringLiteral(
+    const QString select = QStringLiteral(
         "select distinct a.g_sn,a.g_name,a.dw_name,a.gg_name,a.color_name,a.g_tjsp from jxc_goods a "
         "inner join jxc_kcsp b on b.g_sn=a.g_sn "
-        "where a.g_sn<>'00000000' and ifnull(a.g_jy,0)=0 and b.ck_sn=? "
-        "and (a.g_sn like ? escape '\\' or a.g_name like ? escape '\\' or a.g_jm like ? escape '\\') ");
-    if (onlyInStock)
-        sql += QStringLiteral("and b.kc_sl>0 ");
-    sql += QStringLiteral("order by a.g_sn");
-    query.openQuery(sql, {warehouseSn, pattern, pattern, pattern});
+        "where a.g_sn<>'00000000' and ifnull(a.g_jy,0)=0 and b.ck_sn=? ");
+    const QString stock = onlyInStock ? QStringLiteral("and b.kc_sl>0 ") : QString();
+    const QString order = QStringLiteral("order by a.g_sn");
+
+    // A scanned barcode: the goods whose barcode is the whole text, taken before any goods
+    // whose number, name or short code merely contains it.
+    const QString code = key.trimmed();
+    if (!code.isEmpty()) {
+        query.openQuery(select + QStringLiteral("and a.g_sptm=? ") + stock + order, {warehouseSn, code});
+        if (query.rowCount() > 0)
+            return query.rowCount();
+    }
+
+    const QString pattern = likeContains(key);
+    query.openQuery(select +
+                        QStringLiteral("and (a.g_sn like ? escape '\\' or a.g_name like ? escape '\\' "
+                                       "or a.g_jm like ? escape '\\') ") +
+                        stock + order,
+                    {warehouseSn, pattern, pattern, pattern});
     return query.rowCount();
 }
 

@@ -79,9 +79,11 @@ std::vector<TillLine> openTillLines(SharedQuery& query, const QString& number);
 std::vector<TillLine> readTillLines(Database& db, const QString& number);
 
 // The goods search of the till (Q_PosGoods): goods other than "00000000", not blocked, with
-// a stock row in the warehouse, whose number, name or short code contains the whole key
-// (bound as one literal text: wildcards in it are plain characters), by goods number.
-// With onlyInStock the stock in that warehouse must be above 0. Returns the rows found.
+// a stock row in the warehouse (with onlyInStock: stock above 0 there), by goods number.
+// A goods whose barcode g_sptm is the whole key (trimmed) is found alone, so that a scanned
+// code is taken at once; otherwise the goods whose number, name or short code contains the
+// whole key (bound as one literal text: wildcards in it are plain characters). Returns the
+// rows found.
 int openTillGoodsSearch(SharedQuery& query, const QString& key, const QString& warehouseSn, bool onlyInStock);
 // Whether the search must leave out goods without stock: the zero-stock setting is off,
 // or the cost method is "1".

@@ -8,6 +8,7 @@
 #include "ui/pos/posxs.h"
 #include "ui/pos/posxs_fk.h"
 #include "ui/pos/posxs_jg.h"
+#include "ui/pos/posxs_login.h"
 #include "ui/pos/posxs_side.h"
 #include "ui/widgets/windowregistry.h"
 
@@ -22,6 +23,7 @@ void registerPosWindows()
     r.add(QStringLiteral("TF_Posxs_SeleHy"), [] { return new TF_Posxs_SeleHy; });
     r.add(QStringLiteral("TF_Posxs_Jg"), [] { return new TF_Posxs_Jg; });
     r.add(QStringLiteral("TF_PosXs_Lock"), [] { return new TF_PosXs_Lock; });
+    r.add(QStringLiteral("TF_Posxs_Login"), [] { return new TF_Posxs_Login; });
     // Members and their top-up
     r.add(QStringLiteral("TF_Hygl"), [] { return new TF_Hygl; });
     r.add(QStringLiteral("TF_Hygl_Add"), [] { return new TF_Hygl_Add; });

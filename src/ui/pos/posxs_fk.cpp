@@ -3,6 +3,7 @@
 #include "logic/base/clock.h"
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
+#include "logic/pos/till_pricing.h"
 #include "logic/pos/till_side.h"
 #include "ui/pos/posxs.h"
 #include "ui/widgets/moneyedit.h"
@@ -154,8 +155,6 @@ void TF_Posxs_Fk::formShow()
 
 QString TF_Posxs_Fk::payableText() const
 {
-    // The till's total as shown, cut after the payable decimals: the same as the payable's
-    // shortest text.
     return payable_.toString();
 }
 
@@ -163,16 +162,22 @@ void TF_Posxs_Fk::FormActivate()
 {
     loading_ = true;
     TF_Posxs* till = tillWindow();
-    payable_ = till ? till->payable() : Money();
+    // The customer pays the total cut to the payable decimals; the cents cut off stand in
+    // the rounding-off boxes from the start and are booked as rounding-off.
+    const TillDue d = tillDue(till ? till->total().value_or(Money()) : Money(), OptPosDecimals);
+    payable_ = d.total;
+    cut_ = d.cut;
     yfje_->setText(payableText());
     yfje2_->setText(payableText());
-    for (MoneyEdit* e : {tmlje_, tzlje_, tmlje2_, tyhk_, tdjq_, tczk_})
+    for (MoneyEdit* e : {tzlje_, tyhk_, tdjq_, tczk_})
         e->setValue(Money());
+    tmlje_->setValue(cut_);
+    tmlje2_->setValue(cut_);
     zlje_->setText(QStringLiteral("0"));
     tnote_->clear();
     tnote2_->clear();
-    tfkje_->setValue(payable_);
-    tfkje2_->setValue(payable_);
+    tfkje_->setValue(d.payable);
+    tfkje2_->setValue(d.payable);
     chkXp_->setChecked(false);
     txp_->setValue(1);
 
@@ -184,8 +189,8 @@ void TF_Posxs_Fk::FormActivate()
     rCzk_->setEnabled(true);
     tczk_->setEnabled(true);
     setTender(TillTender::Cash);
-    // Stored value needs a member whose balance covers the payable.
-    if (handed.isEmpty() || balance_ < payable_)
+    // Stored value needs a member whose balance covers what the customer pays.
+    if (handed.isEmpty() || balance_ < due())
         rCzk_->setEnabled(false);
     else
         setTender(TillTender::StoredValue);
@@ -217,7 +222,7 @@ void TF_Posxs_Fk::setTender(TillTender t)
     case TillTender::Voucher: zffs_->setText(QStringLiteral("代金券")); break;
     case TillTender::StoredValue:
         zffs_->setText(QStringLiteral("储值卡(余额：") + balanceText_ + QStringLiteral(")"));
-        if (payable_ > balance_)
+        if (payable_ - tmlje_->value() > balance_)
             tfkje_->setValue(balance_);
         break;
     case TillTender::Combined: break;
@@ -256,10 +261,11 @@ void TF_Posxs_Fk::recomputeCombined()
 void TF_Posxs_Fk::applyRoundOff(Money amount)
 {
     loading_ = true;
-    tmlje_->setValue(amount);
-    tmlje2_->setValue(amount);
-    tfkje_->setValue(payable_ - amount);
-    tfkje2_->setValue(payable_ - amount);
+    const Money roundOff = cut_ + amount;
+    tmlje_->setValue(roundOff);
+    tmlje2_->setValue(roundOff);
+    tfkje_->setValue(payable_ - roundOff);
+    tfkje2_->setValue(payable_ - roundOff);
     tnote2_->setText(tnote2_->text() + roundOffNote(amount));
     tnote_->setText(tnote_->text() + roundOffNote(amount));
     loading_ = false;

@@ -29,14 +29,19 @@ public:
     // Recomputes the change of the panel in use.
     void recomputeSingle();
     void recomputeCombined();
-    // The rounding-off dialog's result: both rounding-off boxes, the pay boxes := payable -
-    // amount, and the note appended to both notes.
+    // The rounding-off dialog's result: both rounding-off boxes := the cut cents + amount,
+    // the pay boxes := payable - that, and the amount's note appended to both notes.
     void applyRoundOff(Money amount);
     void btnMlClick();
     void btnSaveClick();
 
+    // The sale's total as the payable label shows it, before any rounding-off.
     Money payable() const { return payable_; }
     QString payableText() const;
+    // The cents the payable decimals cut off: rounding-off the cashier does not type.
+    Money cut() const { return cut_; }
+    // What the customer pays before the cashier's own rounding-off.
+    Money due() const { return payable_ - cut_; }
 
 protected:
     void formShow() override;
@@ -48,6 +53,7 @@ private:
     MoneyEdit* moneyBox(const char* name, int maxLength, bool readOnly);
 
     Money payable_;
+    Money cut_;
     QString balanceText_;
     Money balance_;
     bool loading_ = false;

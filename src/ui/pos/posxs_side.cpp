@@ -75,7 +75,9 @@ void TF_Posxs_Ml::btnSaveClick()
     Money limit;
     if (!guarded([&] { limit = roundOffLimit(F_DataModule->db(), CurrentOperatorName); }))
         return;
-    const RoundOffCheck check = checkRoundOff(amount, limit, pay ? pay->payable() : Money());
+    // The cashier's own rounding-off alone is held to the limit; the cents the payable
+    // decimals cut off are not counted against it.
+    const RoundOffCheck check = checkRoundOff(amount, limit, pay ? pay->due() : Money());
     if (check != RoundOffCheck::Accepted) {
         showInfo(roundOffMessage(check, limit), this);
         tmlje_->setFocus();

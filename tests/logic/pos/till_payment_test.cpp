@@ -328,3 +328,86 @@ TEST_F(TillPaymentTest, MemberEarnsPointsAndMovesLevel)
     EXPECT_EQ(count("jxc_hyxsd", "gl_djh=?", {n3}), 0);
     EXPECT_EQ(memberColumn("hy_jf"), Money(125));
 }
+
+// The cents the payable decimals cut off are booked as rounding-off, with the cashier's own,
+// so that every book's header and rounding-off add up to the lines.
+TEST_F(TillPaymentTest, CutCentsAreBookedAsRoundingOff)
+{
+    const struct {
+        const char* name;
+        const char* setting;
+        const char* typed;        // the cashier's own rounding-off
+        TillTender tender;
+        const char* cut;
+        const char* charged;      // header amount, journal and cash account
+    } cases[] = {
+        {"whole yuan", "0", "0", TillTender::Cash, "0.96", "87"},
+        {"one decimal", "1", "0", TillTender::Cash, "0.06", "87.9"},
+        {"two decimals", "2", "0", TillTender::Cash, "0", "87.96"},
+        {"one decimal and typed rounding-off", "1", "0.9", TillTender::Cash, "0.06", "87"},
+        {"whole yuan paid by stored value", "0", "0", TillTender::StoredValue, "0.96", "87"},
+    };
+    // G1 2 x 39.90 and G2 1 x 8.16: 87.96.
+    db().execSql("delete from jxc_lsxssp");
+    saleLine(N1, G1, m("39.9"), Money(2));
+    saleLine(N1, G2, m("8.16"), Money(1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* t : {"jxc_posxsd", "jxc_posxssp", "jxc_lsxsd", "jxc_xjyh", "jxc_hyxsd", "jxc_hyxssp",
+                              "jxc_tempyyfx"})
+            db().execSql(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        db().execSql("update jxc_hyxx set hy_zhje=100 where hy_sn=?", {MemberSn});
+        const Money cashBefore = cash();
+
+        const TillDue due = tillDue(m("87.96"), QString::fromLatin1(c.setting));
+        EXPECT_EQ(due.cut, m(c.cut));
+        const bool stored = c.tender == TillTender::StoredValue;
+        TillPayment p = payment(c.tender, "0", stored);
+        p.payable = due.total;
+        p.payableText = due.total.toString();
+        p.roundOff = due.cut + m(c.typed);
+        p.paid = due.payable - m(c.typed);
+        p.balanceShown = stored ? Money(100) : Money();
+        const TillPostingResult r = postTillSale(db(), p);
+        EXPECT_EQ(r.change, Money());
+
+        const Money charged = m(c.charged);
+        const Money roundOff = m(c.cut) + m(c.typed);
+        const QVariantList h = db().queryRow(
+            "select pos_yfje,pos_sfje,pos_mlje,pos_yhje,pos_yhzkje from jxc_posxsd where gl_djh=?", {N1});
+        ASSERT_EQ(h.size(), 5);
+        EXPECT_EQ(Money::fromVariant(h.at(0)), charged);
+        EXPECT_EQ(Money::fromVariant(h.at(1)), charged);
+        for (int i = 2; i < 5; ++i)
+            EXPECT_EQ(Money::fromVariant(h.at(i)), roundOff) << i;
+        EXPECT_EQ(money("select ls_yhje from jxc_lsxsd where gl_djh=?", {N1}), roundOff);
+        // Header + rounding-off = lines, in the till's books and the sales book.
+        EXPECT_EQ(money("select pos_yfje+pos_mlje from jxc_posxsd where gl_djh=?", {N1}),
+                  money("select sum(pos_zje) from jxc_posxssp where gl_djh=?", {N1}));
+        EXPECT_EQ(money("select ls_yfje+ls_yhje from jxc_lsxsd where gl_djh=?", {N1}),
+                  money("select sum(ls_zje) from jxc_lsxssp where gl_djh=?", {N1}));
+        EXPECT_EQ(money("select ls_sfje from jxc_lsxsd where gl_djh=?", {N1}), charged);
+        EXPECT_EQ(money("select xj_je from jxc_xjyh where gl_djh=?", {N1}), charged);
+        EXPECT_EQ(cash() - cashBefore, stored ? Money() : charged);
+        EXPECT_EQ(daily("yy_xsje"), charged);
+        if (stored) {
+            EXPECT_EQ(money("select hy_zhje from jxc_hyxx where hy_sn=?", {MemberSn}), Money(100) - charged);
+            EXPECT_EQ(money("select hy_je from jxc_hyxsd where gl_djh=?", {N1}), charged);
+        }
+    }
+}
+
+// The payable the payment was reckoned on must still be the lines' total.
+TEST_F(TillPaymentTest, APayableThatIsNotTheLinesTotalIsRefused)
+{
+    const QStringList before = snapshotAllTables();
+    TillPayment p = payment(TillTender::Cash, "40");
+    p.payable = Money(38);
+    try {
+        postTillSale(db(), p);
+        ADD_FAILURE() << "posted against a stale payable";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), TillPaymentStaleText);
+    }
+    EXPECT_EQ(snapshotAllTables(), before);
+}

@@ -205,6 +205,43 @@ TEST_F(TillSaleTest, SearchBindsTheWholeTypedText)
     EXPECT_TRUE(tillSearchNeedsStock());
 }
 
+// A scanned barcode finds its goods alone; typed numbers, names and short codes as before.
+TEST_F(TillSaleTest, SearchTakesAWholeBarcode)
+{
+    db().execSql("update jxc_goods set g_sptm='6901234567892' where g_sn=?", {G1});
+    db().execSql("update jxc_goods set g_sptm='6901234567809' where g_sn=?", {G2});   // 0 in stock
+    // A goods whose name holds G1's barcode: a barcode match still finds G1 alone.
+    db().execSql("insert into jxc_goods (g_sn,g_name,g_jm,g_sj,g_jy,g_sptm) "
+                 "values ('10000005','合辑6901234567892','HJ',20,0,'')");
+    db().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (5,1,0,'10000005',?)", {MainWh});
+    SharedQuery& q = F_DataModule->query("Q_PosGoods");
+    const struct {
+        const char* name;
+        const char* key;
+        bool inStock;
+        const char* found;
+    } cases[] = {
+        {"number", "10000001", false, "10000001"},
+        {"name part", "测试", false, "10000001,10000002"},
+        {"short code", "cscp", false, "10000002"},
+        {"full barcode", "6901234567892", false, "10000001"},
+        {"full barcode with blanks", " 6901234567892 ", false, "10000001"},
+        {"barcode prefix is no barcode", "690123456789", false, "10000005"},
+        {"barcode of goods without stock, zero stock allowed", "6901234567809", false, "10000002"},
+        {"barcode of goods without stock, stock needed", "6901234567809", true, ""},
+    };
+    for (const auto& c : cases) {
+        openTillGoodsSearch(q, QString::fromUtf8(c.key), MainWh, c.inStock);
+        QStringList out;
+        for (int r = 0; r < q.rowCount(); ++r)
+            out << q.text(r, "g_sn");
+        EXPECT_EQ(out.join(','), c.found) << c.name;
+    }
+    // Not in this warehouse: nothing, even by barcode.
+    openTillGoodsSearch(q, "6901234567892", SecondWh, false);
+    EXPECT_EQ(q.rowCount(), 0);
+}
+
 TEST_F(TillSaleTest, KeysFollowTheStoredTable)
 {
     using F = TillFunction;

@@ -85,9 +85,13 @@ TEST_F(TillSideWindowsTest, PaymentDialogPreparesItsTenders)
     w->reloadLines();
     w->updateBottomHjje();
     ui->onDialog([&](QDialog* d) {
-        EXPECT_EQ(shownText(d, "yfje"), "14.9");
-        EXPECT_EQ(shownText(d, "yfje2"), "14.9");
+        // The payable is the total; the cents the setting cuts off stand as rounding-off.
+        EXPECT_EQ(shownText(d, "yfje"), "14.96");
+        EXPECT_EQ(shownText(d, "yfje2"), "14.96");
+        EXPECT_EQ(box(d, "tmlje")->value(), Money::parse("0.06").value());
+        EXPECT_EQ(box(d, "tmlje2")->value(), Money::parse("0.06").value());
         EXPECT_EQ(box(d, "tfkje")->value(), Money::parse("14.9").value());
+        EXPECT_EQ(box(d, "tzlje")->value(), Money());
         EXPECT_TRUE(radio(d, "rXj"));
         EXPECT_EQ(shownText(d, "zffs"), "现金");
         EXPECT_FALSE(enabled(d, "rCzk"));      // no member
@@ -183,6 +187,90 @@ TEST_F(TillSideWindowsTest, PayingPostsTheSaleAndStartsTheNext)
                      {N2}),
               "4.0|10.0|1.0|14.0|抹零金额1元");
     EXPECT_EQ(scalar("select ls_note from jxc_lsxsd where gl_djh=?", {N2}), "联合结账:15");
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
+// Under each payable setting the dialog shows the cut cents as rounding-off, the cashier's
+// own is added (and alone held to the limit), and the books add up to the lines.
+TEST_F(TillSideWindowsTest, CutCentsShowAsRoundingOff)
+{
+    db().execSql("update jxc_goods set g_sj=39.9 where g_sn=?", {G1});
+    db().execSql("update jxc_goods set g_sj=8.16 where g_sn=?", {G2});
+    db().execSql("update jxc_admin set a_zreoje=0.9 where a_name='admin'");
+    const struct {
+        const char* setting;
+        const char* typed;      // '' no rounding-off typed
+        const char* roundOff;   // tmlje as the dialog shows it before saving
+        const char* pays;       // tfkje
+    } cases[] = {
+        {"0", "", "0.96", "87"},
+        {"1", "", "0.06", "87.9"},
+        {"2", "", "0", "87.96"},
+        {"1", "0.9", "0.96", "87"},
+    };
+    TF_Posxs* w = openTill();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting + std::string("/") + c.typed);
+        OptPosDecimals = QString::fromLatin1(c.setting);
+        search(w, "10000001");
+        search(w, "10000001");
+        search(w, "10000002");   // 2 x 39.90 + 8.16 = 87.96
+        const QString number = shownText(w, "gldjh");
+        ui->onDialog([&](QDialog* d) {
+            EXPECT_EQ(shownText(d, "yfje"), "87.96");
+            if (*c.typed) {
+                ui->onDialog([&](QDialog* ml) {
+                    EXPECT_EQ(shownText(ml, "fkje"), "87.96");
+                    type(ml, "tmlje", c.typed);
+                    click(ml, "btnSave");
+                    return ml->result();
+                });
+                QTest::keyClick(d, Qt::Key_F3);
+                EXPECT_EQ(shownText(d, "tnote"), QStringLiteral("抹零金额") + c.typed + QStringLiteral("元"));
+            }
+            EXPECT_EQ(box(d, "tmlje")->value(), m(c.roundOff));
+            EXPECT_EQ(box(d, "tfkje")->value(), m(c.pays));
+            EXPECT_EQ(box(d, "tzlje")->value(), Money());
+            click(d, "btnSave");
+            return d->result();
+        });
+        key(searchBox(w), Qt::Key_F5);
+        EXPECT_EQ(money("select pos_sfje from jxc_posxsd where gl_djh=?", {number}), m(c.pays));
+        EXPECT_EQ(money("select pos_mlje from jxc_posxsd where gl_djh=?", {number}), m(c.roundOff));
+        EXPECT_EQ(money("select ls_yfje+ls_yhje from jxc_lsxsd where gl_djh=?", {number}), m("87.96"));
+        EXPECT_EQ(money("select xj_je from jxc_xjyh where gl_djh=?", {number}), m(c.pays));
+    }
+
+    // A member's held sale, brought back and paid by stored value under whole yuan:
+    // 2 x 37.905 + 7.752 = 83.562, shown 83.56, paid 83.
+    OptPosDecimals = "0";
+    db().execSql("update jxc_hyxx set hy_zhje=100 where hy_sn=?", {MemberSn});
+    pickGold(w);
+    search(w, "10000001");
+    search(w, "10000001");
+    search(w, "10000002");
+    const QString held = shownText(w, "gldjh");
+    ui->answerYes();
+    key(searchBox(w), Qt::Key_F8);
+    ui->onDialog([](QDialog* d) {
+        QTest::keyClick(d, Qt::Key_F5);
+        return d->result();
+    });
+    key(searchBox(w), Qt::Key_F9);
+    ASSERT_EQ(shownText(w, "gldjh"), held);
+    ui->onDialog([&](QDialog* d) {
+        EXPECT_TRUE(radio(d, "rCzk"));
+        EXPECT_EQ(shownText(d, "yfje"), "83.56");
+        EXPECT_EQ(box(d, "tmlje")->value(), m("0.56"));
+        EXPECT_EQ(box(d, "tfkje")->value(), Money(83));
+        click(d, "btnSave");
+        return d->result();
+    });
+    key(searchBox(w), Qt::Key_F5);
+    EXPECT_EQ(scalar("select pos_czk||'|'||pos_mlje||'|'||pos_sfje from jxc_posxsd where gl_djh=?", {held}),
+              "83.0|0.56|83.0");
+    EXPECT_EQ(money("select hy_zhje from jxc_hyxx where hy_sn=?", {MemberSn}), Money(17));
+    EXPECT_EQ(money("select ls_yhje from jxc_lsxsd where gl_djh=?", {held}), m("0.56"));
     EXPECT_EQ(ui->unexpected(), 0);
 }
 
