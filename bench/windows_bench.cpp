@@ -66,8 +66,9 @@ QStringList windows()
         QStringLiteral("TF_Spxs"), QStringLiteral("TF_Spxs_Add"),
         // Stock: the stock query (all warehouses), the simple lookup and the reference lists.
         QStringLiteral("TF_Kccx"), QStringLiteral("TF_Kccx2"), QStringLiteral("TF_Kccx_Jth"),
-        // Partner relations: the contract manager.
-        QStringLiteral("TF_Htgl"),
+        // Partner relations: the contract manager, the quotation desk, the partner and salesman desks.
+        QStringLiteral("TF_Htgl"), QStringLiteral("TF_Bjgl"), QStringLiteral("TF_GhsZhgl"), QStringLiteral("TF_Khzhgl"),
+        QStringLiteral("TF_Ywygl"),
     };
 }
 

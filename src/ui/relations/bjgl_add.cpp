@@ -5,6 +5,8 @@
 #include "logic/relations/quotations.h"
 #include "logic/stock/stock_books.h"
 #include "ui/blocks/combos.h"
+#include "logic/core/lookups.h"
+#include "ui/blocks/pickerpanel.h"
 #include "ui/blocks/typingfilter.h"
 #include "ui/relations/bjgl_sele.h"
 #include "ui/widgets/keypreview.h"
@@ -91,6 +93,25 @@ TF_BjglAdd::TF_BjglAdd(PartnerKind kind, QWidget* parent)
     installTypingFilter(tnote_);
     form->addWidget(tnote_, row, 1);
     pickLayout()->insertLayout(0, form);
+
+    // The partner panel: typing in the box or its button shows it; a pick names the partner.
+    PickerPanelSpec p = customer ? PickerPanelSpec::customers(QStringLiteral("RzPanelKh"))
+                                 : PickerPanelSpec::suppliers(QStringLiteral("RzPanelGhs"));
+    const QString f = customer ? QStringLiteral("kh_") : QStringLiteral("ghs_");
+    p.columns = {GridColumn::text(f + QStringLiteral("sn"), QStringLiteral("编号"), 70),
+                 GridColumn::text(f + QStringLiteral("name"), customer ? QStringLiteral("客户名称")
+                                                                       : QStringLiteral("供货商名称"), 180),
+                 GridColumn::text(f + QStringLiteral("lxr"), QStringLiteral("联系人")),
+                 GridColumn::text(f + QStringLiteral("tele"), QStringLiteral("联系电话")),
+                 GridColumn::text(f + QStringLiteral("address"), QStringLiteral("联系地址"), 160)};
+    p.buttonFilters = false;
+    p.size = QSize(620, 260);
+    picker_ = new PickerPanel(p, this);
+    picker_->attach(tpartner_, btnPartner);
+    connect(picker_, &PickerPanel::picked, this, [this, f] {
+        choosePartner(picker_->value(f + QStringLiteral("sn")).toString(),
+                      picker_->value(f + QStringLiteral("name")).toString());
+    });
     new KeyPreview(this, [this](QKeyEvent* e) { return handleKey(e); });
 }
 
@@ -116,6 +137,11 @@ void TF_BjglAdd::formShow()
     (kind_ == PartnerKind::Customer ? HandoffCustomer : HandoffKey).clear();
     tpartner_->clear();
     tnote_->clear();
+    picker_->open();
+    guarded([this] {
+        if (!picker_->query().isActive())
+            kind_ == PartnerKind::Customer ? openCustomers() : openSuppliers();
+    });
     if (comUser_) {
         guarded([this] {
             fillCxComboBoxKeyedWhere(F_DataModule->db(), comUser_, QStringLiteral("jxc_user"),
@@ -207,8 +233,25 @@ void TF_BjglAdd::reject()
     TFDialog::reject();
 }
 
+void TF_BjglAdd::hideEvent(QHideEvent* event)
+{
+    picker_->close();
+    GoodsPicker::hideEvent(event);
+}
+
 bool TF_BjglAdd::handleKey(QKeyEvent* event)
 {
+    // While the partner panel shows, F5 takes its partner and Esc hides it.
+    if (picker_->isShown()) {
+        if (event->key() == Qt::Key_F5) {
+            picker_->take();
+            return true;
+        }
+        if (event->key() == Qt::Key_Escape) {
+            picker_->hidePanel();
+            return true;
+        }
+    }
     if (event->key() == Qt::Key_F3) {
         modifyPickRow();
         return true;

@@ -12,6 +12,7 @@
 #include "logic/masterdata/partner_store.h"
 #include "ui/trade/goodspicker.h"
 
+class PickerPanel;
 class QComboBox;
 class QLineEdit;
 
@@ -24,6 +25,7 @@ public:
     QLineEdit* partnerBox() const { return tpartner_; }
     QComboBox* employeeCombo() const { return comUser_; }
     QLineEdit* noteBox() const { return tnote_; }
+    PickerPanel* partnerPanel() const { return picker_; }
     // The partner picked last ('' when none): HandoffCustomer / HandoffKey.
     QString partnerCode() const;
     // Puts a partner into the box as the panel's choice does.
@@ -39,6 +41,7 @@ protected:
     void copyToDocument() override;
     void formShow() override;
     void reject() override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     bool handleKey(QKeyEvent* event);
@@ -48,4 +51,5 @@ private:
     QLineEdit* tpartner_ = nullptr;
     QComboBox* comUser_ = nullptr;
     QLineEdit* tnote_ = nullptr;
+    PickerPanel* picker_ = nullptr;
 };

@@ -1,10 +1,14 @@
 #include "ui/relations/relations_windows.h"
 
+#include "ui/blocks/querysearch.h"
+#include "ui/relations/bjgl.h"
 #include "ui/relations/bjgl_add.h"
 #include "ui/relations/bjgl_sele.h"
 #include "ui/relations/htgl.h"
 #include "ui/relations/htgl_add.h"
 #include "ui/relations/lxjl.h"
+#include "ui/relations/partnerdesk.h"
+#include "ui/relations/ywygl.h"
 #include "ui/widgets/windowregistry.h"
 
 void registerRelationsWindows()
@@ -15,10 +19,16 @@ void registerRelationsWindows()
     r.add(QStringLiteral("TF_Htgl_Add"), [] { return new TF_HtglEdit(TF_HtglEdit::Mode::Add); });
     r.add(QStringLiteral("TF_Htgl_Modi"), [] { return new TF_HtglEdit(TF_HtglEdit::Mode::Modify); });
     // Quotations
+    r.add(QStringLiteral("TF_Bjgl"), [] { return new TF_Bjgl; });
+    r.add(QStringLiteral("TF_Bjgl_Cx"), [] { return new QuerySearchDialog(bjglSearchSpec()); });
     r.add(QStringLiteral("TF_Bjgl_Add"), [] { return new TF_BjglAdd(PartnerKind::Customer); });
     r.add(QStringLiteral("TF_Bjgl_Add2"), [] { return new TF_BjglAdd(PartnerKind::Supplier); });
     r.add(QStringLiteral("TF_Bjgl_Sele"), [] { return new TF_BjglPrice(TF_BjglPrice::Mode::Stage); });
     r.add(QStringLiteral("TF_Bjgl_Modi"), [] { return new TF_BjglPrice(TF_BjglPrice::Mode::Change); });
+    // The supplier, customer and salesman desks
+    r.add(QStringLiteral("TF_GhsZhgl"), [] { return new TF_PartnerDesk(PartnerKind::Supplier); });
+    r.add(QStringLiteral("TF_Khzhgl"), [] { return new TF_PartnerDesk(PartnerKind::Customer); });
+    r.add(QStringLiteral("TF_Ywygl"), [] { return new TF_Ywygl; });
     // Contact records and the work log
     using N = TF_NoteEntry;
     r.add(QStringLiteral("TF_Ghslx_Add"), [] { return new N(N::Subject::SupplierContact, N::Mode::Add); });
