@@ -12,6 +12,7 @@
 #include "ui/blocks/typingfilter.h"
 #include "ui/purchasing/cgjh_sele.h"
 #include "ui/relations/bjgl_sele.h"
+#include "ui/relations/partnerpanel.h"
 #include "ui/sales/spxs_sele.h"
 #include "ui/widgets/keypreview.h"
 #include "ui/widgets/report.h"
@@ -205,20 +206,11 @@ QWidget* TF_Bjgl::buildTab(PartnerKind kind)
     connect(g, &TFGrid::contextMenuRequested, this, [menu](const QPoint& p) { menu->popup(p); });
 
     // The partner panel: typing or the list button shows it; a pick or the tick box searches.
-    PickerPanelSpec p = customer ? PickerPanelSpec::customers(QStringLiteral("RzPanel_Kh1"))
-                                 : PickerPanelSpec::suppliers(QStringLiteral("RzPanel_Ghs1"));
+    PickerPanelSpec p = partnerContactPanel(kind, customer ? QStringLiteral("RzPanel_Kh1") : QStringLiteral("RzPanel_Ghs1"));
     const QString f = customer ? QStringLiteral("kh_") : QStringLiteral("ghs_");
-    p.columns = {GridColumn::text(f + QStringLiteral("sn"), QStringLiteral("编号"), 70),
-                 GridColumn::text(f + QStringLiteral("name"), customer ? QStringLiteral("客户名称")
-                                                                       : QStringLiteral("供货商名称"), 180),
-                 GridColumn::text(f + QStringLiteral("lxr"), QStringLiteral("联系人")),
-                 GridColumn::text(f + QStringLiteral("tele"), QStringLiteral("联系电话")),
-                 GridColumn::text(f + QStringLiteral("address"), QStringLiteral("联系地址"), 160)};
     p.allCaption = customer ? QStringLiteral("查询全部客户") : QStringLiteral("查询全部供货商");
     p.allName = customer ? QStringLiteral("cbAllKh") : QStringLiteral("cbAllGhs");
     p.allText = allPartners(kind);
-    p.buttonFilters = false;
-    p.size = QSize(640, 280);
     s.picker = new PickerPanel(p, this);
     s.picker->attach(s.partner, s.list);
     connect(s.picker, &PickerPanel::picked, this, [this, kind, f] {

@@ -2,13 +2,14 @@
 
 #include "logic/core/appstate.h"
 #include "logic/core/database.h"
+#include "logic/core/lookups.h"
 #include "logic/relations/quotations.h"
 #include "logic/stock/stock_books.h"
 #include "ui/blocks/combos.h"
-#include "logic/core/lookups.h"
 #include "ui/blocks/pickerpanel.h"
 #include "ui/blocks/typingfilter.h"
 #include "ui/relations/bjgl_sele.h"
+#include "ui/relations/partnerpanel.h"
 #include "ui/widgets/keypreview.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
@@ -95,16 +96,8 @@ TF_BjglAdd::TF_BjglAdd(PartnerKind kind, QWidget* parent)
     pickLayout()->insertLayout(0, form);
 
     // The partner panel: typing in the box or its button shows it; a pick names the partner.
-    PickerPanelSpec p = customer ? PickerPanelSpec::customers(QStringLiteral("RzPanelKh"))
-                                 : PickerPanelSpec::suppliers(QStringLiteral("RzPanelGhs"));
+    PickerPanelSpec p = partnerContactPanel(kind, customer ? QStringLiteral("RzPanelKh") : QStringLiteral("RzPanelGhs"));
     const QString f = customer ? QStringLiteral("kh_") : QStringLiteral("ghs_");
-    p.columns = {GridColumn::text(f + QStringLiteral("sn"), QStringLiteral("编号"), 70),
-                 GridColumn::text(f + QStringLiteral("name"), customer ? QStringLiteral("客户名称")
-                                                                       : QStringLiteral("供货商名称"), 180),
-                 GridColumn::text(f + QStringLiteral("lxr"), QStringLiteral("联系人")),
-                 GridColumn::text(f + QStringLiteral("tele"), QStringLiteral("联系电话")),
-                 GridColumn::text(f + QStringLiteral("address"), QStringLiteral("联系地址"), 160)};
-    p.buttonFilters = false;
     p.size = QSize(620, 260);
     picker_ = new PickerPanel(p, this);
     picker_->attach(tpartner_, btnPartner);

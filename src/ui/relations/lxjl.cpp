@@ -5,14 +5,18 @@
 #include "logic/relations/partner_desk.h"
 #include "logic/relations/salesman_desk.h"
 #include "ui/blocks/combos.h"
+#include "ui/widgets/grid.h"
 #include "ui/widgets/uiservices.h"
+#include "ui/widgets/widgets.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -130,4 +134,35 @@ void TF_NoteEntry::btnOKClick()
     });
     if (stored)
         accept();
+}
+
+NoteLogPage buildNoteLogPage(QWidget* parent, const QString& recordsCaption, const QList<GridColumn>& columns,
+                             QAbstractItemModel* model)
+{
+    NoteLogPage p;
+    p.page = new QWidget(parent);
+    auto* h = new QHBoxLayout(p.page);
+    auto* left = new QGroupBox(QStringLiteral("备注"), p.page);
+    auto* lv = new QVBoxLayout(left);
+    p.memo = new QPlainTextEdit(left);
+    p.memo->setObjectName(QStringLiteral("tnote"));
+    lv->addWidget(p.memo, 1);
+    p.save = makeButton(QStringLiteral("保存"), QStringLiteral("btnSave"), left);
+    addButtonRow(lv, {p.save});
+    h->addWidget(left, 2);
+
+    auto* right = new QGroupBox(recordsCaption, p.page);
+    auto* rv = new QVBoxLayout(right);
+    p.grid = new TFGrid(right);
+    p.grid->setObjectName(QStringLiteral("cxGrid3"));
+    p.grid->setColumns(columns);
+    p.grid->setFooter({FooterCell::captionCount(columns.first().field, QStringLiteral("记录数："))});
+    p.grid->setModel(model);
+    rv->addWidget(p.grid, 1);
+    p.add = makeButton(QStringLiteral("增加"), QStringLiteral("btnAdd"), right);
+    p.modi = makeButton(QStringLiteral("修改"), QStringLiteral("btnModi"), right);
+    p.dele = makeButton(QStringLiteral("删除"), QStringLiteral("btnDele"), right);
+    addButtonRow(rv, {p.add, p.modi, p.dele});
+    h->addWidget(right, 3);
+    return p;
 }

@@ -12,10 +12,15 @@
 #include "ui/blocks/tfdialog.h"
 
 #include <QDate>
+#include <QList>
 
+class QAbstractItemModel;
 class QComboBox;
 class QDateEdit;
 class QPlainTextEdit;
+class QPushButton;
+class TFGrid;
+struct GridColumn;
 
 class TF_NoteEntry : public TFDialog {
     Q_OBJECT
@@ -51,3 +56,18 @@ private:
     QComboBox* comUser_ = nullptr;
     QPlainTextEdit* tnote_;
 };
+
+// The desks' note and record page: the memo ("tnote") with "保存" on the left, the record grid
+// ("cxGrid3", footer "记录数：" and the count under the first column) with "增加", "修改" and
+// "删除" on the right. The partner desks keep contact records there, the salesman desk its log.
+struct NoteLogPage {
+    QWidget* page = nullptr;
+    QPlainTextEdit* memo = nullptr;
+    QPushButton* save = nullptr;
+    TFGrid* grid = nullptr;
+    QPushButton* add = nullptr;
+    QPushButton* modi = nullptr;
+    QPushButton* dele = nullptr;
+};
+NoteLogPage buildNoteLogPage(QWidget* parent, const QString& recordsCaption, const QList<GridColumn>& columns,
+                             QAbstractItemModel* model);

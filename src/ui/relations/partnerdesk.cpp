@@ -8,6 +8,7 @@
 #include "ui/blocks/commands.h"
 #include "ui/blocks/pickerpanel.h"
 #include "ui/blocks/typingfilter.h"
+#include "ui/relations/partnerpanel.h"
 #include "ui/widgets/displayformat.h"
 #include "ui/widgets/grid.h"
 #include "ui/widgets/uiservices.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -234,19 +236,9 @@ QWidget* TF_PartnerDesk::buildDocumentsTab()
 
 void TF_PartnerDesk::buildPicker()
 {
-    PickerPanelSpec s = supplier() ? PickerPanelSpec::suppliers(u(textsOf(kind_).pickerPanel))
-                                   : PickerPanelSpec::customers(u(textsOf(kind_).pickerPanel));
-    const QString p = u(textsOf(kind_).prefix);
-    s.columns = {GridColumn::text(p + QStringLiteral("_sn"), QStringLiteral("编号"), 70),
-                 GridColumn::text(p + QStringLiteral("_name"), supplier() ? QStringLiteral("供货商名称")
-                                                                           : QStringLiteral("客户名称"), 180),
-                 GridColumn::text(p + QStringLiteral("_lxr"), QStringLiteral("联系人")),
-                 GridColumn::text(p + QStringLiteral("_tele"), QStringLiteral("联系电话")),
-                 GridColumn::text(p + QStringLiteral("_address"), QStringLiteral("联系地址"), 160)};
+    PickerPanelSpec s = partnerContactPanel(kind_, u(textsOf(kind_).pickerPanel));
     s.takeField.clear();   // choosing a partner leaves the search box as typed
     s.keepFilter = true;
-    s.buttonFilters = false;
-    s.size = QSize(640, 280);
     picker_ = new PickerPanel(s, this);
     picker_->attach(tkey_);
     connect(picker_, &PickerPanel::picked, this, &TF_PartnerDesk::choosePartner);

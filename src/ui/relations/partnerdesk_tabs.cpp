@@ -61,38 +61,22 @@ void addContractActions(QMenu* menu, TF_PartnerDesk* desk, const QString& suffix
 
 QWidget* TF_PartnerDesk::buildNotesTab()
 {
-    auto* page = new QWidget(this);
-    auto* h = new QHBoxLayout(page);
-    auto* left = new QGroupBox(QStringLiteral("备注"), page);
-    auto* lv = new QVBoxLayout(left);
-    tnote_ = new QPlainTextEdit(left);
-    tnote_->setObjectName(QStringLiteral("tnote"));
-    lv->addWidget(tnote_, 1);
-    btnSave_ = makeButton(QStringLiteral("保存"), QStringLiteral("btnSave"), left);
-    addButtonRow(lv, {btnSave_});
-    h->addWidget(left, 2);
-
-    auto* right = new QGroupBox(QStringLiteral("联系记录"), page);
-    auto* rv = new QVBoxLayout(right);
-    contacts_ = new TFGrid(right);
-    contacts_->setObjectName(QStringLiteral("cxGrid3"));
-    contacts_->setColumns({GridColumn::text(QStringLiteral("lx_rq"), QStringLiteral("联系日期"), 90),
-                           GridColumn::text(QStringLiteral("lx_note"), QStringLiteral("联系内容"), 260),
-                           GridColumn::text(QStringLiteral("u_name"), QStringLiteral("经办人"))});
-    contacts_->setFooter({FooterCell::captionCount(QStringLiteral("lx_rq"), QStringLiteral("记录数："))});
-    contacts_->setModel(&F_DataModule->query(contactQuery(kind_), Placeholder));
-    rv->addWidget(contacts_, 1);
-    btnAdd_ = makeButton(QStringLiteral("增加"), QStringLiteral("btnAdd"), right);
-    btnModi_ = makeButton(QStringLiteral("修改"), QStringLiteral("btnModi"), right);
-    btnDele_ = makeButton(QStringLiteral("删除"), QStringLiteral("btnDele"), right);
-    addButtonRow(rv, {btnAdd_, btnModi_, btnDele_});
-    h->addWidget(right, 3);
-
+    const NoteLogPage p = buildNoteLogPage(this, QStringLiteral("联系记录"),
+                                           {GridColumn::text(QStringLiteral("lx_rq"), QStringLiteral("联系日期"), 90),
+                                            GridColumn::text(QStringLiteral("lx_note"), QStringLiteral("联系内容"), 260),
+                                            GridColumn::text(QStringLiteral("u_name"), QStringLiteral("经办人"))},
+                                           &F_DataModule->query(contactQuery(kind_), Placeholder));
+    tnote_ = p.memo;
+    btnSave_ = p.save;
+    contacts_ = p.grid;
+    btnAdd_ = p.add;
+    btnModi_ = p.modi;
+    btnDele_ = p.dele;
     connect(btnSave_, &QPushButton::clicked, this, &TF_PartnerDesk::btnSaveClick);
     connect(btnAdd_, &QPushButton::clicked, this, &TF_PartnerDesk::btnAddClick);
     connect(btnModi_, &QPushButton::clicked, this, &TF_PartnerDesk::btnModiClick);
     connect(btnDele_, &QPushButton::clicked, this, &TF_PartnerDesk::btnDeleClick);
-    return page;
+    return p.page;
 }
 
 QWidget* TF_PartnerDesk::buildContractsTab()

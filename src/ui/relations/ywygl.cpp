@@ -198,35 +198,21 @@ QWidget* TF_Ywygl::buildDocumentsTab()
 
 QWidget* TF_Ywygl::buildLogTab()
 {
-    auto* page = new QWidget(this);
-    auto* h = new QHBoxLayout(page);
-    auto* left = new QGroupBox(QStringLiteral("备注"), page);
-    auto* lv = new QVBoxLayout(left);
-    tnote_ = new QPlainTextEdit(left);
-    tnote_->setObjectName(QStringLiteral("tnote"));
-    lv->addWidget(tnote_, 1);
-    btnSave_ = makeButton(QStringLiteral("保存"), QStringLiteral("btnSave"), left);
-    addButtonRow(lv, {btnSave_});
-    h->addWidget(left, 2);
-    auto* right = new QGroupBox(QStringLiteral("日志"), page);
-    auto* rv = new QVBoxLayout(right);
-    log_ = new TFGrid(right);
-    log_->setObjectName(QStringLiteral("cxGrid3"));
-    log_->setColumns({GridColumn::text(QStringLiteral("rz_rq"), QStringLiteral("日期"), 90),
-                      GridColumn::text(QStringLiteral("rz_note"), QStringLiteral("内容"), 300)});
-    log_->setFooter({FooterCell::captionCount(QStringLiteral("rz_rq"), QStringLiteral("记录数："))});
-    log_->setModel(&F_DataModule->query(LogQuery, Placeholder));
-    rv->addWidget(log_, 1);
-    btnAdd_ = makeButton(QStringLiteral("增加"), QStringLiteral("btnAdd"), right);
-    btnModi_ = makeButton(QStringLiteral("修改"), QStringLiteral("btnModi"), right);
-    btnDele_ = makeButton(QStringLiteral("删除"), QStringLiteral("btnDele"), right);
-    addButtonRow(rv, {btnAdd_, btnModi_, btnDele_});
-    h->addWidget(right, 3);
+    const NoteLogPage p = buildNoteLogPage(this, QStringLiteral("日志"),
+                                           {GridColumn::text(QStringLiteral("rz_rq"), QStringLiteral("日期"), 90),
+                                            GridColumn::text(QStringLiteral("rz_note"), QStringLiteral("内容"), 300)},
+                                           &F_DataModule->query(LogQuery, Placeholder));
+    tnote_ = p.memo;
+    btnSave_ = p.save;
+    log_ = p.grid;
+    btnAdd_ = p.add;
+    btnModi_ = p.modi;
+    btnDele_ = p.dele;
     connect(btnSave_, &QPushButton::clicked, this, &TF_Ywygl::btnSaveClick);
     connect(btnAdd_, &QPushButton::clicked, this, &TF_Ywygl::btnAddClick);
     connect(btnModi_, &QPushButton::clicked, this, &TF_Ywygl::btnModiClick);
     connect(btnDele_, &QPushButton::clicked, this, &TF_Ywygl::btnDeleClick);
-    return page;
+    return p.page;
 }
 
 void TF_Ywygl::reopenUsers()

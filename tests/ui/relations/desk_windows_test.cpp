@@ -12,6 +12,7 @@
 #include "windowdriver.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -172,7 +173,7 @@ TEST_F(DeskWindowTest, NotesContactsAndContractsOfThePartnerShown)
 
     ui->onDialog([&](QDialog* d) {
         EXPECT_EQ(d->objectName(), "TF_Ghslx_Add");
-        EXPECT_EQ(shownText(d, "tdate"), "2026-03-15");
+        EXPECT_EQ(child<QDateEdit>(d, "tdate")->text(), "2026-03-15");
         click(d, "btnOK");
         EXPECT_EQ(ui->lastText("info"), "联系内容必须填写！");
         d->findChild<QPlainTextEdit*>("tnote")->setPlainText(" 电话回访, it's ok ");
@@ -281,7 +282,7 @@ TEST_F(DeskWindowTest, SalesmanDeskListsEveryKindWithItsTotalsAndLog)
 
     // The statistics links are greyed while their windows are not built; once built they
     // open with the employee's name handed over, and the name is cleared afterwards.
-    emit w->statisticsMenu()->aboutToShow();
+    Q_EMIT w->statisticsMenu()->aboutToShow();
     for (QAction* a : w->statisticsMenu()->actions())
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     WindowRegistry::instance().add("TF_Ywyxstj", [] {
@@ -289,7 +290,7 @@ TEST_F(DeskWindowTest, SalesmanDeskListsEveryKindWithItsTotalsAndLog)
         d->setObjectName("TF_Ywyxstj");
         return d;
     });
-    emit w->statisticsMenu()->aboutToShow();
+    Q_EMIT w->statisticsMenu()->aboutToShow();
     EXPECT_TRUE(w->statisticsMenu()->findChild<QAction*>("mnuXsyj")->isEnabled());
     ui->onDialog([&](QDialog* d) {
         EXPECT_EQ(d->objectName(), "TF_Ywyxstj");

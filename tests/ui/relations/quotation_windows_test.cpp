@@ -84,7 +84,9 @@ TEST_F(QuotationWindowTest, CustomerAddDialogStagesChecksAndSavesUnderThePickedP
         EXPECT_EQ(d->pickRowCount(), 2);
         click(d, "btnOK");
         EXPECT_EQ(ui->lastText("info"), "客户名称必须填写！");
-        type(d, "tkh", "甲客户");
+        type(d, "tkh", "甲客户");   // a name typed, never picked
+        QTest::keyClick(d->partnerBox(), Qt::Key_Escape);   // Esc hides the panel, the dialog stays
+        EXPECT_TRUE(d->isVisible());
         QTest::keyClick(d, Qt::Key_F5);
         EXPECT_EQ(ui->lastText("info"), "客户名称不正确，重新填写！");
         // Typing shows the panel filtered on name, short code and code; F5 takes the partner.
@@ -226,20 +228,22 @@ TEST_F(QuotationWindowTest, DeskSearchesModifiesDeletesAndAppliesAdvancedFilters
         auto* cx = qobject_cast<QuerySearchDialog*>(d);
         EXPECT_EQ(d->windowTitle(), "我方报价高级查询");
         EXPECT_EQ(child<QComboBox>(d, "comUser")->currentText(), "所有报价人");
-        type(d, "tKh", "甲");
+        type(d, "tKh", "jk");
+        QTest::keyClick(cx, Qt::Key_F5);   // the panel shows: F5 takes its customer
+        EXPECT_EQ(shownText(d, "tKh"), "甲客户");
         child<QComboBox>(d, "comUser")->setCurrentIndex(child<QComboBox>(d, "comUser")->findText("李四"));
         type(d, "tGoods", "测试");
         QTest::keyClick(cx, Qt::Key_F5);
         return d->result();
     });
     click(w, "btn_ChaKan");
-    EXPECT_EQ(w->partnerBox(PartnerKind::Customer)->text(), "甲");
+    EXPECT_EQ(w->partnerBox(PartnerKind::Customer)->text(), "甲客户");
     EXPECT_EQ(shownGoods(g), QStringList{G2});
     EXPECT_TRUE(w->QuoteEmployeeFilter.isEmpty());
     // Left with "退出(Esc)": nothing changes.
     ui->onDialog([&](QDialog* d) {
         EXPECT_EQ(shownText(d, "tGoods"), "测试");   // the boxes keep their text
-        EXPECT_EQ(shownText(d, "tKh"), "甲");
+        EXPECT_EQ(shownText(d, "tKh"), "甲客户");
         click(d, "btnExit");
         return d->result();
     });
