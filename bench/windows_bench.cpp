@@ -87,6 +87,9 @@ QStringList windows()
         QStringLiteral("TF_Cwbb"), QStringLiteral("TF_Nzjs"),
         // Goods loans: the loan entry and its goods picker of the loan's warehouse.
         QStringLiteral("TF_Khjhgl_Jh"), QStringLiteral("TF_Khjhgl_Jh_Add"),
+        // Partner relations: the contract manager, the quotation desk, the partner and salesman desks.
+        QStringLiteral("TF_Htgl"), QStringLiteral("TF_Bjgl"), QStringLiteral("TF_GhsZhgl"), QStringLiteral("TF_Khzhgl"),
+        QStringLiteral("TF_Ywygl"),
     };
 }
 

@@ -81,6 +81,16 @@ QuerySearchDialog::QuerySearchDialog(const QuerySearchSpec& spec, QWidget* paren
         form->addWidget(combo, row++, 1, 1, 3);
         combos_ << combo;
     }
+    for (const QuerySearchText& t : spec.texts) {
+        form->addWidget(new QLabel(t.label, this), row, 0);
+        auto* box = new QLineEdit(this);
+        box->setObjectName(t.objectName);
+        box->setToolTip(t.hint);
+        box->setPlaceholderText(t.hint);
+        installTypingFilter(box);
+        form->addWidget(box, row++, 1, 1, 3);
+        texts_ << box;
+    }
     if (!spec.partnerName.isEmpty() && spec.partnerLast)
         addPartnerRow(form, row);
     for (const QuerySearchCheck& c : spec.checks) {
@@ -173,7 +183,8 @@ void QuerySearchDialog::formShow()
     if (spec_.partnerHandoff)
         spec_.partnerHandoff->clear();
     if (partner_) {
-        partner_->clear();
+        if (!spec_.keepPartnerText)
+            partner_->clear();
         partner_->setFocus();
     }
     confirmValue().clear();
@@ -189,6 +200,15 @@ void QuerySearchDialog::hideEvent(QHideEvent* event)
 DateRange QuerySearchDialog::period() const
 {
     return date1_ ? DateRange{date1_->date(), date2_->date()} : DateRange{};
+}
+
+QString QuerySearchDialog::text(const QString& objectName) const
+{
+    for (const QLineEdit* box : texts_) {
+        if (box->objectName() == objectName)
+            return box->text().trimmed();
+    }
+    return {};
 }
 
 QString QuerySearchDialog::partnerText() const

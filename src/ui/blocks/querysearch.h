@@ -85,6 +85,13 @@ struct QuerySearchCheck {
     QString caption;
 };
 
+// A free text box (after the combos); it keeps its text between showings.
+struct QuerySearchText {
+    QString objectName;
+    QString label;
+    QString hint;
+};
+
 struct QuerySearchSpec {
     QString className;
     // Set to "1" by confirming (and emptied at each showing).
@@ -108,6 +115,9 @@ struct QuerySearchSpec {
     QString* partnerHandoff = nullptr;
     QString partnerCodeField;             // '' the panel's "_sn" field of its take field
     QList<QuerySearchCheck> checks;
+    QList<QuerySearchText> texts;
+    // The partner box keeps its text between showings (the hand-off value is still emptied).
+    bool keepPartnerText = false;
     QString okCaption = QStringLiteral("查询(F5)");
     QString cancelCaption = QStringLiteral("退出(Esc)");
 };
@@ -127,6 +137,8 @@ public:
     QString chosenText(const QString& objectName) const;
     QCheckBox* check(const QString& objectName) const;
     bool isChecked(const QString& objectName) const;
+    // A text box's text, trimmed.
+    QString text(const QString& objectName) const;
     PickerPanel* partnerPanel() const { return panel_; }
 
     // "查询(F5)".
@@ -148,6 +160,7 @@ private:
     QDateEdit* date2_ = nullptr;
     QList<QComboBox*> combos_;
     QList<QCheckBox*> checks_;
+    QList<QLineEdit*> texts_;
     PickerPanel* panel_ = nullptr;
 };
 

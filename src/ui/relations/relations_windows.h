@@ -1,5 +1,8 @@
 #pragma once
 
-// Registers the partner relations windows: the goods loan entry, its picker and dialogs
-// (khjhgl_jh.h).
+// ui/relations — the partner-relations windows (contracts, quotations, the supplier,
+// customer and salesman desks, goods loans). It may use logic/*, ui/widgets, ui/blocks and
+// the windows of other subsystems' folders.
+
+// Registers the partner-relations windows with the window registry (program start; tests).
 void registerRelationsWindows();

@@ -176,6 +176,7 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
     // Right: the goods picked.
     auto* right = new QGroupBox(QStringLiteral("所选商品"), this);
     auto* r = new QVBoxLayout(right);
+    pickLayout_ = r;
     pickGrid_ = new TFGrid(right);
     pickGrid_->setObjectName(QStringLiteral("cxGridPick"));
     if (spec_.pickColumns.isEmpty()) {

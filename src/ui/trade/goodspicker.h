@@ -28,6 +28,7 @@
 #include "ui/widgets/grid.h"
 
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class TF_DocWindow;
 struct DocLineStore;
@@ -151,6 +152,9 @@ protected:
     void reloadLists();
     // A page was brought to the front, before it reloads.
     virtual void pageEntered(int page) { Q_UNUSED(page); }
+    // The layout of the right group ("所选商品"), where a kind adds its boxes above the list.
+    QBoxLayout* pickLayout() const { return pickLayout_; }
+    void closeQueries();
 
     // The goods page and the class page of the receipt's and the sale's pickers: the goods in
     // use but the discount goods "00000000" with their stock kc_sl, in the warehouse (only
@@ -168,7 +172,6 @@ protected:
 private:
     void applySearch();
     bool handleKey(QKeyEvent* event);
-    void closeQueries();
     // Empties the pick list as the kind keeps it (every row, or the operator's).
     void emptyPickList();
 
@@ -186,4 +189,5 @@ private:
     TFGrid* pickGrid_;
     QMenu* goodsMenu_;
     QMenu* pickMenu_;
+    QBoxLayout* pickLayout_ = nullptr;
 };

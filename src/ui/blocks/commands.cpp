@@ -1,4 +1,4 @@
-#include "ui/shell/shellcommands.h"
+#include "ui/blocks/commands.h"
 
 #include "logic/core/datamodule.h"
 #include "ui/blocks/tfdialog.h"

@@ -1,0 +1,415 @@
+#include "ui/relations/ywygl.h"
+
+#include "logic/core/appstate.h"
+#include "logic/core/datamodule.h"
+#include "logic/relations/partner_desk.h"
+#include "logic/relations/salesman_desk.h"
+#include "ui/blocks/commands.h"
+#include "ui/blocks/pickerpanel.h"
+#include "ui/blocks/typingfilter.h"
+#include "ui/relations/lxjl.h"
+#include "ui/widgets/displayformat.h"
+#include "ui/widgets/grid.h"
+#include "ui/widgets/uiservices.h"
+#include "ui/widgets/widgets.h"
+#include "ui/widgets/windowregistry.h"
+
+#include <QAction>
+#include <QColor>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString DocsQuery = QStringLiteral("Q_Ywygl1");
+const QString LinesQuery = QStringLiteral("Q_Ywygl2");
+const QString LogQuery = QStringLiteral("Q_Ywyrz");
+const QString UserQuery = QStringLiteral("Q_User");
+const QString UserStatement = QStringLiteral("select * from jxc_user where u_name<>'' order by id");
+const QString Placeholder = QStringLiteral("select * from jxc_user where 1=0");
+
+QVariant red(const QString& field, int role, const QStringList& fields)
+{
+    return role == Qt::ForegroundRole && fields.contains(field) ? QVariant(QColor(Qt::red)) : QVariant();
+}
+
+} // namespace
+
+TF_Ywygl::TF_Ywygl(QWidget* parent)
+    : TFDialog(parent)
+    , prints_({DocKind::Receipt, DocKind::PurchaseReturn, DocKind::SupplierPayment, DocKind::Sale,
+               DocKind::CustomerReturn, DocKind::CustomerReceipt})
+{
+    setObjectName(QStringLiteral("TF_Ywygl"));
+    setWindowTitle(QStringLiteral("业务员管理"));
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("输入业务员姓名："), this));
+    tkey_ = new QLineEdit(this);
+    tkey_->setObjectName(QStringLiteral("tkey"));
+    installTypingFilter(tkey_);
+    top->addWidget(tkey_, 1);
+    auto* btnSearch = makeButton(QStringLiteral("查询"), QStringLiteral("btnSearch"), this);
+    auto* btnUser = makeButton(QStringLiteral("业务员管理"), QStringLiteral("btnUser"), this);
+    btnStats_ = makeButton(QStringLiteral("业务员业绩"), QStringLiteral("btnYj"), this);
+    auto* btnExit = makeButton(QStringLiteral("退出"), QStringLiteral("btnExit"), this);
+    for (QPushButton* b : {btnSearch, btnUser, btnStats_, btnExit})
+        top->addWidget(b);
+    root->addLayout(top);
+    root->addWidget(buildEmployeeBox());
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("cxPageControl1"));
+    tabs_->addTab(buildDocumentsTab(), QStringLiteral("单据记录"));
+    tabs_->addTab(buildLogTab(), QStringLiteral("备注/日志"));
+    root->addWidget(tabs_, 1);
+
+    statsMenu_ = new QMenu(this);
+    statsMenu_->setObjectName(QStringLiteral("PopupMenu_Yj"));
+    QAction* cg = statsMenu_->addAction(QStringLiteral("采购业绩 (&Y)"));
+    cg->setObjectName(QStringLiteral("mnuCgyj"));
+    QAction* xs = statsMenu_->addAction(QStringLiteral("销售业绩(&Z)"));
+    xs->setObjectName(QStringLiteral("mnuXsyj"));
+    connect(cg, &QAction::triggered, this, &TF_Ywygl::purchaseStatisticsClick);
+    connect(xs, &QAction::triggered, this, &TF_Ywygl::salesStatisticsClick);
+    // An item is greyed while its statistics window is not built.
+    connect(statsMenu_, &QMenu::aboutToShow, this, [cg, xs] {
+        cg->setEnabled(isCommandAvailable(Command::SalesmanPurchaseStatistics));
+        xs->setEnabled(isCommandAvailable(Command::SalesmanSalesStatistics));
+    });
+    connect(btnStats_, &QPushButton::clicked, this,
+            [this] { statsMenu_->popup(btnStats_->mapToGlobal(QPoint(-5, 28))); });
+
+    PickerPanelSpec s;
+    s.panelName = QStringLiteral("RzPanel_User");
+    s.gridName = QStringLiteral("cxGrid_User");
+    s.queryName = UserQuery;
+    s.columns = {GridColumn::text(QStringLiteral("u_name"), QStringLiteral("员工姓名"), 100),
+                 GridColumn::text(QStringLiteral("u_duty"), QStringLiteral("职务")),
+                 GridColumn::text(QStringLiteral("u_tele"), QStringLiteral("联系电话")),
+                 GridColumn::text(QStringLiteral("u_address"), QStringLiteral("联系地址"), 180)};
+    s.filterFields = {QStringLiteral("u_name"), QStringLiteral("u_jm"), QStringLiteral("u_sn")};
+    s.okName = QStringLiteral("btnGhs1OK");
+    s.exitName = QStringLiteral("btnGhs1Exit");
+    s.buttonFilters = false;
+    s.keepFilter = true;
+    s.size = QSize(560, 260);
+    picker_ = new PickerPanel(s, this);
+    picker_->attach(tkey_);
+    connect(picker_, &PickerPanel::picked, this, &TF_Ywygl::btnGhs1OKClick);
+
+    connect(btnSearch, &QPushButton::clicked, this, &TF_Ywygl::btnSearchClick);
+    connect(btnUser, &QPushButton::clicked, this, &TF_Ywygl::btnUserClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (!filling_ && tab == LogTab)
+            enterLogTab();
+    });
+    resize(980, 640);
+}
+
+QWidget* TF_Ywygl::buildEmployeeBox()
+{
+    auto* box = new QGroupBox(this);
+    auto* g = new QGridLayout(box);
+    const auto value = [box](const char* name) {
+        auto* l = new QLabel(box);
+        l->setObjectName(QString::fromUtf8(name));
+        l->setMinimumWidth(110);
+        return l;
+    };
+    name_ = value("u_name");
+    duty_ = value("u_duty");
+    tele_ = value("u_tele");
+    address_ = value("u_address");
+    purchases_ = value("lblCgje");
+    purchasesPaid_ = value("lblWfyf");
+    sales_ = value("lblXsje");
+    salesReceived_ = value("lblKhyf");
+    const QList<QPair<const char*, QLabel*>> cells = {
+        {"员工姓名：", name_},      {"员工职务：", duty_},         {"联系电话：", tele_},   {"联系地址：", address_},
+        {"采购金额：", purchases_}, {"我方已付：", purchasesPaid_}, {"销售金额：", sales_}, {"客户已付：", salesReceived_}};
+    for (int i = 0; i < cells.size(); ++i) {
+        g->addWidget(new QLabel(QString::fromUtf8(cells.at(i).first), box), i / 4, (i % 4) * 2);
+        g->addWidget(cells.at(i).second, i / 4, (i % 4) * 2 + 1);
+    }
+    return box;
+}
+
+QWidget* TF_Ywygl::buildDocumentsTab()
+{
+    auto* split = new QSplitter(this);
+    auto* left = new QGroupBox(QStringLiteral("采购/销售情况"), split);
+    auto* lv = new QVBoxLayout(left);
+    docs_ = new TFGrid(left);
+    docs_->setObjectName(QStringLiteral("cxGrid1"));
+    docs_->setColumns({GridColumn::text(QStringLiteral("djh"), QStringLiteral("单据号"), 120),
+                       GridColumn::text(QStringLiteral("ck_name"), QStringLiteral("仓库名称")),
+                       GridColumn::amount(QStringLiteral("yfje"), QStringLiteral("应付金额")),
+                       GridColumn::amount(QStringLiteral("sfje"), QStringLiteral("实付金额")),
+                       GridColumn::text(QStringLiteral("u_name"), QStringLiteral("经办人")),
+                       GridColumn::text(QStringLiteral("zflx"), QStringLiteral("单据类型"))});
+    docs_->setFooter({FooterCell::captionCount(QStringLiteral("djh"), QStringLiteral("记录数：")),
+                      FooterCell::sum(QStringLiteral("yfje")).coloured(Qt::red),
+                      FooterCell::sum(QStringLiteral("sfje")).coloured(Qt::red)});
+    docs_->setCellStyle([](int, const QString& field, int role) {
+        return red(field, role, {QStringLiteral("yfje"), QStringLiteral("sfje")});
+    });
+    docs_->setModel(&F_DataModule->query(DocsQuery, Placeholder));
+    lv->addWidget(docs_);
+    auto* right = new QGroupBox(QStringLiteral("详细内容"), split);
+    auto* rv = new QVBoxLayout(right);
+    lines_ = new TFGrid(right);
+    lines_->setObjectName(QStringLiteral("cxGrid2"));
+    lines_->setColumns({GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号")),
+                        GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140),
+                        GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
+                        GridColumn::amount(QStringLiteral("dj"), QStringLiteral("单价")),
+                        GridColumn::number(QStringLiteral("sl"), QStringLiteral("数量")),
+                        GridColumn::amount(QStringLiteral("zje"), QStringLiteral("总金额"))});
+    lines_->setFooter({FooterCell::sum(QStringLiteral("sl"), QString()).coloured(Qt::red),
+                       FooterCell::sum(QStringLiteral("zje")).coloured(Qt::red)});
+    lines_->setCellStyle([](int, const QString& field, int role) {
+        return red(field, role, {QStringLiteral("sl"), QStringLiteral("zje")});
+    });
+    lines_->setModel(&F_DataModule->query(LinesQuery, Placeholder));
+    rv->addWidget(lines_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+
+    docMenu_ = new QMenu(this);
+    QAction* view = docMenu_->addAction(QStringLiteral("查看单据(&Z)"));
+    view->setObjectName(QStringLiteral("btnRChaKan"));
+    connect(view, &QAction::triggered, this, &TF_Ywygl::btnChaKanClick);
+    connect(docs_, &TFGrid::contextMenuRequested, this, [this](const QPoint& p) { docMenu_->popup(p); });
+    connect(docs_, &TFGrid::rowDoubleClicked, this, [this] { btnChaKanClick(); });
+    connect(docs_->view(), &QTableView::clicked, this, [this] { setYwyDetail(docs_->currentRow()); });
+    return split;
+}
+
+QWidget* TF_Ywygl::buildLogTab()
+{
+    const NoteLogPage p = buildNoteLogPage(this, QStringLiteral("日志"),
+                                           {GridColumn::text(QStringLiteral("rz_rq"), QStringLiteral("日期"), 90),
+                                            GridColumn::text(QStringLiteral("rz_note"), QStringLiteral("内容"), 300)},
+                                           &F_DataModule->query(LogQuery, Placeholder));
+    tnote_ = p.memo;
+    btnSave_ = p.save;
+    log_ = p.grid;
+    btnAdd_ = p.add;
+    btnModi_ = p.modi;
+    btnDele_ = p.dele;
+    connect(btnSave_, &QPushButton::clicked, this, &TF_Ywygl::btnSaveClick);
+    connect(btnAdd_, &QPushButton::clicked, this, &TF_Ywygl::btnAddClick);
+    connect(btnModi_, &QPushButton::clicked, this, &TF_Ywygl::btnModiClick);
+    connect(btnDele_, &QPushButton::clicked, this, &TF_Ywygl::btnDeleClick);
+    return p.page;
+}
+
+void TF_Ywygl::reopenUsers()
+{
+    SharedQuery& q = F_DataModule->query(UserQuery);
+    if (!q.isActive())
+        q.openQuery(UserStatement);
+}
+
+void TF_Ywygl::formShow()
+{
+    filling_ = true;
+    tabs_->setCurrentIndex(DocumentsTab);
+    filling_ = false;
+    tkey_->clear();
+    for (QLabel* l : {name_, duty_, tele_, address_, purchases_, purchasesPaid_, sales_, salesReceived_})
+        l->clear();
+    tnote_->clear();
+    employee_.clear();
+    HandoffGoods.clear();
+    picker_->open();
+    guarded([this] { reopenUsers(); });
+    btnGhs1OKClick();
+    setEmployeeCommands();
+}
+
+void TF_Ywygl::btnGhs1OKClick()
+{
+    TFGrid* g = picker_->grid();
+    const int row = g->currentRow();
+    if (row < 0)
+        return;
+    filling_ = true;
+    tabs_->setCurrentIndex(DocumentsTab);
+    filling_ = false;
+    employee_ = g->value(row, QStringLiteral("u_sn")).toString();
+    HandoffGoods = employee_;
+    name_->setText(g->value(row, QStringLiteral("u_name")).toString());
+    duty_->setText(g->value(row, QStringLiteral("u_duty")).toString());
+    tele_->setText(g->value(row, QStringLiteral("u_tele")).toString());
+    address_->setText(g->value(row, QStringLiteral("u_address")).toString());
+    for (QLabel* l : {purchases_, purchasesPaid_, sales_, salesReceived_})
+        l->setText(QStringLiteral("0"));
+    picker_->hidePanel();
+    searchYwy();
+    setEmployeeCommands();
+}
+
+void TF_Ywygl::searchYwy()
+{
+    guarded([this] {
+        const auto [sql, params] = salesmanDocumentsStatement(employee_);
+        F_DataModule->query(DocsQuery, Placeholder).openQuery(sql, params);
+        F_DataModule->query(LinesQuery, Placeholder).close();
+    });
+    if (docs_->rowCount() == 0)
+        return;
+    setYwyDetail(docs_->shownRows().constFirst());
+    getSumLabel();
+}
+
+void TF_Ywygl::setYwyDetail(int row)
+{
+    const QString number = row >= 0 ? docs_->value(row, QStringLiteral("djh")).toString() : QString();
+    guarded([&] {
+        SharedQuery& q = F_DataModule->query(LinesQuery, Placeholder);
+        const auto [sql, params] = documentLinesStatement(number);
+        if (sql.isEmpty())
+            q.close();
+        else
+            q.openQuery(sql, params);
+    });
+}
+
+void TF_Ywygl::getSumLabel()
+{
+    SalesmanTotals t;
+    if (!guarded([&] { t = salesmanTotals(F_DataModule->db(), employee_); }))
+        return;
+    const QString f = QStringLiteral("#.##");
+    purchases_->setText(formatNumber(t.purchases, f));
+    purchasesPaid_->setText(formatNumber(t.purchasesPaid, f));
+    sales_->setText(formatNumber(t.sales, f));
+    salesReceived_->setText(formatNumber(t.salesReceived, f));
+}
+
+void TF_Ywygl::btnChaKanClick()
+{
+    if (tabs_->currentIndex() != DocumentsTab || docs_->rowCount() == 0 || docs_->currentRow() < 0)
+        return;
+    prints_.preview(this, docs_->currentValue(QStringLiteral("djh")).toString());
+}
+
+void TF_Ywygl::btnSearchClick()
+{
+    guarded([this] { reopenUsers(); });
+    picker_->showPanel();
+}
+
+void TF_Ywygl::btnUserClick()
+{
+    openCommand(Command::Employees, this);
+    guarded([this] { reopenUsers(); });
+}
+
+void TF_Ywygl::setEmployeeCommands()
+{
+    // Without an employee shown there is nobody to write a remark or a log entry for.
+    const bool any = !employee_.isEmpty();
+    for (QPushButton* b : {btnSave_, btnAdd_, btnModi_, btnDele_})
+        b->setEnabled(any);
+}
+
+void TF_Ywygl::enterLogTab()
+{
+    guarded([this] {
+        tnote_->setPlainText(
+            F_DataModule->db().queryScalar(QStringLiteral("select u_note from jxc_user where u_sn=?"), {employee_}));
+        reloadLog();
+    });
+    setEmployeeCommands();
+}
+
+void TF_Ywygl::reloadLog()
+{
+    F_DataModule->query(LogQuery, Placeholder).openQuery(workLogSql(), {employee_});
+}
+
+void TF_Ywygl::btnSaveClick()
+{
+    if (employee_.isEmpty())
+        return;
+    const QString note = tnote_->toPlainText();
+    guarded([&] { saveSalesmanNote(F_DataModule->db(), employee_, note); });
+}
+
+void TF_Ywygl::btnAddClick()
+{
+    if (employee_.isEmpty())
+        return;
+    auto* d = WindowRegistry::instance().get<TF_NoteEntry>(QStringLiteral("TF_Ywyrz_Add"));
+    if (!d)
+        return;
+    d->setOwner(employee_);
+    execModal(d);
+    guarded([this] { reloadLog(); });
+}
+
+void TF_Ywygl::btnModiClick()
+{
+    if (employee_.isEmpty() || log_->rowCount() == 0 || log_->currentRow() < 0)
+        return;
+    auto* d = WindowRegistry::instance().get<TF_NoteEntry>(QStringLiteral("TF_Ywyrz_Modi"));
+    if (!d)
+        return;
+    d->setRecord(log_->currentValue(QStringLiteral("id")).toLongLong(),
+                 log_->currentValue(QStringLiteral("rz_rq")).toString(),
+                 log_->currentValue(QStringLiteral("rz_note")).toString());
+    execModal(d);
+    guarded([this] { reloadLog(); });
+}
+
+void TF_Ywygl::btnDeleClick()
+{
+    if (employee_.isEmpty() || log_->rowCount() == 0 || log_->currentRow() < 0)
+        return;
+    if (!askYesNo(QStringLiteral("您确定要删除该日志信息吗！"), this))
+        return;
+    const qint64 id = log_->currentValue(QStringLiteral("id")).toLongLong();
+    guarded([&] {
+        deleteWorkLog(F_DataModule->db(), id);
+        reloadLog();
+    });
+}
+
+void TF_Ywygl::openStatistics(bool purchases)
+{
+    HandoffPartnerKind = name_->text();
+    openCommand(purchases ? Command::SalesmanPurchaseStatistics : Command::SalesmanSalesStatistics, this);
+    guarded([this] { reopenUsers(); });
+    HandoffPartnerKind.clear();
+}
+
+void TF_Ywygl::purchaseStatisticsClick()
+{
+    openStatistics(true);
+}
+
+void TF_Ywygl::salesStatisticsClick()
+{
+    openStatistics(false);
+}
+
+void TF_Ywygl::hideEvent(QHideEvent* event)
+{
+    picker_->close();
+    for (const QString& q : {DocsQuery, LinesQuery, LogQuery})
+        F_DataModule->query(q, Placeholder).close();
+    TFDialog::hideEvent(event);
+}
