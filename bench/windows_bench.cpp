@@ -66,6 +66,8 @@ QStringList windows()
         QStringLiteral("TF_Spxs"), QStringLiteral("TF_Spxs_Add"),
         // Stock: the stock query (all warehouses), the simple lookup and the reference lists.
         QStringLiteral("TF_Kccx"), QStringLiteral("TF_Kccx2"), QStringLiteral("TF_Kccx_Jth"),
+        // Point of sale: the till's supervisor check and returns.
+        QStringLiteral("TF_Posxs_Login"), QStringLiteral("TF_Posxs_Th"), QStringLiteral("TF_Posxs_Thje"),
     };
 }
 

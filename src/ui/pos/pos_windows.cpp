@@ -10,6 +10,7 @@
 #include "ui/pos/posxs_jg.h"
 #include "ui/pos/posxs_login.h"
 #include "ui/pos/posxs_side.h"
+#include "ui/pos/posxs_th.h"
 #include "ui/widgets/windowregistry.h"
 
 void registerPosWindows()
@@ -24,6 +25,8 @@ void registerPosWindows()
     r.add(QStringLiteral("TF_Posxs_Jg"), [] { return new TF_Posxs_Jg; });
     r.add(QStringLiteral("TF_PosXs_Lock"), [] { return new TF_PosXs_Lock; });
     r.add(QStringLiteral("TF_Posxs_Login"), [] { return new TF_Posxs_Login; });
+    r.add(QStringLiteral("TF_Posxs_Th"), [] { return new TF_Posxs_Th; });
+    r.add(QStringLiteral("TF_Posxs_Thje"), [] { return new TF_Posxs_Thje; });
     // Members and their top-up
     r.add(QStringLiteral("TF_Hygl"), [] { return new TF_Hygl; });
     r.add(QStringLiteral("TF_Hygl_Add"), [] { return new TF_Hygl_Add; });
