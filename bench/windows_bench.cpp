@@ -66,8 +66,12 @@ QStringList windows()
         QStringLiteral("TF_Spxs"), QStringLiteral("TF_Spxs_Add"),
         // Stock: the stock query (all warehouses), the simple lookup and the reference lists.
         QStringLiteral("TF_Kccx"), QStringLiteral("TF_Kccx2"), QStringLiteral("TF_Kccx_Jth"),
-        // Point of sale: the till's supervisor check and returns.
+        // Point of sale: the till's supervisor check, returns, cash in and out, handover and lists;
+        // the back office's cash in and out.
         QStringLiteral("TF_Posxs_Login"), QStringLiteral("TF_Posxs_Th"), QStringLiteral("TF_Posxs_Thje"),
+        QStringLiteral("TF_Posxs_Rk"), QStringLiteral("TF_Posxs_Ck"), QStringLiteral("TF_Posxs_Hb"),
+        QStringLiteral("TF_Posxs_Syymx"), QStringLiteral("TF_Posxs_Dyxp"), QStringLiteral("TF_Posxs_Crk"),
+        QStringLiteral("TF_Posxs_Crk_Add"),
     };
 }
 

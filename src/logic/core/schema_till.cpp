@@ -90,6 +90,7 @@ void addTillTables(std::vector<Table>& out)
     out.push_back({"jxc_crk",
                    {varchar("gl_djh", 16), varchar("crk_rq", 32), varchar("crk_flag", 1), money("crk_je"),
                     varchar("crk_note", 64), varchar("a_name", 32), varchar("a_name2", 32)}});
+    out.back().indexes = {{"sn", "gl_djh"}, {"date", "crk_rq"}};
 
     out.push_back({"jxc_dhd",
                    {varchar("gl_djh", 16), varchar("hy_sn", 8), varchar("dh_dhrq", 32), money("dh_sl"),

@@ -159,6 +159,11 @@ void QueryPanel::build(const QueryPanelSpec& spec)
         top->addWidget(go);
     }
 
+    if (spec.searchRow) {
+        top->addSpacing(12);
+        spec.searchRow(this, top);
+    }
+
     radios_ = new QButtonGroup(this);
     if (!spec.viewComboLabel.isEmpty()) {
         top->addSpacing(12);
@@ -452,7 +457,8 @@ void QueryPanel::openGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStat
         switch (c.kind) {
         case FooterCell::Kind::Sum:
             cells << FooterCell::caption(c.field,
-                                         formatNumber(t.sum(c.sumField.isEmpty() ? c.field : c.sumField), c.format));
+                                         formatNumber(t.sum(c.sumField.isEmpty() ? c.field : c.sumField), c.format))
+                         .coloured(c.color);
             break;
         case FooterCell::Kind::Count:
             cells << FooterCell::caption(c.field, QString::number(t.rows));

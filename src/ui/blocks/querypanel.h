@@ -82,6 +82,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -204,6 +205,9 @@ struct QueryPanelSpec {
     QString viewComboLabel;
     QString viewComboName;
     QList<QueryButton> buttons;
+    // Controls of the window's own on the search row, after the key box (a cashier combo
+    // and its search button): made by the window on the row it is given.
+    std::function<void(QWidget* parent, QHBoxLayout* row)> searchRow;
 };
 
 class QueryPanel : public QWidget {
