@@ -2,6 +2,18 @@
 
 #include "logic/base/clock.h"
 
+QString DateRange::fromBound() const
+{
+    return fromText() + QLatin1Char(' ') +
+           (hasTimes() ? fromTime : QTime(0, 0, 0)).toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString DateRange::toBound() const
+{
+    return toText() + QLatin1Char(' ') +
+           (hasTimes() ? toTime : QTime(23, 59, 59)).toString(QStringLiteral("HH:mm:ss"));
+}
+
 DateRange datePresetRange(DatePreset preset)
 {
     const QDate today = Clock::today();

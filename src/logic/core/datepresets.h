@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QTime>
 #include <vector>
 
 // The date presets of the query windows: each sets both dates of the search.
@@ -17,11 +18,20 @@ enum class DatePreset {
     AllTime,            // 所有时间(&A): 2010-01-01 to today
 };
 
+// A period of whole days, or, with both times set (the till's reports, whose documents carry
+// their date and time), from a moment of the first day to a moment of the last.
 struct DateRange {
     QDate from;
     QDate to;
+    QTime fromTime = QTime();   // invalid: the period starts and ends with whole days
+    QTime toTime = QTime();
     QString fromText() const { return from.toString(QStringLiteral("yyyy-MM-dd")); }
     QString toText() const { return to.toString(QStringLiteral("yyyy-MM-dd")); }
+    bool hasTimes() const { return fromTime.isValid() && toTime.isValid(); }
+    // The bounds as the till's date-time texts "yyyy-MM-dd HH:mm:ss", compared inclusively;
+    // without times the whole days (00:00:00 and 23:59:59).
+    QString fromBound() const;
+    QString toBound() const;
     bool operator==(const DateRange&) const = default;
 };
 

@@ -18,6 +18,9 @@ SqlConditions& SqlConditions::equalsIfSet(const QString& column, const QString& 
 
 SqlConditions& SqlConditions::period(const QString& column, const DateRange& range)
 {
+    if (range.hasTimes())
+        return add(column + QStringLiteral(">=? and ") + column + QStringLiteral("<=?"),
+                   {range.fromBound(), range.toBound()});
     return add(column + QStringLiteral(">=? and ") + column + QStringLiteral("<?"),
                {range.fromText(), range.to.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))});
 }

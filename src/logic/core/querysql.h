@@ -47,7 +47,9 @@ public:
     // column=? with the value; nothing when the value is empty (a filter that is off).
     SqlConditions& equalsIfSet(const QString& column, const QString& value);
     // The period from its first day to its last day inclusive: column>=? and column<? with
-    // the day after the last, so that a date-time text on the last day is inside.
+    // the day after the last, so that a date-time text on the last day is inside. A period
+    // with times compares a date-time text with its two bounds inclusively:
+    // column>=? and column<=? ("yyyy-MM-dd HH:mm:ss").
     SqlConditions& period(const QString& column, const DateRange& range);
     // (c1 like ? escape '\' or c2 like ? escape '\' ...) over every column for every form of
     // the key; nothing when there is no form (an empty key matches every row).

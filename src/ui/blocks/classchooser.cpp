@@ -19,6 +19,8 @@ ClassChooser::ClassChooser(const QString& boxName, QWidget* host)
     box_->setObjectName(boxName);
     box_->setReadOnly(true);
     box_->installEventFilter(this);
+    boxes_ << box_;
+    active_ = box_;
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(box_);
@@ -55,7 +57,8 @@ void ClassChooser::reset()
     hidePanel();
     tree_->reload();
     tree_->selectNodeAt(0);
-    box_->setText(RootText);
+    for (QLineEdit* b : std::as_const(boxes_))
+        b->setText(RootText);
 }
 
 QString ClassChooser::text() const
@@ -63,9 +66,30 @@ QString ClassChooser::text() const
     return box_->text();
 }
 
+QLineEdit* ClassChooser::addBox(const QString& boxName, QWidget* parent)
+{
+    auto* b = new QLineEdit(RootText, parent);
+    b->setObjectName(boxName);
+    b->setReadOnly(true);
+    b->installEventFilter(this);
+    boxes_ << b;
+    return b;
+}
+
+QString ClassChooser::classCode(const QLineEdit* box) const
+{
+    return box->text() == RootText ? QString() : classCode();
+}
+
 void ClassChooser::showPanel()
 {
-    const QPoint at = box_->mapTo(host_, QPoint(0, box_->height()));
+    showPanelFor(active_);
+}
+
+void ClassChooser::showPanelFor(QLineEdit* box)
+{
+    active_ = box;
+    const QPoint at = box->mapTo(host_, QPoint(0, box->height()));
     panel_->move(at);
     panel_->show();
     panel_->raise();
@@ -82,14 +106,19 @@ void ClassChooser::choose()
     const GoodsClass c = tree_->currentClass();
     if (!c.isValid())
         return;
-    box_->setText(c.name);
+    active_->setText(c.name);
     hidePanel();
     Q_EMIT chosen(c);
+    Q_EMIT chosenFor(active_);
 }
 
 bool ClassChooser::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == box_ && event->type() == QEvent::MouseButtonPress)
-        showPanel();
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (QLineEdit* b : std::as_const(boxes_)) {
+            if (watched == b)
+                showPanelFor(b);
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }

@@ -9,6 +9,10 @@
 //     connect(lb, &ClassChooser::chosen, this, [this] { search(); });
 //     lb->reset();                   // tree re-read, root selected, "所有类别"
 //     lb->classCode();               // gc_sn of the selected class, '' for the root
+//
+// One panel can serve several boxes (a window whose pages each have a class box over one
+// tree): addBox() makes another box; the panel writes into the box that showed it and
+// reports that box by chosenFor().
 
 #include "ui/blocks/goodsclasstree.h"
 
@@ -28,7 +32,12 @@ public:
     GoodsClassTree* tree() const { return tree_; }
     QFrame* panel() const { return panel_; }
 
+    // The tree re-read with the root selected, and every box "所有类别".
     void reset();
+    QLineEdit* addBox(const QString& boxName, QWidget* parent);
+    // The box's class: '' while it reads "所有类别", else the tree's current class.
+    QString classCode(const QLineEdit* box) const;
+    void showPanelFor(QLineEdit* box);
     QString classCode() const { return tree_->currentClass().sn; }
     QString text() const;
     void showPanel();
@@ -38,6 +47,7 @@ public:
 
 Q_SIGNALS:
     void chosen(const GoodsClass& c);
+    void chosenFor(QLineEdit* box);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,4 +57,6 @@ private:
     QLineEdit* box_;
     QFrame* panel_;
     GoodsClassTree* tree_;
+    QList<QLineEdit*> boxes_;
+    QLineEdit* active_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "ui/blocks/datepresetmenu.h"
 #include "ui/blocks/typingfilter.h"
 #include "ui/widgets/report.h"
+#include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
 #include "ui/widgets/xlsxexport.h"
 
@@ -22,6 +23,8 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -126,11 +129,25 @@ void QueryPanel::build(const QueryPanelSpec& spec)
         e->setCalendarPopup(true);
         return e;
     };
-    date1_ = dateEdit(QStringLiteral("tdate1"), start.from);
-    date2_ = dateEdit(QStringLiteral("tdate2"), start.to);
+    date1_ = dateEdit(spec.dateNames.value(0), start.from);
+    date2_ = dateEdit(spec.dateNames.value(1), start.to);
+    auto timeEdit = [this](const QString& name, const QTime& time) {
+        auto* e = new QTimeEdit(time, this);
+        e->setObjectName(name);
+        e->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        return e;
+    };
     top->addWidget(date1_);
+    if (spec.timeBoxes) {
+        time1_ = timeEdit(spec.timeNames.value(0), QTime(0, 0, 0));
+        top->addWidget(time1_);
+    }
     top->addWidget(new QLabel(spec.periodTo, this));
     top->addWidget(date2_);
+    if (spec.timeBoxes) {
+        time2_ = timeEdit(spec.timeNames.value(1), QTime(23, 59, 59));
+        top->addWidget(time2_);
+    }
 
     presetMenu_ = new QMenu(this);
     presetMenu_->setObjectName(QStringLiteral("PopupMenu_Date"));
@@ -141,6 +158,7 @@ void QueryPanel::build(const QueryPanelSpec& spec)
         connect(a, &QAction::triggered, this, [this, preset] { applyPreset(preset); });
     }
     presetButton_ = makeDatePresetButton(this, presetMenu_);
+    presetButton_->setObjectName(spec.presetName);
     top->addWidget(presetButton_);
 
     if (!spec.keyLabel.isEmpty()) {
@@ -154,14 +172,15 @@ void QueryPanel::build(const QueryPanelSpec& spec)
         installTypingFilter(keyBox_);
         connect(keyBox_, &QLineEdit::returnPressed, this, &QueryPanel::search);
         top->addWidget(keyBox_, 1);
+    }
+    if (spec.controls) {
+        top->addSpacing(12);
+        spec.controls(this, top);
+    }
+    if (keyBox_ || spec.controls || spec.searchButton) {
         auto* go = makeButton(spec.searchCaption, spec.searchName, this);
         connect(go, &QPushButton::clicked, this, &QueryPanel::search);
         top->addWidget(go);
-    }
-
-    if (spec.searchRow) {
-        top->addSpacing(12);
-        spec.searchRow(this, top);
     }
 
     radios_ = new QButtonGroup(this);
@@ -174,7 +193,7 @@ void QueryPanel::build(const QueryPanelSpec& spec)
             viewCombo_->addItem(v.caption);
         connect(viewCombo_, &QComboBox::activated, this, [this](int v) { setCurrentView(v); });
         top->addWidget(viewCombo_);
-    } else if (spec.views.size() > 1) {
+    } else if (spec.views.size() > 1 && spec.viewTabsName.isEmpty()) {
         top->addSpacing(12);
         for (int v = 0; v < spec.views.size(); ++v) {
             auto* r = new QRadioButton(spec.views.at(v).caption, this);
@@ -196,10 +215,29 @@ void QueryPanel::build(const QueryPanelSpec& spec)
         root->addLayout(bar);
     }
 
+    if (!spec.note.isEmpty())
+        root->addWidget(new QLabel(spec.note, this));
+
     stack_ = new QStackedWidget(this);
-    for (int v = 0; v < spec.views.size(); ++v)
-        buildView(v, spec.views.at(v), stack_);
-    root->addWidget(stack_, 1);
+    if (!spec.viewTabsName.isEmpty()) {
+        tabs_ = new QTabWidget(this);
+        tabs_->setObjectName(spec.viewTabsName);
+        stack_->hide();
+    }
+    for (int v = 0; v < spec.views.size(); ++v) {
+        buildView(v, spec.views.at(v), tabs_ ? static_cast<QWidget*>(tabs_) : stack_);
+        if (tabs_)
+            tabs_->addTab(views_.at(v).page, spec.views.at(v).caption);
+        else
+            stack_->addWidget(views_.at(v).page);
+    }
+    if (tabs_) {
+        root->addWidget(tabs_, 1);
+        // A page chosen by the operator shows and searches its view.
+        connect(tabs_, &QTabWidget::currentChanged, this, [this](int v) { setCurrentView(v, !quietTabs_); });
+    } else {
+        root->addWidget(stack_, 1);
+    }
     current_ = 0;
 }
 
@@ -266,7 +304,7 @@ TFGrid* QueryPanel::makeGrid(const QueryGridSpec& spec, QWidget* parent)
     return grid;
 }
 
-void QueryPanel::buildView(int index, const QueryViewSpec& view, QStackedWidget* stack)
+void QueryPanel::buildView(int index, const QueryViewSpec& view, QWidget* stack)
 {
     ViewParts parts;
     parts.radio = radios_->button(index);
@@ -328,7 +366,6 @@ void QueryPanel::buildView(int index, const QueryViewSpec& view, QStackedWidget*
             connect(acts.at(i), &QAction::triggered, this,
                     [this, index, i] { exportGrid(spec_.views.at(index).exports.at(i).grid); });
     }
-    stack->addWidget(parts.page);
     views_.append(parts);
 }
 
@@ -336,7 +373,12 @@ void QueryPanel::buildView(int index, const QueryViewSpec& view, QStackedWidget*
 
 DateRange QueryPanel::period() const
 {
-    return {date1_->date(), date2_->date()};
+    DateRange r{date1_->date(), date2_->date()};
+    if (time1_ && time2_) {
+        r.fromTime = time1_->time();
+        r.toTime = time2_->time();
+    }
+    return r;
 }
 
 void QueryPanel::setPeriodLabel(const QString& text)
@@ -348,6 +390,10 @@ void QueryPanel::setPeriod(const DateRange& range)
 {
     date1_->setDate(range.from);
     date2_->setDate(range.to);
+    if (time1_ && time2_ && range.hasTimes()) {
+        time1_->setTime(range.fromTime);
+        time2_->setTime(range.toTime);
+    }
 }
 
 QString QueryPanel::key() const
@@ -387,6 +433,10 @@ void QueryPanel::setCurrentView(int view, bool search)
         return;
     current_ = view;
     stack_->setCurrentIndex(view);
+    if (tabs_ && tabs_->currentIndex() != view) {
+        const QSignalBlocker block(tabs_);
+        tabs_->setCurrentIndex(view);
+    }
     if (QAbstractButton* r = views_.at(view).radio) {
         const QSignalBlocker block(radios_);
         r->setChecked(true);
@@ -461,10 +511,10 @@ void QueryPanel::openGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStat
                          .coloured(c.color);
             break;
         case FooterCell::Kind::Count:
-            cells << FooterCell::caption(c.field, QString::number(t.rows));
+            cells << FooterCell::caption(c.field, QString::number(t.rows)).coloured(c.color);
             break;
         case FooterCell::Kind::CaptionCount:
-            cells << FooterCell::caption(c.field, c.text + QString::number(t.rows));
+            cells << FooterCell::caption(c.field, c.text + QString::number(t.rows)).coloured(c.color);
             break;
         case FooterCell::Kind::Text:
             cells << c;
@@ -478,6 +528,10 @@ void QueryPanel::search()
 {
     if (views_.isEmpty())
         return;
+    if (!spec_.keyRequiredText.isEmpty() && sanitizeText(key()).isEmpty()) {
+        showInfo(spec_.keyRequiredText, this);
+        return;
+    }
     const QueryViewSpec& v = spec_.views.at(current_);
     if (v.run) {
         if (runGuarded([&] { v.run(criteria()); }, this))
@@ -488,6 +542,9 @@ void QueryPanel::search()
         return;
     SqlStatement st;
     if (!runGuarded([&] { st = v.main.statement(criteria()); }, this))
+        return;
+    // An empty statement: the view has nothing to look for and keeps what it shows.
+    if (st.isEmpty())
         return;
     openMain(current_, st);
 }
@@ -565,7 +622,15 @@ GridTable QueryPanel::printTable(const QueryListPrint& print) const
     if (!g)
         return {};
     fetchAllRows(g);
-    return print.columns.isEmpty() ? g->shownTable() : g->shownTable(print.columns);
+    GridTable t = print.columns.isEmpty() ? g->shownTable() : g->shownTable(print.columns);
+    if (print.numbered) {
+        t.columns.prepend({QStringLiteral("xh"), QStringLiteral("序号"), ColumnKind::Number, QString()});
+        for (int r = 0; r < t.rowCount(); ++r) {
+            t.values[r].prepend(r + 1);
+            t.texts[r].prepend(QString::number(r + 1));
+        }
+    }
+    return t;
 }
 
 TFReport QueryPanel::listReport(int index) const
@@ -577,9 +642,13 @@ TFReport QueryPanel::listReport(int index) const
     rep.setLandscape(p.landscape);
     const DateRange range = period();
     rep.setVariable(QStringLiteral("title"), p.title);
-    rep.setVariable(QStringLiteral("date1"), range.fromText());
-    rep.setVariable(QStringLiteral("date2"), range.toText());
+    rep.setVariable(QStringLiteral("subtitle"), p.subtitle);
+    rep.setVariable(QStringLiteral("periodCaption"), p.periodCaption);
+    rep.setVariable(QStringLiteral("date1"), range.hasTimes() ? range.fromBound() : range.fromText());
+    rep.setVariable(QStringLiteral("date2"), range.hasTimes() ? range.toBound() : range.toText());
     rep.setVariable(QStringLiteral("printTime"), Clock::nowText());
+    if (p.variables)
+        rep.setVariables(p.variables());
     rep.setTable(table);
     if (!p.rowSums.isEmpty()) {
         QVariantList cells;
@@ -598,7 +667,7 @@ TFReport QueryPanel::listReport(int index) const
     }
     QStringList lines;
     if (p.countLine)
-        lines << QStringLiteral("记录数：") + QString::number(table.rowCount());
+        lines << p.countFormat.arg(table.rowCount());
     const QList<GridColumn> columns = p.columns.isEmpty() ? g->columns() : p.columns;
     for (const QueryPrintSum& s : p.summary)
         lines << s.caption + formatNumber(sumOf(*g, s.field), formatOfField(columns, s.field)) + s.suffix;
@@ -616,7 +685,7 @@ void QueryPanel::runPrint(int index)
         return;
     }
     const TFGrid* g = p.grid.isEmpty() ? mainGrid() : grid(p.grid);
-    if (!g || g->rowCount() == 0)
+    if (!g || (g->rowCount() == 0 && !p.whenEmpty))
         return;
     listReport(index).preview(this);
 }
@@ -635,7 +704,8 @@ QString queryListLayout()
     return QStringLiteral(
         "<html><body>"
         "<p align=\"center\" style=\"font-size:16pt; font-weight:bold;\">{{title}}</p>"
-        "<table width=\"100%\"><tr><td>查询日期：{{date1}} 至 {{date2}}</td>"
+        "{{#subtitle}}<p align=\"center\">{{subtitle}}</p>{{/subtitle}}"
+        "<table width=\"100%\"><tr><td>{{periodCaption}}{{date1}} 至 {{date2}}</td>"
         "<td align=\"right\">打印日期：{{printTime}}</td></tr></table>"
         "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
         "style=\"border-collapse:collapse; border-color:#000000; border-style:solid;\">"

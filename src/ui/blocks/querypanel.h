@@ -88,6 +88,8 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
+class QTabWidget;
+class QTimeEdit;
 class QToolButton;
 
 // An item of a grid's right-click menu or of a button's menu.
@@ -104,7 +106,7 @@ struct QueryGridSpec {
     // Count and Sum cells are read by SQL over every row of the statement.
     QList<FooterCell> footer;
     QString hint;
-    // The rows of a view's main grid, from the search.
+    // The rows of a view's main grid, from the search (an empty statement: nothing is run).
     std::function<SqlStatement(const QueryCriteria&)> statement;
     // The rows of a detail grid, from the main grid's row (-1 when it has none).
     std::function<SqlStatement(const QueryCriteria&, const TFGrid& master, int row)> detail;
@@ -134,12 +136,19 @@ struct QueryListPrint {
     QString objectName;
     QString title;                    // "采购进货单据表"
     QString reportName;               // template base name in report/ ('' built-in layout only)
+    QString periodCaption = QStringLiteral("查询日期：");   // before the period's two bounds
     QString grid;                     // the grid printed; '' the view's main grid
     QList<GridColumn> columns;        // the printed columns; empty: the grid's shown ones
     QStringList rowSums;              // fields summed in a closing "合计" row
-    bool countLine = false;           // a line "记录数：" + the row count
+    bool countLine = false;           // a line with the row count
+    QString countFormat = QStringLiteral("记录数：%1");
     QList<QueryPrintSum> summary;     // lines under the table
     bool landscape = false;
+    bool whenEmpty = false;           // prints an empty grid too
+    bool numbered = false;            // a first column "序号" numbering the rows from 1
+    QString subtitle;                 // a line under the title ("统计仓库：一号仓")
+    // Further report variables, read when the print runs (ckName, goods data, ...).
+    std::function<QVariantMap()> variables;
     std::function<void()> run;
 
     static QueryListPrint list(const QString& caption, const QString& objectName, const QString& title,
@@ -190,24 +199,42 @@ struct QueryPanelSpec {
     QString periodLabel = QStringLiteral("开单日期：");
     QString periodLabelName;          // the period label's object name (a window re-captions it)
     QString periodTo = QStringLiteral("至");
+    // Time-of-day boxes ("HH:mm:ss", 00:00:00 and 23:59:59 at first) after each date box: the
+    // period then runs from a moment to a moment (DateRange::hasTimes), compared inclusively
+    // with the till's date-time texts; a preset sets the dates and keeps the times.
+    bool timeBoxes = false;
+    // The object names of the date boxes, the time boxes and the preset button (a window with
+    // two panels names the second one's "tdate3", "tdate4", "ttime3", "ttime4", "btnMenu2").
+    QStringList dateNames = {QStringLiteral("tdate1"), QStringLiteral("tdate2")};
+    QStringList timeNames = {QStringLiteral("ttime1"), QStringLiteral("ttime2")};
+    QString presetName = QStringLiteral("btnMenu");
     QString keyLabel;                 // '' no key box
     QString keyName = QStringLiteral("tchkKey");
     QString keyHint = QStringLiteral("回车键开始查询");
     int keyMaxLength = 0;
     // The forms of the typed key looked for (default searchKeyForms).
     std::function<QStringList(const QString& typed)> keyForms;
+    // The search button also without a key box or controls.
+    bool searchButton = false;
     QString searchName = QStringLiteral("btnSearch2");
     QString searchCaption = QStringLiteral("查询(F2)");
     bool searchOnPreset = true;       // a date preset searches after setting the dates
+    // The window's own controls after the period and the key box (the combos of a filter);
+    // with them the search button stands even without a key box.
+    std::function<void(QWidget* parent, QHBoxLayout* row)> controls;
+    // A search with an empty key shows this text ("系统提示") and leaves the grids as they were.
+    QString keyRequiredText;
     QList<QueryViewSpec> views;
     // With a label, the views are chosen in a combo of their captions (named viewComboName)
     // after the key box instead of by radio buttons.
     QString viewComboLabel;
     QString viewComboName;
+    // With a name, the views are the pages of a tab widget of that name (the page of each
+    // named after its panelName); choosing a page searches it.
+    QString viewTabsName;
     QList<QueryButton> buttons;
-    // Controls of the window's own on the search row, after the key box (a cashier combo
-    // and its search button): made by the window on the row it is given.
-    std::function<void(QWidget* parent, QHBoxLayout* row)> searchRow;
+    // A line of explanation under the bars ('' none).
+    QString note;
 };
 
 class QueryPanel : public QWidget {
@@ -220,7 +247,9 @@ public:
     const QueryPanelSpec& spec() const { return spec_; }
 
     // --- What is searched --------------------------------------------------------
+    // The dates, and the times when the panel has time boxes.
     DateRange period() const;
+    // Sets the dates, and the times when the range has them (a preset's range keeps the times).
     void setPeriod(const DateRange& range);
     void setPeriodLabel(const QString& text);
     QString key() const;
@@ -241,6 +270,10 @@ public:
     TFGrid* grid(const QString& objectName) const;
     QWidget* page(int view) const;
     QMenu* presetMenu() const { return presetMenu_; }
+    QTabWidget* viewTabs() const { return tabs_; }
+    // While set, a page chosen in the view tabs is shown without searching (a window that
+    // searches on its own terms, e.g. only when it is not filling its controls).
+    void setQuietTabs(bool on) { quietTabs_ = on; }
 
     // --- Commands ------------------------------------------------------------------
     // Runs the current view's search: its main grid (then its detail), or its page.
@@ -286,7 +319,7 @@ private:
         QAbstractButton* radio = nullptr;
     };
 
-    void buildView(int index, const QueryViewSpec& view, QStackedWidget* stack);
+    void buildView(int index, const QueryViewSpec& view, QWidget* stack);
     TFGrid* makeGrid(const QueryGridSpec& spec, QWidget* parent);
     void openGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStatement& statement);
     QMenu* actionMenu(const QString& name, const QList<QueryAction>& items);
@@ -300,6 +333,8 @@ private:
     QHash<QString, QString> filters_;
     QDateEdit* date1_ = nullptr;
     QDateEdit* date2_ = nullptr;
+    QTimeEdit* time1_ = nullptr;
+    QTimeEdit* time2_ = nullptr;
     QToolButton* presetButton_ = nullptr;
     QMenu* presetMenu_ = nullptr;
     QLineEdit* keyBox_ = nullptr;
@@ -307,10 +342,12 @@ private:
     QLabel* periodLabel_ = nullptr;
     QComboBox* viewCombo_ = nullptr;
     QStackedWidget* stack_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    bool quietTabs_ = false;
 };
 
-// The built-in layout of a list print: title, "查询日期：" date1 "至" date2, "打印日期：" with
-// the date and time, the framed table with its closing "合计" row, the summary lines.
+// The built-in layout of a list print: title, "查询日期：" (periodCaption) date1 "至" date2 (the period's bounds
+// with their times when the panel has time boxes), "打印日期：" with the date and time, the framed table with its closing "合计" row, the summary lines.
 QString queryListLayout();
 
 // A query window: a modal dialog holding one QueryPanel. F2 searches wherever the focus is,

@@ -7,7 +7,6 @@
 #include "ui/widgets/displayformat.h"
 #include "ui/widgets/moneyedit.h"
 #include "ui/widgets/uiservices.h"
-#include "ui/widgets/widgets.h"
 #include "ui/widgets/windowregistry.h"
 
 #include <QBoxLayout>
@@ -15,7 +14,6 @@
 #include <QGridLayout>
 #include <QHideEvent>
 #include <QLabel>
-#include <QPushButton>
 
 namespace {
 
@@ -42,16 +40,14 @@ TF_Posxs_Crk::TF_Posxs_Crk(QWidget* parent)
     QueryPanelSpec s;
     s.periodLabel = QStringLiteral("查询日期：");
     s.periodTo = QStringLiteral("至：");
-    s.searchRow = [this](QWidget* parent, QHBoxLayout* row) {
+    s.controls = [this](QWidget* parent, QHBoxLayout* row) {
         row->addWidget(new QLabel(QStringLiteral("收银员名称或编号："), parent));
         comAdmin_ = new QComboBox(parent);
         comAdmin_->setObjectName(QStringLiteral("comAdmin"));
         comAdmin_->setMinimumWidth(140);
         row->addWidget(comAdmin_);
-        QPushButton* search = makeButton(QStringLiteral("查询(F2)"), QStringLiteral("btnSearch"), parent);
-        connect(search, &QPushButton::clicked, this, [this] { btnSearchClick(); });
-        row->addWidget(search);
     };
+    s.searchName = QStringLiteral("btnSearch");
 
     QueryViewSpec v = QueryViewSpec::named(QStringLiteral("出入款"), QStringLiteral("rCrk"), QStringLiteral("RzPanel_Crk"));
     QueryGridSpec& g = v.main;

@@ -3,32 +3,24 @@
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "logic/core/rights.h"
+#include "ui/blocks/pickerpanel.h"
 #include "ui/sales/xsth.h"
 #include "ui/trade/docprints.h"
 #include "ui/trade/docqueryviews.h"
+#include "ui/widgets/chart.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/windowregistry.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QColor>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedBarSeries>
-#include <QValueAxis>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -174,12 +166,6 @@ QueryViewSpec detailsView(TF_Xsdjcx* w)
     return v;
 }
 
-// Distinct colours for the bars, one per day.
-QColor barColour(int i)
-{
-    return QColor::fromHsv((i * 47) % 360, 160, 220);
-}
-
 } // namespace
 
 TF_Xsdjcx::TF_Xsdjcx(QWidget* parent)
@@ -246,43 +232,33 @@ QWidget* TF_Xsdjcx::makeChartPage(QWidget* parent)
     top->addStretch();
     lay->addLayout(top);
 
-    chartView_ = new QChartView(page);
+    chartView_ = new TFChart(page);
     chartView_->setObjectName(QStringLiteral("DBChart_Tjh"));
-    chartView_->chart()->setTitle(QStringLiteral("日销售统计图"));
-    chartView_->chart()->legend()->hide();
+    chartView_->setTitle(QStringLiteral("日销售统计图"));
     lay->addWidget(chartView_, 1);
 
-    // The goods panel, hidden until called.
-    goodsPanel_ = new QWidget(page);
-    goodsPanel_->setObjectName(QStringLiteral("RzPanel_Goods"));
-    auto* gl = new QVBoxLayout(goodsPanel_);
-    goodsGrid_ = new TFGrid(goodsPanel_);
-    goodsGrid_->setObjectName(QStringLiteral("cxGrid6"));
-    goodsGrid_->setColumns({text("g_sn", "商品编号"), text("g_name", "商品名称", 200), text("gc_name", "商品类别"),
-                            text("dw_name", "单位"), text("gg_name", "主演主唱", 140), text("color_name", "导演", 120),
-                            text("g_bz", "备注", 140)});
-    gl->addWidget(goodsGrid_);
-    auto* gb = new QHBoxLayout;
-    gb->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("确定(F5)"), goodsPanel_);
-    ok->setObjectName(QStringLiteral("btnKhOK"));
-    auto* exit = new QPushButton(QStringLiteral("退出(Esc)"), goodsPanel_);
-    exit->setObjectName(QStringLiteral("btnKhExit"));
-    gb->addWidget(ok);
-    gb->addWidget(exit);
-    gl->addLayout(gb);
-    goodsPanel_->hide();
+    // The goods panel, hidden until called: the goods in use, filtered as typed.
+    PickerPanelSpec goods;
+    goods.panelName = QStringLiteral("RzPanel_Goods");
+    goods.gridName = QStringLiteral("cxGrid6");
+    goods.queryName = QStringLiteral("Q_GoodsCX");
+    goods.statement = QStringLiteral(
+        "select a.g_sn,a.g_name,a.g_jm,a.g_sccs,a.g_bz,a.dw_name,a.color_name,a.gg_name,b.gc_name "
+        "from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn and a.g_jy=0 order by a.id");
+    goods.columns = {text("g_sn", "商品编号"), text("g_name", "商品名称", 200), text("gc_name", "商品类别"),
+                     text("dw_name", "单位"), text("gg_name", "主演主唱", 140), text("color_name", "导演", 120),
+                     text("g_bz", "备注", 140)};
+    goods.filterFields = {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")};
+    goods.takeField = QStringLiteral("g_name");
+    goods.okName = QStringLiteral("btnKhOK");
+    goods.exitName = QStringLiteral("btnKhExit");
+    goods.buttonFilters = false;
+    goodsPanel_ = new PickerPanel(goods, page);
+    goodsPanel_->setFloating(false);
+    goodsPanel_->attach(goodsKey_, btnGoods);
     lay->addWidget(goodsPanel_, 1);
+    connect(goodsPanel_, &PickerPanel::picked, this, &TF_Xsdjcx::btnKhOKClick);
 
-    connect(btnGoods, &QPushButton::clicked, this, &TF_Xsdjcx::btnGoodsClick);
-    connect(ok, &QPushButton::clicked, this, &TF_Xsdjcx::btnKhOKClick);
-    connect(exit, &QPushButton::clicked, this, &TF_Xsdjcx::btnKhExitClick);
-    connect(goodsGrid_, &TFGrid::rowDoubleClicked, this, [this] { btnKhOKClick(); });
-    connect(goodsKey_, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        btnGoodsClick();
-        goodsGrid_->setFilter(GridFilter::anyContains(
-            {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn")}, typed.trimmed()));
-    });
     connect(content_, &QComboBox::currentIndexChanged, this, [this] { setChartValue(); });
     connect(bars_, &QRadioButton::clicked, this, &TF_Xsdjcx::setChartValue);
     connect(line_, &QRadioButton::clicked, this, &TF_Xsdjcx::setChartValue);
@@ -299,16 +275,8 @@ void TF_Xsdjcx::formShow()
         panel()->setCurrentView(Documents);
     setLsxsdList();
     // The goods of the chart's panel: read when the panel is first shown.
-    guarded([this] {
-        const QString goods = QStringLiteral(
-            "select a.g_sn,a.g_name,a.g_jm,a.g_sccs,a.g_bz,a.dw_name,a.color_name,a.gg_name,b.gc_name "
-            "from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn and a.g_jy=0 order by a.id");
-        SharedQuery& q = F_DataModule->query(QStringLiteral("Q_GoodsCX"), goods);
-        q.setQuerySql(goods);
-        goodsGrid_->setModel(&q);
-        goodsGrid_->setOpenOnShow(true);
-    });
-    goodsPanel_->hide();
+    goodsPanel_->hidePanel();
+    guarded([this] { goodsPanel_->open(); });
     {
         const QSignalBlocker block(content_);
         content_->setCurrentIndex(1);
@@ -328,21 +296,6 @@ void TF_Xsdjcx::hideEvent(QHideEvent* event)
     for (const char* name : {"Q_Lsxsd", "Q_Lsxssp2", "Q_GXsHZ", "Q_GList", "Q_GList2", "Q_GoodsCX"})
         F_DataModule->query(QString::fromLatin1(name)).close();
     days_.clear();
-}
-
-void TF_Xsdjcx::keyPressEvent(QKeyEvent* event)
-{
-    if (goodsPanel_ && goodsPanel_->isVisible()) {
-        if (event->key() == Qt::Key_F5) {
-            btnKhOKClick();
-            return;
-        }
-        if (event->key() == Qt::Key_Escape) {
-            btnKhExitClick();
-            return;
-        }
-    }
-    TF_QueryWindow::keyPressEvent(event);
 }
 
 void TF_Xsdjcx::setLsxsdList()
@@ -489,14 +442,8 @@ void TF_Xsdjcx::readChart(const SqlStatement& byDay)
 
 void TF_Xsdjcx::setChartValue()
 {
-    QChart* c = chart();
-    if (!c)
+    if (!chartView_)
         return;
-    c->removeAllSeries();
-    for (QAbstractAxis* a : c->axes())
-        c->removeAxis(a);
-    c->legend()->hide();
-
     const DaySalesContent what = daySalesContent(content_->currentText());
     QStringList dates;
     QList<double> values;
@@ -504,64 +451,32 @@ void TF_Xsdjcx::setChartValue()
         dates << d.date;
         values << d.value(what).toDouble();
     }
-    auto* x = new QBarCategoryAxis(c);
-    x->append(dates);
-    auto* y = new QValueAxis(c);
-    y->setTitleText(content_->currentText());
-    c->addAxis(x, Qt::AlignBottom);
-    c->addAxis(y, Qt::AlignLeft);
-
-    QAbstractSeries* series = nullptr;
-    if (bars_->isChecked()) {
-        // One set per day, holding only that day's value, so that each bar has its colour.
-        auto* bars = new QStackedBarSeries(c);
-        for (int i = 0; i < values.size(); ++i) {
-            auto* set = new QBarSet(dates.at(i), bars);
-            for (int j = 0; j < values.size(); ++j)
-                *set << (j == i ? values.at(i) : 0.0);
-            set->setColor(barColour(i));
-            bars->append(set);
-        }
-        bars->setLabelsVisible(true);
-        series = bars;
-    } else {
-        auto* line = new QLineSeries(c);
-        for (int i = 0; i < values.size(); ++i)
-            line->append(i, values.at(i));
-        line->setPointLabelsVisible(true);
-        line->setPointLabelsFormat(QStringLiteral("@yPoint"));
-        series = line;
-    }
-    c->addSeries(series);
-    series->attachAxis(x);
-    series->attachAxis(y);
-    double low = 0;
-    double high = 0;
-    for (double v : values) {
-        low = std::min(low, v);
-        high = std::max(high, v);
-    }
-    y->setRange(low, high > low ? high * 1.1 : low + 1);
+    chartView_->setAxisTitle(content_->currentText());
+    chartView_->setKindAndMeasure(bars_->isChecked() ? ChartKind::Bar : ChartKind::Line, QString());
+    chartView_->setPoints(dates, values);
 }
 
 void TF_Xsdjcx::btnGoodsClick()
 {
-    goodsPanel_->show();
+    goodsPanel_->showPanel();
 }
 
 void TF_Xsdjcx::btnKhOKClick()
 {
-    if (!goodsPanel_->isVisible() || goodsGrid_->rowCount() == 0 || goodsGrid_->currentRow() < 0)
+    // "确定(F5)" takes the row; the panel then hands it back here, hidden.
+    if (goodsPanel_->isVisible()) {
+        goodsPanel_->take();
         return;
-    const QString goods = goodsGrid_->currentValue(QStringLiteral("g_sn")).toString();
-    goodsKey_->setText(goodsGrid_->currentValue(QStringLiteral("g_name")).toString());
-    goodsPanel_->hide();
+    }
+    const QString goods = goodsPanel_->value(QStringLiteral("g_sn")).toString();
+    if (goods.isEmpty())
+        return;
     readChart(goodsSalesByDayStatement(panel()->period(), goods));
 }
 
 void TF_Xsdjcx::btnKhExitClick()
 {
-    goodsPanel_->hide();
+    goodsPanel_->hidePanel();
 }
 
 // ---------------------------------------------------------------------------

@@ -20,9 +20,10 @@
 #include "ui/trade/searchpicker.h"
 
 class QChart;
-class QChartView;
+class TFChart;
 class QComboBox;
 class QLineEdit;
+class PickerPanel;
 class QRadioButton;
 
 class TF_Xsdjcx : public TF_QueryWindow {
@@ -68,7 +69,6 @@ public:
 protected:
     void formShow() override;
     void hideEvent(QHideEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* makeChartPage(QWidget* parent);
@@ -79,13 +79,12 @@ private:
 
     bool directPrint_ = false;
     QList<DaySales> days_;
-    QChartView* chartView_ = nullptr;
+    TFChart* chartView_ = nullptr;
     QLineEdit* goodsKey_ = nullptr;
     QComboBox* content_ = nullptr;
     QRadioButton* bars_ = nullptr;
     QRadioButton* line_ = nullptr;
-    QWidget* goodsPanel_ = nullptr;
-    TFGrid* goodsGrid_ = nullptr;
+    PickerPanel* goodsPanel_ = nullptr;
 };
 
 // The advanced search of the sales query and of the customer return's query tab.

@@ -3,16 +3,14 @@
 #include "logic/base/clock.h"
 #include "logic/core/datamodule.h"
 #include "ui/blocks/combos.h"
+#include "ui/blocks/monthbox.h"
 #include "ui/trade/docqueryviews.h"
 #include "ui/widgets/displayformat.h"
+#include "ui/widgets/chart.h"
 #include "ui/widgets/keypreview.h"
 #include "ui/widgets/widgets.h"
 #include "ui/widgets/xlsxexport.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QColor>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -20,10 +18,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStackedBarSeries>
 #include <QStandardItemModel>
 #include <QTabWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 namespace {
@@ -82,20 +78,16 @@ TF_Kccb::TF_Kccb(QWidget* parent)
     auto* root = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    auto spin = [this, top](const QString& name, int from, int to, const QString& after) {
-        auto* s = new QSpinBox(this);
-        s->setObjectName(name);
-        s->setRange(from, to);
-        top->addWidget(s);
-        top->addWidget(new QLabel(after, this));
-        return s;
-    };
     top->addWidget(new QLabel(QStringLiteral("统计月份："), this));
-    nian1_ = spin(QStringLiteral("nian1"), 1900, 2100, QStringLiteral("年"));
-    yue1_ = spin(QStringLiteral("yue1"), 1, 12, QStringLiteral("月"));
+    auto* from = new MonthBox(QStringLiteral("nian1"), QStringLiteral("yue1"), this);
+    auto* to = new MonthBox(QStringLiteral("nian2"), QStringLiteral("yue2"), this);
+    nian1_ = from->yearBox();
+    yue1_ = from->monthBox();
+    nian2_ = to->yearBox();
+    yue2_ = to->monthBox();
+    top->addWidget(from);
     top->addWidget(new QLabel(QStringLiteral("至"), this));
-    nian2_ = spin(QStringLiteral("nian2"), 1900, 2100, QStringLiteral("年"));
-    yue2_ = spin(QStringLiteral("yue2"), 1, 12, QStringLiteral("月"));
+    top->addWidget(to);
     top->addSpacing(12);
     top->addWidget(new QLabel(QStringLiteral("仓库名称："), this));
     comCk_ = new QComboBox(this);
@@ -142,11 +134,9 @@ TF_Kccb::TF_Kccb(QWidget* parent)
     auto* tab2 = new QWidget(cxPage_);
     tab2->setObjectName(QStringLiteral("cxTab2"));
     auto* tab2Lay = new QVBoxLayout(tab2);
-    chart_ = new QChartView(tab2);
+    chart_ = new TFChart(tab2);
     chart_->setObjectName(QStringLiteral("DBChart_Kccbtj"));
-    chart_->setRenderHint(QPainter::Antialiasing);
-    chart_->chart()->setTitle(QStringLiteral("库存成本统计"));
-    chart_->chart()->legend()->hide();
+    chart_->setTitle(QStringLiteral("库存成本统计"));
     tab2Lay->addWidget(chart_);
     cxPage_->addTab(tab2, QStringLiteral("图形显示"));
     connect(cxPage_, &QTabWidget::currentChanged, this, [this] {
@@ -219,34 +209,14 @@ void TF_Kccb::btnSearch1Click()
 
 void TF_Kccb::setChartValue()
 {
-    QChart* chart = chart_->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* a : chart->axes())
-        chart->removeAxis(a);
-    chart->legend()->hide();
-    // One set per month, holding only that month's bar, so that every bar has a colour of its own.
-    auto* series = new QStackedBarSeries;
     QStringList months;
-    const int n = int(chartRows_.size());
-    for (int i = 0; i < n; ++i) {
-        months << chartRows_.at(i).month;
-        auto* set = new QBarSet(chartRows_.at(i).month);
-        for (int j = 0; j < n; ++j)
-            *set << (i == j ? chartRows_.at(i).zje.toDouble() : 0.0);
-        set->setColor(QColor::fromHsv((i * 47) % 360, 170, 220));
-        series->append(set);
+    QList<double> costs;
+    for (const StockCostRow& r : chartRows_) {
+        months << r.month;
+        costs << r.zje.toDouble();
     }
-    series->setLabelsVisible(true);
-    series->setLabelsFormat(QStringLiteral("@value"));
-    chart->addSeries(series);
-    auto* x = new QBarCategoryAxis;
-    x->append(months);
-    chart->addAxis(x, Qt::AlignBottom);
-    series->attachAxis(x);
-    auto* y = new QValueAxis;
-    y->setTitleText(comCk_->currentText() + QStringLiteral("库存成本"));
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(y);
+    chart_->setAxisTitle(comCk_->currentText() + QStringLiteral("库存成本"));
+    chart_->setPoints(months, costs);
 }
 
 TFReport TF_Kccb::costReport() const

@@ -8,12 +8,12 @@
 
 #include "logic/stock/stock_cost.h"
 #include "ui/blocks/tfdialog.h"
+#include "ui/widgets/chart.h"
 #include "ui/widgets/grid.h"
 #include "ui/widgets/report.h"
 
 #include <vector>
 
-class QChartView;
 class QComboBox;
 class QSpinBox;
 class QStandardItemModel;
@@ -28,7 +28,7 @@ public:
 
     QTabWidget* pages() const { return cxPage_; }
     TFGrid* tableGrid() const { return cxGrid1_; }
-    QChartView* chartView() const { return chart_; }
+    TFChart* chartView() const { return chart_; }
     // The rows the chart shows (as last read for it).
     const std::vector<StockCostRow>& chartRows() const { return chartRows_; }
 
@@ -54,6 +54,6 @@ private:
     QTabWidget* cxPage_ = nullptr;
     TFGrid* cxGrid1_ = nullptr;
     QStandardItemModel* table_ = nullptr;
-    QChartView* chart_ = nullptr;
+    TFChart* chart_ = nullptr;
     std::vector<StockCostRow> chartRows_;
 };

@@ -6,6 +6,7 @@
 #include "logic/core/textservice.h"
 #include "logic/stock/reorder_refs.h"
 #include "ui/blocks/classchooser.h"
+#include "ui/blocks/pickerpanel.h"
 #include "ui/blocks/datepresetmenu.h"
 #include "ui/blocks/typingfilter.h"
 #include "ui/stock/reorderlists.h"
@@ -310,7 +311,6 @@ TF_Kccx_Add::TF_Kccx_Add(QWidget* parent)
     tghs = new QLineEdit(p3);
     tghs->setObjectName(QStringLiteral("tghs"));
     installTypingFilter(tghs);
-    connect(tghs, &QLineEdit::textEdited, this, &TF_Kccx_Add::filterSuppliers);
     auto* search3 = makeButton(QStringLiteral("查询"), QStringLiteral("btnSearch3"), p3);
     auto* l3 = new QHBoxLayout(p3);
     l3->addWidget(new QLabel(QStringLiteral("输入供货商名称或简码："), p3));
@@ -319,29 +319,19 @@ TF_Kccx_Add::TF_Kccx_Add(QWidget* parent)
     l3->addWidget(addButton(p3, 3));
     panels->addWidget(p3);
 
-    supplierPanel = new QFrame(this);
-    supplierPanel->setObjectName(QStringLiteral("Panel_Ghs"));
-    ghsGrid = new TFGrid(supplierPanel);
-    ghsGrid->setObjectName(QStringLiteral("cxGrid_Ghs"));
-    ghsGrid->setColumns({GridColumn::text(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70),
+    PickerPanelSpec suppliers = PickerPanelSpec::suppliers(QStringLiteral("Panel_Ghs"));
+    suppliers.columns = {GridColumn::text(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70),
                          GridColumn::text(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 180),
                          GridColumn::text(QStringLiteral("ghs_lxr"), QStringLiteral("联系人")),
                          GridColumn::text(QStringLiteral("ghs_tele"), QStringLiteral("联系电话")),
-                         GridColumn::text(QStringLiteral("ghs_address"), QStringLiteral("联系地址"))});
-    ghsGrid->setModel(&F_DataModule->query(QStringLiteral("Q_Ghsxx")));
-    auto* ghsOk = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnGhsOk"), supplierPanel);
-    auto* ghsExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnGhsExit"), supplierPanel);
-    connect(ghsOk, &QPushButton::clicked, this, &TF_Kccx_Add::takeSupplier);
-    connect(ghsGrid, &TFGrid::rowDoubleClicked, this, &TF_Kccx_Add::takeSupplier);
-    connect(ghsExit, &QPushButton::clicked, supplierPanel, &QWidget::hide);
-    connect(search3, &QPushButton::clicked, supplierPanel, &QWidget::show);
-    auto* pb = new QHBoxLayout;
-    pb->addStretch();
-    pb->addWidget(ghsOk);
-    pb->addWidget(ghsExit);
-    auto* pl = new QVBoxLayout(supplierPanel);
-    pl->addWidget(ghsGrid, 1);
-    pl->addLayout(pb);
+                         GridColumn::text(QStringLiteral("ghs_address"), QStringLiteral("联系地址"))};
+    suppliers.filterFields = {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm")};
+    suppliers.buttonFilters = false;
+    supplierPanel = new PickerPanel(suppliers, this);
+    supplierPanel->setFloating(false);
+    supplierPanel->attach(tghs, search3);
+    ghsGrid = supplierPanel->grid();
+    connect(supplierPanel, &PickerPanel::picked, this, &TF_Kccx_Add::searchGhs);
 
     cxGrid1 = new TFGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
@@ -386,9 +376,8 @@ void TF_Kccx_Add::formShow()
     tsplb->reset();
     HandoffKey.clear();
     tghs->clear();
-    supplierPanel->hide();
-    ghsGrid->clearFilter();
-    guarded([] { F_DataModule->query(QStringLiteral("Q_Ghsxx")).open(); });
+    supplierPanel->hidePanel();
+    guarded([this] { supplierPanel->open(); });
     const QDate today = Clock::today();
     tdate1->setDate(QDate(today.year(), today.month(), 1));
     tdate2->setDate(today);
@@ -417,18 +406,6 @@ void TF_Kccx_Add::keyPressEvent(QKeyEvent* event)
     case Qt::Key_F2:
         addSelected();
         return;
-    case Qt::Key_F5:
-        if (supplierPanel->isVisible()) {
-            takeSupplier();
-            return;
-        }
-        break;
-    case Qt::Key_Escape:
-        if (supplierPanel->isVisible()) {
-            supplierPanel->hide();
-            return;
-        }
-        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return;
@@ -477,18 +454,13 @@ void TF_Kccx_Add::searchGhs()
 
 void TF_Kccx_Add::filterSuppliers()
 {
-    supplierPanel->show();
-    ghsGrid->setFilter(GridFilter::anyContains({QStringLiteral("ghs_name"), QStringLiteral("ghs_jm")},
-                                               tghs->text().trimmed()));
+    supplierPanel->showPanel();
+    supplierPanel->filter(tghs->text());
 }
 
 void TF_Kccx_Add::takeSupplier()
 {
-    if (ghsGrid->rowCount() == 0)
-        return;
-    tghs->setText(ghsGrid->currentValue(QStringLiteral("ghs_name")).toString());
-    supplierPanel->hide();
-    searchGhs();
+    supplierPanel->take();
 }
 
 void TF_Kccx_Add::addSelected()

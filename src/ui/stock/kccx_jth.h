@@ -9,6 +9,7 @@
 #include "ui/blocks/tfdialog.h"
 
 class ClassChooser;
+class PickerPanel;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -75,7 +76,7 @@ public:
     QLineEdit* tsp;
     QCheckBox* chkBj;
     QLineEdit* tghs;
-    QWidget* supplierPanel;
+    PickerPanel* supplierPanel;
     TFGrid* ghsGrid;
     TFGrid* cxGrid1;
     QList<QPushButton*> addButtons;

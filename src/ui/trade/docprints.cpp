@@ -343,6 +343,24 @@ DocumentPrint voucherPrint(Database& db, const VoucherPrint& v)
     return p;
 }
 
+DocumentPrint cashVoucherPrint(const CashVoucherPrint& v)
+{
+    DocumentPrint p;
+    p.reportName = QStringLiteral("xjyhpz");
+    QVariantMap& m = p.variables;
+    m.insert(QStringLiteral("bTitle"),
+             CompanyShortName + (v.payment ? QStringLiteral("付款单") : QStringLiteral("收款单")));
+    m.insert(QStringLiteral("printDate"), Clock::todayText());
+    m.insert(QStringLiteral("fymc"), v.itemName);
+    m.insert(QStringLiteral("fkfs"), v.accountName);
+    m.insert(QStringLiteral("pnote"), v.note);
+    m.insert(QStringLiteral("uname"), v.handlerName);
+    m.insert(QStringLiteral("aname"), v.operatorName);
+    m.insert(QStringLiteral("sf"), getAmountInWords(v.amount));
+    m.insert(voucherDigits(v.amount).variables());
+    return p;
+}
+
 std::optional<VoucherPrint> savedVoucher(Database& db, DocKind kind, const QString& number)
 {
     if (kind != DocKind::SupplierPayment && kind != DocKind::CustomerReceipt)

@@ -15,6 +15,8 @@
 //     BS/BY loss, overflow  bsby        lossOverflowPrint(db, h)         "
 //     GF/KF payment voucher ghsfukuan / voucherPrint(db, v)              "
 //                           khsk
+//     cash pay-out, pay-in, xjyhpz      cashVoucherPrint(v)                -
+//     expense, income
 //
 //     if (std::optional<DocumentPrint> p = savedDocumentPrint(db, "DB260315010001"))
 //         p->report().preview(this);
@@ -117,6 +119,23 @@ struct VoucherPrint {
 DocumentPrint voucherPrint(Database& db, const VoucherPrint& v);
 // A saved payment row; the amount is its payment total (gf_je / kf_je).
 std::optional<VoucherPrint> savedVoucher(Database& db, DocKind kind, const QString& number);
+
+// The cash voucher (xjyhpz) of money paid out or taken in without a partner: the cash and
+// bank journal's pay-out and pay-in, expenses and other income. bTitle (company short name
+// + "付款单" / "收款单"), printDate (today), fymc (what the money was for, "费用名称"), fkfs
+// (the account, "付款账户"; '' for a stored entry, which keeps no account), pnote, uname,
+// aname, sf (the amount in words) and the twelve digit cells fen ... shiyi. It prints what
+// the dialog holds, before or without a save.
+struct CashVoucherPrint {
+    bool payment = true;         // "付款单"; false "收款单"
+    QString itemName;            // fymc
+    QString accountName;         // fkfs
+    QString note;                // pnote
+    QString handlerName;         // uname
+    QString operatorName;        // aname
+    Money amount;                // as entered; a negative amount prints "负" and its minus sign
+};
+DocumentPrint cashVoucherPrint(const CashVoucherPrint& v);
 
 // A row of a partner account window as its prints read it: a ledger row (the purchase,
 // return, sale and payment documents) or a cash and bank journal row.

@@ -4,6 +4,9 @@
 #include "windowtest.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QTimeEdit>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -355,4 +358,83 @@ TEST_F(QueryPanelTest, ExportWritesEveryRowThatTheWorkbookReaderReadsBack)
     action("exportB1")->trigger();
     EXPECT_EQ(ui->texts("save").size(), 2);
     EXPECT_EQ(ui->unexpected(), 0);
+}
+
+// A panel with time boxes over the till's date-time texts: the bounds are compared
+// inclusively, the presets keep the times, a list print shows the bounds, and a panel
+// whose key is required searches nothing without one. Its own controls stand in the row.
+TEST_F(QueryPanelTest, TimeBoxesBoundThePeriodToTheSecond)
+{
+    const char* const times[] = {"2026-03-14 23:59:59", "2026-03-15 00:00:00", "2026-03-15 12:00:00",
+                                 "2026-03-15 23:59:59", "2026-03-16 00:00:00"};
+    int n = 0;
+    for (const char* t : times)
+        db().execSql("insert into jxc_posxsd (gl_djh,pos_xsrq,a_name) values (?,?,'admin')",
+                     {QString("XS%1").arg(++n), QString::fromLatin1(t)});
+
+    QueryPanel timed;
+    int runs = 0;
+    QueryPanelSpec s;
+    s.timeBoxes = true;
+    s.dateNames = {"tdate3", "tdate4"};
+    s.timeNames = {"ttime3", "ttime4"};
+    s.presetName = "btnMenu2";
+    s.keyLabel = "单据号：";
+    s.keyName = "tkey";
+    s.keyRequiredText = "请输入单据号！";
+    s.controls = [](QWidget* parent, QHBoxLayout* row) {
+        auto* combo = new QComboBox(parent);
+        combo->setObjectName("comAdmin");
+        row->addWidget(combo);
+    };
+    QueryViewSpec v;
+    v.main.objectName = "gridT";
+    v.main.queryName = "Q_TestTimed";
+    v.main.columns = {GridColumn::text("gl_djh", "单据号"), GridColumn::text("pos_xsrq", "销售日期")};
+    v.main.statement = [&runs](const QueryCriteria& c) {
+        ++runs;
+        SqlConditions w;
+        w.period("pos_xsrq", c.period).containsAny({"gl_djh"}, c.keyForms);
+        return SqlStatement{"select gl_djh,pos_xsrq from jxc_posxsd" + w.where() + " order by gl_djh", w.params()};
+    };
+    v.prints = {QueryListPrint::list("", "printT", "流水")};
+    s.views = {v};
+    s.buttons = {QueryButton::print("打印", "btn_PrinT")};
+    timed.build(s);
+    timed.show();
+
+    EXPECT_NE(timed.findChild<QComboBox*>("comAdmin"), nullptr);
+    EXPECT_NE(timed.findChild<QAbstractButton*>("btnSearch2"), nullptr);
+    EXPECT_NE(timed.findChild<QAbstractButton*>("btnMenu2"), nullptr);
+    EXPECT_EQ(child<QTimeEdit>(&timed, "ttime3")->time(), QTime(0, 0, 0));
+    EXPECT_EQ(child<QTimeEdit>(&timed, "ttime4")->time(), QTime(23, 59, 59));
+
+    // Without a key nothing is searched.
+    timed.setPeriod({QDate(2026, 3, 15), QDate(2026, 3, 15)});
+    timed.search();
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(ui->lastText("info"), "请输入单据号！");
+    timed.setKey(" /* ");   // nothing is left of it once it is cleaned
+    timed.search();
+    EXPECT_EQ(runs, 0);
+
+    timed.setKey("XS");
+    timed.search();
+    EXPECT_EQ(timed.period().fromBound(), "2026-03-15 00:00:00");
+    EXPECT_EQ(numbers(timed.mainGrid()), (QStringList{"XS2", "XS3", "XS4"}));
+
+    child<QTimeEdit>(&timed, "ttime3")->setTime(QTime(12, 0, 0));
+    timed.search();
+    EXPECT_EQ(numbers(timed.mainGrid()), (QStringList{"XS3", "XS4"}));
+    const QString html = timed.listReport(0).html();
+    EXPECT_TRUE(html.contains("查询日期：2026-03-15 12:00:00 至 2026-03-15 23:59:59")) << qPrintable(html);
+
+    // A preset sets the dates and keeps the times; so does a range without times.
+    Clock::setFixed(QDateTime(QDate(2026, 3, 16), QTime(9, 0)));
+    timed.applyPreset(DatePreset::Yesterday);
+    EXPECT_EQ(timed.period(), (DateRange{QDate(2026, 3, 15), QDate(2026, 3, 15), QTime(12, 0), QTime(23, 59, 59)}));
+    EXPECT_EQ(numbers(timed.mainGrid()), (QStringList{"XS3", "XS4"}));
+    timed.setPeriod({QDate(2026, 3, 14), QDate(2026, 3, 16), QTime(23, 59, 59), QTime(0, 0, 0)});
+    timed.search();
+    EXPECT_EQ(numbers(timed.mainGrid()), (QStringList{"XS1", "XS2", "XS3", "XS4", "XS5"}));
 }

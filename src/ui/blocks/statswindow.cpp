@@ -1,0 +1,246 @@
+#include "ui/blocks/statswindow.h"
+
+#include "logic/base/clock.h"
+#include "logic/core/datamodule.h"
+#include "ui/blocks/combos.h"
+
+#include <QComboBox>
+#include <QHideEvent>
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace statscols {
+
+GridColumn text(const char* field, const char* caption, int width)
+{
+    return GridColumn::text(QString::fromLatin1(field), QString::fromUtf8(caption), width);
+}
+
+GridColumn money(const char* field, const char* caption)
+{
+    return GridColumn::amount(QString::fromLatin1(field), QString::fromUtf8(caption));
+}
+
+GridColumn quantity(const char* field, const char* caption, const QString& format)
+{
+    return GridColumn::number(QString::fromLatin1(field), QString::fromUtf8(caption), format);
+}
+
+GridColumn rate(const char* field, const char* caption)
+{
+    return GridColumn::number(QString::fromLatin1(field), QString::fromUtf8(caption), fmt::Decimal2);
+}
+
+FooterCell sum(const char* field, const QString& format)
+{
+    return FooterCell::sum(QString::fromLatin1(field), format).coloured(Qt::red);
+}
+
+FooterCell quantitySum(const char* field, const QString& format)
+{
+    return sum(field, format);
+}
+
+FooterCell caption(const char* field, const char* text)
+{
+    return FooterCell::caption(QString::fromLatin1(field), QString::fromUtf8(text));
+}
+
+FooterCell captionCount(const char* field, const char* text)
+{
+    return FooterCell::captionCount(QString::fromLatin1(field), QString::fromUtf8(text));
+}
+
+FooterCell count(const char* field)
+{
+    return FooterCell::count(QString::fromLatin1(field));
+}
+
+QList<ChartMeasure> salesMeasures()
+{
+    return {{QStringLiteral("销售金额"), QStringLiteral("xsje")},
+            {QStringLiteral("销售数量"), QStringLiteral("xssl")},
+            {QStringLiteral("销售利润"), QStringLiteral("xslr")}};
+}
+
+QList<ChartKindChoice> barPieKinds()
+{
+    return {{ChartKind::Bar, QStringLiteral("柱状显示"), QStringLiteral("rZxt")},
+            {ChartKind::Pie, QStringLiteral("饼状显示"), QStringLiteral("rBzt")}};
+}
+
+} // namespace statscols
+
+StatsWindow::StatsWindow(QWidget* parent)
+    : TFDialog(parent)
+{
+    root_ = new QVBoxLayout(this);
+    resize(1000, 660);
+}
+
+QueryPanel* StatsWindow::addPanel(const QueryPanelSpec& spec)
+{
+    auto* p = new QueryPanel(this);
+    p->build(spec);
+    root_->addWidget(p, 1);
+    panels_ = {p};
+    return p;
+}
+
+QueryPanel* StatsWindow::addPage(const QueryPanelSpec& spec, const QString& caption, const QString& objectName)
+{
+    auto* p = new QueryPanel(this);
+    p->build(spec);
+    addPage(p, caption, objectName, p);
+    return p;
+}
+
+void StatsWindow::addPage(QWidget* page, const QString& caption, const QString& objectName, QueryPanel* panel)
+{
+    if (!pages_) {
+        pages_ = new QTabWidget(this);
+        pages_->setObjectName(QStringLiteral("cxPage"));
+        root_->addWidget(pages_, 1);
+        connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
+            if (filling_)
+                return;
+            Filling f(this);
+            enterPage(page);
+        });
+    }
+    page->setObjectName(objectName);
+    Filling f(this);
+    pages_->addTab(page, caption);
+    panels_.append(panel);
+}
+
+QueryPanel* StatsWindow::panel(int page) const
+{
+    if (!pages_)
+        return panels_.value(0);
+    return panels_.value(page < 0 ? pages_->currentIndex() : page);
+}
+
+int StatsWindow::currentPage() const
+{
+    return pages_ ? pages_->currentIndex() : 0;
+}
+
+void StatsWindow::setCurrentPage(int page, bool enter)
+{
+    if (!pages_)
+        return;
+    if (!enter || filling_) {
+        Filling f(this);
+        pages_->setCurrentIndex(page);
+        return;
+    }
+    pages_->setCurrentIndex(page);
+}
+
+QComboBox* StatsWindow::makeWarehouseCombo(const QString& objectName, QWidget* parent)
+{
+    auto* c = new QComboBox(parent ? parent : this);
+    c->setObjectName(objectName);
+    c->setMinimumWidth(120);
+    combos_.append({c, false, QStringLiteral("所有仓库")});
+    return c;
+}
+
+QComboBox* StatsWindow::makeSalesmanCombo(const QString& objectName, const QString& firstText, QWidget* parent)
+{
+    auto* c = new QComboBox(parent ? parent : this);
+    c->setObjectName(objectName);
+    c->setMinimumWidth(120);
+    combos_.append({c, true, firstText});
+    return c;
+}
+
+void StatsWindow::refillCombos()
+{
+    Filling f(this);
+    guarded([this] {
+        for (const Combo& c : std::as_const(combos_)) {
+            if (c.salesman)
+                fillCxComboBoxKeyedWhereFirst(F_DataModule->db(), c.combo, QStringLiteral("jxc_user"),
+                                              QStringLiteral("u_name"), QStringLiteral("u_sn"), QStringLiteral("id"),
+                                              QStringLiteral("where u_name<>?"), {QStringLiteral("")}, c.firstText);
+            else
+                fillCxComboBoxKeyed(F_DataModule->db(), c.combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                                    QStringLiteral("ck_sn"), QStringLiteral("id"), c.firstText);
+            c.combo->setCurrentIndex(c.combo->count() > 0 ? 0 : -1);
+        }
+    });
+}
+
+DateRange StatsWindow::monthToDate()
+{
+    const QDate today = Clock::today();
+    return {QDate(today.year(), today.month(), 1), today};
+}
+
+QueryAction StatsWindow::exportAction(const QString& caption, const QString& objectName, QueryPanel* panel,
+                                      const QString& grid)
+{
+    return {caption, objectName, [panel, grid] { panel->exportGrid(grid); }};
+}
+
+void StatsWindow::runStatistic()
+{
+    if (QueryPanel* p = panel())
+        p->search();
+    else
+        runPage(currentPage());
+}
+
+void StatsWindow::formShow()
+{
+    Filling f(this);
+    activate();
+}
+
+void StatsWindow::activate()
+{
+    refillCombos();
+    if (QueryPanel* first = panels_.value(0))
+        first->setPeriod(monthToDate());
+    if (pages_)
+        setCurrentPage(0);
+    if (QueryPanel* first = panels_.value(0))
+        first->setCurrentView(0, false);
+    runStatistic();
+}
+
+void StatsWindow::enterPage(int page)
+{
+    if (QueryPanel* p = panel(page))
+        p->setPeriod(monthToDate());
+    runStatistic();
+}
+
+void StatsWindow::runPage(int)
+{
+}
+
+void StatsWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (handlesKeys_ && event->key() == Qt::Key_F2) {
+        runStatistic();
+        return;
+    }
+    if (!handlesKeys_ && event->key() == Qt::Key_Escape)
+        return;
+    TFDialog::keyPressEvent(event);
+}
+
+void StatsWindow::hideEvent(QHideEvent* event)
+{
+    TFDialog::hideEvent(event);
+    if (event->spontaneous() || !F_DataModule)
+        return;
+    for (const QString& name : std::as_const(closeOnHide_)) {
+        if (F_DataModule->hasQuery(name))
+            F_DataModule->query(name).close();
+    }
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+// StatsWindow: the frame of the statistics windows. A window holds its pages on query
+// panels (querypanel.h): either one panel whose views are the window's pages (one period
+// and one selection bar for every page, the views as tabs), or a tab widget "cxPage" whose
+// pages each hold a panel of their own (each page its own period, filters and statistic).
+//
+//     class TF_Spcgtj : public StatsWindow {
+//         TF_Spcgtj() {
+//             QueryPanel* p = addPanel(spec);          // the window's only panel
+//             ...
+//         }
+//     };
+//
+//     // pages with their own panels:
+//     QueryPanel* goods = addPage(goodsSpec, "商品销售统计表", "cxTab1");
+//     QueryPanel* suppliers = addPage(supplierSpec, "按供货商统计", "cxTab2");
+//
+// The frame:
+// - the filling flag: set while the activation (or a page's entry) sets the controls; a
+//   combo change or a page change runs a statistic only while it is clear (filling());
+// - activation (each showing): the flag set, activate() (by default: the first page's
+//   period from the first day of the month to today, the warehouse and salesman combos
+//   refilled with their first item, the first page shown and its statistic run once), the
+//   flag cleared;
+// - entering another page of "cxPage": enterPage() (by default its period reset the same
+//   way and its statistic run);
+// - F2 runs the statistic of the page shown, Esc closes (setHandlesKeys(false): none);
+// - the grid pop-up's export item (exportAction), and prints and exports that do nothing
+//   on a chart page (a page without prints or exports);
+// - the queries the window opened, closed when it closes (closeOnHide).
+
+#include "logic/core/datepresets.h"
+#include "ui/blocks/querypanel.h"
+#include "ui/blocks/tfdialog.h"
+#include "ui/widgets/chart.h"
+
+#include <QList>
+#include <QStringList>
+
+class QComboBox;
+class QTabWidget;
+class QVBoxLayout;
+
+// The columns and footer cells of the statistics grids: amounts "￥,0.00;-￥,0.00", summed
+// footer items in red.
+namespace statscols {
+GridColumn text(const char* field, const char* caption, int width = 0);
+GridColumn money(const char* field, const char* caption);
+GridColumn quantity(const char* field, const char* caption, const QString& format = {});
+// A rate computed by the statement ("毛利率(%)"): two decimals.
+GridColumn rate(const char* field, const char* caption);
+FooterCell sum(const char* field, const QString& format = fmt::Amount);
+FooterCell quantitySum(const char* field, const QString& format = {});
+FooterCell caption(const char* field, const char* text);
+FooterCell captionCount(const char* field, const char* text);
+FooterCell count(const char* field);
+// The sales measures of the chart pages: "销售金额" xsje, "销售数量" xssl, "销售利润" xslr.
+QList<ChartMeasure> salesMeasures();
+// "柱状显示" rZxt (bars) and "饼状显示" rBzt (pie).
+QList<ChartKindChoice> barPieKinds();
+} // namespace statscols
+
+class StatsWindow : public TFDialog {
+    Q_OBJECT
+public:
+    explicit StatsWindow(QWidget* parent = nullptr);
+
+    // "1" while the activation or a page's entry sets the controls, else "0".
+    bool filling() const { return filling_; }
+
+    // The window's one panel (its views are its pages).
+    QueryPanel* addPanel(const QueryPanelSpec& spec);
+    // A page of "cxPage" holding a panel of its own.
+    QueryPanel* addPage(const QueryPanelSpec& spec, const QString& caption, const QString& objectName);
+    // A page of "cxPage" holding a panel among other controls (or, without one, a page whose
+    // statistic runPage() runs).
+    void addPage(QWidget* page, const QString& caption, const QString& objectName, QueryPanel* panel = nullptr);
+    QTabWidget* pages() const { return pages_; }
+    // The panel of a page (-1: the page shown), or nullptr.
+    QueryPanel* panel(int page = -1) const;
+    int currentPage() const;
+    // Shows a page; its entry runs only when it is not filling and `enter` is set.
+    void setCurrentPage(int page, bool enter = false);
+
+    // Combos refilled at each activation with their first item chosen: the warehouses
+    // ("所有仓库", key "-1", then jxc_ckxx by id) and the named employees ("所有业务员" or
+    // "所有员工", key "-1", then jxc_user by id).
+    QComboBox* makeWarehouseCombo(const QString& objectName, QWidget* parent = nullptr);
+    QComboBox* makeSalesmanCombo(const QString& objectName, const QString& firstText, QWidget* parent = nullptr);
+    void refillCombos();
+
+    // The statistic of the page shown (F2): its panel's search, or runPage() of a page
+    // without a panel.
+    virtual void runStatistic();
+
+    // The first day of the month to today.
+    static DateRange monthToDate();
+    // The grid pop-up's item that exports a grid of the panel as "导出" does.
+    static QueryAction exportAction(const QString& caption, const QString& objectName, QueryPanel* panel,
+                                    const QString& grid = {});
+
+protected:
+    void formShow() override final;
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+    // The window's own setting-up at each showing, under the filling flag.
+    virtual void activate();
+    // A page of "cxPage" entered by the operator, under the filling flag.
+    virtual void enterPage(int page);
+    // The statistic of a page without a panel.
+    virtual void runPage(int page);
+    // The queries closed when the window closes.
+    void closeOnHide(const QStringList& queryNames) { closeOnHide_ << queryNames; }
+    void setHandlesKeys(bool on) { handlesKeys_ = on; }
+    QVBoxLayout* rootLayout() const { return root_; }
+
+    // Sets the flag for the life of the object.
+    class Filling {
+    public:
+        explicit Filling(StatsWindow* w)
+            : w_(w)
+            , was_(w->filling_)
+        {
+            w->filling_ = true;
+        }
+        ~Filling() { w_->filling_ = was_; }
+
+    private:
+        StatsWindow* w_;
+        bool was_;
+    };
+
+private:
+    struct Combo {
+        QComboBox* combo;
+        bool salesman;
+        QString firstText;
+    };
+
+    QVBoxLayout* root_;
+    QTabWidget* pages_ = nullptr;
+    QList<QueryPanel*> panels_; // per page of cxPage (nullptr for a page without a panel)
+    QList<Combo> combos_;
+    QStringList closeOnHide_;
+    bool filling_ = false;
+    bool handlesKeys_ = true;
+};
