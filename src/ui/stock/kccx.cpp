@@ -54,16 +54,6 @@ QAction* menuItem(QMenu* menu, const QString& caption, const char* name, const s
     return a;
 }
 
-// The warehouse choice of the stock windows: "所有仓库" (key "-1") and every warehouse.
-void fillWarehouses(QComboBox* combo)
-{
-    runGuarded([combo] {
-        fillCxComboBoxKeyed(F_DataModule->db(), combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                            QStringLiteral("ck_sn"), QStringLiteral("id"), AllWarehouses);
-    });
-    combo->setCurrentIndex(0);
-}
-
 QDate firstOfMonth(const QDate& d)
 {
     return QDate(d.year(), d.month(), 1);
@@ -75,6 +65,15 @@ QString quoted(const QString& text)
 }
 
 } // namespace
+
+void fillWarehouseChoice(QComboBox* combo)
+{
+    runGuarded([combo] {
+        fillCxComboBoxKeyed(F_DataModule->db(), combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
+                            QStringLiteral("ck_sn"), QStringLiteral("id"), AllWarehouses);
+    });
+    combo->setCurrentIndex(0);
+}
 
 // ---------------------------------------------------------------------------
 
@@ -120,7 +119,7 @@ StockFilterBar::StockFilterBar(QWidget* host)
 void StockFilterBar::reset()
 {
     settingUp_ = true;
-    fillWarehouses(comCk);
+    fillWarehouseChoice(comCk);
     tsplb->reset();
     tkey->clear();
     chk0->setChecked(false);
@@ -724,336 +723,6 @@ void TF_Kccx::quickSearch()
 
 // ---------------------------------------------------------------------------
 
-TF_Kccx_Cx::TF_Kccx_Cx(QWidget* parent)
-    : TFDialog(parent)
-{
-    setObjectName(QStringLiteral("TF_Kccx_Cx"));
-    setWindowTitle(QStringLiteral("查找"));
-    comCk = new QComboBox(this);
-    comCk->setObjectName(QStringLiteral("comCk"));
-    tghs = new QLineEdit(this);
-    tghs->setObjectName(QStringLiteral("tghs"));
-    installTypingFilter(tghs);
-    tghs->installEventFilter(this);
-    btnGhs = makeButton(QStringLiteral("..."), "btnGhs", this);
-    comOp = new QComboBox(this);
-    comOp->setObjectName(QStringLiteral("comOp"));
-    comOp->addItem(QString());
-    comOp->addItems(stockCompareOperators());
-    tsl = new QSpinBox(this);
-    tsl->setObjectName(QStringLiteral("tsl"));
-    tsl->setRange(-99999999, 99999999);
-
-    supplierPanel = new QFrame(this);
-    supplierPanel->setObjectName(QStringLiteral("Panel_Ghs"));
-    ghsGrid = new TFGrid(supplierPanel);
-    ghsGrid->setObjectName(QStringLiteral("cxGrid_Ghs"));
-    ghsGrid->setColumns({GridColumn::text(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70),
-                         GridColumn::text(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 200)});
-    ghsGrid->setModel(&F_DataModule->query(QStringLiteral("Q_Ghsxx")));
-    auto* ghsOk = makeButton(QStringLiteral("确定"), "btnGhsOk", supplierPanel);
-    auto* ghsExit = makeButton(QStringLiteral("退出"), "btnGhsExit", supplierPanel);
-    auto* pb = new QHBoxLayout;
-    pb->addStretch();
-    pb->addWidget(ghsOk);
-    pb->addWidget(ghsExit);
-    auto* pl = new QVBoxLayout(supplierPanel);
-    pl->addWidget(ghsGrid, 1);
-    pl->addLayout(pb);
-    connect(ghsOk, &QPushButton::clicked, this, &TF_Kccx_Cx::takeSupplier);
-    connect(ghsGrid, &TFGrid::rowDoubleClicked, this, &TF_Kccx_Cx::takeSupplier);
-    connect(ghsExit, &QPushButton::clicked, supplierPanel, &QWidget::hide);
-    connect(btnGhs, &QPushButton::clicked, this, &TF_Kccx_Cx::showSuppliers);
-    connect(tghs, &QLineEdit::textEdited, this, &TF_Kccx_Cx::filterSuppliers);
-
-    auto* form = new QGridLayout;
-    form->addWidget(new QLabel(QStringLiteral("仓库名称："), this), 0, 0);
-    form->addWidget(comCk, 0, 1, 1, 2);
-    form->addWidget(new QLabel(QStringLiteral("供货商："), this), 1, 0);
-    form->addWidget(tghs, 1, 1);
-    form->addWidget(btnGhs, 1, 2);
-    form->addWidget(new QLabel(QStringLiteral("查询此供货商所供商品的供货情况"), this), 2, 1, 1, 2);
-    form->addWidget(new QLabel(QStringLiteral("库存量："), this), 3, 0);
-    auto* level = new QHBoxLayout;
-    level->addWidget(comOp);
-    level->addWidget(tsl, 1);
-    form->addLayout(level, 3, 1, 1, 2);
-    auto* root = new QVBoxLayout(this);
-    root->addLayout(form);
-    root->addWidget(supplierPanel, 1);
-    addSaveExitButtons(root, QStringLiteral("确定(F5)"), QStringLiteral("btnOk"), QStringLiteral("退出(Esc)"),
-                       QStringLiteral("btnExit"), [this] { btnOkClick(); });
-    setSaveKey([this] { btnOkClick(); });
-    resize(420, 420);
-}
-
-void TF_Kccx_Cx::formShow()
-{
-    HandoffKey.clear();
-    tghs->clear();
-    tghs->setFocus();
-    supplierPanel->hide();
-    fillWarehouses(comCk);
-    ghsGrid->clearFilter();
-    guarded([] { F_DataModule->query(QStringLiteral("Q_Ghsxx")).open(); });
-}
-
-void TF_Kccx_Cx::hideEvent(QHideEvent* event)
-{
-    TFDialog::hideEvent(event);
-    if (!event->spontaneous() && F_DataModule)
-        F_DataModule->query(QStringLiteral("Q_Ghsxx")).close();
-}
-
-void TF_Kccx_Cx::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return;
-    TFDialog::keyPressEvent(event);
-}
-
-bool TF_Kccx_Cx::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == tghs && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return TFDialog::eventFilter(watched, event);
-}
-
-void TF_Kccx_Cx::showSuppliers()
-{
-    supplierPanel->show();
-}
-
-void TF_Kccx_Cx::filterSuppliers()
-{
-    supplierPanel->show();
-    ghsGrid->setFilter(GridFilter::anyContains(
-        {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn")}, tghs->text().trimmed()));
-}
-
-void TF_Kccx_Cx::takeSupplier()
-{
-    if (ghsGrid->rowCount() == 0)
-        return;
-    tghs->setText(ghsGrid->currentValue(QStringLiteral("ghs_name")).toString());
-    HandoffKey = ghsGrid->currentValue(QStringLiteral("ghs_sn")).toString();
-    supplierPanel->hide();
-}
-
-StockSearchCriteria TF_Kccx_Cx::criteria() const
-{
-    StockSearchCriteria c;
-    c.warehouse = currentComboBoxKey(comCk);
-    c.supplierCode = HandoffKey;
-    c.compare = comOp->currentText();
-    c.quantity = tsl->value();
-    return c;
-}
-
-void TF_Kccx_Cx::btnOkClick()
-{
-    const SqlStatement s = stockSearchStatement(criteria());
-    if (guarded([&] { F_DataModule->query(QStringLiteral("Q_Kccx1")).openQuery(s.sql, s.params); }))
-        accept();
-}
-
-// ---------------------------------------------------------------------------
-
-TF_Kccx_Jj::TF_Kccx_Jj(QWidget* parent)
-    : TFDialog(parent)
-{
-    setObjectName(QStringLiteral("TF_Kccx_Jj"));
-    setWindowTitle(QStringLiteral("修改当前库存均价"));
-    auto label = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
-    lblSn = label("lblSn");
-    lblName = label("lblName");
-    lblCk = label("lblCk");
-    lblJj = label("lblJj");
-    RSN = label("RSN");
-    RSN->hide();
-    tjj = new QLineEdit(this);
-    tjj->setObjectName(QStringLiteral("tjj"));
-    tjj->setMaxLength(5);
-
-    auto* group = new QGroupBox(QStringLiteral("库存商品信息"), this);
-    auto* g = new QGridLayout(group);
-    g->addWidget(new QLabel(QStringLiteral("商品编号："), group), 0, 0);
-    g->addWidget(lblSn, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("商品名称："), group), 1, 0);
-    g->addWidget(lblName, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("仓库名称："), group), 2, 0);
-    g->addWidget(lblCk, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("当前均价："), group), 3, 0);
-    auto* cur = new QHBoxLayout;
-    cur->addWidget(lblJj);
-    cur->addWidget(new QLabel(QStringLiteral("(元)"), group));
-    cur->addStretch();
-    g->addLayout(cur, 3, 1);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("新均价："), this));
-    row->addWidget(tjj, 1);
-    auto* note = new QLabel(QStringLiteral("(注意：因为成本均价是由程序累计计算得到，在计算销售利润的时候会用到。所以，成本均价"
-                                           "\n不建议经常手动修改。)"),
-                            this);
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(group);
-    root->addLayout(row);
-    root->addWidget(note);
-    root->addWidget(RSN);
-    addSaveExitButtons(root, QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), QStringLiteral("退出(Esc)"),
-                       QStringLiteral("btnExit"), [this] { btnOKClick(); });
-    setSaveKey([this] { btnOKClick(); });
-}
-
-void TF_Kccx_Jj::setGoods(const QString& code, const QString& name, const QString& warehouseName,
-                          const QString& warehouseCode, Money cost)
-{
-    lblSn->setText(code);
-    lblName->setText(name);
-    lblCk->setText(warehouseName);
-    lblJj->setText(cost.toFixed(2));
-    tjj->setText(cost.rounded(2).toString());
-    RSN->setText(warehouseCode);
-}
-
-void TF_Kccx_Jj::btnOKClick()
-{
-    // The typed cost must be a number with at most 2 decimals; anything else is refused.
-    const std::optional<Money> cost = Money::parse(tjj->text());
-    if (!cost || cost->rounded(2) != *cost) {
-        showInfo(QStringLiteral("请输入正确的新均价！"), this);
-        tjj->setFocus();
-        return;
-    }
-    if (guarded([&] { setWarehouseAverageCost(F_DataModule->db(), lblSn->text(), RSN->text(), *cost); }))
-        accept();
-}
-
-// ---------------------------------------------------------------------------
-
-TF_Kccx2::TF_Kccx2(QWidget* parent)
-    : TFDialog(parent)
-{
-    setObjectName(QStringLiteral("TF_Kccx2"));
-    setWindowTitle(QStringLiteral("库存查询"));
-    filters = new StockFilterBar(this);
-    connect(filters, &StockFilterBar::searchRequested, this, &TF_Kccx2::btnCx1Click);
-    btnExport = makeButton(QStringLiteral("导出"), "btnExport", this);
-    btnPrint = makeButton(QStringLiteral("打印"), "btnPrint", this);
-    btnExit = makeButton(QStringLiteral("退出"), "btnExit", this);
-    connect(btnExport, &QPushButton::clicked, this, &TF_Kccx2::btnExportClick);
-    connect(btnPrint, &QPushButton::clicked, this, &TF_Kccx2::btnPrintClick);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-
-    cxGrid1 = new TFGrid(this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setColumns({GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
-                         GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 200),
-                         GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
-                         GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("主演主唱")),
-                         GridColumn::number(QStringLiteral("kcsl"), QStringLiteral("库存量")),
-                         GridColumn::amount(QStringLiteral("g_sj"), QStringLiteral("预设售价")),
-                         GridColumn::text(QStringLiteral("color_name"), QStringLiteral("导演")),
-                         GridColumn::text(QStringLiteral("g_bz"), QStringLiteral("备注"))});
-    cxGrid1->setFooter({FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("品种合计：")),
-                        FooterCell::count(QStringLiteral("g_name")), FooterCell::sum(QStringLiteral("kcsl"), QString())});
-    cxGrid1->setModel(&lookup());
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnExport);
-    buttons->addWidget(btnPrint);
-    buttons->addWidget(btnExit);
-    auto* root = new QVBoxLayout(this);
-    root->addWidget(filters);
-    root->addWidget(cxGrid1, 1);
-    root->addLayout(buttons);
-    resize(980, 620);
-}
-
-SharedQuery& TF_Kccx2::lookup() const
-{
-    return F_DataModule->query(QStringLiteral("Q_Kccx0"), stockLookupStatement({}).sql);
-}
-
-void TF_Kccx2::formShow()
-{
-    filters->reset();
-    btnCx1Click();
-}
-
-void TF_Kccx2::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_F2:
-        btnCx1Click();
-        return;
-    case Qt::Key_Escape:
-        reject();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return;
-    default:
-        TFDialog::keyPressEvent(event);
-    }
-}
-
-void TF_Kccx2::btnCx1Click()
-{
-    StockListCriteria c = filters->criteria();
-    c.key = sanitizeText(c.key);
-    const SqlStatement s = stockLookupStatement(c);
-    guarded([&] { lookup().openQuery(s.sql, s.params); });
-}
-
-void TF_Kccx2::btnExportClick()
-{
-    exportGridToXlsx(*cxGrid1, this, true);
-}
-
-TFReport TF_Kccx2::lookupReport() const
-{
-    const QList<GridColumn> columns = {GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号")),
-                                       GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称")),
-                                       GridColumn::text(QStringLiteral("g_bz"), QStringLiteral("备注")),
-                                       GridColumn::number(QStringLiteral("kcsl"), QStringLiteral("库存量")),
-                                       GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
-                                       GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("主演主唱")),
-                                       GridColumn::text(QStringLiteral("color_name"), QStringLiteral("导演"))};
-    const QString splb = filters->tsplb->text();
-    const QString ckName = filters->comCk->currentText();
-    const GridTable table = cxGrid1->shownTable(columns);
-    const QString summary = QStringLiteral("记录数：") + QString::number(table.rowCount()) +
-                            QStringLiteral("　　数量合计：") + cxGrid1->footerText(QStringLiteral("kcsl"));
-    TFReport rep(F_DataModule->path(QStringLiteral("report")), QStringLiteral("库存统计"), TFReport::tabular());
-    rep.setVariables({{QStringLiteral("splb"), quoted(splb)},
-                      {QStringLiteral("ckName"), quoted(ckName)},
-                      {QStringLiteral("title"), QStringLiteral("库存统计")},
-                      {QStringLiteral("dateLabel"), QStringLiteral("打印时间：")},
-                      {QStringLiteral("date"), Clock::nowText()}});
-    rep.setTable(table);
-    rep.setListLayout({QStringLiteral("库存统计"),
-                       {{QStringLiteral("仓库名称：") + ckName, QStringLiteral("商品类别：") + splb},
-                        {QStringLiteral("打印时间：") + Clock::nowText(), QString()}},
-                       summary});
-    return rep;
-}
-
-void TF_Kccx2::btnPrintClick()
-{
-    guarded([this] { lookupReport().preview(this); });
-}
-
-// ---------------------------------------------------------------------------
-
 void registerStockQueryWindows()
 {
     WindowRegistry& r = WindowRegistry::instance();
@@ -1063,3 +732,4 @@ void registerStockQueryWindows()
     r.add(QStringLiteral("TF_Kccx2"), [] { return new TF_Kccx2; });
     registerReferenceWindows();
 }
+

@@ -53,6 +53,9 @@ private:
     bool settingUp_ = false;
 };
 
+// The warehouse choice of the stock windows: "所有仓库" (key "-1") and every warehouse.
+void fillWarehouseChoice(QComboBox* combo);
+
 class TF_Kccx : public TFDialog {
     Q_OBJECT
 public:

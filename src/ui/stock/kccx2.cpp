@@ -1,0 +1,139 @@
+// TF_Kccx2, the simple stock lookup (kccx.h).
+
+#include "ui/stock/kccx.h"
+
+#include "logic/base/clock.h"
+#include "logic/core/datamodule.h"
+#include "logic/core/textservice.h"
+#include "ui/blocks/classchooser.h"
+#include "ui/widgets/grid.h"
+#include "ui/widgets/widgets.h"
+#include "ui/widgets/report.h"
+#include "ui/widgets/xlsxexport.h"
+
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+} // namespace
+
+TF_Kccx2::TF_Kccx2(QWidget* parent)
+    : TFDialog(parent)
+{
+    setObjectName(QStringLiteral("TF_Kccx2"));
+    setWindowTitle(QStringLiteral("库存查询"));
+    filters = new StockFilterBar(this);
+    connect(filters, &StockFilterBar::searchRequested, this, &TF_Kccx2::btnCx1Click);
+    btnExport = makeButton(QStringLiteral("导出"), "btnExport", this);
+    btnPrint = makeButton(QStringLiteral("打印"), "btnPrint", this);
+    btnExit = makeButton(QStringLiteral("退出"), "btnExit", this);
+    connect(btnExport, &QPushButton::clicked, this, &TF_Kccx2::btnExportClick);
+    connect(btnPrint, &QPushButton::clicked, this, &TF_Kccx2::btnPrintClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+
+    cxGrid1 = new TFGrid(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setColumns({GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),
+                         GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 200),
+                         GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
+                         GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("主演主唱")),
+                         GridColumn::number(QStringLiteral("kcsl"), QStringLiteral("库存量")),
+                         GridColumn::amount(QStringLiteral("g_sj"), QStringLiteral("预设售价")),
+                         GridColumn::text(QStringLiteral("color_name"), QStringLiteral("导演")),
+                         GridColumn::text(QStringLiteral("g_bz"), QStringLiteral("备注"))});
+    cxGrid1->setFooter({FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("品种合计：")),
+                        FooterCell::count(QStringLiteral("g_name")), FooterCell::sum(QStringLiteral("kcsl"), QString())});
+    cxGrid1->setModel(&lookup());
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnExport);
+    buttons->addWidget(btnPrint);
+    buttons->addWidget(btnExit);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(filters);
+    root->addWidget(cxGrid1, 1);
+    root->addLayout(buttons);
+    resize(980, 620);
+}
+
+SharedQuery& TF_Kccx2::lookup() const
+{
+    return F_DataModule->query(QStringLiteral("Q_Kccx0"), stockLookupStatement({}).sql);
+}
+
+void TF_Kccx2::formShow()
+{
+    filters->reset();
+    btnCx1Click();
+}
+
+void TF_Kccx2::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_F2:
+        btnCx1Click();
+        return;
+    case Qt::Key_Escape:
+        reject();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return;
+    default:
+        TFDialog::keyPressEvent(event);
+    }
+}
+
+void TF_Kccx2::btnCx1Click()
+{
+    StockListCriteria c = filters->criteria();
+    c.key = sanitizeText(c.key);
+    const SqlStatement s = stockLookupStatement(c);
+    guarded([&] { lookup().openQuery(s.sql, s.params); });
+}
+
+void TF_Kccx2::btnExportClick()
+{
+    exportGridToXlsx(*cxGrid1, this, true);
+}
+
+TFReport TF_Kccx2::lookupReport() const
+{
+    const QList<GridColumn> columns = {GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号")),
+                                       GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称")),
+                                       GridColumn::text(QStringLiteral("g_bz"), QStringLiteral("备注")),
+                                       GridColumn::number(QStringLiteral("kcsl"), QStringLiteral("库存量")),
+                                       GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
+                                       GridColumn::text(QStringLiteral("gg_name"), QStringLiteral("主演主唱")),
+                                       GridColumn::text(QStringLiteral("color_name"), QStringLiteral("导演"))};
+    const QString splb = filters->tsplb->text();
+    const QString ckName = filters->comCk->currentText();
+    const GridTable table = cxGrid1->shownTable(columns);
+    const QString summary = QStringLiteral("记录数：") + QString::number(table.rowCount()) +
+                            QStringLiteral("　　数量合计：") + cxGrid1->footerText(QStringLiteral("kcsl"));
+    TFReport rep(F_DataModule->path(QStringLiteral("report")), QStringLiteral("库存统计"), TFReport::tabular());
+    rep.setVariables({{QStringLiteral("splb"), quoted(splb)},
+                      {QStringLiteral("ckName"), quoted(ckName)},
+                      {QStringLiteral("title"), QStringLiteral("库存统计")},
+                      {QStringLiteral("dateLabel"), QStringLiteral("打印时间：")},
+                      {QStringLiteral("date"), Clock::nowText()}});
+    rep.setTable(table);
+    rep.setListLayout({QStringLiteral("库存统计"),
+                       {{QStringLiteral("仓库名称：") + ckName, QStringLiteral("商品类别：") + splb},
+                        {QStringLiteral("打印时间：") + Clock::nowText(), QString()}},
+                       summary});
+    return rep;
+}
+
+void TF_Kccx2::btnPrintClick()
+{
+    guarded([this] { lookupReport().preview(this); });
+}

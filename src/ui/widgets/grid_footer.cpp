@@ -1,0 +1,135 @@
+// TFGrid (grid.h): the footer line, its counts and sums.
+
+#include "ui/widgets/grid.h"
+
+#include "ui/widgets/grid_model.h"
+#include "ui/widgets/grid_view.h"
+
+FooterCell FooterCell::sum(const QString& field, const QString& format)
+{
+    FooterCell c;
+    c.field = field;
+    c.kind = Kind::Sum;
+    c.format = format;
+    return c;
+}
+
+FooterCell FooterCell::count(const QString& field)
+{
+    FooterCell c;
+    c.field = field;
+    c.kind = Kind::Count;
+    return c;
+}
+
+FooterCell FooterCell::captionCount(const QString& field, const QString& caption)
+{
+    FooterCell c;
+    c.field = field;
+    c.kind = Kind::CaptionCount;
+    c.text = caption;
+    return c;
+}
+
+FooterCell FooterCell::caption(const QString& field, const QString& text)
+{
+    FooterCell c;
+    c.field = field;
+    c.kind = Kind::Text;
+    c.text = text;
+    return c;
+}
+
+FooterCell FooterCell::coloured(const QColor& color) const
+{
+    FooterCell c = *this;
+    c.color = color;
+    return c;
+}
+
+void TFGrid::setFooter(const QList<FooterCell>& cells)
+{
+    footer_ = cells;
+    registerViewFields();
+    footerBar_->setVisible(!cells.isEmpty());
+    updateFooter();
+}
+
+void TFGrid::setFooterText(const QString& field, const QString& text)
+{
+    for (FooterCell& c : footer_) {
+        if (c.field == field) {
+            c.kind = FooterCell::Kind::Text;
+            c.text = text;
+            updateFooter();
+            return;
+        }
+    }
+    footer_.append(FooterCell::caption(field, text));
+    footerBar_->show();
+    updateFooter();
+}
+
+QString TFGrid::footerText(const QString& field) const
+{
+    for (const FooterCell& c : footer_) {
+        if (c.field.compare(field, Qt::CaseInsensitive) != 0)
+            continue;
+        switch (c.kind) {
+        case FooterCell::Kind::Text:
+            return c.text;
+        case FooterCell::Kind::Count:
+            return QString::number(rowCount());
+        case FooterCell::Kind::CaptionCount:
+            return c.text + QString::number(rowCount());
+        case FooterCell::Kind::Sum: {
+            const int col = fieldColumn(c.sumField.isEmpty() ? c.field : c.sumField);
+            Money total;
+            if (rows_) {
+                total = rows_->fieldSum(c.sumField.isEmpty() ? c.field : c.sumField);
+            } else if (col >= 0) {
+                for (int row : shownRows())
+                    total += Money::fromVariant(proxy_->raw(row, col));
+            }
+            return formatNumber(total, c.format);
+        }
+        }
+    }
+    return {};
+}
+
+void TFGrid::updateFooter()
+{
+    footerBar_->texts.clear();
+    footerBar_->colors.clear();
+    if (rows_) {
+        QStringList sums;
+        for (const FooterCell& c : footer_) {
+            if (c.kind == FooterCell::Kind::Sum)
+                sums << (c.sumField.isEmpty() ? c.field : c.sumField);
+        }
+        rows_->prepareSums(sums);
+    }
+    for (const FooterCell& c : footer_) {
+        const int logical = fieldColumn(c.field);
+        if (logical < 0)
+            continue;
+        const QString text = footerText(c.field);
+        footerBar_->texts.insert(logical, text);
+        if (c.color.isValid())
+            footerBar_->colors.insert(logical, c.color);
+        // A sum wider than the rows it sums ("￥209,534.00" under amounts of five digits)
+        // widens its column rather than being cut; a width given or dragged stays.
+        const GridColumn* col = proxy_->spec(logical);
+        const int need = footerBar_->fontMetrics().horizontalAdvance(text) + 10;
+        if (!fillWidth_ && col && col->width <= 0 && !draggedWidths_.contains(col->field.toLower())
+            && need > header_->sectionSize(logical)) {
+            int& known = contentWidths_[col->field.toLower()];
+            known = qMax(known, need);
+            laying_ = true;
+            header_->resizeSection(logical, need);
+            laying_ = false;
+        }
+    }
+    footerBar_->update();
+}
