@@ -190,7 +190,7 @@ TEST_F(TillReturnWindowTest, ReturnThroughTheTill)
         EXPECT_EQ(rows(d), 2);
         ui->answerNo();
         QTest::keyClick(d, Qt::Key_F3);
-        EXPECT_EQ(ui->lastText("question"), "您确定要删除该退货商品吗！");
+        EXPECT_EQ(ui->lastText("question"), "您确定要删除选中的退货商品吗？");
         EXPECT_EQ(rows(d), 2);
         ui->answerYes();
         QTest::keyClick(d, Qt::Key_F3);
