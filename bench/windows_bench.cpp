@@ -59,6 +59,8 @@ QStringList windows()
         QStringLiteral("TF_Zone"),
         // Administration.
         QStringLiteral("TF_Admin"), QStringLiteral("TF_Role"), QStringLiteral("TF_ViewLog"),
+        // Barcode labels: the queue and the layout.
+        QStringLiteral("TF_Tmdy"), QStringLiteral("TF_Tmset"),
         // Purchasing: the receipt and the return with their goods pickers.
         QStringLiteral("TF_Cgjh"), QStringLiteral("TF_Cgjh_Add"), QStringLiteral("TF_Cgth"),
         QStringLiteral("TF_Cgth_Add"),

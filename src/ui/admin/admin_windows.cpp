@@ -2,6 +2,8 @@
 
 #include "ui/admin/admin.h"
 #include "ui/admin/role.h"
+#include "ui/admin/tmdy.h"
+#include "ui/admin/tmset.h"
 #include "ui/admin/viewlog.h"
 #include "ui/admin/xtwh.h"
 #include "ui/widgets/windowregistry.h"
@@ -19,4 +21,7 @@ void registerAdminWindows()
     // The maintenance hub and the log viewer
     r.add(QStringLiteral("TF_Xtwh"), [] { return new TF_Xtwh; });
     r.add(QStringLiteral("TF_ViewLog"), [] { return new TF_ViewLog; });
+    // Barcode labels: the queue and the layout
+    r.add(QStringLiteral("TF_Tmdy"), [] { return new TF_Tmdy; });
+    r.add(QStringLiteral("TF_Tmset"), [] { return new TF_Tmset; });
 }

@@ -121,7 +121,7 @@ TEST_F(Hub, ButtonsOfWindowsNotBuiltAreDisabled)
             const char* name;
             bool enabled;
         } states[] = {{"btnBackup", false}, {"btnSjql", false}, {"btnPwdModi", true}, {"btnViewLog", true},
-                      {"btnNzjs", false},   {"btnQcjz", false}, {"btnTmdy", false},   {"btnFdgl", false},
+                      {"btnNzjs", false},   {"btnQcjz", false}, {"btnTmdy", true},    {"btnFdgl", false},
                       {"btnSkin", true},    {"btnRole", true}};
         for (const auto& s : states)
             EXPECT_EQ(child<QToolButton>(hub, s.name)->isEnabled(), s.enabled) << s.name;
