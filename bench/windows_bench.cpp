@@ -60,6 +60,8 @@ QStringList windows()
         QStringLiteral("TF_Zone"),
         // Administration.
         QStringLiteral("TF_Admin"), QStringLiteral("TF_Role"), QStringLiteral("TF_ViewLog"),
+        // Barcode labels: the queue and the layout.
+        QStringLiteral("TF_Tmdy"), QStringLiteral("TF_Tmset"),
         // Purchasing: the receipt and the return with their goods pickers.
         QStringLiteral("TF_Cgjh"), QStringLiteral("TF_Cgjh_Add"), QStringLiteral("TF_Cgth"),
         QStringLiteral("TF_Cgth_Add"),
@@ -90,6 +92,12 @@ QStringList windows()
         // Partner relations: the contract manager, the quotation desk, the partner and salesman desks.
         QStringLiteral("TF_Htgl"), QStringLiteral("TF_Bjgl"), QStringLiteral("TF_GhsZhgl"), QStringLiteral("TF_Khzhgl"),
         QStringLiteral("TF_Ywygl"),
+        // Point of sale: the till's supervisor check, returns, cash in and out, handover and lists;
+        // the back office's cash in and out.
+        QStringLiteral("TF_Posxs_Login"), QStringLiteral("TF_Posxs_Th"), QStringLiteral("TF_Posxs_Thje"),
+        QStringLiteral("TF_Posxs_Rk"), QStringLiteral("TF_Posxs_Ck"), QStringLiteral("TF_Posxs_Hb"),
+        QStringLiteral("TF_Posxs_Syymx"), QStringLiteral("TF_Posxs_Dyxp"), QStringLiteral("TF_Posxs_Crk"),
+        QStringLiteral("TF_Posxs_Crk_Add"),
     };
 }
 

@@ -2,7 +2,10 @@
 
 #include "tradefixture.h"
 
+#include "logic/pos/till_payment.h"
 #include "logic/pos/till_sale.h"
+
+#include <QTime>
 
 // The trade fixture's shop as the till sees it: G1 sells at 15 (20 in stock in the main
 // warehouse), G2 at 9 (a stock row of 0 there); a gold level "100002" at 0.95 with its
@@ -68,4 +71,22 @@ protected:
         return out.join('|');
     }
     int tillLines(const QString& number) { return count("jxc_lsxssp", "gl_djh=?", {number}); }
+
+    // Pays the sale's stored lines as the till does, in cash at their total, by "admin".
+    TillPostingResult payInCash(const QString& number, const QTime& at, const QString& guide = Handler,
+                                const QString& warehouse = MainWh, bool member = false)
+    {
+        TillPayment p;
+        p.number = number;
+        p.guideSn = guide;
+        p.warehouseSn = warehouse;
+        p.memberCard = member ? Card : QString();
+        p.payable = TillSale{number, {}, {}, std::nullopt, readTillLines(db(), number)}.total().value_or(Money());
+        p.payableText = p.payable.toString();
+        p.paid = p.payable;
+        p.balanceShown = member ? Money(50) : Money();
+        p.operatorName = QStringLiteral("admin");
+        p.now = QDateTime(Today, at);
+        return postTillSale(db(), p);
+    }
 };

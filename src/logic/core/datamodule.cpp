@@ -758,7 +758,9 @@ void TF_DataModule::openMainDatabase(const QString& fileName)
     closeAllQueries();
     main_.open(path(QStringLiteral("data/") + fileName), Database::OpenMode::ExistingOnly);
     mainFile_ = fileName;
-    // Databases made by earlier versions get the indexes this version looks up by.
+    // Databases made by earlier versions get the columns this version writes and the
+    // indexes it looks up by.
+    schema::ensureColumns(main_);
     schema::ensureIndexes(main_);
 }
 

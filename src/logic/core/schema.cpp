@@ -53,6 +53,17 @@ QString indexStatement(const QString& table, const Index& ix)
     return QStringLiteral("create index [%1] on [%2] (%3)").arg(indexName(table, ix), table, ix.columns);
 }
 
+// The upgrade statements of an older database, all or none.
+void runAll(Database& db, const QStringList& statements)
+{
+    if (statements.isEmpty())
+        return;
+    Transaction tx(db);
+    for (const QString& sql : statements)
+        db.execSql(sql);
+    tx.commit();
+}
+
 } // namespace
 
 const std::vector<TableIndex>& duplicateCheckIndexes()
@@ -182,6 +193,25 @@ void rebuild(Database& db, const QStringList& names)
 
 } // namespace
 
+int ensureColumns(Database& db)
+{
+    QStringList missing;
+    for (const Table& t : tables()) {
+        QSet<QString> have;
+        for (const QVariantMap& row : db.selectRows(QStringLiteral("pragma table_info([%1])").arg(t.name)))
+            have.insert(row.value(QStringLiteral("name")).toString().toLower());
+        if (have.isEmpty())
+            continue;   // a table this database does not have is left to the resets
+        for (const Column& c : t.columns) {
+            if (!have.contains(QString::fromLatin1(c.name).toLower()))
+                missing << QStringLiteral("alter table [%1] add column [%2] %3")
+                               .arg(t.name, QLatin1String(c.name), typeClause(c));
+        }
+    }
+    runAll(db, missing);
+    return int(missing.size());
+}
+
 int ensureIndexes(Database& db)
 {
     QSet<QString> existingTables;
@@ -205,12 +235,7 @@ int ensureIndexes(Database& db)
         add(ix.table, ix.index);
     if (missing.isEmpty())
         return 0;
-    {
-        Transaction tx(db);
-        for (const QString& sql : std::as_const(missing))
-            db.execSql(sql);
-        tx.commit();
-    }
+    runAll(db, missing);
     db.analyze();
     return int(missing.size());
 }

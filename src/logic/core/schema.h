@@ -81,6 +81,11 @@ const QStringList& allButGoodsAndOperatorsNames(); // 88
 // and refreshes the planner's statistics when it made any. Returns the number made.
 int ensureIndexes(Database& db);
 
+// Adds every column of the schema that a table of a database made by an earlier build
+// lacks (run whenever the business database opens, before ensureIndexes). Returns the
+// number added.
+int ensureColumns(Database& db);
+
 // The three resets. Each runs in one transaction: a failure leaves the database as it was.
 void recreateAllTables(Database& db);
 void recreateTransactionTables(Database& db);

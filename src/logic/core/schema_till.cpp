@@ -69,10 +69,15 @@ void addTillTables(std::vector<Table>& out)
                     money("pos_xj"), money("pos_czk"), money("pos_yhk"), money("pos_djq"), money("pos_yhje"),
                     money("pos_yhzkje"), varchar("pos_rjid", 50), money("pos_bcjf"), money("pos_jfye"),
                     money("pos_zlje"), money("pos_zjf")}});
+    out.back().indexes = {{"sn", "gl_djh"}, {"date", "pos_xsrq"}};
 
+    // pos_xsdh: the till sale the line is returned from, so that a sale is never refunded
+    // beyond what it sold.
     out.push_back({"jxc_posthsp",
                    {varchar("gl_djh", 16), varchar("g_sn", 32), money("pos_dj"), money("pos_xssl"), money("pos_sl"),
-                    money("pos_zje"), varchar("a_name", 32), money("pos_dzl"), money("pos_zhje")}});
+                    money("pos_zje"), varchar("a_name", 32), money("pos_dzl"), money("pos_zhje"),
+                    varchar("pos_xsdh", 16)}});
+    out.back().indexes = {{"doc", "gl_djh"}, {"sale", "pos_xsdh,g_sn"}};
 
     out.push_back({"jxc_rjd",
                    {varchar("gl_djh", 16), varchar("rj_rq", 16), money("rj_sl"), money("rj_je"),
@@ -85,6 +90,7 @@ void addTillTables(std::vector<Table>& out)
     out.push_back({"jxc_crk",
                    {varchar("gl_djh", 16), varchar("crk_rq", 32), varchar("crk_flag", 1), money("crk_je"),
                     varchar("crk_note", 64), varchar("a_name", 32), varchar("a_name2", 32)}});
+    out.back().indexes = {{"sn", "gl_djh"}, {"date", "crk_rq"}};
 
     out.push_back({"jxc_dhd",
                    {varchar("gl_djh", 16), varchar("hy_sn", 8), varchar("dh_dhrq", 32), money("dh_sl"),

@@ -62,39 +62,12 @@ PostingResult postCustomerReturn(Database& db, const CustomerReturn& r)
     monthly.salesCost = -cost;
     addMonthlyTotals(db, month, r.warehouseSn, monthly);
 
-    // Ledger and movement by day for all lines; names from the handler, warehouse
-    // and customer rows, the customer in the partner columns.
+    // Ledger, movement by day, stock and goods; names from the handler, warehouse and
+    // customer rows, the customer in the partner columns.
     const LedgerDocument doc{QStringLiteral("xt"),        r.number,    day,
                              handlerNameOf(db, r.handlerSn), r.warehouseSn, warehouseNameOf(db, r.warehouseSn),
                              r.customerSn,                  customerNameOf(db, r.customerSn)};
-    for (const DocumentLine& l : lines) {
-        LedgerRow row = ledgerRowForLine(doc, l, -1);
-        row.profit = l.quantity * l.presetPrice - l.amount;
-        row.recordedQuantity = l.quantity;   // the customer return records the quantity unsigned
-        addLedgerRow(db, row);
-    }
-    for (const DocumentLine& l : lines) {
-        if (l.quantity > Money()) {
-            MovementByDay byDay;
-            byDay.date = day;
-            byDay.goods = l.goods;
-            byDay.goodsName = l.goodsName;
-            byDay.returnedByCustomer = l.quantity;
-            byDay.operatorName = r.operatorName;
-            addMovementByDay(db, byDay);
-        }
-    }
-
-    // Stock back in; a goods without a stock row here gets one at its preset
-    // purchase price with the quantity sold negative. No cost changes.
-    for (const DocumentLine& l : lines) {
-        moveStock(db, r.warehouseSn, l.goods, l.quantity, -l.quantity, l.presetPrice);
-        GoodsMove goods;
-        goods.goods = l.goods;
-        goods.stockDelta = l.quantity;
-        goods.saleCount = 1;
-        moveGoods(db, goods);
-    }
+    bookCustomerReturnLines(db, doc, day, lines, r.operatorName);
 
     writeLog(db, QStringLiteral("增加销售退货单") + r.number + QStringLiteral("，共") + QString::number(lines.size()) +
                      QStringLiteral("种商品"), r.operatorName);
@@ -104,4 +77,36 @@ PostingResult postCustomerReturn(Database& db, const CustomerReturn& r)
 
     tx.commit();
     return out;
+}
+
+void bookCustomerReturnLines(Database& db, const LedgerDocument& doc, const QString& day,
+                             const std::vector<DocumentLine>& lines, const QString& operatorName,
+                             const QString& branch)
+{
+    for (const DocumentLine& l : lines) {
+        LedgerRow row = ledgerRowForLine(doc, l, -1);
+        row.profit = l.quantity * l.presetPrice - l.amount;
+        row.recordedQuantity = l.quantity;   // the customer return records the quantity unsigned
+        row.branch = branch;
+        addLedgerRow(db, row);
+    }
+    for (const DocumentLine& l : lines) {
+        if (l.quantity > Money()) {
+            MovementByDay byDay;
+            byDay.date = day;
+            byDay.goods = l.goods;
+            byDay.goodsName = l.goodsName;
+            byDay.returnedByCustomer = l.quantity;
+            byDay.operatorName = operatorName;
+            addMovementByDay(db, byDay);
+        }
+    }
+    for (const DocumentLine& l : lines) {
+        moveStock(db, doc.warehouseSn, l.goods, l.quantity, -l.quantity, l.presetPrice);
+        GoodsMove goods;
+        goods.goods = l.goods;
+        goods.stockDelta = l.quantity;
+        goods.saleCount = 1;
+        moveGoods(db, goods);
+    }
 }

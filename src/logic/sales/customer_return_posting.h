@@ -40,3 +40,14 @@ struct CustomerReturn {
 // mark on the source sale. All or nothing; a number already posted is refused, and so is
 // a whole return of a sale already marked ("该单据已经进行过整单退货，不能重复退货！").
 PostingResult postCustomerReturn(Database& db, const CustomerReturn& ret);
+
+// The returned lines of a customer return into the books, inside the caller's transaction:
+// one ledger row per line (the document's kind, quantity and amount negative, the
+// quantity recorded unsigned, profit quantity x preset purchase price - amount, the
+// branch mark given), one movement-by-day row ("returned by customer") on `day` per line
+// of a quantity above 0, then per line the stock back into the document's warehouse (a
+// goods without a stock row there gets one at its preset purchase price with the quantity
+// sold negative) and the goods totals (g_kc up, one more sale document).
+void bookCustomerReturnLines(Database& db, const LedgerDocument& doc, const QString& day,
+                             const std::vector<DocumentLine>& lines, const QString& operatorName,
+                             const QString& branch = {});

@@ -4,6 +4,8 @@
 #include "ui/admin/nzjs.h"
 #include "ui/admin/role.h"
 #include "ui/admin/sjql.h"
+#include "ui/admin/tmdy.h"
+#include "ui/admin/tmset.h"
 #include "ui/admin/viewlog.h"
 #include "ui/admin/xtwh.h"
 #include "ui/widgets/windowregistry.h"
@@ -24,4 +26,7 @@ void registerAdminWindows()
     // Year-end closing and data clean-up
     r.add(QStringLiteral("TF_Nzjs"), [] { return new TF_Nzjs; });
     r.add(QStringLiteral("TF_Sjql"), [] { return new TF_Sjql; });
+    // Barcode labels: the queue and the layout
+    r.add(QStringLiteral("TF_Tmdy"), [] { return new TF_Tmdy; });
+    r.add(QStringLiteral("TF_Tmset"), [] { return new TF_Tmset; });
 }

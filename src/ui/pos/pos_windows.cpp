@@ -10,10 +10,13 @@
 #include "ui/pos/poskey.h"
 #include "ui/pos/posprinset.h"
 #include "ui/pos/posxs.h"
+#include "ui/pos/posxs_cash.h"
+#include "ui/pos/posxs_crk.h"
 #include "ui/pos/posxs_fk.h"
 #include "ui/pos/posxs_hy.h"
 #include "ui/pos/posxs_jg.h"
 #include "ui/pos/posxs_kx.h"
+#include "ui/pos/posxs_lists.h"
 #include "ui/pos/posxs_login.h"
 #include "ui/pos/posxs_lsz.h"
 #include "ui/pos/posxs_ph.h"
@@ -24,6 +27,7 @@
 #include "ui/pos/posxs_tj.h"
 #include "ui/pos/tillprints.h"
 #include "ui/pos/zpgl.h"
+#include "ui/pos/posxs_th.h"
 #include "ui/widgets/windowregistry.h"
 
 void registerPosWindows()
@@ -42,6 +46,16 @@ void registerPosWindows()
     r.add(QStringLiteral("TF_PosKey"), [] { return new TF_PosKey; });
     r.add(QStringLiteral("TF_PosPrinSet"), [] { return new TF_PosPrinSet; });
     r.add(QStringLiteral("TF_Posxs_Kx"), [] { return new TF_Posxs_Kx; });
+    r.add(QStringLiteral("TF_Posxs_Th"), [] { return new TF_Posxs_Th; });
+    r.add(QStringLiteral("TF_Posxs_Thje"), [] { return new TF_Posxs_Thje; });
+    r.add(QStringLiteral("TF_Posxs_Rk"), [] { return new TF_Posxs_Cash(CashKind::In); });
+    r.add(QStringLiteral("TF_Posxs_Ck"), [] { return new TF_Posxs_Cash(CashKind::Out); });
+    r.add(QStringLiteral("TF_Posxs_Hb"), [] { return new TF_Posxs_Hb; });
+    r.add(QStringLiteral("TF_Posxs_Syymx"), [] { return new TF_Posxs_Syymx; });
+    r.add(QStringLiteral("TF_Posxs_Dyxp"), [] { return new TF_Posxs_Dyxp; });
+    // The back office's cash in and out
+    r.add(QStringLiteral("TF_Posxs_Crk"), [] { return new TF_Posxs_Crk; });
+    r.add(QStringLiteral("TF_Posxs_Crk_Add"), [] { return new TF_Posxs_Crk_Add; });
     // Members and their top-up
     r.add(QStringLiteral("TF_Hygl"), [] { return new TF_Hygl; });
     r.add(QStringLiteral("TF_Hygl_Add"), [] { return new TF_Hygl_Add; });

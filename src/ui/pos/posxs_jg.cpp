@@ -5,6 +5,7 @@
 #include "logic/pos/till_side.h"
 #include "ui/blocks/datepresetmenu.h"
 #include "ui/blocks/typingfilter.h"
+#include "ui/pos/posgrids.h"
 #include "ui/pos/posxs.h"
 #include "ui/widgets/grid.h"
 #include "ui/widgets/report.h"
@@ -20,12 +21,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
-
-namespace {
-
-const QString YuanFormat = QStringLiteral("￥,0.00;-￥,0.00");
-
-} // namespace
 
 TF_Posxs_Jg::TF_Posxs_Jg(QWidget* parent)
     : TFDialog(parent)
@@ -87,14 +82,9 @@ TF_Posxs_Jg::TF_Posxs_Jg(QWidget* parent)
 
     headerGrid_ = new TFGrid(this);
     headerGrid_->setObjectName(QStringLiteral("cxGrid1"));
-    headerGrid_->setColumns({GridColumn::text(QStringLiteral("gl_djh"), QStringLiteral("单据编号"), 130),
-                             GridColumn::text(QStringLiteral("pos_xsrq"), QStringLiteral("挂单日期"), 150),
-                             GridColumn::text(QStringLiteral("hybh"), QStringLiteral("会员编号"), 100),
-                             GridColumn::text(QStringLiteral("hyname"), QStringLiteral("会员姓名"), 100),
-                             GridColumn::amount(QStringLiteral("pos_yfje"), QStringLiteral("应付金额"), 100),
-                             GridColumn::text(QStringLiteral("a_name"), QStringLiteral("操作员"), 90)});
-    headerGrid_->setFooter({FooterCell::captionCount(QStringLiteral("gl_djh"), QStringLiteral("记录数：")),
-                            FooterCell::sum(QStringLiteral("pos_yfje"), YuanFormat)});
+    headerGrid_->setColumns(tillSaleHeaderColumns(QStringLiteral("单据编号"), QStringLiteral("挂单日期"),
+                                                  QStringLiteral("hybh"), QStringLiteral("hyname")));
+    headerGrid_->setFooter(tillSaleHeaderFooter());
     headerGrid_->setModel(&headers());
     connect(headerGrid_, &TFGrid::currentRowChanged, this, [this](int) { setDjList(); });
 
@@ -102,13 +92,7 @@ TF_Posxs_Jg::TF_Posxs_Jg(QWidget* parent)
     caption_->setObjectName(QStringLiteral("lDjxx"));
     lineGrid_ = new TFGrid(this);
     lineGrid_->setObjectName(QStringLiteral("cxGrid2"));
-    lineGrid_->setColumns({GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100),
-                           GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180),
-                           GridColumn::amount(QStringLiteral("pos_dj"), QStringLiteral("单价"), 80),
-                           GridColumn::text(QStringLiteral("pos_dzl"), QStringLiteral("折扣"), 60),
-                           GridColumn::amount(QStringLiteral("dhdj"), QStringLiteral("折后单价"), 80),
-                           GridColumn::text(QStringLiteral("pos_sl"), QStringLiteral("数量"), 60),
-                           GridColumn::amount(QStringLiteral("pos_zje"), QStringLiteral("金额"), 90)});
+    lineGrid_->setColumns(tillSaleLineColumns());
     lineGrid_->setFooter({FooterCell::captionCount(QStringLiteral("g_sn"), QStringLiteral("记录数："))});
     lineGrid_->setModel(&lines());
 

@@ -4,6 +4,7 @@
 #include "logic/core/amountwords.h"
 #include "logic/core/datamodule.h"
 #include "ui/blocks/tfdialog.h"
+#include "ui/widgets/displayformat.h"
 
 namespace {
 
@@ -17,12 +18,15 @@ DocumentPrint saleOrReturnPrint(Database& db, const QString& number, bool isRetu
     DocumentPrint p;
     p.reportName = isReturn ? QStringLiteral("posthd") : QStringLiteral("posxsd");
     const QVariantList h =
-        db.queryRow(QStringLiteral("select pos_xsrq,pos_yfje,pos_sfje from ") + header + QStringLiteral(" where gl_djh=?"),
+        db.queryRow(QStringLiteral("select pos_xsrq,pos_yfje,pos_sfje,pos_mlje from ") + header +
+                        QStringLiteral(" where gl_djh=?"),
                     {number});
     p.variables = {{QStringLiteral("gl_djh"), number},
                    {QStringLiteral("kdrq"), h.value(0).toString()},
                    {QStringLiteral("yf"), h.isEmpty() ? QString() : getAmountInWords(Money::fromVariant(h.value(1)))},
-                   {QStringLiteral("sf"), h.isEmpty() ? QString() : getAmountInWords(Money::fromVariant(h.value(2)))}};
+                   {QStringLiteral("sf"), h.isEmpty() ? QString() : getAmountInWords(Money::fromVariant(h.value(2)))},
+                   // The rounding-off between the lines' total and the amount due.
+                   {QStringLiteral("mlje"), h.isEmpty() ? QString() : formatNumber(Money::fromVariant(h.value(3)), MoneyFormat)}};
     p.statement = QStringLiteral("select a.*,b.g_name from ") + lines +
                   QStringLiteral(" a left join jxc_goods b on b.g_sn=a.g_sn where a.gl_djh=? order by a.id");
     p.params = {number};

@@ -10,7 +10,8 @@
 //     DH      gift exchange   posdhd   jxc_dhd / jxc_dhzp (member window only; kdrq only)
 //
 // Variables: kdrq (the document's date and time), yf and sf (amount due and amount paid in
-// capital numerals), gl_djh (the number); sumSl and sumZje (sumJf for an exchange) total
+// capital numerals), mlje (the rounding-off, so that 合计, 抹零 and 应收 agree), gl_djh (the
+// number); sumSl and sumZje (sumJf for an exchange) total
 // the lines. Rows: every column of the lines with the goods' g_name, in id order, prices
 // and amounts formatted. The preview does not ask whether the document exists: for a
 // number no header carries the variables are empty and there are no lines.

@@ -1,6 +1,8 @@
 #include "ui/widgets/barcode.h"
 
 #include <QBuffer>
+#include <QPainter>
+#include <QRegularExpression>
 #include <zint.h>
 
 QImage barcodeImage(const QString& text, bool showText)
@@ -44,4 +46,168 @@ QString barcodeImgTag(const QString& text, int width, int height, bool showText)
         .arg(QString::fromLatin1(png.toBase64()))
         .arg(width)
         .arg(height);
+}
+
+namespace {
+
+bool allDigits(const QString& s)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    return digits.match(s).hasMatch();
+}
+
+QString padded(const QString& s, int length)
+{
+    return s.length() >= length ? s : QString(length - s.length(), QLatin1Char('0')) + s;
+}
+
+// The zint symbology of a type, the data to give it, and a reason of our own where the type
+// takes less than the symbology zint draws for it.
+struct Prepared {
+    int symbology = BARCODE_CODE128;
+    QString data;
+    int inputMode = UNICODE_MODE;
+    QString error;
+};
+
+Prepared prepare(int type, const QString& content)
+{
+    Prepared p;
+    p.data = content;
+    const bool digits = allDigits(content);
+    switch (type) {
+    case 0: p.symbology = BARCODE_C25INTER; break;
+    case 1: p.symbology = BARCODE_C25IND; break;
+    case 2: p.symbology = BARCODE_C25STANDARD; break;
+    case 3: p.symbology = BARCODE_CODE39; break;
+    case 4: p.symbology = BARCODE_EXCODE39; break;
+    case 5:
+        // Set A: capitals, digits, punctuation and control characters, no small letters.
+        p.symbology = BARCODE_CODE128B;
+        for (const QChar c : content) {
+            if (c.unicode() >= 96 && c.unicode() <= 127) {
+                p.error = QStringLiteral("Invalid character in data (Code 128 set A has no lower case)");
+                break;
+            }
+        }
+        break;
+    case 6: p.symbology = BARCODE_CODE128B; break;
+    case 7:
+        p.symbology = BARCODE_CODE128;
+        if (!content.isEmpty() && (!digits || content.length() % 2 != 0))
+            p.error = QStringLiteral("Invalid data (Code 128 set C takes an even number of digits)");
+        break;
+    case 8: {
+        static const QRegularExpression base(QStringLiteral("^[0-9A-Z \\-.$/+%]*$"));
+        p.symbology = BARCODE_CODE93;
+        if (!base.match(content).hasMatch())
+            p.error = QStringLiteral("Invalid character in data (Code 93 without full ASCII takes 0-9, A-Z, "
+                                     "space and - . $ / + %)");
+        break;
+    }
+    case 9: p.symbology = BARCODE_CODE93; break;
+    case 10: p.symbology = BARCODE_MSI_PLESSEY; break;
+    case 11: p.symbology = BARCODE_POSTNET; break;
+    case 12: p.symbology = BARCODE_CODABAR; break;
+    case 13:
+        p.symbology = BARCODE_EANX;
+        if (digits && content.length() == 8)
+            p.symbology = BARCODE_EANX_CHK;
+        else if (digits && content.length() > 8)
+            p.error = QStringLiteral("Input too long (EAN-8 takes 7 digits, or 8 with the check digit)");
+        else if (digits)
+            p.data = padded(content, 7);
+        break;
+    case 14:
+        p.symbology = BARCODE_EANX;
+        if (digits && content.length() == 13)
+            p.symbology = BARCODE_EANX_CHK;
+        else if (digits && content.length() < 12)
+            p.data = padded(content, 12);
+        break;
+    case 15: p.symbology = BARCODE_UPCA; break;
+    case 16:
+    case 17: {
+        const QChar system = type == 16 ? QLatin1Char('0') : QLatin1Char('1');
+        p.symbology = BARCODE_UPCE;
+        if (digits && content.length() <= 6)
+            p.data = system + padded(content, 6);
+        else if (digits && content.length() <= 8 && content.at(0) != system)
+            p.error = QStringLiteral("Invalid data (UPC-E%1 begins with the number system %1)").arg(system);
+        break;
+    }
+    case 18:
+    case 19: {
+        const int length = type == 18 ? 2 : 5;
+        p.symbology = BARCODE_EANX;
+        if (digits && content.length() > length)
+            p.error = QStringLiteral("Input too long (the UPC supplement takes %1 digits)").arg(length);
+        else if (digits)
+            p.data = padded(content, length);
+        break;
+    }
+    case 20:
+    case 21:
+    case 22:
+        p.symbology = BARCODE_GS1_128;
+        p.inputMode = GS1_MODE;
+        break;
+    default: p.error = QStringLiteral("Unknown barcode type %1").arg(type); break;
+    }
+    return p;
+}
+
+} // namespace
+
+BarcodeSymbol encodeLabelBarcode(int typeIndex, const QString& content)
+{
+    BarcodeSymbol out;
+    const Prepared p = prepare(typeIndex, content.trimmed());
+    if (!p.error.isEmpty()) {
+        out.error = p.error;
+        return out;
+    }
+    const QByteArray data = p.data.toUtf8();
+    zint_symbol* symbol = ZBarcode_Create();
+    if (!symbol) {
+        out.error = QStringLiteral("Out of memory");
+        return out;
+    }
+    symbol->symbology = p.symbology;
+    symbol->input_mode = p.inputMode;
+    symbol->show_hrt = 0;
+    const int rc = ZBarcode_Encode_and_Buffer_Vector(symbol, reinterpret_cast<const unsigned char*>(data.constData()),
+                                                     int(data.size()), 0);
+    if (rc >= ZINT_ERROR) {
+        out.error = QString::fromUtf8(symbol->errtxt);
+        if (out.error.isEmpty())
+            out.error = QStringLiteral("Cannot encode the data");
+    } else if (symbol->vector && symbol->vector->width > 0 && symbol->vector->height > 0) {
+        const double w = symbol->vector->width;
+        const double h = symbol->vector->height;
+        for (const zint_vector_rect* r = symbol->vector->rectangles; r; r = r->next) {
+            // Foreground only: white rectangles are the spaces some types draw.
+            if (r->colour == -1 || r->colour == 7)
+                out.bars.append(QRectF(r->x / w, r->y / h, r->width / w, r->height / h));
+        }
+        out.modules = symbol->width;
+        out.text = QString::fromUtf8(reinterpret_cast<const char*>(symbol->text));
+        if (out.text.isEmpty())
+            out.text = p.data;
+    } else {
+        out.error = QStringLiteral("Cannot encode the data");
+    }
+    ZBarcode_Delete(symbol);
+    return out;
+}
+
+void drawBarcode(QPainter& painter, const QRectF& rect, const BarcodeSymbol& symbol)
+{
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (const QRectF& b : symbol.bars)
+        painter.drawRect(QRectF(rect.left() + b.left() * rect.width(), rect.top() + b.top() * rect.height(),
+                                b.width() * rect.width(), b.height() * rect.height()));
+    painter.restore();
 }

@@ -8,9 +8,37 @@
 // An empty text or one the symbology cannot encode gives a null image and an empty tag.
 
 #include <QImage>
+#include <QList>
+#include <QRectF>
 #include <QString>
+
+class QPainter;
 
 QImage barcodeImage(const QString& text, bool showText = true);
 // An HTML image of the barcode (PNG as a data URL) at the given size in pixels, for the
 // HTML report templates ({{{barcode}}}).
 QString barcodeImgTag(const QString& text, int width, int height, bool showText = true);
+
+// The label layout's barcode types, by the index the layout stores (tm_codetype):
+//   0 Interleaved 2 of 5, 1 Industrial 2 of 5, 2 Matrix 2 of 5, 3 Code 39, 4 Code 39 full
+//   ASCII, 5-7 Code 128 sets A, B, C, 8 Code 93, 9 Code 93 full ASCII, 10 MSI Plessey,
+//   11 POSTNET, 12 Codabar, 13 EAN-8, 14 EAN-13, 15 UPC-A, 16 UPC-E number system 0,
+//   17 UPC-E number system 1, 18 and 19 the UPC two- and five-digit supplements, 20-22
+//   GS1-128 (its data in AIs, "[01]..."; zint chooses the code sets itself).
+inline constexpr int LabelBarcodeTypeCount = 23;
+
+// A barcode encoded for drawing at any size, or the reason it cannot be.
+struct BarcodeSymbol {
+    QList<QRectF> bars;   // the dark bars, as fractions of the symbol's width and height
+    int modules = 0;      // the symbol's width in modules
+    QString text;         // the human-readable text (check digits included)
+    QString error;        // why the content cannot be encoded ('' when it can)
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Encodes the content (trimmed) in the type of that index. Short numbers are padded with
+// leading zeros where the type has a fixed length (EAN-8, EAN-13, UPC-E, the supplements).
+BarcodeSymbol encodeLabelBarcode(int typeIndex, const QString& content);
+
+// Draws the bars into the rectangle (black on what is there).
+void drawBarcode(QPainter& painter, const QRectF& rect, const BarcodeSymbol& symbol);

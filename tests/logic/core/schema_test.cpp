@@ -301,3 +301,17 @@ TEST_F(SchemaTest, ADatabaseOfAnEarlierBuildGetsTheIndexesWhenItOpens)
         plan << q.value(3).toString();
     EXPECT_TRUE(plan.join(' ').contains("ix_jxc_goodslist_partner")) << plan.join(' ').toStdString();
 }
+
+TEST_F(SchemaTest, ADatabaseOfAnEarlierBuildGetsTheNewColumnsWhenItOpens)
+{
+    EXPECT_EQ(schema::ensureColumns(db()), 0);
+    // An earlier build made the till's return lines without the sale they come from.
+    db().execSql("drop index ix_jxc_posthsp_sale");
+    db().execSql("alter table jxc_posthsp drop column pos_xsdh");
+    db().execSql("insert into jxc_posthsp (gl_djh,g_sn,pos_sl) values ('XT1','10000001',2)");
+    program().dataModule().openMainDatabase();
+    EXPECT_EQ(scalar("select count(*) from pragma_table_info('jxc_posthsp') where name='pos_xsdh'"), "1");
+    EXPECT_EQ(scalar("select gl_djh||'|'||pos_sl||'|'||ifnull(pos_xsdh,'null') from jxc_posthsp"), "XT1|2.0|null");
+    EXPECT_EQ(scalar("select count(*) from sqlite_master where name='ix_jxc_posthsp_sale'"), "1");
+    EXPECT_EQ(schema::ensureColumns(db()), 0);
+}

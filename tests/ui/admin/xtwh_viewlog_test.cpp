@@ -121,7 +121,7 @@ TEST_F(Hub, ButtonsOfWindowsNotBuiltAreDisabled)
             const char* name;
             bool enabled;
         } states[] = {{"btnBackup", false}, {"btnSjql", true}, {"btnPwdModi", true}, {"btnViewLog", true},
-                      {"btnNzjs", true},   {"btnQcjz", false}, {"btnTmdy", false},   {"btnFdgl", false},
+                      {"btnNzjs", true},   {"btnQcjz", false}, {"btnTmdy", true},    {"btnFdgl", false},
                       {"btnSkin", true},    {"btnRole", true}};
         for (const auto& s : states)
             EXPECT_EQ(child<QToolButton>(hub, s.name)->isEnabled(), s.enabled) << s.name;
@@ -129,7 +129,7 @@ TEST_F(Hub, ButtonsOfWindowsNotBuiltAreDisabled)
         EXPECT_FALSE(hub->PopupMenu_Fd->findChild<QAction*>("N_Fdsz")->isEnabled());
         // A disabled entry does nothing, even when run directly.
         ui->clearShown();
-        hub->runEntry("btnTmdy");
+        hub->runEntry("btnQcjz");
         EXPECT_TRUE(ui->shown().isEmpty());
     });
     registerStandIns();

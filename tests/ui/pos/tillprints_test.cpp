@@ -83,3 +83,17 @@ TEST_F(TillPrintTest, EachPrefixPrintsItsDocumentOnItsLayout)
     EXPECT_EQ(previews, 2);
     EXPECT_EQ(ui->unexpected(), 0);
 }
+
+// A sale whose payable dropped its cents: 合计 over the lines, 抹零 and 应收 agree.
+TEST_F(TillPrintTest, TheSaleShowsItsRoundingOff)
+{
+    const QString cut = QStringLiteral("XS260315010002");
+    tillDoc({.number = cut, .time = "2026-03-15 10:00:00", .due = "79", .paid = "79", .cash = "79", .roundOff = "0.8"});
+    tillDocLine(cut, G1, "39.9", "2");
+    const TFReport rep = print(cut).report();
+    EXPECT_EQ(var(rep, "sumZje"), "79.80");
+    EXPECT_EQ(var(rep, "mlje"), "0.80");
+    EXPECT_EQ(var(rep, "yf"), "柒拾玖元整");
+    EXPECT_TRUE(rep.html().contains("抹零金额：0.80"));
+    EXPECT_TRUE(print(Return).report().html().contains("抹零金额：0.00"));
+}
