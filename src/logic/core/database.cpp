@@ -135,36 +135,11 @@ void sqlMoney(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int64(ctx, moneyOf(argv[0]).raw());
 }
 
-void sqlPercent(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    const qint64 whole = moneyOf(argv[1]).raw();
-    if (whole == 0) {
-        sqlite3_result_double(ctx, 0.0);
-        return;
-    }
-    // Hundredths of a percent: part x 10000 / whole, rounded halves away from zero.
-    const __int128 num = __int128(moneyOf(argv[0]).raw()) * 10000;
-    const __int128 den = whole;
-    __int128 q = num / den;
-    const __int128 rest = num % den;
-    if (2 * (rest < 0 ? -rest : rest) >= (den < 0 ? -den : den))
-        q += ((num < 0) != (den < 0)) ? -1 : 1;
-    sqlite3_result_double(ctx, double(qint64(q)) / 100.0);
-}
-
 // tf_percent(part, whole): part x 100 / whole to two decimals, 0 when the whole is 0 (the
 // margins of the statistics), computed on Money.
 void sqlPercent(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    const auto money = [](sqlite3_value* v) {
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_NULL: return Money();
-        case SQLITE_INTEGER: return Money(qint64(sqlite3_value_int64(v)));
-        case SQLITE_FLOAT: return Money::fromDouble(sqlite3_value_double(v));
-        default: return Money::parse(argText(v).toString()).value_or(Money());
-        }
-    };
-    sqlite3_result_double(ctx, percentOf(money(argv[0]), money(argv[1])).toDouble());
+    sqlite3_result_double(ctx, percentOf(moneyOf(argv[0]), moneyOf(argv[1])).toDouble());
 }
 
 // Text sorted as the grid sorts it in memory.
