@@ -28,38 +28,36 @@
 #include "logic/core/querysql.h"
 
 struct BusinessOverview {
-  // Purchases: receipts and purchase returns (counts, line quantities and
-  // amounts).
-  qint64 cgds = 0, cgthds = 0;
-  Money cgsl, cgje, cgthsl, cgthje;
-  // Sales and customer returns.
-  qint64 xsds = 0, xsthds = 0;
-  Money xssl, xsje, xsthsl, xsthje;
-  // Transfers out and their quantity; loss and overflow reports.
-  qint64 djzs = 0, bsds = 0, byds = 0;
-  Money dczl, bssl, bsje, bysl, byje;
-  // The current stock's quantity and value.
-  Money kczl, kczj;
-  // Supplier payment rows, payable and paid; customer receipt rows, receivable
-  // and received.
-  qint64 ghsds = 0, khds = 0;
-  Money yfghs, sfghs, yskh, sskh;
-  // Cost, profit and margin (percent, two decimals) of sales.
-  Money xscb, xslr, xsmll;
+    // Purchases: receipts and purchase returns (counts, line quantities and
+    // amounts).
+    qint64 cgds = 0, cgthds = 0;
+    Money cgsl, cgje, cgthsl, cgthje;
+    // Sales and customer returns.
+    qint64 xsds = 0, xsthds = 0;
+    Money xssl, xsje, xsthsl, xsthje;
+    // Transfers out and their quantity; loss and overflow reports.
+    qint64 djzs = 0, bsds = 0, byds = 0;
+    Money dczl, bssl, bsje, bysl, byje;
+    // The current stock's quantity and value.
+    Money kczl, kczj;
+    // Supplier payment rows, payable and paid; customer receipt rows, receivable
+    // and received.
+    qint64 ghsds = 0, khds = 0;
+    Money yfghs, sfghs, yskh, sskh;
+    // Cost, profit and margin (percent, two decimals) of sales.
+    Money xscb, xslr, xsmll;
 
-  // The sheet's label texts by label name: counts as numbers, quantities whole,
-  // amounts in their shortest form followed by "元", the net purchase and sales
-  // amounts with two decimals, the payments with two decimals followed by "元",
-  // the margin followed by "%".
-  QHash<QString, QString> labels() const;
+    // The sheet's label texts by label name: counts as numbers, quantities whole,
+    // amounts in their shortest form followed by "元", the net purchase and sales
+    // amounts with two decimals, the payments with two decimals followed by "元",
+    // the margin followed by "%".
+    QHash<QString, QString> labels() const;
 };
 
-BusinessOverview readBusinessOverview(Database &db, const DateRange &period,
-                                      const QString &warehouseSn);
+BusinessOverview readBusinessOverview(Database& db, const DateRange& period, const QString& warehouseSn);
 
 // The daily totals of the period with their margin, newest created row first.
-SqlStatement businessDailyList(const DateRange &period);
+SqlStatement businessDailyList(const DateRange& period);
 // The monthly totals of the months (texts "yyyy-MM") over all warehouses,
 // newest month first.
-SqlStatement businessMonthlyList(const QString &fromMonth,
-                                 const QString &toMonth);
+SqlStatement businessMonthlyList(const QString& fromMonth, const QString& toMonth);

@@ -39,41 +39,39 @@
 #include <optional>
 
 struct SalesmanPurchaseFilter {
-  DateRange period;
-  std::optional<QString> salesman; // the window's combo; nullopt every salesman
-  QString supplierSn;              // the supplier picked ('' none)
-  QString dialogSalesman;          // the advanced search's salesman ('' none)
-  QString docKind;     // "进货单", "退货单", "付款单", '' all
-  QString warehouseSn; // '' every warehouse
+    DateRange period;
+    std::optional<QString> salesman; // the window's combo; nullopt every salesman
+    QString supplierSn; // the supplier picked ('' none)
+    QString dialogSalesman; // the advanced search's salesman ('' none)
+    QString docKind; // "进货单", "退货单", "付款单", '' all
+    QString warehouseSn; // '' every warehouse
 };
 
-SqlStatement salesmanPurchaseDocs(const SalesmanPurchaseFilter &f);
+SqlStatement salesmanPurchaseDocs(const SalesmanPurchaseFilter& f);
 // The lines of a receipt or purchase return (positive); no rows for a payment.
-SqlStatement salesmanPurchaseDocLines(const QString &number);
-SqlStatement salesmanPurchaseGoodsLines(const SalesmanPurchaseFilter &f);
-SqlStatement salesmanPurchaseGoodsSummary(const SalesmanPurchaseFilter &f);
+SqlStatement salesmanPurchaseDocLines(const QString& number);
+SqlStatement salesmanPurchaseGoodsLines(const SalesmanPurchaseFilter& f);
+SqlStatement salesmanPurchaseGoodsSummary(const SalesmanPurchaseFilter& f);
 
 struct SalesmanSalesFilter {
-  DateRange period;
-  std::optional<QString> salesman; // the window's combo; nullopt "所有员工"
-  QString customerSn;              // the customer picked ('' none)
-  QString warehouseName; // the advanced query's warehouse, by name ('' all)
-  QString docKind;       // "销售单", "退货单", "付款单", '' all
+    DateRange period;
+    std::optional<QString> salesman; // the window's combo; nullopt "所有员工"
+    QString customerSn; // the customer picked ('' none)
+    QString warehouseName; // the advanced query's warehouse, by name ('' all)
+    QString docKind; // "销售单", "退货单", "付款单", '' all
 };
 
-SqlStatement salesmanSalesDocs(const SalesmanSalesFilter &f);
+SqlStatement salesmanSalesDocs(const SalesmanSalesFilter& f);
 // The lines of a sale or customer return; no rows for a receipt.
-SqlStatement salesmanSalesDocLines(const QString &number);
+SqlStatement salesmanSalesDocLines(const QString& number);
 // The goods sold (only the salesman filters them), with the goods' current
 // stock.
-SqlStatement salesmanGoodsSold(const SalesmanSalesFilter &f);
+SqlStatement salesmanGoodsSold(const SalesmanSalesFilter& f);
 // Every sale and return line of one goods, of any date and salesman.
-SqlStatement salesmanGoodsLedger(const QString &goodsSn);
-SqlStatement salesmanSalesLines(const SalesmanSalesFilter &f);
+SqlStatement salesmanGoodsLedger(const QString& goodsSn);
+SqlStatement salesmanSalesLines(const SalesmanSalesFilter& f);
 
 // The performance rows; salesmanSn '' every employee with a name.
-SqlStatement salesmanPerformance(const DateRange &period,
-                                 const QString &salesmanSn);
+SqlStatement salesmanPerformance(const DateRange& period, const QString& salesmanSn);
 // The customers one salesman sold to in the period.
-SqlStatement salesmanCustomers(const DateRange &period,
-                               const QString &salesmanSn);
+SqlStatement salesmanCustomers(const DateRange& period, const QString& salesmanSn);

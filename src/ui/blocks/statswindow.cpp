@@ -68,6 +68,18 @@ std::function<void(QWidget* parent, QHBoxLayout* row)> barControls(const QList<Q
     };
 }
 
+std::function<QString(const TFGrid& master, int row)> rowLabel(const QStringList& fields)
+{
+    return [fields](const TFGrid& m, int row) {
+        if (row < 0)
+            return QString();
+        QStringList values;
+        for (const QString& f : fields)
+            values << m.value(row, f).toString();
+        return values.join(QStringLiteral("  "));
+    };
+}
+
 QList<ChartMeasure> salesMeasures()
 {
     return {{QStringLiteral("销售金额"), QStringLiteral("xsje")},

@@ -58,6 +58,9 @@ FooterCell captionCount(const char* field, const char* text);
 FooterCell count(const char* field);
 // A selection bar's further controls, made by the window beforehand, in their order.
 std::function<void(QWidget* parent, QHBoxLayout* row)> barControls(const QList<QWidget*>& widgets);
+// A detail grid's label from its master row: the fields' values joined by two blanks ('' for
+// no row), e.g. the number, salesman and partner of the focused document.
+std::function<QString(const TFGrid& master, int row)> rowLabel(const QStringList& fields);
 // The sales measures of the chart pages: "销售金额" xsje, "销售数量" xssl, "销售利润" xslr.
 QList<ChartMeasure> salesMeasures();
 // "柱状显示" rZxt (bars) and "饼状显示" rBzt (pie).

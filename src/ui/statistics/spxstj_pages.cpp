@@ -145,7 +145,7 @@ void TF_Spxstj::buildSupplierPage()
     lines.footer = salesLineFooter();
     lines.caption = QStringLiteral("供货商商品销售明细：");
     lines.labelName = QStringLiteral("ghsname");
-    lines.label = [](const TFGrid& m, int row) { return row < 0 ? QString() : m.value(row, "ghs_name").toString(); };
+    lines.label = rowLabel({QStringLiteral("ghs_name")});
     lines.detail = [this](const QueryCriteria& c, const TFGrid& m, int row) {
         return supplierSalesLines(c.period, classes_->classCode(tsplb2_),
                                   row < 0 ? QString() : m.value(row, QStringLiteral("ghs_sn")).toString());

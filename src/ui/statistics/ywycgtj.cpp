@@ -12,278 +12,240 @@ using namespace statscols;
 
 namespace {
 
-QueryListPrint listPrint(const QString &title, const QString &periodCaption,
-                         const QList<GridColumn> &columns) {
-  QueryListPrint p = QueryListPrint::list(QString(), QStringLiteral("btn_Prin"),
-                                          title, columns);
-  p.periodCaption = periodCaption;
-  p.countLine = true;
-  p.whenEmpty = true;
-  return p;
+QueryListPrint listPrint(const QString& title, const QString& periodCaption, const QList<GridColumn>& columns)
+{
+    QueryListPrint p = QueryListPrint::list(QString(), QStringLiteral("btn_Prin"), title, columns);
+    p.periodCaption = periodCaption;
+    p.countLine = true;
+    p.whenEmpty = true;
+    return p;
 }
 
 } // namespace
 
-void selectSalesmanByName(QComboBox *combo, const QString &name) {
-  combo->setCurrentIndex(combo->findText(name, Qt::MatchExactly));
+void selectSalesmanByName(QComboBox* combo, const QString& name)
+{
+    combo->setCurrentIndex(combo->findText(name, Qt::MatchExactly));
 }
 
-TF_Ywycgtj::TF_Ywycgtj(QWidget *parent) : StatsWindow(parent) {
-  setObjectName(QStringLiteral("TF_Ywycgtj"));
-  setWindowTitle(QStringLiteral("业务员采购统计"));
+TF_Ywycgtj::TF_Ywycgtj(QWidget* parent)
+    : StatsWindow(parent)
+{
+    setObjectName(QStringLiteral("TF_Ywycgtj"));
+    setWindowTitle(QStringLiteral("业务员采购统计"));
 
-  comUser_ = makeSalesmanCombo(QStringLiteral("comUser"),
-                               QStringLiteral("所有业务员"));
+    comUser_ = makeSalesmanCombo(QStringLiteral("comUser"), QStringLiteral("所有业务员"));
 
-  QueryPanelSpec s;
-  s.periodLabel = QStringLiteral("采购时间：");
-  s.controls =
-      barControls({new QLabel(QStringLiteral("业务员名称："), this), comUser_});
-  s.searchButton = true;
-  s.searchName = QStringLiteral("btnSearch1");
-  s.searchCaption = QStringLiteral("统计(F2)");
-  s.viewTabsName = QStringLiteral("cxPage");
+    QueryPanelSpec s;
+    s.periodLabel = QStringLiteral("采购时间：");
+    s.controls = barControls({new QLabel(QStringLiteral("业务员名称："), this), comUser_});
+    s.searchButton = true;
+    s.searchName = QStringLiteral("btnSearch1");
+    s.searchCaption = QStringLiteral("统计(F2)");
+    s.viewTabsName = QStringLiteral("cxPage");
 
-  auto exportItem = [this](const char *grid) {
-    return QueryAction{
-        QStringLiteral("导出为Excel(&E)"), QStringLiteral("btnPopExport"),
-        [this, grid] { panel()->exportGrid(QString::fromLatin1(grid)); }};
-  };
-  auto withFilter =
-      [this](SqlStatement (*statement)(const SalesmanPurchaseFilter &)) {
-        return [this, statement](const QueryCriteria &c) {
-          SalesmanPurchaseFilter f = filter();
-          f.period = c.period;
-          return statement(f);
+    auto exportItem = [this](const char* grid) {
+        return QueryAction {QStringLiteral("导出为Excel(&E)"), QStringLiteral("btnPopExport"),
+                            [this, grid] { panel()->exportGrid(QString::fromLatin1(grid)); }};
+    };
+    auto withFilter = [this](SqlStatement (*statement)(const SalesmanPurchaseFilter&)) {
+        return [this, statement](const QueryCriteria& c) {
+            SalesmanPurchaseFilter f = filter();
+            f.period = c.period;
+            return statement(f);
         };
-      };
+    };
 
-  QueryViewSpec docs = QueryViewSpec::named(
-      QStringLiteral("业务员采购单据表"), QString(), QStringLiteral("cxTab1"));
-  docs.main.objectName = QStringLiteral("cxGrid1");
-  docs.main.queryName = QStringLiteral("Q_Ywytj");
-  docs.main.columns = {text("rq", "开单日期"),      text("u_name", "业务员"),
-                       text("zflx", "业务类型"),    text("djh", "单据号"),
-                       money("yfje", "应付金额"),   money("sfje", "实付金额"),
-                       text("ck_name", "仓库名称"), text("ghs_name", "供货商"),
-                       text("a_name", "操作员"),    text("dnote", "备注")};
-  docs.main.footer = {caption("rq", "记录数："), count("u_name"), sum("sfje"),
-                      sum("yfje")};
-  docs.main.statement = withFilter(&salesmanPurchaseDocs);
-  docs.main.menu = {exportItem("cxGrid1")};
-  docs.main.menuName = QStringLiteral("PopupMenu1");
-  docs.main.doubleClick = [this] { btn_ChaKanClick(); };
-  QueryGridSpec lines;
-  lines.objectName = QStringLiteral("cxGrid2");
-  lines.queryName = QStringLiteral("Q_Ywytj1");
-  lines.columns = {text("g_sn", "商品编号"),    text("g_name", "商品名称"),
-                   text("dw_name", "单位"),     money("dj", "单价"),
-                   quantity("sl", "数量"),      money("zje", "总金额"),
-                   text("gg_name", "主演主唱"), text("color_name", "导演")};
-  lines.footer = {caption("g_sn", "品种合计："), count("g_name"), sum("zje"),
-                  quantitySum("sl")};
-  lines.caption = QStringLiteral("单据的详细信息：");
-  lines.labelName = QStringLiteral("lblDjxx");
-  lines.label = [](const TFGrid &m, int row) {
-    return row < 0 ? QString()
-                   : m.value(row, QStringLiteral("djh")).toString() +
-                         QStringLiteral("  ") +
-                         m.value(row, QStringLiteral("u_name")).toString() +
-                         QStringLiteral("  ") +
-                         m.value(row, QStringLiteral("ghs_name")).toString();
-  };
-  lines.detail = [](const QueryCriteria &, const TFGrid &m, int row) {
-    return salesmanPurchaseDocLines(
-        row < 0 ? QString() : m.value(row, QStringLiteral("djh")).toString());
-  };
-  docs.detail = lines;
-  QueryListPrint docsPrint = listPrint(
-      QStringLiteral("业务员采购单据表"), QStringLiteral("统计日期："),
-      {text("ghs_name", "供货商"), text("rq", "开单日期"),
-       text("u_name", "业务员"), money("yfje", "应付金额"),
-       money("sfje", "实付金额"), text("ck_name", "仓库"),
-       text("zflx", "业务类型"), text("djh", "单号")});
-  docsPrint.summary = {
-      {QStringLiteral("合计应付金额："), QStringLiteral("yfje"), QString()},
-      {QStringLiteral("合计实付金额："), QStringLiteral("sfje"), QString()}};
-  docs.prints = {docsPrint};
-  docs.exports = {{QString(), QString(), QStringLiteral("cxGrid1")}};
+    QueryViewSpec docs = QueryViewSpec::named(QStringLiteral("业务员采购单据表"), QString(), QStringLiteral("cxTab1"));
+    docs.main.objectName = QStringLiteral("cxGrid1");
+    docs.main.queryName = QStringLiteral("Q_Ywytj");
+    docs.main.columns = {text("rq", "开单日期"),      text("u_name", "业务员"),   text("zflx", "业务类型"),
+                         text("djh", "单据号"),       money("yfje", "应付金额"),  money("sfje", "实付金额"),
+                         text("ck_name", "仓库名称"), text("ghs_name", "供货商"), text("a_name", "操作员"),
+                         text("dnote", "备注")};
+    docs.main.footer = {caption("rq", "记录数："), count("u_name"), sum("sfje"), sum("yfje")};
+    docs.main.statement = withFilter(&salesmanPurchaseDocs);
+    docs.main.menu = {exportItem("cxGrid1")};
+    docs.main.menuName = QStringLiteral("PopupMenu1");
+    docs.main.doubleClick = [this] { btn_ChaKanClick(); };
+    QueryGridSpec lines;
+    lines.objectName = QStringLiteral("cxGrid2");
+    lines.queryName = QStringLiteral("Q_Ywytj1");
+    lines.columns = {text("g_sn", "商品编号"),    text("g_name", "商品名称"), text("dw_name", "单位"),
+                     money("dj", "单价"),         quantity("sl", "数量"),     money("zje", "总金额"),
+                     text("gg_name", "主演主唱"), text("color_name", "导演")};
+    lines.footer = {caption("g_sn", "品种合计："), count("g_name"), sum("zje"), quantitySum("sl")};
+    lines.caption = QStringLiteral("单据的详细信息：");
+    lines.labelName = QStringLiteral("lblDjxx");
+    lines.label = rowLabel({QStringLiteral("djh"), QStringLiteral("u_name"), QStringLiteral("ghs_name")});
+    lines.detail = [](const QueryCriteria&, const TFGrid& m, int row) {
+        return salesmanPurchaseDocLines(row < 0 ? QString() : m.value(row, QStringLiteral("djh")).toString());
+    };
+    docs.detail = lines;
+    QueryListPrint docsPrint = listPrint(QStringLiteral("业务员采购单据表"), QStringLiteral("统计日期："),
+                                         {text("ghs_name", "供货商"), text("rq", "开单日期"), text("u_name", "业务员"),
+                                          money("yfje", "应付金额"), money("sfje", "实付金额"), text("ck_name", "仓库"),
+                                          text("zflx", "业务类型"), text("djh", "单号")});
+    docsPrint.summary = {{QStringLiteral("合计应付金额："), QStringLiteral("yfje"), QString()},
+                         {QStringLiteral("合计实付金额："), QStringLiteral("sfje"), QString()}};
+    docs.prints = {docsPrint};
+    docs.exports = {{QString(), QString(), QStringLiteral("cxGrid1")}};
 
-  QueryViewSpec goodsLines = QueryViewSpec::named(
-      QStringLiteral("商品明细表"), QString(), QStringLiteral("cxTab2"));
-  goodsLines.main.objectName = QStringLiteral("cxGrid3");
-  goodsLines.main.queryName = QStringLiteral("Q_Ywytj2");
-  goodsLines.main.columns = {
-      text("gl_djh", "单号"),         text("gl_kdrq", "开单日期"),
-      text("ghs_name", "供货商名称"), text("g_sn", "商品编号"),
-      text("g_name", "商品名称"),     text("ck_name", "仓库名称"),
-      text("dw_name", "单位"),        money("gl_dj", "单价"),
-      quantity("gl_sl", "数量"),      money("gl_zje", "总金额"),
-      text("gg_name", "主演主唱"),    text("color_name", "导演"),
-      text("u_name", "经办人")};
-  goodsLines.main.footer = {captionCount("gl_djh", "记录数:"), sum("gl_zje"),
-                            quantitySum("gl_sl")};
-  goodsLines.main.statement = withFilter(&salesmanPurchaseGoodsLines);
-  goodsLines.main.menu = {exportItem("cxGrid3")};
-  goodsLines.main.menuName = QStringLiteral("PopupMenu2");
-  goodsLines.main.doubleClick = [this] { btn_ChaKanClick(); };
-  QueryListPrint linesPrint = listPrint(
-      QStringLiteral("业务员采购商品明细表"), QStringLiteral("采购日期："),
-      {text("ghs_name", "供货商"), text("gl_kdrq", "开单日期"),
-       text("g_sn", "商品编号"), text("gg_name", "主演主唱"),
-       text("dw_name", "单位"), text("ck_name", "仓库"),
-       text("g_name", "商品名称"), text("gl_djh", "单号"),
-       text("color_name", "导演"), money("gl_dj", "单价"),
-       quantity("gl_sl", "数量"), money("gl_zje", "总金额"),
-       text("u_name", "经办人")});
-  linesPrint.landscape = true;
-  linesPrint.summary = {
-      {QStringLiteral("数量合计："), QStringLiteral("gl_sl"), QString()},
-      {QStringLiteral("金额合计："), QStringLiteral("gl_zje"), QString()}};
-  goodsLines.prints = {linesPrint};
-  goodsLines.exports = {{QString(), QString(), QString()}};
+    QueryViewSpec goodsLines = QueryViewSpec::named(QStringLiteral("商品明细表"), QString(), QStringLiteral("cxTab2"));
+    goodsLines.main.objectName = QStringLiteral("cxGrid3");
+    goodsLines.main.queryName = QStringLiteral("Q_Ywytj2");
+    goodsLines.main.columns = {text("gl_djh", "单号"),    text("gl_kdrq", "开单日期"), text("ghs_name", "供货商名称"),
+                               text("g_sn", "商品编号"),  text("g_name", "商品名称"),  text("ck_name", "仓库名称"),
+                               text("dw_name", "单位"),   money("gl_dj", "单价"),      quantity("gl_sl", "数量"),
+                               money("gl_zje", "总金额"), text("gg_name", "主演主唱"), text("color_name", "导演"),
+                               text("u_name", "经办人")};
+    goodsLines.main.footer = {captionCount("gl_djh", "记录数:"), sum("gl_zje"), quantitySum("gl_sl")};
+    goodsLines.main.statement = withFilter(&salesmanPurchaseGoodsLines);
+    goodsLines.main.menu = {exportItem("cxGrid3")};
+    goodsLines.main.menuName = QStringLiteral("PopupMenu2");
+    goodsLines.main.doubleClick = [this] { btn_ChaKanClick(); };
+    QueryListPrint linesPrint = listPrint(
+        QStringLiteral("业务员采购商品明细表"), QStringLiteral("采购日期："),
+        {text("ghs_name", "供货商"), text("gl_kdrq", "开单日期"), text("g_sn", "商品编号"), text("gg_name", "主演主唱"),
+         text("dw_name", "单位"), text("ck_name", "仓库"), text("g_name", "商品名称"), text("gl_djh", "单号"),
+         text("color_name", "导演"), money("gl_dj", "单价"), quantity("gl_sl", "数量"), money("gl_zje", "总金额"),
+         text("u_name", "经办人")});
+    linesPrint.landscape = true;
+    linesPrint.summary = {{QStringLiteral("数量合计："), QStringLiteral("gl_sl"), QString()},
+                          {QStringLiteral("金额合计："), QStringLiteral("gl_zje"), QString()}};
+    goodsLines.prints = {linesPrint};
+    goodsLines.exports = {{QString(), QString(), QString()}};
 
-  QueryViewSpec goods = QueryViewSpec::named(
-      QStringLiteral("商品汇总表"), QString(), QStringLiteral("cxTab3"));
-  goods.main.objectName = QStringLiteral("cxGrid4");
-  goods.main.queryName = QStringLiteral("Q_GHZ");
-  goods.main.columns = {
-      text("g_sn", "商品编号"),  text("gname", "商品名称"),
-      text("dwname", "单位"),    text("ggname", "主演主唱"),
-      text("colorname", "导演"), quantity("sl", "数量"),
-      money("zje", "总金额"),    text("ghsname", "供货商名称")};
-  goods.main.footer = {caption("g_sn", "品种合计："), count("gname"),
-                       quantitySum("sl"), sum("zje")};
-  goods.main.statement = withFilter(&salesmanPurchaseGoodsSummary);
-  goods.main.menu = {exportItem("cxGrid4")};
-  goods.main.menuName = QStringLiteral("PopupMenu3");
-  QueryListPrint goodsPrint =
-      listPrint(QStringLiteral("商品采购汇总表"), QStringLiteral("统计日期："),
-                {text("ghsname", "供货商"), text("g_sn", "商品编号"),
-                 text("gname", "商品名称"), text("dwname", "单位"),
-                 text("ggname", "主演主唱"), text("colorname", "导演"),
-                 quantity("sl", "数量"), money("zje", "总金额")});
-  goodsPrint.countFormat = QStringLiteral("共%1条记录");
-  goodsPrint.summary = {
-      {QStringLiteral("总数量："), QStringLiteral("sl"), QString()},
-      {QStringLiteral("总金额："), QStringLiteral("zje"), QString()}};
-  goods.prints = {goodsPrint};
-  goods.exports = {{QString(), QString(), QString()}};
+    QueryViewSpec goods = QueryViewSpec::named(QStringLiteral("商品汇总表"), QString(), QStringLiteral("cxTab3"));
+    goods.main.objectName = QStringLiteral("cxGrid4");
+    goods.main.queryName = QStringLiteral("Q_GHZ");
+    goods.main.columns = {text("g_sn", "商品编号"),   text("gname", "商品名称"),    text("dwname", "单位"),
+                          text("ggname", "主演主唱"), text("colorname", "导演"),    quantity("sl", "数量"),
+                          money("zje", "总金额"),     text("ghsname", "供货商名称")};
+    goods.main.footer = {caption("g_sn", "品种合计："), count("gname"), quantitySum("sl"), sum("zje")};
+    goods.main.statement = withFilter(&salesmanPurchaseGoodsSummary);
+    goods.main.menu = {exportItem("cxGrid4")};
+    goods.main.menuName = QStringLiteral("PopupMenu3");
+    QueryListPrint goodsPrint = listPrint(
+        QStringLiteral("商品采购汇总表"), QStringLiteral("统计日期："),
+        {text("ghsname", "供货商"), text("g_sn", "商品编号"), text("gname", "商品名称"), text("dwname", "单位"),
+         text("ggname", "主演主唱"), text("colorname", "导演"), quantity("sl", "数量"), money("zje", "总金额")});
+    goodsPrint.countFormat = QStringLiteral("共%1条记录");
+    goodsPrint.summary = {{QStringLiteral("总数量："), QStringLiteral("sl"), QString()},
+                          {QStringLiteral("总金额："), QStringLiteral("zje"), QString()}};
+    goods.prints = {goodsPrint};
+    goods.exports = {{QString(), QString(), QString()}};
 
-  s.views = {docs, goodsLines, goods};
-  s.buttons = {
-      QueryButton::custom(QStringLiteral("查找"), QStringLiteral("btn_Search1"),
-                          [this] { btn_Search1Click(); }),
-      QueryButton::custom(QStringLiteral("查看单据"),
-                          QStringLiteral("btn_ChaKan"),
-                          [this] { btn_ChaKanClick(); }),
-      QueryButton::print(QStringLiteral("打印"), QStringLiteral("btn_Prin")),
-      QueryButton::exportList(QStringLiteral("导出"),
-                              QStringLiteral("btn_Export")),
-      QueryButton::custom(QStringLiteral("退出"), QStringLiteral("btn_Exit"),
-                          [this] { reject(); })};
-  QueryPanel *p = addPanel(s);
-  // A page change forgets the supplier picked, then runs the page's statistic.
-  p->setQuietTabs(true);
-  connect(p->viewTabs(), &QTabWidget::currentChanged, this, [this] {
+    s.views = {docs, goodsLines, goods};
+    s.buttons = {
+        QueryButton::custom(QStringLiteral("查找"), QStringLiteral("btn_Search1"), [this] { btn_Search1Click(); }),
+        QueryButton::custom(QStringLiteral("查看单据"), QStringLiteral("btn_ChaKan"), [this] { btn_ChaKanClick(); }),
+        QueryButton::print(QStringLiteral("打印"), QStringLiteral("btn_Prin")),
+        QueryButton::exportList(QStringLiteral("导出"), QStringLiteral("btn_Export")),
+        QueryButton::custom(QStringLiteral("退出"), QStringLiteral("btn_Exit"), [this] { reject(); })};
+    QueryPanel* p = addPanel(s);
+    // A page change forgets the supplier picked, then runs the page's statistic.
+    p->setQuietTabs(true);
+    connect(p->viewTabs(), &QTabWidget::currentChanged, this, [this] {
+        HandoffKey.clear();
+        if (!filling())
+            runStatistic();
+    });
+    closeOnHide(
+        {QStringLiteral("Q_Ywytj"), QStringLiteral("Q_Ywytj1"), QStringLiteral("Q_Ywytj2"), QStringLiteral("Q_GHZ")});
+}
+
+SalesmanPurchaseFilter TF_Ywycgtj::filter() const
+{
+    SalesmanPurchaseFilter f;
+    f.period = panel()->period();
+    // The first item means every salesman; no item (a name handed over without
+    // one) means the empty name, which no document bears.
+    if (comUser_->currentIndex() != 0)
+        f.salesman = comUser_->currentText();
+    f.supplierSn = HandoffKey;
+    f.dialogSalesman = dialogSalesman_;
+    f.docKind = docKind_;
+    f.warehouseSn = warehouseSn_;
+    return f;
+}
+
+void TF_Ywycgtj::activate()
+{
+    panel()->setPeriod(monthToDate());
+    refillCombos();
+    if (!HandoffPartnerKind.isEmpty())
+        selectSalesmanByName(comUser_, HandoffPartnerKind);
+    HandoffPartnerKind.clear();
     HandoffKey.clear();
-    if (!filling())
-      runStatistic();
-  });
-  closeOnHide({QStringLiteral("Q_Ywytj"), QStringLiteral("Q_Ywytj1"),
-               QStringLiteral("Q_Ywytj2"), QStringLiteral("Q_GHZ")});
-}
-
-SalesmanPurchaseFilter TF_Ywycgtj::filter() const {
-  SalesmanPurchaseFilter f;
-  f.period = panel()->period();
-  // The first item means every salesman; no item (a name handed over without
-  // one) means the empty name, which no document bears.
-  if (comUser_->currentIndex() != 0)
-    f.salesman = comUser_->currentText();
-  f.supplierSn = HandoffKey;
-  f.dialogSalesman = dialogSalesman_;
-  f.docKind = docKind_;
-  f.warehouseSn = warehouseSn_;
-  return f;
-}
-
-void TF_Ywycgtj::activate() {
-  panel()->setPeriod(monthToDate());
-  refillCombos();
-  if (!HandoffPartnerKind.isEmpty())
-    selectSalesmanByName(comUser_, HandoffPartnerKind);
-  HandoffPartnerKind.clear();
-  HandoffKey.clear();
-  panel()->setCurrentView(Documents, false);
-  runStatistic();
-}
-
-void TF_Ywycgtj::btn_Search1Click() {
-  HandoffPayKind.clear();
-  auto *dlg = WindowRegistry::instance().get<TF_Ywycgtj_Cx>(
-      QStringLiteral("TF_Ywycgtj_Cx"));
-  if (!dlg)
-    return;
-  execModal(dlg);
-  if (HandoffPayKind == QLatin1String("1")) {
-    dialogSalesman_ = dlg->chosenText(QStringLiteral("comUser"));
-    docKind_ = dlg->chosenText(QStringLiteral("comDj"));
-    warehouseSn_ = dlg->chosenKey(QStringLiteral("comCk"));
-    // Both salesman lists are filled alike: the window takes the dialog's
-    // choice.
-    {
-      Filling f(this);
-      comUser_->setCurrentIndex(
-          dlg->combo(QStringLiteral("comUser"))->currentIndex());
-    }
+    panel()->setCurrentView(Documents, false);
     runStatistic();
-  }
-  HandoffPayKind.clear();
 }
 
-void TF_Ywycgtj::btn_ChaKanClick() {
-  const int page = panel()->currentView();
-  if (page == Goods)
-    return;
-  TFGrid *g = panel()->mainGrid(page);
-  if (!g || g->rowCount() == 0 || g->currentRow() < 0)
-    return;
-  prints_.preview(this,
-                  g->currentValue(page == Documents ? QStringLiteral("djh")
-                                                    : QStringLiteral("gl_djh"))
-                      .toString());
+void TF_Ywycgtj::btn_Search1Click()
+{
+    HandoffPayKind.clear();
+    auto* dlg = WindowRegistry::instance().get<TF_Ywycgtj_Cx>(QStringLiteral("TF_Ywycgtj_Cx"));
+    if (!dlg)
+        return;
+    execModal(dlg);
+    if (HandoffPayKind == QLatin1String("1")) {
+        dialogSalesman_ = dlg->chosenText(QStringLiteral("comUser"));
+        docKind_ = dlg->chosenText(QStringLiteral("comDj"));
+        warehouseSn_ = dlg->chosenKey(QStringLiteral("comCk"));
+        // Both salesman lists are filled alike: the window takes the dialog's
+        // choice.
+        {
+            Filling f(this);
+            comUser_->setCurrentIndex(dlg->combo(QStringLiteral("comUser"))->currentIndex());
+        }
+        runStatistic();
+    }
+    HandoffPayKind.clear();
+}
+
+void TF_Ywycgtj::btn_ChaKanClick()
+{
+    const int page = panel()->currentView();
+    if (page == Goods)
+        return;
+    TFGrid* g = panel()->mainGrid(page);
+    if (!g || g->rowCount() == 0 || g->currentRow() < 0)
+        return;
+    prints_.preview(this,
+                    g->currentValue(page == Documents ? QStringLiteral("djh") : QStringLiteral("gl_djh")).toString());
 }
 
 // ---------------------------------------------------------------------------
 
 namespace {
 
-QuerySearchSpec ywycgtjSearchSpec() {
-  QuerySearchSpec s;
-  s.className = QStringLiteral("TF_Ywycgtj_Cx");
-  s.caption = QStringLiteral("查找");
-  s.confirmHandoff = &HandoffPayKind;
-  s.period = false;
-  s.combos = {warehouseSearchCombo(QStringLiteral("仓      库：")),
-              QuerySearchCombo::fixed(
-                  QStringLiteral("comDj"), QStringLiteral("单      据："),
-                  {QStringLiteral("所有单据"), QStringLiteral("进货单"),
-                   QStringLiteral("退货单"), QStringLiteral("付款单")}),
-              salesmanSearchCombo(QStringLiteral("comUser"),
-                                  QStringLiteral("业 务 员："),
-                                  QStringLiteral("所有业务员"))};
-  s.partnerLast = true;
-  s.partnerLabel = QStringLiteral("供 货 商：");
-  s.partnerName = QStringLiteral("tGhs");
-  s.pickerName = QStringLiteral("btnGhs");
-  s.partnerPanel = PickerPanelSpec::suppliers(QStringLiteral("RzPanel_Ghs"));
-  s.partnerHandoff = &HandoffKey;
-  s.okCaption = QStringLiteral("确定(F5)");
-  return s;
+QuerySearchSpec ywycgtjSearchSpec()
+{
+    QuerySearchSpec s;
+    s.className = QStringLiteral("TF_Ywycgtj_Cx");
+    s.caption = QStringLiteral("查找");
+    s.confirmHandoff = &HandoffPayKind;
+    s.period = false;
+    s.combos = {
+        warehouseSearchCombo(QStringLiteral("仓      库：")),
+        QuerySearchCombo::fixed(
+            QStringLiteral("comDj"), QStringLiteral("单      据："),
+            {QStringLiteral("所有单据"), QStringLiteral("进货单"), QStringLiteral("退货单"), QStringLiteral("付款单")}),
+        salesmanSearchCombo(QStringLiteral("comUser"), QStringLiteral("业 务 员："), QStringLiteral("所有业务员"))};
+    s.partnerLast = true;
+    s.partnerLabel = QStringLiteral("供 货 商：");
+    s.partnerName = QStringLiteral("tGhs");
+    s.pickerName = QStringLiteral("btnGhs");
+    s.partnerPanel = PickerPanelSpec::suppliers(QStringLiteral("RzPanel_Ghs"));
+    s.partnerHandoff = &HandoffKey;
+    s.okCaption = QStringLiteral("确定(F5)");
+    return s;
 }
 
 } // namespace
 
-TF_Ywycgtj_Cx::TF_Ywycgtj_Cx(QWidget *parent)
-    : QuerySearchDialog(ywycgtjSearchSpec(), parent) {}
+TF_Ywycgtj_Cx::TF_Ywycgtj_Cx(QWidget* parent)
+    : QuerySearchDialog(ywycgtjSearchSpec(), parent)
+{
+}

@@ -24,34 +24,33 @@
 class QComboBox;
 
 class TF_Ywycgtj : public StatsWindow {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit TF_Ywycgtj(QWidget *parent = nullptr);
+    explicit TF_Ywycgtj(QWidget* parent = nullptr);
 
-  enum Page { Documents = 0, Lines = 1, Goods = 2 };
+    enum Page { Documents = 0, Lines = 1, Goods = 2 };
 
-  // "统计(F2)": the statistic of the page shown.
-  void btnSearch1Click() { runStatistic(); }
-  // "查找".
-  void btn_Search1Click();
-  // "查看单据".
-  void btn_ChaKanClick();
-  // What the next statistic takes.
-  SalesmanPurchaseFilter filter() const;
-  QComboBox *salesmanCombo() const { return comUser_; }
+    // "统计(F2)": the statistic of the page shown.
+    void btnSearch1Click() { runStatistic(); }
+    // "查找".
+    void btn_Search1Click();
+    // "查看单据".
+    void btn_ChaKanClick();
+    // What the next statistic takes.
+    SalesmanPurchaseFilter filter() const;
+    QComboBox* salesmanCombo() const { return comUser_; }
 
 protected:
-  void activate() override;
+    void activate() override;
 
 private:
-  QComboBox *comUser_ = nullptr;
-  DeskDocumentPrint prints_{
-      {DocKind::Receipt, DocKind::PurchaseReturn, DocKind::SupplierPayment},
-      DeskPrintOptions{false, false, true}};
-  // The advanced search's values, kept until it is confirmed again.
-  QString dialogSalesman_;
-  QString docKind_;
-  QString warehouseSn_;
+    QComboBox* comUser_ = nullptr;
+    DeskDocumentPrint prints_ {{DocKind::Receipt, DocKind::PurchaseReturn, DocKind::SupplierPayment},
+                               DeskPrintOptions {false, false, true}};
+    // The advanced search's values, kept until it is confirmed again.
+    QString dialogSalesman_;
+    QString docKind_;
+    QString warehouseSn_;
 };
 
 // "查找": warehouse comCk, document kind comDj ("所有单据", "进货单", "退货单",
@@ -59,11 +58,11 @@ private:
 // box tGhs with its picker panel (a pick sets HandoffKey at once). "确定(F5)"
 // sets HandoffPayKind.
 class TF_Ywycgtj_Cx : public QuerySearchDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit TF_Ywycgtj_Cx(QWidget *parent = nullptr);
+    explicit TF_Ywycgtj_Cx(QWidget* parent = nullptr);
 };
 
 // Selects the item with exactly the text, or none (an empty combo) when there
 // is no such item.
-void selectSalesmanByName(QComboBox *combo, const QString &name);
+void selectSalesmanByName(QComboBox* combo, const QString& name);

@@ -31,53 +31,52 @@ class ChartPage;
 class QComboBox;
 
 class TF_Ywyxstj : public StatsWindow {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit TF_Ywyxstj(QWidget *parent = nullptr);
+    explicit TF_Ywyxstj(QWidget* parent = nullptr);
 
-  enum Page { Detail = 0, Performance = 1 };
-  enum Inner { Documents = 0, GoodsSold = 1, GoodsLines = 2 };
-  enum PerformanceView { Table = 0, Chart = 1 };
+    enum Page { Detail = 0, Performance = 1 };
+    enum Inner { Documents = 0, GoodsSold = 1, GoodsLines = 2 };
+    enum PerformanceView { Table = 0, Chart = 1 };
 
-  // "统计(F2)" of the first page, "查询", "查看单据".
-  void btnSearch1Click();
-  void btn_Search1Click();
-  void btn_ChaKanClick();
-  // "统计(F2)" of the performance page, its chart.
-  void btnSearch2Click();
-  void setChartValue();
-  // The grouped print of the documents.
-  TFReport documentsReport() const;
+    // "统计(F2)" of the first page, "查询", "查看单据".
+    void btnSearch1Click();
+    void btn_Search1Click();
+    void btn_ChaKanClick();
+    // "统计(F2)" of the performance page, its chart.
+    void btnSearch2Click();
+    void setChartValue();
+    // The grouped print of the documents.
+    TFReport documentsReport() const;
 
-  SalesmanSalesFilter filter() const;
-  QComboBox *salesmanCombo() const { return comUser_; }
-  QComboBox *performanceCombo() const { return comUser1_; }
-  ChartPage *chartPage() const { return chart_; }
+    SalesmanSalesFilter filter() const;
+    QComboBox* salesmanCombo() const { return comUser_; }
+    QComboBox* performanceCombo() const { return comUser1_; }
+    ChartPage* chartPage() const { return chart_; }
 
 protected:
-  void activate() override;
-  void enterPage(int page) override;
+    void activate() override;
+    void enterPage(int page) override;
 
 private:
-  QueryPanel *makeDetailPage();
-  QueryPanel *makePerformancePage();
-  QString comboTitle() const;
+    QueryPanel* makeDetailPage();
+    QueryPanel* makePerformancePage();
+    QString comboTitle() const;
 
-  QComboBox *comUser_ = nullptr;
-  QComboBox *comUser1_ = nullptr;
-  ChartPage *chart_ = nullptr;
-  DeskDocumentPrint prints_{
-      {DocKind::Sale, DocKind::CustomerReturn, DocKind::CustomerReceipt}};
-  // The advanced query's values, kept until it is confirmed again.
-  QString warehouseName_;
-  QString docKind_;
+    QComboBox* comUser_ = nullptr;
+    QComboBox* comUser1_ = nullptr;
+    ChartPage* chart_ = nullptr;
+    DeskDocumentPrint prints_ {{DocKind::Sale, DocKind::CustomerReturn, DocKind::CustomerReceipt}};
+    // The advanced query's values, kept until it is confirmed again.
+    QString warehouseName_;
+    QString docKind_;
 };
 
 // "查询": "仓库名称：" comCk, "单据类型：" comDj ("所有单据", "销售单",
 // "退货单", "付款单"; its choice kept), "客户名称：" tKh with its picker panel
 // (a pick sets HandoffCustomer at once).
 class TF_Ywyxstj_Cx : public QuerySearchDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit TF_Ywyxstj_Cx(QWidget *parent = nullptr);
+    explicit TF_Ywyxstj_Cx(QWidget* parent = nullptr);
 };

@@ -31,49 +31,49 @@ class QComboBox;
 class QLabel;
 
 class TF_Yyfx : public StatsWindow {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit TF_Yyfx(QWidget *parent = nullptr);
+    explicit TF_Yyfx(QWidget* parent = nullptr);
 
-  enum Page { Overview = 0, Daily = 1, Monthly = 2 };
-  enum View { List = 0, Chart = 1 };
+    enum Page { Overview = 0, Daily = 1, Monthly = 2 };
+    enum View { List = 0, Chart = 1 };
 
-  // "统计(F2)" of the overview, "今日统计(F3)".
-  void btnSearch1Click();
-  void btnSearch11Click();
-  // The daily and monthly lists.
-  void btnSearch2Click();
-  void btnSearch3Click();
-  // The charts of the daily and monthly pages, from the list rows read last.
-  void setTab2Chart();
-  void setTab3Chart();
-  // "打印" of the overview.
-  void printOverview();
-  TFReport overviewReport() const;
+    // "统计(F2)" of the overview, "今日统计(F3)".
+    void btnSearch1Click();
+    void btnSearch11Click();
+    // The daily and monthly lists.
+    void btnSearch2Click();
+    void btnSearch3Click();
+    // The charts of the daily and monthly pages, from the list rows read last.
+    void setTab2Chart();
+    void setTab3Chart();
+    // "打印" of the overview.
+    void printOverview();
+    TFReport overviewReport() const;
 
-  // The text of a label of the sheet ("cgds", "xsje", ...).
-  QString label(const QString &name) const;
-  QComboBox *warehouseCombo() const { return comCk_; }
-  ChartPage *dailyChart() const { return dailyChart_; }
-  ChartPage *monthlyChart() const { return monthlyChart_; }
-  MonthBox *fromMonth() const { return from_; }
-  MonthBox *toMonth() const { return to_; }
+    // The text of a label of the sheet ("cgds", "xsje", ...).
+    QString label(const QString& name) const;
+    QComboBox* warehouseCombo() const { return comCk_; }
+    ChartPage* dailyChart() const { return dailyChart_; }
+    ChartPage* monthlyChart() const { return monthlyChart_; }
+    MonthBox* fromMonth() const { return from_; }
+    MonthBox* toMonth() const { return to_; }
 
 protected:
-  void activate() override;
-  void enterPage(int page) override;
-  void keyPressEvent(QKeyEvent *event) override;
+    void activate() override;
+    void enterPage(int page) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-  QWidget *makeSheet(QWidget *parent);
-  QueryPanel *makeDailyPage();
-  QueryPanel *makeMonthlyPage();
-  void fillSheet(const DateRange &period);
+    QWidget* makeSheet(QWidget* parent);
+    QueryPanel* makeDailyPage();
+    QueryPanel* makeMonthlyPage();
+    void fillSheet(const DateRange& period);
 
-  QComboBox *comCk_ = nullptr;
-  QHash<QString, QLabel *> labels_;
-  ChartPage *dailyChart_ = nullptr;
-  ChartPage *monthlyChart_ = nullptr;
-  MonthBox *from_ = nullptr;
-  MonthBox *to_ = nullptr;
+    QComboBox* comCk_ = nullptr;
+    QHash<QString, QLabel*> labels_;
+    ChartPage* dailyChart_ = nullptr;
+    ChartPage* monthlyChart_ = nullptr;
+    MonthBox* from_ = nullptr;
+    MonthBox* to_ = nullptr;
 };
