@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the partner relations windows: the goods loan entry, its picker and dialogs
-// (khjhgl_jh.h).
+// Registers the partner relations windows: the goods loan desk (khjhgl.h), the loan entry,
+// its picker and dialogs (khjhgl_jh.h), the return and the conversion (khjhgl_hh.h).
 void registerRelationsWindows();
