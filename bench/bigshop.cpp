@@ -23,7 +23,7 @@
 namespace bigshop {
 
 // Bump when the generated content changes, so that cached shops are made again.
-constexpr int GeneratorVersion = 2;
+constexpr int GeneratorVersion = 3;
 
 Shape big()
 {
@@ -491,6 +491,31 @@ void fill(sqlite3* db, const Shape& shape)
                  << (g.lastSupplier.empty() ? std::string("100001") : g.lastSupplier);
         goodsRow.run();
     }
+    // Goods loans: three lines per customer lent over the last 90 days from goods the
+    // warehouses hold (each with its stock row), every fifth one settled by a return.
+    Stmt loan(db, "insert into jxc_jhgl (gl_djh,g_sn,jh_sl,jh_rq,jh_flag,kh_sn,ck_sn,u_sn,jh_note,a_name) "
+                  "values (?,?,?,?,?,?,?,?,'',?)");
+    for (int i = 0; i < shape.customers * 3; ++i) {
+        const int w = i % W;
+        const std::vector<int>& list = stocked[size_t(w)];
+        if (list.empty())
+            continue;
+        const int gi = list[size_t((i * 7919) % int(list.size()))];
+        const QDate date = today().addDays(-(i % 90));
+        const std::string number =
+            "JH" + date.toString(QStringLiteral("yyMMdd")).toStdString() + "0" + std::to_string(10001 + i / 90);
+        const bool settled = i % 5 == 4;
+        loan << number << goods[size_t(gi)].sn << (settled ? 0 : 1 + i % 3) << day(date) << "j"
+             << customerSn(i % shape.customers) << warehouseSn(w) << handlerSn(i % shape.handlers) << "admin";
+        loan.run();
+        if (settled) {
+            loan << "HH" + date.toString(QStringLiteral("yyMMdd")).toStdString() + "0" + std::to_string(10001 + i / 90)
+                 << goods[size_t(gi)].sn << -(1 + i % 3) << day(date) << "h" << customerSn(i % shape.customers)
+                 << warehouseSn(w) << handlerSn(i % shape.handlers) << "admin";
+            loan.run();
+        }
+    }
+
     Stmt supplierRow(db, "update jxc_ghsxx set ghs_pl=?,ghs_lwje=?,ghs_lwje2=? where ghs_sn=?");
     for (int i = 0; i < shape.suppliers; ++i) {
         supplierRow << supplierDocs[size_t(i)] << supplierBalance[size_t(i)] << -supplierBalance[size_t(i)]

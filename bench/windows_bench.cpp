@@ -87,8 +87,6 @@ QStringList windows()
         QStringLiteral("TF_Xjyh"), QStringLiteral("TF_Fyjsr"), QStringLiteral("TF_Gdzc"),
         // The financial reports (the partner balances tab) and the year-end closing's list.
         QStringLiteral("TF_Cwbb"), QStringLiteral("TF_Nzjs"),
-        // Goods loans: the loan entry and its goods picker of the loan's warehouse.
-        QStringLiteral("TF_Khjhgl_Jh"), QStringLiteral("TF_Khjhgl_Jh_Add"),
         // Partner relations: the contract manager, the quotation desk, the partner and salesman desks.
         QStringLiteral("TF_Htgl"), QStringLiteral("TF_Bjgl"), QStringLiteral("TF_GhsZhgl"), QStringLiteral("TF_Khzhgl"),
         QStringLiteral("TF_Ywygl"),
@@ -98,6 +96,8 @@ QStringList windows()
         QStringLiteral("TF_Posxs_Rk"), QStringLiteral("TF_Posxs_Ck"), QStringLiteral("TF_Posxs_Hb"),
         QStringLiteral("TF_Posxs_Syymx"), QStringLiteral("TF_Posxs_Dyxp"), QStringLiteral("TF_Posxs_Crk"),
         QStringLiteral("TF_Posxs_Crk_Add"),
+        // Goods loans: the desk, the loan entry and its goods picker of the loan's warehouse.
+        QStringLiteral("TF_Khjhgl"), QStringLiteral("TF_Khjhgl_Jh"), QStringLiteral("TF_Khjhgl_Jh_Add"),
     };
 }
 
