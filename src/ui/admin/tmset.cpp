@@ -51,6 +51,31 @@ QComboBox* TF_Tmset::alignCombo(const QString& name)
     return c;
 }
 
+QGroupBox* TF_Tmset::textGroup(const QString& title, const QString& column, const QString& word, TextControls& c)
+{
+    QGridLayout* grid = nullptr;
+    QGroupBox* box = group(title, grid);
+    const QString prefix = QStringLiteral("tm_") + column;
+    c.shown = new QCheckBox(QStringLiteral("显示条码") + word, this);
+    c.shown->setObjectName(prefix + QStringLiteral("disp"));
+    c.text = textBox(prefix, this);
+    c.left = spin(prefix + QStringLiteral("left"), 0, 9999);
+    c.top = spin(prefix + QStringLiteral("top"), 0, 9999);
+    c.spacing = spin(prefix + QStringLiteral("padding"), 0, 9999);
+    c.align = alignCombo(prefix + QStringLiteral("align"));
+    grid->addWidget(c.shown, 0, 0);
+    grid->addWidget(c.text, 0, 1, 1, 3);
+    grid->addWidget(new QLabel(word + QStringLiteral("左边距："), this), 1, 0);
+    grid->addWidget(c.left, 1, 1);
+    grid->addWidget(new QLabel(word + QStringLiteral("上边距："), this), 1, 2);
+    grid->addWidget(c.top, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("行与行间隔："), this), 2, 0);
+    grid->addWidget(c.spacing, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("对齐方式："), this), 2, 2);
+    grid->addWidget(c.align, 2, 3);
+    return box;
+}
+
 TF_Tmset::TF_Tmset(QWidget* parent)
     : TFDialog(parent)
 {
@@ -85,26 +110,9 @@ TF_Tmset::TF_Tmset(QWidget* parent)
     g1->addWidget(label(QStringLiteral("每行打印2枚以上条码才有效")), 3, 2);
     apply(g1, 4);
 
-    QGridLayout* g2 = nullptr;
-    QGroupBox* titleGroup = group(QStringLiteral("2、条码标题设置"), g2);
-    titleShown_ = new QCheckBox(QStringLiteral("显示条码标题"), this);
-    titleShown_->setObjectName(QStringLiteral("tm_titledisp"));
-    title_ = textBox(QStringLiteral("tm_title"), this);
-    titleLeft_ = spin(QStringLiteral("tm_titleleft"), 0, 9999);
-    titleTop_ = spin(QStringLiteral("tm_titletop"), 0, 9999);
-    titleSpacing_ = spin(QStringLiteral("tm_titlepadding"), 0, 9999);
-    titleAlign_ = alignCombo(QStringLiteral("tm_titlealign"));
-    g2->addWidget(titleShown_, 0, 0);
-    g2->addWidget(title_, 0, 1, 1, 3);
-    g2->addWidget(label(QStringLiteral("标题左边距：")), 1, 0);
-    g2->addWidget(titleLeft_, 1, 1);
-    g2->addWidget(label(QStringLiteral("标题上边距：")), 1, 2);
-    g2->addWidget(titleTop_, 1, 3);
-    g2->addWidget(label(QStringLiteral("行与行间隔：")), 2, 0);
-    g2->addWidget(titleSpacing_, 2, 1);
-    g2->addWidget(label(QStringLiteral("对齐方式：")), 2, 2);
-    g2->addWidget(titleAlign_, 2, 3);
-    apply(g2, 3);
+    QGroupBox* titleGroup = textGroup(QStringLiteral("2、条码标题设置"), QStringLiteral("title"),
+                                      QStringLiteral("标题"), title_);
+    apply(static_cast<QGridLayout*>(titleGroup->layout()), 3);
 
     QGridLayout* g3 = nullptr;
     QGroupBox* codeGroup = group(QStringLiteral("3、条码设置"), g3);
@@ -131,26 +139,9 @@ TF_Tmset::TF_Tmset(QWidget* parent)
     g3->addWidget(codeShown_, 3, 0, 1, 2);
     apply(g3, 4);
 
-    QGridLayout* g4 = nullptr;
-    QGroupBox* footGroup = group(QStringLiteral("4、条码脚注设置"), g4);
-    footShown_ = new QCheckBox(QStringLiteral("显示条码脚注"), this);
-    footShown_->setObjectName(QStringLiteral("tm_footdisp"));
-    foot_ = textBox(QStringLiteral("tm_foot"), this);
-    footLeft_ = spin(QStringLiteral("tm_footleft"), 0, 9999);
-    footTop_ = spin(QStringLiteral("tm_foottop"), 0, 9999);
-    footSpacing_ = spin(QStringLiteral("tm_footpadding"), 0, 9999);
-    footAlign_ = alignCombo(QStringLiteral("tm_footalign"));
-    g4->addWidget(footShown_, 0, 0);
-    g4->addWidget(foot_, 0, 1, 1, 3);
-    g4->addWidget(label(QStringLiteral("脚注左边距：")), 1, 0);
-    g4->addWidget(footLeft_, 1, 1);
-    g4->addWidget(label(QStringLiteral("脚注上边距：")), 1, 2);
-    g4->addWidget(footTop_, 1, 3);
-    g4->addWidget(label(QStringLiteral("行与行间隔：")), 2, 0);
-    g4->addWidget(footSpacing_, 2, 1);
-    g4->addWidget(label(QStringLiteral("对齐方式：")), 2, 2);
-    g4->addWidget(footAlign_, 2, 3);
-    apply(g4, 3);
+    QGroupBox* footGroup = textGroup(QStringLiteral("4、条码脚注设置"), QStringLiteral("foot"),
+                                     QStringLiteral("脚注"), foot_);
+    apply(static_cast<QGridLayout*>(footGroup->layout()), 3);
 
     QPushButton* btnSave = makeButton(QStringLiteral("保存设置(F2)"), QStringLiteral("btnSave"), this);
     QPushButton* btnDefault = makeButton(QStringLiteral("恢复默认(F3)"), QStringLiteral("btnDefault"), this);
@@ -205,24 +196,24 @@ LabelLayout TF_Tmset::layout() const
     l.height = height_->value();
     l.perRow = perRow_->value();
     l.padding = padding_->value();
-    l.titleShown = titleShown_->isChecked();
-    l.title = title_->text();
-    l.titleLeft = titleLeft_->value();
-    l.titleTop = titleTop_->value();
-    l.titleSpacing = titleSpacing_->value();
-    l.titleAlign = titleAlign_->currentIndex();
+    l.titleShown = title_.shown->isChecked();
+    l.title = title_.text->text();
+    l.titleLeft = title_.left->value();
+    l.titleTop = title_.top->value();
+    l.titleSpacing = title_.spacing->value();
+    l.titleAlign = title_.align->currentIndex();
     l.code = code_->text();
     l.codeLeft = codeLeft_->value();
     l.codeTop = codeTop_->value();
     l.codeHeight = codeHeight_->value();
     l.codeType = codeType_->currentIndex();
     l.codeShown = codeShown_->isChecked();
-    l.footShown = footShown_->isChecked();
-    l.foot = foot_->text();
-    l.footLeft = footLeft_->value();
-    l.footTop = footTop_->value();
-    l.footSpacing = footSpacing_->value();
-    l.footAlign = footAlign_->currentIndex();
+    l.footShown = foot_.shown->isChecked();
+    l.foot = foot_.text->text();
+    l.footLeft = foot_.left->value();
+    l.footTop = foot_.top->value();
+    l.footSpacing = foot_.spacing->value();
+    l.footAlign = foot_.align->currentIndex();
     return l;
 }
 
@@ -232,24 +223,24 @@ void TF_Tmset::setLayout(const LabelLayout& l)
     height_->setValue(l.height);
     perRow_->setValue(l.perRow);
     padding_->setValue(l.padding);
-    titleShown_->setChecked(l.titleShown);
-    title_->setText(l.title);
-    titleLeft_->setValue(l.titleLeft);
-    titleTop_->setValue(l.titleTop);
-    titleSpacing_->setValue(l.titleSpacing);
-    titleAlign_->setCurrentIndex(qBound(0, l.titleAlign, 2));
+    title_.shown->setChecked(l.titleShown);
+    title_.text->setText(l.title);
+    title_.left->setValue(l.titleLeft);
+    title_.top->setValue(l.titleTop);
+    title_.spacing->setValue(l.titleSpacing);
+    title_.align->setCurrentIndex(qBound(0, l.titleAlign, 2));
     code_->setText(l.code);
     codeLeft_->setValue(l.codeLeft);
     codeTop_->setValue(l.codeTop);
     codeHeight_->setValue(l.codeHeight);
     codeType_->setCurrentIndex(qBound(0, l.codeType, int(labelBarcodeTypeNames().size()) - 1));
     codeShown_->setChecked(l.codeShown);
-    footShown_->setChecked(l.footShown);
-    foot_->setText(l.foot);
-    footLeft_->setValue(l.footLeft);
-    footTop_->setValue(l.footTop);
-    footSpacing_->setValue(l.footSpacing);
-    footAlign_->setCurrentIndex(qBound(0, l.footAlign, 2));
+    foot_.shown->setChecked(l.footShown);
+    foot_.text->setText(l.foot);
+    foot_.left->setValue(l.footLeft);
+    foot_.top->setValue(l.footTop);
+    foot_.spacing->setValue(l.footSpacing);
+    foot_.align->setCurrentIndex(qBound(0, l.footAlign, 2));
 }
 
 void TF_Tmset::btnSaveClick()

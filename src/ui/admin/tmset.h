@@ -34,6 +34,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The controls of the title or the footer, whose columns differ only by their prefix.
+    struct TextControls {
+        QCheckBox* shown = nullptr;     // tm_titledisp
+        QLineEdit* text = nullptr;      // tm_title
+        QSpinBox* left = nullptr;
+        QSpinBox* top = nullptr;
+        QSpinBox* spacing = nullptr;    // tm_titlepadding
+        QComboBox* align = nullptr;
+    };
+    QGroupBox* textGroup(const QString& title, const QString& column, const QString& word, TextControls& c);
     QSpinBox* spin(const QString& name, int min, int max);
     QGroupBox* group(const QString& title, QGridLayout*& grid);
     QComboBox* alignCombo(const QString& name);
@@ -42,22 +52,12 @@ private:
     QSpinBox* height_ = nullptr;
     QSpinBox* perRow_ = nullptr;
     QSpinBox* padding_ = nullptr;
-    QCheckBox* titleShown_ = nullptr;
-    QLineEdit* title_ = nullptr;
-    QSpinBox* titleLeft_ = nullptr;
-    QSpinBox* titleTop_ = nullptr;
-    QSpinBox* titleSpacing_ = nullptr;
-    QComboBox* titleAlign_ = nullptr;
+    TextControls title_;
     QLineEdit* code_ = nullptr;
     QSpinBox* codeLeft_ = nullptr;
     QSpinBox* codeTop_ = nullptr;
     QSpinBox* codeHeight_ = nullptr;
     QComboBox* codeType_ = nullptr;
     QCheckBox* codeShown_ = nullptr;
-    QCheckBox* footShown_ = nullptr;
-    QLineEdit* foot_ = nullptr;
-    QSpinBox* footLeft_ = nullptr;
-    QSpinBox* footTop_ = nullptr;
-    QSpinBox* footSpacing_ = nullptr;
-    QComboBox* footAlign_ = nullptr;
+    TextControls foot_;
 };
