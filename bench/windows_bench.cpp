@@ -68,6 +68,8 @@ QStringList windows()
         QStringLiteral("TF_Kccx"), QStringLiteral("TF_Kccx2"), QStringLiteral("TF_Kccx_Jth"),
         // Goods loans: the desk, the loan entry and its goods picker of the loan's warehouse.
         QStringLiteral("TF_Khjhgl"), QStringLiteral("TF_Khjhgl_Jh"), QStringLiteral("TF_Khjhgl_Jh_Add"),
+        // The day's reminders: collections due, goods reminders and the stock alarm.
+        QStringLiteral("TF_Sjtx"),
     };
 }
 

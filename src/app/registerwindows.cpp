@@ -8,6 +8,7 @@
 #include "ui/purchasing/purchasing_windows.h"
 #include "ui/relations/relations_windows.h"
 #include "ui/sales/sales_windows.h"
+#include "ui/statistics/reminders_windows.h"
 #include "ui/stock/stock_windows.h"
 
 void registerAllWindows()
@@ -21,4 +22,5 @@ void registerAllWindows()
     registerPosWindows();
     registerStockWindows();
     registerRelationsWindows();
+    registerReminderWindows();
 }
