@@ -98,6 +98,8 @@ QStringList windows()
         QStringLiteral("TF_Posxs_Crk_Add"),
         // Goods loans: the desk, the loan entry and its goods picker of the loan's warehouse.
         QStringLiteral("TF_Khjhgl"), QStringLiteral("TF_Khjhgl_Jh"), QStringLiteral("TF_Khjhgl_Jh_Add"),
+        // The day's reminders: collections due, goods reminders and the stock alarm.
+        QStringLiteral("TF_Sjtx"),
     };
 }
 
