@@ -107,14 +107,14 @@ void LabelSheet::paintLabel(QPainter& p, int index, double width) const
         // Whole device dots per module, so that every bar prints the same width.
         const double scale = std::max(1e-6, p.deviceTransform().m11());
         const double module = std::max(1.0, std::round(scale)) / scale;
-        const QRectF bars(layout_.codeLeft, top, symbol.modules * module, height);
+        // The barcode's height holds its text when the text is shown.
+        p.setFont(labelFont(11));
+        const double textHeight = layout_.codeShown ? QFontMetricsF(p.font()).height() : 0.0;
+        const QRectF bars(layout_.codeLeft, top, symbol.modules * module, std::max(1.0, height - textHeight));
         drawBarcode(p, bars, symbol);
-        if (layout_.codeShown) {
-            p.setFont(labelFont(11));
-            const double textHeight = QFontMetricsF(p.font()).height();
+        if (layout_.codeShown)
             p.drawText(QRectF(bars.left() - 20, bars.bottom(), bars.width() + 40, textHeight),
                        int(Qt::AlignHCenter) | int(Qt::AlignTop) | int(Qt::TextSingleLine), symbol.text);
-        }
     } else {
         // The reason instead of the bars: the label shows what is wrong with its content.
         p.setFont(labelFont(10));

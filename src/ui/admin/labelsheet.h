@@ -4,8 +4,8 @@
 //
 // The paper is one row of labels, tm_width x tm_height millimetres: each page holds
 // tm_num labels, the next starting tm_padding pixels after the one before. On each label
-// stand the title, the barcode of its content (its text under the bars when the layout
-// shows it) and the footer, at the layout's offsets (pixels of 1/96 inch) and alignments.
+// stand the title, the barcode of its content (its text under the bars, within the
+// barcode's height, when the layout shows it) and the footer, at the layout's offsets (pixels of 1/96 inch) and alignments.
 // A content the barcode type cannot encode shows the encoder's reason where the bars go.
 //
 //     LabelSheet sheet(loadLabelLayout(db), {"6901234567892", "6901234567892"});
