@@ -555,7 +555,7 @@ QString database(const Shape& shape, const QString& dir)
 {
     QDir().mkpath(dir);
     const QString file =
-        QDir(dir).filePath(QStringLiteral("%1-%2.db").arg(shape.name, schemaDigest()));
+        QDir(dir).filePath(QStringLiteral("%1-%2-analyzed.db").arg(shape.name, schemaDigest()));
     if (QFileInfo::exists(file))
         return file;
     const QString part = file + QStringLiteral(".part");
@@ -602,6 +602,8 @@ QString database(const Shape& shape, const QString& dir)
         db.open(part, Database::OpenMode::ExistingOnly);
         db.execSql(QStringLiteral("pragma cache_size=-262144"));
         schema::ensureIndexes(db);
+        // The planner's statistics, as the program takes them after an import.
+        db.analyze();
         db.execSql(QStringLiteral("pragma wal_checkpoint(truncate)"));
         db.execSql(QStringLiteral("pragma journal_mode=delete"));
         db.close();

@@ -67,6 +67,8 @@ QStringList windows()
         QStringLiteral("TF_Cgth_Add"),
         // Sales: the sale and its goods picker.
         QStringLiteral("TF_Spxs"), QStringLiteral("TF_Spxs_Add"),
+        // The document lookup: every document of the nine kinds.
+        QStringLiteral("TF_Djcx"),
         // Stock: the stock query (all warehouses), the simple lookup and the reference lists.
         QStringLiteral("TF_Kccx"), QStringLiteral("TF_Kccx2"), QStringLiteral("TF_Kccx_Jth"),
         // Accounts: the partner account windows (their ledger tab; the other tabs below).

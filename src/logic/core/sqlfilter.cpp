@@ -92,6 +92,39 @@ bool wordAt(const QString& sql, qsizetype i, QLatin1StringView word)
     return i + word.size() == sql.size() || !isWordChar(sql.at(i + word.size()));
 }
 
+// Where a literal, a quoted name or a comment starts at i, the index of its last character
+// (or the end); -1 where none starts. Their words are no keywords.
+qsizetype hiddenEnd(const QString& sql, qsizetype i)
+{
+    const qsizetype n = sql.size();
+    const QChar c = sql.at(i);
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+        const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+        for (++i; i < n && sql.at(i) != close; ++i) {
+        }
+        return i;
+    }
+    if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+        while (i < n && sql.at(i) != QLatin1Char('\n'))
+            ++i;
+        return i;
+    }
+    if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+        const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+        return end < 0 ? n : end + 1;
+    }
+    return -1;
+}
+
+// Whether the next word after the one of `length` characters at i is `word`.
+bool nextWordIs(const QString& sql, qsizetype i, qsizetype length, QLatin1StringView word)
+{
+    qsizetype j = i + length;
+    while (j < sql.size() && sql.at(j).isSpace())
+        ++j;
+    return wordAt(sql, j, word);
+}
+
 } // namespace
 
 QString withoutOrder(const QString& statement)
@@ -102,21 +135,8 @@ QString withoutOrder(const QString& statement)
     const qsizetype n = statement.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = statement.at(i);
-        // Literals, quoted names and comments hide their words.
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
-            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            for (++i; i < n && statement.at(i) != close; ++i) {
-            }
-            continue;
-        }
-        if (c == QLatin1Char('-') && i + 1 < n && statement.at(i + 1) == QLatin1Char('-')) {
-            while (i < n && statement.at(i) != QLatin1Char('\n'))
-                ++i;
-            continue;
-        }
-        if (c == QLatin1Char('/') && i + 1 < n && statement.at(i + 1) == QLatin1Char('*')) {
-            const qsizetype end = statement.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 1;
+        if (const qsizetype end = hiddenEnd(statement, i); end >= 0) {
+            i = end;
             continue;
         }
         if (c == QLatin1Char('(')) {
@@ -124,10 +144,7 @@ QString withoutOrder(const QString& statement)
         } else if (c == QLatin1Char(')')) {
             --depth;
         } else if (depth == 0 && wordAt(statement, i, QLatin1StringView("order"))) {
-            qsizetype j = i + 5;
-            while (j < n && statement.at(j).isSpace())
-                ++j;
-            if (wordAt(statement, j, QLatin1StringView("by"))) {
+            if (nextWordIs(statement, i, 5, QLatin1StringView("by"))) {
                 lastOrder = i;
                 limitAfter = false;
             }
@@ -138,6 +155,23 @@ QString withoutOrder(const QString& statement)
     if (lastOrder < 0 || limitAfter)
         return statement;
     return statement.left(lastOrder).trimmed();
+}
+
+bool evaluatesWhole(const QString& statement)
+{
+    for (qsizetype i = 0; i < statement.size(); ++i) {
+        if (const qsizetype end = hiddenEnd(statement, i); end >= 0) {
+            i = end;
+            continue;
+        }
+        if ((wordAt(statement, i, QLatin1StringView("group")) && nextWordIs(statement, i, 5, QLatin1StringView("by")))
+            || wordAt(statement, i, QLatin1StringView("distinct")) || wordAt(statement, i, QLatin1StringView("except"))
+            || wordAt(statement, i, QLatin1StringView("intersect"))
+            || (wordAt(statement, i, QLatin1StringView("union"))
+                && !nextWordIs(statement, i, 5, QLatin1StringView("all"))))
+            return true;
+    }
+    return false;
 }
 
 QString orderTerm(const QString& column, Qt::SortOrder order, bool numeric)

@@ -30,4 +30,9 @@ QString orderTerm(const QString& column, Qt::SortOrder order, bool numeric);
 // follows) comes back unchanged.
 QString withoutOrder(const QString& statement);
 
+// True when SQLite evaluates every row of the statement before it gives the first: it
+// groups ("group by"), drops duplicates ("distinct", "union" without "all") or compares
+// selects ("except", "intersect"), at any depth.
+bool evaluatesWhole(const QString& statement);
+
 } // namespace sqlfilter

@@ -25,7 +25,7 @@ QString documentLookupStatement()
          "jxc_thd a,jxc_ghsxx b,jxc_user c,jxc_ckxx d where a.ghs_sn=b.ghs_sn and a.u_sn=c.u_sn and "
          "a.ck_sn=d.ck_sn"},
         // 3 supplier payment
-        {"a.gf_sn,a.gf_fkrq,case when a.gf_fkje<0 then -a.gf_fkje else 0 end,"
+        {"distinct a.gf_sn,a.gf_fkrq,case when a.gf_fkje<0 then -a.gf_fkje else 0 end,"
          "case when a.gf_fkje>0 then a.gf_fkje else 0 end,a.gf_fkfs,a.gf_note,a.a_name,b.ghs_name,c.u_name,"
          "'------','------'",
          "jxc_ghsfk a,jxc_ghsxx b,jxc_user c where a.ghs_sn=b.ghs_sn and a.u_sn=c.u_sn"},
@@ -39,7 +39,7 @@ QString documentLookupStatement()
          "jxc_xsthd a,jxc_khxx b,jxc_user c,jxc_ckxx d where a.kh_sn=b.kh_sn and a.u_sn=c.u_sn and "
          "a.ck_sn=d.ck_sn"},
         // 6 customer receipt
-        {"a.kf_sn,a.kf_fkrq,case when a.kf_fkje<0 then -a.kf_fkje else 0 end,"
+        {"distinct a.kf_sn,a.kf_fkrq,case when a.kf_fkje<0 then -a.kf_fkje else 0 end,"
          "case when a.kf_fkje>0 then a.kf_fkje else 0 end,a.kf_fkfs,a.kf_note,a.a_name,b.kh_name,c.u_name,"
          "'------','------'",
          "jxc_khfk a,jxc_khxx b,jxc_user c where a.kh_sn=b.kh_sn and a.u_sn=c.u_sn"},
@@ -56,15 +56,20 @@ QString documentLookupStatement()
     QStringList selects;
     int dsort = 0;
     for (const LookupPart& p : parts) {
-        // The first part names the columns; UNION drops rows that are equal in every column.
+        // The first part names the columns.
         selects << QStringLiteral("select %1,%2%3 from %4")
                        .arg(QString::fromUtf8(p.select))
                        .arg(++dsort)
                        .arg(dsort == 1 ? QStringLiteral(" as dsort") : QString())
                        .arg(QString::fromUtf8(p.from));
     }
-    return QStringLiteral("select * from (") + selects.join(QStringLiteral(" union ")) +
-           QStringLiteral(") order by dsort,rq desc,djh desc");
+    // The parts are joined without a duplicate check over the whole list: rows of two parts
+    // differ in dsort, and within a goods or stock part each row is one document, whose number
+    // is issued once, joined to the one partner, handler and warehouse its code names. A
+    // payment is stored as a row per document it settles, so the payment parts list each
+    // distinct row once themselves. The order sits on the compound itself, so SQLite merges
+    // the parts, each read in its own order.
+    return selects.join(QStringLiteral(" union all ")) + QStringLiteral(" order by dsort,rq desc,djh desc");
 }
 
 std::optional<QString> documentLinesStatement(DocKind kind)

@@ -266,6 +266,86 @@ TEST_F(SharedQueryTest, NoReadStaysOpenAndStaleReadsAreNoticed)
     EXPECT_EQ(query.rowCount(), 1000);
 }
 
+// A grouped statement is evaluated once per opening; what is read of it (chunks, count,
+// sums, filter, order) is what the statement itself gives, and holding its rows is no write.
+TEST_F(SharedQueryTest, GroupedRowsAreHeldOncePerOpening)
+{
+    addRows(1000);
+    const QString grouped = "select id%500 as k,count(*) as n,total(amount) as amount,min(name) as name,"
+                            "case when id%500=7 then null else 'x' end as note from t_rows group by id%500 "
+                            "order by k desc";
+    SharedQuery& plain = q();
+    plain.open();
+    auto heldTables = [this] {
+        return db().queryValue("select count(*) from sqlite_temp_master where type='table'").toInt();
+    };
+    SharedQuery& query = program().dataModule().query("Q_Grouped", grouped);
+    query.open();
+    EXPECT_EQ(heldTables(), 1);
+    EXPECT_FALSE(plain.isStale());
+    ASSERT_EQ(query.rowCount(), 500);
+    const QList<QVariantMap> expected = db().selectRows(grouped);
+    for (int row : {0, 255, 256, 492, 499}) {
+        for (const QString& f : {"k", "n", "amount", "name", "note"})
+            EXPECT_EQ(query.value(row, f), expected.at(row).value(f)) << row << qPrintable(f);
+    }
+    EXPECT_EQ(query.value(0, "k").typeId(), QMetaType::LongLong);
+    EXPECT_EQ(query.value(0, "amount").typeId(), QMetaType::Double);
+    EXPECT_TRUE(query.value(492, "note").isNull());
+    EXPECT_EQ(query.fieldSum("n"), Money(1000));
+    query.prepareSums({"n", "amount"});
+    EXPECT_EQ(query.fieldSum("amount"), Money(100));
+
+    // The filter and the order read the held rows.
+    query.setRowFilter(GridFilter::single("name", GridFilter::Op::StartsWith, "n49"));
+    EXPECT_EQ(query.rowCount(), 11); // n49 and n490..n499
+    EXPECT_EQ(query.value(0, "k").toInt(), 499);
+    query.setRowOrder("k", Qt::AscendingOrder, true);
+    EXPECT_EQ(query.value(0, "k").toInt(), 49);
+    EXPECT_EQ(heldTables(), 1);
+
+    // A write makes them stale; read again, they follow it.
+    db().execSql("update t_rows set amount=1 where id=1");
+    EXPECT_TRUE(query.isStale());
+    query.refreshIfStale();
+    EXPECT_FALSE(query.isStale());
+    query.setRowFilter({});
+    EXPECT_EQ(query.fieldSum("amount"), Money::fromDouble(100.9));
+
+    // Inside a transaction the statement is read as it stands.
+    {
+        Transaction tx(db());
+        db().execSql("update t_rows set amount=2 where id=1");
+        query.reopen();
+        EXPECT_EQ(query.rowCount(), 500);
+        EXPECT_EQ(query.fieldSum("amount"), Money::fromDouble(101.9));
+        EXPECT_EQ(query.fieldSum("n"), Money(1000));
+    }
+    // Closing drops them.
+    query.open();
+    EXPECT_EQ(query.fieldSum("amount"), Money::fromDouble(100.9));
+    EXPECT_EQ(heldTables(), 1);
+    query.close();
+    EXPECT_EQ(heldTables(), 0);
+}
+
+TEST(SqlFilter, StatementsEvaluatedWhole)
+{
+    const QList<QPair<QString, bool>> cases = {
+        {"select * from t order by id", false},
+        {"select g_sn,sum(x) from t GROUP  BY g_sn", true},
+        {"select a.*,s.n from a join (select g_sn,count(*) as n from b group by g_sn) s on s.g_sn=a.g_sn", true},
+        {"select distinct a from t", true},
+        {"select a from t union select a from u", true},
+        {"select a from t union all select a from u order by a", false},
+        {"select a from t except select a from u", true},
+        {"select 'group by' as t, [distinct] from a -- union\n", false},
+        {"select groups, by_day from t", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sqlfilter::evaluatesWhole(c.first), c.second) << c.first.toStdString();
+}
+
 TEST(SqlFilter, StatementsWithoutTheirOrder)
 {
     const QList<QPair<QString, QString>> cases = {
