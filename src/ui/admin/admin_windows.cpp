@@ -1,6 +1,10 @@
 #include "ui/admin/admin_windows.h"
 
 #include "ui/admin/admin.h"
+#include "ui/admin/backup.h"
+#include "ui/admin/fdexport.h"
+#include "ui/admin/guide.h"
+#include "ui/admin/xtcs.h"
 #include "ui/admin/role.h"
 #include "ui/admin/viewlog.h"
 #include "ui/admin/xtwh.h"
@@ -19,4 +23,13 @@ void registerAdminWindows()
     // The maintenance hub and the log viewer
     r.add(QStringLiteral("TF_Xtwh"), [] { return new TF_Xtwh; });
     r.add(QStringLiteral("TF_ViewLog"), [] { return new TF_ViewLog; });
+    // Backup and restore
+    r.add(QStringLiteral("TF_Backup"), [] { return new TF_Backup; });
+    r.add(QStringLiteral("TF_Backup2"), [] { return new TF_Backup2; });
+    // Settings and the first-use guide
+    r.add(QStringLiteral("TF_Xtcs"), [] { return new TF_Xtcs; });
+    r.add(QStringLiteral("TF_Guide"), [] { return new TF_Guide; });
+    // The branch name and its data export
+    r.add(QStringLiteral("TF_Fdsz"), [] { return new TF_Fdsz; });
+    r.add(QStringLiteral("TF_FdExport"), [] { return new TF_FdExport; });
 }
