@@ -26,6 +26,7 @@
 #include "logic/stock/stock_query.h"
 #include "logic/trade/doclines.h"
 #include "ui/accounts/partneraccounts.h"
+#include "ui/admin/fdexport.h"
 #include "ui/blocks/querypanel.h"
 #include "ui/stock/kccx.h"
 #include "ui/trade/docwindow.h"
@@ -37,10 +38,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFont>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -62,6 +66,8 @@ QStringList windows()
         QStringLiteral("TF_Admin"), QStringLiteral("TF_Role"), QStringLiteral("TF_ViewLog"),
         // Barcode labels: the queue and the layout.
         QStringLiteral("TF_Tmdy"), QStringLiteral("TF_Tmset"),
+        QStringLiteral("TF_Backup"), QStringLiteral("TF_Backup2"), QStringLiteral("TF_Xtcs"), QStringLiteral("TF_Guide"),
+        QStringLiteral("TF_Fdsz"), QStringLiteral("TF_FdExport"),
         // Purchasing: the receipt and the return with their goods pickers.
         QStringLiteral("TF_Cgjh"), QStringLiteral("TF_Cgjh_Add"), QStringLiteral("TF_Cgth"),
         QStringLiteral("TF_Cgth_Add"),
@@ -515,6 +521,23 @@ int main(int argc, char** argv)
     }
     printRows("Opening windows on the big shop (show and first paint, offscreen):", opening, "floor ms");
     printRows("The receipt's supplier panel on the big shop:", panel, "floor ms");
+
+    // --- the branch export of the big shop: every goods, the stock, a month's lines ------
+    if (only.isEmpty() || only.contains(QStringLiteral("TF_FdExport"))) {
+        bigshop::ProgramCopy copy(bigFile);
+        TF_DataModule dm(copy.dir());
+        dm.openMainDatabase();
+        QTemporaryDir out;
+        const qint64 before = bigshop::peakResidentKb();
+        QElapsedTimer timer;
+        timer.start();
+        const QString file =
+            exportBranchWorkbook(dm.db(), out.path(), {bigshop::today().addDays(-30), bigshop::today()});
+        std::printf("\nBranch export of the big shop (goods, stock, 30 days of lines): %.2f s, %.1f MB file, "
+                    "peak memory grew by %.1f MB\n",
+                    double(timer.elapsed()) / 1000, double(QFileInfo(file).size()) / 1048576,
+                    double(bigshop::peakResidentKb() - before) / 1024);
+    }
     if (!only.isEmpty())
         return 0;
 

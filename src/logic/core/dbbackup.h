@@ -3,7 +3,10 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 class Database;
+class TF_DataModule;
 
 // Copies of the business database for the automatic backup, the backup on exit and
 // the manual backup.
@@ -17,9 +20,26 @@ QString backupFileName(const QString& accountSetName, const QDateTime& moment);
 // the folder (a path separator or "..").
 QString backupFilePath(const QString& folder, const QString& accountSetName, const QDateTime& moment);
 
+// Said while a copy runs: the pages copied so far of all pages. It must not use the
+// database being copied (a window only moves its progress bar).
+using CopyProgress = std::function<void(int done, int total)>;
+
 // Writes a consistent copy of the open database to targetPath through SQLite's
 // online backup. The copy goes to a temporary file beside the target, which is
 // renamed into place when complete (replacing a file of that name), so the target
 // is either the whole copy or untouched. The copy is a plain single-file database.
 // Throws DbError with the reason when the folder cannot be written or the copy fails.
-void backupDatabaseFile(Database& db, const QString& targetPath);
+void backupDatabaseFile(Database& db, const QString& targetPath, const CopyProgress& progress = {});
+
+// Whether a file may replace the business database: opened read-only on a connection of
+// its own, it must be an SQLite database whose quick check gives "ok", holding jxc_admin,
+// jxc_role and jxc_xtcs, of a schema version this build knows, and not be the open
+// database itself. Throws DbError with the reason; writes nothing anywhere.
+void checkRestoreFile(const QString& path, const Database& live);
+
+// Replaces the whole content of the open database with the file's, after checking it
+// (checkRestoreFile), through SQLite's online backup: the copy is one write of the open
+// database, so a failure leaves it as it was. Every shared query is closed first; the
+// indexes this build looks up by are made and the settings reloaded afterwards. Windows
+// read the restored data when they next open their queries. Throws DbError.
+void restoreDatabase(TF_DataModule& dm, const QString& sourcePath, const CopyProgress& progress = {});

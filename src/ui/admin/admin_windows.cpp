@@ -2,6 +2,10 @@
 
 #include "ui/admin/admin.h"
 #include "ui/admin/nzjs.h"
+#include "ui/admin/backup.h"
+#include "ui/admin/fdexport.h"
+#include "ui/admin/guide.h"
+#include "ui/admin/xtcs.h"
 #include "ui/admin/role.h"
 #include "ui/admin/sjql.h"
 #include "ui/admin/tmdy.h"
@@ -29,4 +33,13 @@ void registerAdminWindows()
     // Barcode labels: the queue and the layout
     r.add(QStringLiteral("TF_Tmdy"), [] { return new TF_Tmdy; });
     r.add(QStringLiteral("TF_Tmset"), [] { return new TF_Tmset; });
+    // Backup and restore
+    r.add(QStringLiteral("TF_Backup"), [] { return new TF_Backup; });
+    r.add(QStringLiteral("TF_Backup2"), [] { return new TF_Backup2; });
+    // Settings and the first-use guide
+    r.add(QStringLiteral("TF_Xtcs"), [] { return new TF_Xtcs; });
+    r.add(QStringLiteral("TF_Guide"), [] { return new TF_Guide; });
+    // The branch name and its data export
+    r.add(QStringLiteral("TF_Fdsz"), [] { return new TF_Fdsz; });
+    r.add(QStringLiteral("TF_FdExport"), [] { return new TF_FdExport; });
 }

@@ -5,6 +5,7 @@
 #include "logic/base/clock.h"
 #include "logic/core/datamodule.h"
 #include "logic/core/dbbackup.h"
+#include "ui/blocks/backuptimer.h"
 #include "ui/shell/login.h"
 #include "logic/core/oplog.h"
 #include "ui/shell/rjbz.h"
@@ -194,6 +195,8 @@ TF_MainForm::TF_MainForm(QWidget* parent)
     TimerBackUp->setObjectName(QStringLiteral("TimerBackUp"));
     TimerBackUp->setInterval(msPerHour);
     connect(TimerBackUp, &QTimer::timeout, this, &TF_MainForm::timerBackUpTick);
+    // The backup window sets the timer when it stores the automatic backup.
+    installBackupTimerArm([this](int hours) { enableBackupTimer(hours); });
     clock_ = new QTimer(this);
     connect(clock_, &QTimer::timeout, this, &TF_MainForm::updateClock);
     clock_->start(1000);
@@ -206,6 +209,7 @@ TF_MainForm::TF_MainForm(QWidget* parent)
 
 TF_MainForm::~TF_MainForm()
 {
+    installBackupTimerArm({});
     if (F_MainForm == this)
         F_MainForm = nullptr;
 }

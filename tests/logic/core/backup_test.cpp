@@ -1,4 +1,6 @@
 #include "logic/core/dbbackup.h"
+#include "logic/core/appstate.h"
+#include "logic/core/schema.h"
 #include "testdb.h"
 
 #include <QDir>
@@ -78,4 +80,103 @@ TEST_F(BackupFile, FolderThatCannotBeWrittenFailsWithoutLeavingAFile)
     QDir().mkpath(QDir(blocked).filePath(QStringLiteral("inside")));
     EXPECT_THROW(backupDatabaseFile(db(), blocked), DbError);
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// --- Restore ---------------------------------------------------------------------
+
+class Restore : public DbTest {
+protected:
+    QString backupNow()
+    {
+        const QString target = QDir(folder.path()).filePath(QStringLiteral("backup.DAT"));
+        backupDatabaseFile(db(), target);
+        return target;
+    }
+    QString fileWith(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = QDir(folder.path()).filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QString adminName() { return scalar(QStringLiteral("select group_concat(a_name) from jxc_admin")); }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(Restore, TheBackupComesBackWholeAndQueriesReadItWhenReopened)
+{
+    const QString saved = backupNow();
+    db().execSql(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd) values ('100002','后来','100001','')"));
+    db().execSql(QStringLiteral("update jxc_company set c_jc='改过'"));
+    SharedQuery& q = program().dataModule().query(QStringLiteral("Q_Admins"), QStringLiteral("select a_name from jxc_admin"));
+    q.open();
+    ASSERT_EQ(q.rowCount(), 2);
+
+    QList<int> steps;
+    restoreDatabase(program().dataModule(), saved, [&](int done, int total) {
+        EXPECT_LE(done, total);
+        steps << done;
+    });
+    ASSERT_FALSE(steps.isEmpty());
+    EXPECT_EQ(adminName(), QStringLiteral("admin"));
+    EXPECT_EQ(scalar(QStringLiteral("select c_jc from jxc_company")), QStringLiteral("Orvane音像"));
+    // The settings are read again from the restored rows.
+    EXPECT_EQ(CompanyShortName, QStringLiteral("Orvane音像"));
+    // Every shared query was closed; opened again it reads the restored rows.
+    EXPECT_FALSE(q.isActive());
+    q.open();
+    EXPECT_EQ(q.rowCount(), 1);
+    // The restored database takes writes as before.
+    EXPECT_EQ(scalar(QStringLiteral("pragma quick_check")), QStringLiteral("ok"));
+    db().execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2026-03-15 10:30:00','admin','恢复后')"));
+    EXPECT_EQ(count(QStringLiteral("jxc_log")), 1);
+}
+
+TEST_F(Restore, AFileThatIsNoBackupIsRefusedAndTheDataStays)
+{
+    const QString saved = backupNow();
+    QFile whole(saved);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    whole.close();
+
+    // A database of another program: no jxc_admin.
+    const QString foreign = QDir(folder.path()).filePath(QStringLiteral("foreign.db"));
+    {
+        Database other(QStringLiteral("restore_foreign"));
+        other.open(foreign, Database::OpenMode::CreateIfMissing);
+        other.execSql(QStringLiteral("create table jxc_role (r_sn text)"));
+        other.execSql(QStringLiteral("create table jxc_xtcs (cs_kc integer)"));
+        other.execSql(QStringLiteral("pragma journal_mode=delete"));
+        other.close();
+    }
+    // A backup of a newer program: its schema version (the header's user_version, four
+    // bytes at offset 60) beyond this build's.
+    QByteArray newerBytes = bytes;
+    const quint32 version = quint32(schema::SchemaVersion + 1);
+    for (int i = 0; i < 4; ++i)
+        newerBytes[60 + i] = char((version >> (8 * (3 - i))) & 0xff);
+    const QString newer = fileWith(QStringLiteral("newer.DAT"), newerBytes);
+    const struct {
+        const char* name;
+        QString path;
+    } cases[] = {
+        {"text file", fileWith(QStringLiteral("notes.txt"), "备份说明：这不是数据库\n")},
+        {"truncated backup", fileWith(QStringLiteral("cut.DAT"), bytes.left(bytes.size() / 2))},
+        {"empty file", fileWith(QStringLiteral("empty.DAT"), {})},
+        {"missing file", QDir(folder.path()).filePath(QStringLiteral("none.DAT"))},
+        {"without jxc_admin", foreign},
+        {"newer schema", newer},
+        {"the open database", db().filePath()},
+    };
+    db().execSql(QStringLiteral("update jxc_company set c_jc='现在的'"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(checkRestoreFile(c.path, db()), DbError);
+        EXPECT_THROW(restoreDatabase(program().dataModule(), c.path), DbError);
+        EXPECT_EQ(scalar(QStringLiteral("select c_jc from jxc_company")), QStringLiteral("现在的"));
+    }
+    EXPECT_NO_THROW(checkRestoreFile(saved, db()));
 }

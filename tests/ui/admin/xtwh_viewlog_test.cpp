@@ -120,13 +120,13 @@ TEST_F(Hub, ButtonsOfWindowsNotBuiltAreDisabled)
         const struct {
             const char* name;
             bool enabled;
-        } states[] = {{"btnBackup", false}, {"btnSjql", true}, {"btnPwdModi", true}, {"btnViewLog", true},
-                      {"btnNzjs", true},   {"btnQcjz", false}, {"btnTmdy", true},    {"btnFdgl", false},
+        } states[] = {{"btnBackup", true}, {"btnSjql", true}, {"btnPwdModi", true}, {"btnViewLog", true},
+                      {"btnNzjs", true},   {"btnQcjz", false}, {"btnTmdy", true},    {"btnFdgl", true},
                       {"btnSkin", true},    {"btnRole", true}};
         for (const auto& s : states)
             EXPECT_EQ(child<QToolButton>(hub, s.name)->isEnabled(), s.enabled) << s.name;
         EXPECT_EQ(hub->PopupMenu_Fd->actions().size(), 2);
-        EXPECT_FALSE(hub->PopupMenu_Fd->findChild<QAction*>("N_Fdsz")->isEnabled());
+        EXPECT_TRUE(hub->PopupMenu_Fd->findChild<QAction*>("N_Fdsz")->isEnabled());
         // A disabled entry does nothing, even when run directly.
         ui->clearShown();
         hub->runEntry("btnQcjz");
