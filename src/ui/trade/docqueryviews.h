@@ -24,12 +24,6 @@ inline GridColumn quantity(const char* field, const char* caption)
     return GridColumn::number(QString::fromLatin1(field), QString::fromUtf8(caption));
 }
 
-// Amounts as the lists show them, "￥,0.00;-￥,0.00".
-inline GridColumn amount(const char* field, const char* caption)
-{
-    return GridColumn::amount(QString::fromLatin1(field), QString::fromUtf8(caption));
-}
-
 inline GridColumn check(const char* field, const char* caption)
 {
     return GridColumn::check(QString::fromLatin1(field), QString::fromUtf8(caption));
