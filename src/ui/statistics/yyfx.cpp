@@ -5,7 +5,9 @@
 #include "logic/core/datamodule.h"
 #include "ui/blocks/combos.h"
 #include "ui/blocks/monthbox.h"
-#include "ui/shell/shellcommands.h"
+#include "logic/core/rights.h"
+#include "ui/widgets/uiservices.h"
+#include "ui/widgets/windowregistry.h"
 #include "ui/widgets/chart.h"
 #include "ui/widgets/widgets.h"
 
@@ -66,13 +68,22 @@ private:
     std::function<void()> open_;
 };
 
-// The window behind a link, under its own right; some first say where they are
-// opened from.
-void openLinked(Command command, QWidget* parent, const QString& caller = {})
+// The window behind a link, under its own right (the refusal is the main window's); some
+// first say where they are opened from.
+void openLinked(Command command, const QString& className, const QString& title, const QString& caller)
 {
+    QDialog* window = WindowRegistry::instance().get(className);
+    if (!window)
+        return;
+    if (!isCommandAllowed(F_DataModule->db(), command)) {
+        showInfo(refusalText(command));
+        return;
+    }
+    if (!title.isEmpty())
+        window->setWindowTitle(title);
     if (!caller.isEmpty())
         HandoffCaller = caller;
-    openCommand(command, parent);
+    execModal(window);
 }
 
 struct Figure {
@@ -84,6 +95,8 @@ struct Section {
     const char* caption;
     const char* linkName;
     Command command;
+    const char* windowClass;
+    const char* title;
     const char* caller;
     QList<Figure> figures;
     // The net line ("合计" with 总数量 and 总金额) of purchases and sales.
@@ -96,6 +109,8 @@ const QList<Section>& sections()
         {"采购情况",
          "lblCg",
          Command::GoodsPurchaseStatistics,
+         "TF_Spcgtj",
+         "",
          "",
          {{"采购单数：", "cgds"},
           {"采购数量：", "cgsl"},
@@ -107,6 +122,8 @@ const QList<Section>& sections()
         {"销售情况",
          "lblXs",
          Command::GoodsSalesStatistics,
+         "TF_Spxstj",
+         "",
          "",
          {{"销售单数：", "xsds"},
           {"销售数量：", "xssl"},
@@ -118,12 +135,16 @@ const QList<Section>& sections()
         {"库存调拨情况",
          "lblDb",
          Command::StockTransfer,
+         "TF_Kcdb",
+         "",
          "yyfx",
          {{"单据总数：", "djzs"}, {"调出总量：", "dczl"}, {"调入总量：", "drzl"}},
          {}},
         {"报损报溢情况",
          "lblBsby",
          Command::LossOverflow,
+         "TF_Bsby",
+         "",
          "yyfx",
          {{"报损单数：", "bsds"},
           {"报损数量：", "bssl"},
@@ -135,12 +156,16 @@ const QList<Section>& sections()
         {"库存状况",
          "lblKc",
          Command::StockMovementStatistics,
+         "TF_Kccx",
+         "库存商品变动查询",
          "",
          {{"库存总量：", "kczl"}, {"库存总价：", "kczj"}},
          {}},
         {"付款收款情况",
          "lblFksk",
          Command::FinancialReports,
+         "TF_Cwbb",
+         "",
          "",
          {{"向供货商付款单数：", "ghsds"},
           {"应付供货商：", "yfghs"},
@@ -152,6 +177,8 @@ const QList<Section>& sections()
         {"财务分析",
          "lblCwfx",
          Command::SalesRanking,
+         "TF_Spxsph",
+         "",
          "",
          {{"销售成本：", "xscb"}, {"销售利润：", "xslr"}, {"销售毛利率：", "xsmll"}},
          {}},
@@ -275,10 +302,12 @@ QWidget* TF_Yyfx::makeSheet(QWidget* parent)
     for (const Section& s : sections()) {
         const Command command = s.command;
         const QString caller = QString::fromLatin1(s.caller);
+        const QString windowClass = QString::fromLatin1(s.windowClass);
+        const QString caption = QString::fromUtf8(s.title);
         auto* link = new SectionLink(
             QString::fromUtf8(s.caption), QString::fromLatin1(s.linkName),
-            [this, command, caller] { openLinked(command, this, caller); }, page);
-        link->setEnabled(isCommandAvailable(command));
+            [command, windowClass, caption, caller] { openLinked(command, windowClass, caption, caller); }, page);
+        link->setEnabled(WindowRegistry::instance().has(windowClass));
         grid->addWidget(link, row++, 0, 1, 6);
         int col = 0;
         auto figure = [&](const Figure& f) {
