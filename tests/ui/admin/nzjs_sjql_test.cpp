@@ -117,13 +117,14 @@ TEST_F(YearEndWindowsTest, AFailedCopyStopsTheClosingAndTheCleanUp)
 TEST_F(YearEndWindowsTest, CleanUpStepsQuestionsAndOptions)
 {
     seed();
-    // Without the guide built, its option is greyed and the manual one chosen.
+    // With the guide built its option is offered and chosen; the manual one leads to step two.
     open<TF_Sjql>("TF_Sjql", [&](TF_Sjql* w) {
         EXPECT_EQ(w->windowTitle(), "软件数据清理(系统初始化)");
         EXPECT_TRUE(w->stepOne()->isVisible());
         EXPECT_FALSE(w->stepTwo()->isVisible());
-        EXPECT_FALSE(child<QRadioButton>(w, "rbGuide")->isEnabled());
-        EXPECT_TRUE(child<QRadioButton>(w, "rbManual")->isChecked());
+        EXPECT_TRUE(child<QRadioButton>(w, "rbGuide")->isEnabled());
+        EXPECT_TRUE(child<QRadioButton>(w, "rbGuide")->isChecked());
+        child<QRadioButton>(w, "rbManual")->setChecked(true);
         QTest::keyClick(w, Qt::Key_F5);
         EXPECT_FALSE(w->stepOne()->isVisible());
         EXPECT_TRUE(w->stepTwo()->isVisible());
@@ -148,6 +149,7 @@ TEST_F(YearEndWindowsTest, CleanUpStepsQuestionsAndOptions)
     F_DataModule->query("Q_Test", "select * from jxc_jhd").open();
     open<TF_Sjql>("TF_Sjql", [&](TF_Sjql* w) {
         EXPECT_TRUE(w->stepOne()->isVisible());
+        child<QRadioButton>(w, "rbManual")->setChecked(true);
         ui->answerYes();
         ui->answerYes();
         QTest::keyClick(w, Qt::Key_F6);
@@ -163,6 +165,7 @@ TEST_F(YearEndWindowsTest, CleanUpStepsQuestionsAndOptions)
     // The stock conversion option.
     ui->clearShown();
     open<TF_Sjql>("TF_Sjql", [&](TF_Sjql* w) {
+        child<QRadioButton>(w, "rbManual")->setChecked(true);
         click(w, "btnOK1");
         child<QRadioButton>(w, "rbKeepStock")->setChecked(true);
         ui->answerNo();
