@@ -43,25 +43,31 @@ QString col(const char* name)
     return QLatin1String(name);
 }
 
-// One open document of the partner.
+// One open document of the partner, with its paid amount and note as stored.
 struct OpenDocument {
     QString number;
     Money outstanding;
+    Money paid;
+    QString note;
 };
 
 // The partner's documents that still owe money, in the order of the open-items list.
 // Only documents with an outstanding amount above 0 take money: one that was overpaid
-// must not see its paid amount lowered by a payment.
+// must not see its paid amount lowered by a payment. Each is credited at most once, so its
+// paid amount and note read here are those it has when it is credited.
 std::vector<OpenDocument> openDocuments(Database& db, SettlementSide side, const QString& partnerSn)
 {
     const DocumentColumns& c = documentColumns(side);
-    const QString sql = QStringLiteral("select %1,round(%2-%3,4) from %4 where %5=? and substr(%1,1,2)=? and "
+    const QString sql = QStringLiteral("select %1,round(%2-%3,4),%3,%6 from %4 where %5=? and substr(%1,1,2)=? and "
                                        "round(%2-%3,4)>0 order by %1")
-                            .arg(col(c.number), col(c.payable), col(c.paid), col(c.table), col(c.partner));
+                            .arg(col(c.number), col(c.payable), col(c.paid), col(c.table), col(c.partner),
+                                 col(c.note));
     std::vector<OpenDocument> out;
     QSqlQuery q = db.openSelect(sql, {partnerSn, col(settlementSideInfo(side).documentPrefix)});
-    while (q.next())
-        out.push_back({q.value(0).toString(), Money::fromVariant(q.value(1))});
+    while (q.next()) {
+        out.push_back({q.value(0).toString(), Money::fromVariant(q.value(1)), Money::fromVariant(q.value(2)),
+                       q.value(3).toString()});
+    }
     return out;
 }
 
@@ -206,17 +212,16 @@ void postAutomatic(Database& db, const Settlement& s, SettlementResult& out)
         for (const OpenDocument& doc : openDocuments(db, s.side, s.partnerSn)) {
             visited = true;
             const Money a = std::min(rest, doc.outstanding);
-            const StoredDocument stored = storedDocument(db, s.side, doc.number);
             if (writeOff) {
                 const Money w = doc.outstanding - a;
-                const QString note = a > Money() ? extendedNote(s, stored.note, a) : stored.note;
-                closeDocument(db, s.side, doc.number, stored.paid + a, w, note);
+                const QString note = a > Money() ? extendedNote(s, doc.note, a) : doc.note;
+                closeDocument(db, s.side, doc.number, doc.paid + a, w, note);
                 if (a > Money())
                     addAllocationRow(db, s.number, doc.number, a);
                 out.allocations.push_back({doc.number, a, w});
                 rest = std::max(rest - a, Money());
             } else {
-                creditDocument(db, s.side, doc.number, a, extendedNote(s, stored.note, a));
+                creditDocument(db, s.side, doc.number, a, extendedNote(s, doc.note, a));
                 addAllocationRow(db, s.number, doc.number, a);
                 out.allocations.push_back({doc.number, a, {}});
                 rest -= a;
