@@ -639,19 +639,20 @@ int main(int argc, char** argv)
             db.close();
         }
     }
-    // A customer receipt settled over 500 open sales, durable.
-    Result settlement;
-    {
-        const int settlements = std::max(10, iterations / 4);
+    // A customer receipt settled over 500 open sales.
+    for (const bool durable : {true, false}) {
+        const int settlements = std::max(10, iterations / 2);
         bigshop::ProgramCopy postingCopy(shop);
         bigshop::ProgramCopy floorCopy(shop);
         Database db(QStringLiteral("bench_settlement"));
         db.open(postingCopy.databasePath());
+        if (!durable)
+            db.execSql(QStringLiteral("pragma synchronous=off"));
         sqlite3* raw = nullptr;
         sqlite3_open(floorCopy.databasePath().toUtf8().constData(), &raw);
         sqlite3_busy_timeout(raw, 5000);
         exec(raw, "pragma journal_mode=wal");
-        exec(raw, "pragma synchronous=full");
+        exec(raw, durable ? "pragma synchronous=full" : "pragma synchronous=off");
         storeOpenSales(db.handle(), settlements + 2);
         storeOpenSales(raw, settlements + 2);
         {
@@ -662,12 +663,12 @@ int main(int argc, char** argv)
             t.add("settlement", [&](Stopwatch&) { settle(db, postingNext++); });
             t.add("floor", [&](Stopwatch&) { floorSettle(f, floorNext++); });
             t.run(settlements, 2);
-            settlement = {"settlement durable", t.median("settlement"), t.median("floor")};
+            results.push_back({std::string("settlement") + (durable ? " durable" : " nosync"), t.median("settlement"),
+                               t.median("floor")});
         }
         sqlite3_close(raw);
         db.close();
     }
-    results.push_back(settlement);
 
     std::printf("\nA 20-line document posted into the big shop, medians of %d interleaved runs;\n"
                 "a customer receipt settled over %d open sales:\n",

@@ -92,20 +92,30 @@ StoredDocument storedDocument(Database& db, SettlementSide side, const QString& 
             row.value(3).toString()};
 }
 
-// The note a credited document gets: its note + date + ":" + number + "付款" + amount + "元".
-QString extendedNote(const Settlement& s, const QString& note, Money credited)
+// What a credited document's note gains before the amount: date + ":" + number + "付款".
+QString notePrefix(const Settlement& s)
 {
-    return note + s.date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(':') + s.number + moneyWord(s.side) +
-           credited.toString() + QStringLiteral("元");
+    return s.date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(':') + s.number + moneyWord(s.side);
+}
+
+// The note a credited document gets: its note + date + ":" + number + "付款" + amount + "元"
+// (the prefix made once per settlement, which may credit hundreds of documents).
+QString extendedNote(const QString& prefix, const QString& note, Money credited)
+{
+    return note + prefix + credited.toString() + QStringLiteral("元");
 }
 
 // Raises the document's paid amount by `credited` and stores its note.
 void creditDocument(Database& db, SettlementSide side, const QString& number, Money credited, const QString& note)
 {
-    const DocumentColumns& c = documentColumns(side);
-    db.execSql(QStringLiteral("update %1 set %2=coalesce(%2,0)+?,%3=? where %4=?")
-                   .arg(col(c.table), col(c.paid), col(c.note), col(c.number)),
-               {credited.toVariant(), textValue(note), number});
+    const auto statement = [](SettlementSide side) {
+        const DocumentColumns& c = documentColumns(side);
+        return QStringLiteral("update %1 set %2=coalesce(%2,0)+?,%3=? where %4=?")
+            .arg(col(c.table), col(c.paid), col(c.note), col(c.number));
+    };
+    static const QString supplier = statement(SettlementSide::Supplier);
+    static const QString customer = statement(SettlementSide::Customer);
+    db.execSql(isSupplier(side) ? supplier : customer, {credited.toVariant(), textValue(note), number});
 }
 
 // Closes the document: paid and payable both become the paid amount, the discount is set
@@ -198,6 +208,7 @@ void postAutomatic(Database& db, const Settlement& s, SettlementResult& out)
     bookMoney(db, s, isSupplier(s.side) ? s.warehouseName : QString());
 
     // 4. Allocation over the open documents, oldest first.
+    const QString prefix = notePrefix(s);
     Money rest = p;
     bool visited = false;
     if (o > Money()) {
@@ -214,14 +225,14 @@ void postAutomatic(Database& db, const Settlement& s, SettlementResult& out)
             const Money a = std::min(rest, doc.outstanding);
             if (writeOff) {
                 const Money w = doc.outstanding - a;
-                const QString note = a > Money() ? extendedNote(s, doc.note, a) : doc.note;
+                const QString note = a > Money() ? extendedNote(prefix, doc.note, a) : doc.note;
                 closeDocument(db, s.side, doc.number, doc.paid + a, w, note);
                 if (a > Money())
                     addAllocationRow(db, s.number, doc.number, a);
                 out.allocations.push_back({doc.number, a, w});
                 rest = std::max(rest - a, Money());
             } else {
-                creditDocument(db, s.side, doc.number, a, extendedNote(s, doc.note, a));
+                creditDocument(db, s.side, doc.number, a, extendedNote(prefix, doc.note, a));
                 addAllocationRow(db, s.number, doc.number, a);
                 out.allocations.push_back({doc.number, a, {}});
                 rest -= a;
@@ -272,7 +283,7 @@ void postOneDocument(Database& db, const Settlement& s, SettlementResult& out)
 
     // 4. The document.
     const Money c = (out.kind == SettlementKind::Full || out.kind == SettlementKind::Prepayment) ? o : p;
-    const QString docNote = extendedNote(s, stored.note, c);
+    const QString docNote = extendedNote(notePrefix(s), stored.note, c);
     if (out.kind == SettlementKind::Discount)
         closeDocument(db, s.side, d, stored.paid + c, o - p, docNote);
     else

@@ -386,41 +386,60 @@ private:
     sqlite3_stmt* s_;
 };
 
-// The statements kept prepared on each open connection, one per text, on the raw handle:
-// the postings run thousands of them, and Qt's query layer would add its own work to each.
-// SQLite prepares a kept statement again by itself after a schema change. Connections live
-// on the GUI thread only.
-QHash<const Database*, QHash<QString, sqlite3_stmt*>>& keptStatements()
+// The statements kept prepared on an open connection, one per text, on the raw handle: the
+// postings run thousands of them, and Qt's query layer would add its own work to each (a
+// look-up of the connection by name under a lock, a record of the fields). SQLite prepares
+// a kept statement again by itself after a schema change.
+struct KeptConnection {
+    sqlite3* handle = nullptr;
+    QHash<QString, sqlite3_stmt*> statements;
+};
+
+// By connection; an entry is made on first use of an open connection and goes when it
+// closes, so one that is there stands for an open connection. Connections live on the GUI
+// thread only.
+QHash<const Database*, KeptConnection>& keptConnections()
 {
-    static QHash<const Database*, QHash<QString, sqlite3_stmt*>> kept;
+    static QHash<const Database*, KeptConnection> kept;
     return kept;
 }
 
 // Finalizes the connection's kept statements (before it closes or a table is dropped).
 void finalizeKept(const Database* db)
 {
-    const auto it = keptStatements().find(db);
-    if (it == keptStatements().end())
+    const auto it = keptConnections().find(db);
+    if (it == keptConnections().end())
         return;
-    for (sqlite3_stmt* s : std::as_const(it.value()))
+    for (sqlite3_stmt* s : std::as_const(it->statements))
         sqlite3_finalize(s);
-    keptStatements().erase(it);
+    keptConnections().erase(it);
+}
+
+KeptConnection& keptConnection(const Database* db, const QString& sql)
+{
+    const auto it = keptConnections().find(db);
+    if (it != keptConnections().end())
+        return it.value();
+    if (!db->isOpen())
+        throw DbError(QStringLiteral("数据库未打开"), sql);
+    KeptConnection& k = keptConnections()[db];
+    k.handle = db->handle();
+    return k;
 }
 
 // The statement kept for the text on the connection, prepared on first use.
-sqlite3_stmt* keptStatement(const Database* db, sqlite3* h, const QString& sql)
+sqlite3_stmt* keptStatement(KeptConnection& k, const QString& sql)
 {
-    QHash<QString, sqlite3_stmt*>& kept = keptStatements()[db];
-    if (sqlite3_stmt* s = kept.value(sql))
+    if (sqlite3_stmt* s = k.statements.value(sql))
         return s;
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare16_v3(h, sql.utf16(), int(sql.size() * 2), SQLITE_PREPARE_PERSISTENT, &s, nullptr)
+    if (sqlite3_prepare16_v3(k.handle, sql.utf16(), int(sql.size() * 2), SQLITE_PREPARE_PERSISTENT, &s, nullptr)
         != SQLITE_OK) {
-        const QString driver = QString::fromUtf8(sqlite3_errmsg(h));
+        const QString driver = QString::fromUtf8(sqlite3_errmsg(k.handle));
         sqlite3_finalize(s);
         throw DbError(QStringLiteral("SQL语句错误：") + driver, sql, driver);
     }
-    kept.insert(sql, s);
+    k.statements.insert(sql, s);
     return s;
 }
 
@@ -468,9 +487,9 @@ void Database::execSql(const QString& sql, const SqlParams& params)
 
 int Database::execSqlCount(const QString& sql, const SqlParams& params)
 {
-    if (!isOpen())
-        throw DbError(QStringLiteral("数据库未打开"), sql);
     if (params.isEmpty()) {
+        if (!isOpen())
+            throw DbError(QStringLiteral("数据库未打开"), sql);
         // Statements without values (DDL, fixed updates) are not kept prepared.
         QSqlQuery q(connection());
         if (!q.exec(sql))
@@ -478,32 +497,28 @@ int Database::execSqlCount(const QString& sql, const SqlParams& params)
         lastInsertId_ = q.lastInsertId().isValid() ? q.lastInsertId().toLongLong() : -1;
         return q.numRowsAffected();
     }
-    sqlite3* h = handle();
-    sqlite3_stmt* s = keptStatement(this, h, sql);
+    KeptConnection& k = keptConnection(this, sql);
+    sqlite3_stmt* s = keptStatement(k, sql);
     StatementUse use(s);
-    runKept(h, s, sql, params, lastInsertId_);
-    return sqlite3_changes(h);
+    runKept(k.handle, s, sql, params, lastInsertId_);
+    return sqlite3_changes(k.handle);
 }
 
 QVariant Database::queryValue(const QString& sql, const SqlParams& params)
 {
-    if (!isOpen())
-        throw DbError(QStringLiteral("数据库未打开"), sql);
-    sqlite3* h = handle();
-    sqlite3_stmt* s = keptStatement(this, h, sql);
+    KeptConnection& k = keptConnection(this, sql);
+    sqlite3_stmt* s = keptStatement(k, sql);
     StatementUse use(s);
-    return runKept(h, s, sql, params, lastInsertId_) ? sqlColumnValue(s, 0) : QVariant();
+    return runKept(k.handle, s, sql, params, lastInsertId_) ? sqlColumnValue(s, 0) : QVariant();
 }
 
 QVariantList Database::queryRow(const QString& sql, const SqlParams& params)
 {
-    if (!isOpen())
-        throw DbError(QStringLiteral("数据库未打开"), sql);
-    sqlite3* h = handle();
-    sqlite3_stmt* s = keptStatement(this, h, sql);
+    KeptConnection& k = keptConnection(this, sql);
+    sqlite3_stmt* s = keptStatement(k, sql);
     StatementUse use(s);
     QVariantList row;
-    if (runKept(h, s, sql, params, lastInsertId_)) {
+    if (runKept(k.handle, s, sql, params, lastInsertId_)) {
         const int n = sqlite3_column_count(s);
         row.reserve(n);
         for (int i = 0; i < n; ++i)
@@ -588,12 +603,10 @@ void Database::dropTableIfExists(const QString& table)
 
 void Database::execPrepared(const QString& sql)
 {
-    if (!isOpen())
-        throw DbError(QStringLiteral("数据库未打开"), sql);
-    sqlite3* h = handle();
-    sqlite3_stmt* s = keptStatement(this, h, sql);
+    KeptConnection& k = keptConnection(this, sql);
+    sqlite3_stmt* s = keptStatement(k, sql);
     StatementUse use(s);
-    runKept(h, s, sql, {}, lastInsertId_);
+    runKept(k.handle, s, sql, {}, lastInsertId_);
 }
 
 void Database::begin()
