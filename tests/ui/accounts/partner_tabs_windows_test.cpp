@@ -20,8 +20,8 @@
 
 namespace {
 
-const QString Cj = QStringLiteral("CJ260310010001");
-const QString Xs = QStringLiteral("XS260310010001");
+const QString TabsCj = QStringLiteral("CJ260310010001");
+const QString TabsXs = QStringLiteral("XS260310010001");
 
 // The trade shop with a receipt owing 40 and a sale owing 30 (March 10), a second supplier
 // who prepaid (overpaid) and a second customer without business.
@@ -33,10 +33,10 @@ protected:
         registerAccountsWindows();
         registerMasterdataWindows();
         db().execSql("update jxc_goods set ghs_sn=? where g_sn in (?,?)", {Supplier, G1, G2});
-        receiptLine(Cj, G1, 12, 5);
-        receiptLine(Cj, G2, 5, 8);
+        receiptLine(TabsCj, G1, 12, 5);
+        receiptLine(TabsCj, G2, 5, 8);
         PurchaseReceipt r;
-        r.number = Cj;
+        r.number = TabsCj;
         r.supplierSn = Supplier;
         r.warehouseSn = MainWh;
         r.handlerSn = Handler;
@@ -50,9 +50,9 @@ protected:
         r.handlerName = "张三";
         r.warehouseName = "主仓库";
         postPurchaseReceipt(db(), r);
-        saleLine(Xs, G1, 15, 2);
+        saleLine(TabsXs, G1, 15, 2);
         Sale s;
-        s.number = Xs;
+        s.number = TabsXs;
         s.customerSn = Customer;
         s.warehouseSn = MainWh;
         s.handlerSn = Handler;
@@ -230,7 +230,7 @@ TEST_F(PartnerTabsWindowTest, TheTabPickerHandsThePartnerToTheActiveTab)
     HandoffDocKind.clear();
     w = open("TF_WlzwGhs");
     QueryPanel* journal = tabs->journalPanel();
-    EXPECT_EQ(column(journal->mainGrid(), "gl_djh"), QStringList{Cj});
+    EXPECT_EQ(column(journal->mainGrid(), "gl_djh"), QStringList{TabsCj});
     tabs->showPicker(w->pages()->currentWidget());
     picker->filter("普通");
     tabs->confirmPicker();
