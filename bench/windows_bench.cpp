@@ -12,7 +12,7 @@
 //   database, then makes and shows the window) against its bare select in another fresh
 //   process, the children in turns.
 //
-//   build/bench/bench_windows [--rounds N] [--windows TF_A,TF_B] [--trace] [--first]
+//   build/bench/bench_windows [--rounds N] [--windows TF_A,TF_B] [--trace] [--first] [--saves]
 //
 // A window built later joins the list in `windows()` below.
 
@@ -533,10 +533,13 @@ int main(int argc, char** argv)
     }
     registerAllWindows();
 
+    // --saves: only the receipts saved.
+    const bool savesOnly = args.contains(QStringLiteral("--saves"));
+
     // --- windows opening on the big shop ----------------------------------------------
     QList<Row> opening;
     QList<Row> panel;
-    {
+    if (!savesOnly) {
         bigshop::ProgramCopy copy(bigFile);
         TF_DataModule dm(copy.dir());
         F_DataModule = &dm;
@@ -675,11 +678,13 @@ int main(int argc, char** argv)
         dm.closeAllQueries();
         F_DataModule = nullptr;
     }
-    printRows("Opening windows on the big shop (show and first paint, offscreen):", opening, "floor ms");
-    printRows("The receipt's supplier panel on the big shop:", panel, "floor ms");
+    if (!savesOnly) {
+        printRows("Opening windows on the big shop (show and first paint, offscreen):", opening, "floor ms");
+        printRows("The receipt's supplier panel on the big shop:", panel, "floor ms");
+    }
 
     // --- the branch export of the big shop: every goods, the stock, a month's lines ------
-    if (only.isEmpty() || only.contains(QStringLiteral("TF_FdExport"))) {
+    if (!savesOnly && (only.isEmpty() || only.contains(QStringLiteral("TF_FdExport")))) {
         bigshop::ProgramCopy copy(bigFile);
         TF_DataModule dm(copy.dir());
         dm.openMainDatabase();
@@ -706,6 +711,8 @@ int main(int argc, char** argv)
     std::printf("  %-12s %14.2f %14.2f %8.2f\n", "small shop", small.window, small.posting,
                 small.window / small.posting);
     std::printf("  window save, big / small shop: %.2f\n", big.window / small.window);
+    if (savesOnly)
+        return 0;
 
     // --- memory ----------------------------------------------------------------------
     QProcess child;
