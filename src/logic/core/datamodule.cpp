@@ -404,8 +404,35 @@ void SharedQuery::open()
 
 void SharedQuery::openQuery(const QString& sql, const SqlParams& params)
 {
-    setQuerySql(sql, params);
-    open();
+    if (!active_) {
+        setQuerySql(sql, params);
+        open();
+        return;
+    }
+    // An open query takes the new statement in one reset: the old rows go and the new come
+    // in, and its views lay themselves out once (a document window reads its lines anew on
+    // every save).
+    beginResetModel();
+    dropHeldRows(db_, this);
+    clearRows();
+    active_ = false;
+    sql_ = sql;
+    params_ = params;
+    filter_ = {};
+    orderField_.clear();
+    order_ = Qt::AscendingOrder;
+    ++serial_;
+    try {
+        read();
+    } catch (...) {
+        clearRows();
+        endResetModel();
+        Q_EMIT closed();
+        throw;
+    }
+    active_ = true;
+    endResetModel();
+    Q_EMIT opened();
 }
 
 void SharedQuery::close()

@@ -329,6 +329,25 @@ TEST_F(SharedQueryTest, GroupedRowsAreHeldOncePerOpening)
     EXPECT_EQ(heldTables(), 0);
 }
 
+// A new statement for an open query comes in one reset of its views, with the filter and
+// order of the old one gone; a failing one leaves the query closed.
+TEST_F(SharedQueryTest, AnOpenQueryTakesANewStatementInOneReset)
+{
+    addRows(10);
+    SharedQuery& query = q();
+    query.openQuery("select * from t_rows where id>? order by id", {8});
+    query.setRowOrder("id", Qt::DescendingOrder, true);
+    int resets = 0;
+    QObject::connect(&query, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    query.openQuery("select * from t_rows where id<? order by id", {4});
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(ids(), (QList<int>{1, 2, 3}));
+    EXPECT_THROW(query.openQuery("select * from no_such_table", {}), DbError);
+    EXPECT_EQ(resets, 2);
+    EXPECT_FALSE(query.isActive());
+    EXPECT_EQ(query.rowCount(), 0);
+}
+
 TEST(SqlFilter, StatementsEvaluatedWhole)
 {
     const QList<QPair<QString, bool>> cases = {
