@@ -413,15 +413,9 @@ void SharedQuery::openQuery(const QString& sql, const SqlParams& params)
     // in, and its views lay themselves out once (a document window reads its lines anew on
     // every save).
     beginResetModel();
-    dropHeldRows(db_, this);
     clearRows();
     active_ = false;
-    sql_ = sql;
-    params_ = params;
-    filter_ = {};
-    orderField_.clear();
-    order_ = Qt::AscendingOrder;
-    ++serial_;
+    setQuerySql(sql, params); // closed already: no reset of its own
     try {
         read();
     } catch (...) {
