@@ -106,15 +106,14 @@ public:
     void rollback();
 
 private:
-    QSqlQuery& prepared(const QString& sql);
-    // Runs a statement without values, kept prepared (transaction control).
+    // Runs a statement without values, kept prepared (transaction control). The statements
+    // with values are kept prepared on the raw handle, by connection (database.cpp).
     void execPrepared(const QString& sql);
     void bindAndExec(QSqlQuery& q, const QString& sql, const SqlParams& params);
     [[noreturn]] void fail(const QSqlQuery& q, const QString& sql, const QString& what);
 
     QString name_;
     QString path_;
-    QHash<QString, QSqlQuery> cache_;
     qint64 lastInsertId_ = -1;
     int depth_ = 0;
 };
