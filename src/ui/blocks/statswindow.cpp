@@ -1,12 +1,10 @@
 #include "ui/blocks/statswindow.h"
 
-#include "logic/base/clock.h"
 #include "logic/core/datamodule.h"
 #include "ui/blocks/combos.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QKeyEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -199,8 +197,7 @@ void StatsWindow::refillCombos()
 
 DateRange StatsWindow::monthToDate()
 {
-    const QDate today = Clock::today();
-    return {QDate(today.year(), today.month(), 1), today};
+    return datePresetRange(DatePreset::ThisMonth);
 }
 
 QueryAction StatsWindow::exportAction(const QString& caption, const QString& objectName, QueryPanel* panel,
@@ -255,15 +252,4 @@ void StatsWindow::keyPressEvent(QKeyEvent* event)
     if (!handlesKeys_ && event->key() == Qt::Key_Escape)
         return;
     TFDialog::keyPressEvent(event);
-}
-
-void StatsWindow::hideEvent(QHideEvent* event)
-{
-    TFDialog::hideEvent(event);
-    if (event->spontaneous() || !F_DataModule)
-        return;
-    for (const QString& name : std::as_const(closeOnHide_)) {
-        if (F_DataModule->hasQuery(name))
-            F_DataModule->query(name).close();
-    }
 }

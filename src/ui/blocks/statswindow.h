@@ -109,7 +109,6 @@ public:
 protected:
     void formShow() override final;
     void keyPressEvent(QKeyEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
     // The window's own setting-up at each showing, under the filling flag.
     virtual void activate();
@@ -117,8 +116,6 @@ protected:
     virtual void enterPage(int page);
     // The statistic of a page without a panel.
     virtual void runPage(int page);
-    // The queries closed when the window closes.
-    void closeOnHide(const QStringList& queryNames) { closeOnHide_ << queryNames; }
     void setHandlesKeys(bool on) { handlesKeys_ = on; }
     QVBoxLayout* rootLayout() const { return root_; }
 
@@ -149,7 +146,6 @@ private:
     QTabWidget* pages_ = nullptr;
     QList<QueryPanel*> panels_; // per page of cxPage (nullptr for a page without a panel)
     QList<Combo> combos_;
-    QStringList closeOnHide_;
     bool filling_ = false;
     bool handlesKeys_ = true;
 };
