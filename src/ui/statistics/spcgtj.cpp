@@ -245,22 +245,11 @@ namespace {
 
 QuerySearchSpec spcgtjSearchSpec()
 {
-    QuerySearchSpec s;
-    s.className = QStringLiteral("TF_Spcgtj_Cx");
-    s.caption = QStringLiteral("查找");
-    s.confirmHandoff = &HandoffPayKind;
-    s.period = false;
+    QuerySearchSpec s = QuerySearchSpec::statsSuppliers(QStringLiteral("TF_Spcgtj_Cx"), QStringLiteral("查找"));
     s.combos = {warehouseSearchCombo(QStringLiteral("仓      库：")),
                 QuerySearchCombo::fixed(QStringLiteral("comDj"), QStringLiteral("单      据："),
                                         {QStringLiteral("所有单据"), QStringLiteral("进货单"), QStringLiteral("退货单")}),
                 salesmanSearchCombo(QStringLiteral("comUser"), QStringLiteral("经 办 人："), QStringLiteral("所有业务员"))};
-    s.partnerLast = true;
-    s.partnerLabel = QStringLiteral("供 货 商：");
-    s.partnerName = QStringLiteral("tGhs");
-    s.pickerName = QStringLiteral("btnGhs");
-    s.partnerPanel = PickerPanelSpec::suppliers(QStringLiteral("RzPanel_Ghs"));
-    s.partnerHandoff = &HandoffKey;
-    s.okCaption = QStringLiteral("确定(F5)");
     return s;
 }
 

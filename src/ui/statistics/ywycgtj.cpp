@@ -222,24 +222,13 @@ namespace {
 
 QuerySearchSpec ywycgtjSearchSpec()
 {
-    QuerySearchSpec s;
-    s.className = QStringLiteral("TF_Ywycgtj_Cx");
-    s.caption = QStringLiteral("查找");
-    s.confirmHandoff = &HandoffPayKind;
-    s.period = false;
+    QuerySearchSpec s = QuerySearchSpec::statsSuppliers(QStringLiteral("TF_Ywycgtj_Cx"), QStringLiteral("查找"));
     s.combos = {
         warehouseSearchCombo(QStringLiteral("仓      库：")),
         QuerySearchCombo::fixed(
             QStringLiteral("comDj"), QStringLiteral("单      据："),
             {QStringLiteral("所有单据"), QStringLiteral("进货单"), QStringLiteral("退货单"), QStringLiteral("付款单")}),
         salesmanSearchCombo(QStringLiteral("comUser"), QStringLiteral("业 务 员："), QStringLiteral("所有业务员"))};
-    s.partnerLast = true;
-    s.partnerLabel = QStringLiteral("供 货 商：");
-    s.partnerName = QStringLiteral("tGhs");
-    s.pickerName = QStringLiteral("btnGhs");
-    s.partnerPanel = PickerPanelSpec::suppliers(QStringLiteral("RzPanel_Ghs"));
-    s.partnerHandoff = &HandoffKey;
-    s.okCaption = QStringLiteral("确定(F5)");
     return s;
 }
 

@@ -344,22 +344,11 @@ namespace {
 
 QuerySearchSpec ywyxstjSearchSpec()
 {
-    QuerySearchSpec s;
-    s.className = QStringLiteral("TF_Ywyxstj_Cx");
-    s.caption = QStringLiteral("查询");
-    s.confirmHandoff = &HandoffPayKind;
-    s.period = false;
+    QuerySearchSpec s = QuerySearchSpec::statsCustomers(QStringLiteral("TF_Ywyxstj_Cx"), QStringLiteral("查询"));
     s.combos = {warehouseSearchCombo(QStringLiteral("仓库名称：")),
                 QuerySearchCombo::fixed(QStringLiteral("comDj"), QStringLiteral("单据类型："),
                                         {QStringLiteral("所有单据"), QStringLiteral("销售单"), QStringLiteral("退货单"),
                                          QStringLiteral("付款单")})};
-    s.partnerLast = true;
-    s.partnerLabel = QStringLiteral("客户名称：");
-    s.partnerName = QStringLiteral("tKh");
-    s.pickerName = QStringLiteral("btnKh");
-    s.partnerPanel = PickerPanelSpec::customers(QStringLiteral("RzPanel_Kh"));
-    s.partnerHandoff = &HandoffCustomer;
-    s.okCaption = QStringLiteral("确定(F5)");
     return s;
 }
 
