@@ -78,6 +78,25 @@ std::function<QString(const TFGrid& master, int row)> rowLabel(const QStringList
     };
 }
 
+QueryGridSpec documentLinesGrid(const QString& queryName, const QStringList& labelFields,
+                                SqlStatement (*lines)(const QString& number))
+{
+    QueryGridSpec g;
+    g.objectName = QStringLiteral("cxGrid2");
+    g.queryName = queryName;
+    g.columns = {text("g_sn", "商品编号"),    text("g_name", "商品名称"), text("dw_name", "单位"),
+                 money("dj", "单价"),         quantity("sl", "数量"),     money("zje", "总金额"),
+                 text("gg_name", "主演主唱"), text("color_name", "导演")};
+    g.footer = {caption("g_sn", "品种合计："), count("g_name"), sum("zje"), quantitySum("sl")};
+    g.caption = QStringLiteral("单据的详细信息：");
+    g.labelName = QStringLiteral("lblDjxx");
+    g.label = rowLabel(labelFields);
+    g.detail = [lines](const QueryCriteria&, const TFGrid& m, int row) {
+        return lines(row < 0 ? QString() : m.value(row, QStringLiteral("djh")).toString());
+    };
+    return g;
+}
+
 QList<ChartMeasure> salesMeasures()
 {
     return {{QStringLiteral("销售金额"), QStringLiteral("xsje")},
@@ -204,6 +223,11 @@ QueryAction StatsWindow::exportAction(const QString& caption, const QString& obj
                                       const QString& grid)
 {
     return {caption, objectName, [panel, grid] { panel->exportGrid(grid); }};
+}
+
+QueryAction StatsWindow::gridExportItem(const QString& grid)
+{
+    return {QStringLiteral("导出为Excel(&E)"), QStringLiteral("btnPopExport"), [this, grid] { panel()->exportGrid(grid); }};
 }
 
 void StatsWindow::runStatistic()
