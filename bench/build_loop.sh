@@ -17,6 +17,9 @@ scripts/setup.sh
 start=$(date +%s)
 scripts/test.sh > "$work/test.log" 2>&1 || { tail -30 "$work/test.log"; exit 1; }
 echo "fresh clone, scripts/test.sh: $(( $(date +%s) - start )) s"
+echo "  of which the tests: $(grep -o 'Total Test time (real) = *[0-9.]* sec' "$work/test.log" | grep -o '[0-9.]* sec')"
+# The compile steps' own times, for finding what holds the build up.
+cp build/.ninja_log "${TMPDIR:-/tmp}/tf_build_loop.ninja_log" 2>/dev/null || true
 echo "build folder: $(du -sh build | cut -f1)"
 prog=$(du -cb build/orvane build/libtf_logic.so build/libtf_ui.so | tail -1 | cut -f1)
 echo "the program (orvane and its two libraries): $(( prog / 1024 / 1024 )) MB"

@@ -166,7 +166,7 @@ void writeSettlementLog(Database& db, const Settlement& s)
              s.operatorName);
 }
 
-SettlementKind kindOf(const Settlement& s, Money owed)
+SettlementKind settlementKindOf(const Settlement& s, Money owed)
 {
     if (s.amount >= owed)
         return SettlementKind::Full;
@@ -401,7 +401,7 @@ SettlementResult postSettlement(Database& db, const Settlement& s)
     SettlementResult out;
     out.number = s.number;
     out.owed = settlementOwed(db, s.side, s.partnerSn, s.document);
-    out.kind = kindOf(s, out.owed);
+    out.kind = settlementKindOf(s, out.owed);
     if (s.document.isEmpty())
         postAutomatic(db, s, out);
     else

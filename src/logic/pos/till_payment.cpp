@@ -12,12 +12,6 @@
 
 namespace {
 
-// Whole units of a stored figure, cut towards zero (points, remainders, money per point).
-qint64 wholeUnits(Money m)
-{
-    return m.truncated(0).raw() / Money::Scale;
-}
-
 struct PaidLine {
     QString goods;
     Money price;

@@ -95,3 +95,9 @@ struct TillDue {
     Money payable;    // what the customer pays before the cashier's own rounding-off
 };
 TillDue tillDue(Money total, const QString& decimalsSetting);
+
+// Whole units of a stored figure, cut towards zero (points, remainders, money per point).
+inline qint64 wholeUnits(Money m)
+{
+    return m.truncated(0).raw() / Money::Scale;
+}

@@ -16,11 +16,6 @@
 
 namespace {
 
-qint64 wholeUnits(Money m)
-{
-    return m.truncated(0).raw() / Money::Scale;
-}
-
 // What the returns of a sale took back, per goods: the lines of the posted returns, and
 // the lines standing under `openReturn` ('' none), the return being made.
 QHash<QString, Money> returnedOf(Database& db, const QString& saleNumber, const QString& openReturn)

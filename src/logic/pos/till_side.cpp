@@ -6,7 +6,7 @@
 
 namespace {
 
-Money lineAmount(Money quantity, Money price, Money rate)
+Money sideLineAmount(Money quantity, Money price, Money rate)
 {
     const std::optional<Money> amount = tillLineAmount(quantity, price, rate);
     if (!amount)
@@ -16,7 +16,7 @@ Money lineAmount(Money quantity, Money price, Money rate)
 
 void writeLinePrice(Database& db, qint64 id, Money price, Money rate, Money quantity)
 {
-    const Money amount = lineAmount(quantity, price, rate);
+    const Money amount = sideLineAmount(quantity, price, rate);
     db.execSql(QStringLiteral("update jxc_lsxssp set ls_dj=?,ls_dzl=?,ls_dhdj=?,ls_zje=?,ls_zhje=? where id=?"),
                {price.toVariant(), rate.toVariant(), discountedUnitPrice(price, rate).toVariant(), amount.toVariant(),
                 amount.toVariant(), id});

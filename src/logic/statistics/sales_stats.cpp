@@ -13,7 +13,7 @@ void classPrefix(SqlConditions& w, const QString& column, const QString& classCo
 }
 
 // Condition C of the first page, its pieces in their order.
-SqlConditions goodsConditions(const SalesStatsFilter& f)
+SqlConditions salesGoodsConditions(const SalesStatsFilter& f)
 {
     SqlConditions w;
     w.add(QStringLiteral("a.g_sn=b.g_sn"));
@@ -55,7 +55,7 @@ QString marginExpression(const QString& profit, const QString& amount)
 
 SqlStatement salesStatsLines(const SalesStatsFilter& f)
 {
-    const SqlConditions w = goodsConditions(f);
+    const SqlConditions w = salesGoodsConditions(f);
     return {QStringLiteral("select ") + LineFields + QLatin1Char(',') +
                 marginExpression(QStringLiteral("a.gl_lr"), QStringLiteral("a.gl_zje")) +
                 QStringLiteral(" as lrl from jxc_goodslist a,jxc_goods b") + w.where() +
@@ -67,7 +67,7 @@ SqlStatement salesStatsGoods(const SalesStatsFilter& f)
 {
     SqlConditions w;
     w.add(QStringLiteral("b.ghs_sn=c.ghs_sn"));
-    const SqlConditions c = goodsConditions(f);
+    const SqlConditions c = salesGoodsConditions(f);
     w.add(c.text(), c.params());
     return withMargin(QStringLiteral("select a.g_sn,max(a.g_name) as gname,max(c.ghs_name) as ghsname,"
                                      "sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,sum(a.gl_lr) as lr "
@@ -80,7 +80,7 @@ SqlStatement salesStatsClasses(const SalesStatsFilter& f)
 {
     SqlConditions w;
     w.add(QStringLiteral("b.gc_sn=c.gc_sn"));
-    const SqlConditions c = goodsConditions(f);
+    const SqlConditions c = salesGoodsConditions(f);
     w.add(c.text(), c.params());
     return withMargin(QStringLiteral("select b.gc_sn,max(c.gc_name) as gcname,sum(a.gl_sl) as sl,"
                                      "sum(a.gl_zje) as zje,sum(a.gl_lr) as lr "

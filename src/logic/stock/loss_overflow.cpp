@@ -188,7 +188,7 @@ LossOverflowResult postLossOverflow(Database& db, const LossOverflowReport& r)
 
     LossOverflowResult result{r.number, int(lines.size()), sum, false};
     if (!sum.isZero()) {
-        ExpenseEntry e;
+        ExpenseBookRow e;
         e.date = day;
         e.kind = overflow ? QStringLiteral("商品报溢收入") : QStringLiteral("商品报损支出");
         e.amount = overflow ? sum : -sum;

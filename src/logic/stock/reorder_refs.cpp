@@ -1,10 +1,9 @@
 #include "logic/stock/reorder_refs.h"
 
+#include "logic/core/ledger_books.h"
 #include "logic/core/textservice.h"
 
 namespace {
-
-const QString DiscountGoods = QStringLiteral("00000000");
 
 // Goods with a stock row, their class name and everything sold from their stock rows.
 QString stockedGoods()
@@ -72,7 +71,7 @@ SqlStatement referenceConditionStatement(const DateRange& period, const QString&
     const QString until = period.to.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     SqlConditions w;
     w.add(QStringLiteral("ifnull(g.g_jy,0)=0"))
-        .add(QStringLiteral("g.g_sn<>?"), {DiscountGoods})
+        .add(QStringLiteral("g.g_sn<>?"), {DiscountGoodsSn})
         .add(QStringLiteral("g.gc_sn like ? escape '\\'"), {likeStartsWith(classCode)});
     const QString sql = QStringLiteral(
         "select t.* from (select g.*,c.gc_name as gc_name,"
@@ -92,7 +91,7 @@ SqlStatement referenceConditionStatement(const DateRange& period, const QString&
 SqlStatement referenceGoodsStatement(const QString& key, bool alarmOnly)
 {
     SqlConditions w;
-    w.add(QStringLiteral("ifnull(g.g_jy,0)=0")).add(QStringLiteral("g.g_sn<>?"), {DiscountGoods});
+    w.add(QStringLiteral("ifnull(g.g_jy,0)=0")).add(QStringLiteral("g.g_sn<>?"), {DiscountGoodsSn});
     if (alarmOnly)
         w.add(QStringLiteral("g.g_kc<g.g_zdkc"));
     else
@@ -105,7 +104,7 @@ SqlStatement referenceSupplierStatement(const QString& key)
 {
     SqlConditions w;
     w.add(QStringLiteral("ifnull(g.g_jy,0)=0"))
-        .add(QStringLiteral("g.g_sn<>?"), {DiscountGoods})
+        .add(QStringLiteral("g.g_sn<>?"), {DiscountGoodsSn})
         .containsAny({QStringLiteral("h.ghs_sn"), QStringLiteral("h.ghs_name"), QStringLiteral("h.ghs_jm")},
                      searchKeyForms(key));
     return {stockedGoods() + QStringLiteral(" join jxc_ghsxx h on h.ghs_sn=g.ghs_sn") + w.where() +

@@ -33,7 +33,7 @@ void moveMonthStock(Database& db, const QString& month, const QString& warehouse
     addMonthlyTotals(db, month, warehouseSn, d);
 }
 
-void addExpenseEntry(Database& db, const ExpenseEntry& e)
+void addExpenseEntry(Database& db, const ExpenseBookRow& e)
 {
     requireTransaction(db, "addExpenseEntry");
     db.execSql(QStringLiteral("insert into jxc_yyfy (fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc) "

@@ -39,7 +39,7 @@ void moveMonthStock(Database& db, const QString& month, const QString& warehouse
                     Money valueDelta);
 
 // One entry of the expenses and income book jxc_yyfy.
-struct ExpenseEntry {
+struct ExpenseBookRow {
     QString date;          // fy_rq "yyyy-MM-dd"
     QString kind;          // fy_lx, the expense or income kind
     Money amount;          // fy_je
@@ -48,7 +48,7 @@ struct ExpenseEntry {
     QString operatorName;  // a_name
     QString source;        // fy_sc, the document or routine that made it
 };
-void addExpenseEntry(Database& db, const ExpenseEntry& entry);
+void addExpenseEntry(Database& db, const ExpenseBookRow& entry);
 
 // The pick list of the stock pickers and imports holds the operator's own rows: they
 // list, copy and empty only the rows stamped with the operator.

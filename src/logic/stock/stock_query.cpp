@@ -1,12 +1,11 @@
 #include "logic/stock/stock_query.h"
 
+#include "logic/core/ledger_books.h"
 #include "logic/core/textservice.h"
 
 #include <QDate>
 
 namespace {
-
-const QString DiscountGoods = QStringLiteral("00000000");
 
 bool allWarehouses(const QString& warehouse)
 {
@@ -48,15 +47,15 @@ SqlStatement listStatement(const StockListCriteria& c, bool withCost)
     if (one) {
         figures = QStringLiteral("select g_sn,kc_sl as kcsl,kc_xssl as xssl,kc_cbj as cbjj from jxc_kcsp "
                                  "where ck_sn=? and g_sn<>?");
-        params << c.warehouse << DiscountGoods;
+        params << c.warehouse << DiscountGoodsSn;
         cost = QStringLiteral("s.cbjj");
     } else {
         figures = summedStock(false);
-        params << DiscountGoods;
+        params << DiscountGoodsSn;
         cost = QStringLiteral("(case when s.qraw>0 then %1 else g.g_jj end)").arg(weightedCost(QStringLiteral("s")));
     }
     SqlConditions w;
-    w.add(QStringLiteral("g.g_sn<>?"), {DiscountGoods})
+    w.add(QStringLiteral("g.g_sn<>?"), {DiscountGoodsSn})
         .add(QStringLiteral("g.gc_sn like ? escape '\\'"), {likeStartsWith(c.classCode)})
         .containsAny({QStringLiteral("g.g_sn"), QStringLiteral("g.g_jm"), QStringLiteral("g.g_name")},
                      searchKeyForms(c.key));
@@ -99,11 +98,11 @@ QStringList stockCompareOperators()
 SqlStatement stockSearchStatement(const StockSearchCriteria& c)
 {
     const bool one = !allWarehouses(c.warehouse);
-    SqlParams params{DiscountGoods};
+    SqlParams params{DiscountGoodsSn};
     if (one)
         params << c.warehouse;
     SqlConditions w;
-    w.add(QStringLiteral("g.g_sn<>?"), {DiscountGoods})
+    w.add(QStringLiteral("g.g_sn<>?"), {DiscountGoodsSn})
         .add(QStringLiteral("g.ghs_sn like ? escape '\\'"), {likeStartsWith(c.supplierCode)});
     // The operator comes from the fixed list only; the number is bound.
     if (stockCompareOperators().contains(c.compare))
@@ -134,7 +133,7 @@ SqlStatement stockMovementStatement(const DateRange& period, const QString& key)
         params << from << until;
     SqlConditions w;
     w.add(QStringLiteral("ifnull(g.g_jy,0)=0"))
-        .add(QStringLiteral("g.g_sn<>?"), {DiscountGoods})
+        .add(QStringLiteral("g.g_sn<>?"), {DiscountGoodsSn})
         .containsAny({QStringLiteral("g.g_sn"), QStringLiteral("g.g_name"), QStringLiteral("g.g_jm")},
                      searchKeyForms(key));
     const QString sql =
@@ -164,7 +163,7 @@ SqlStatement stockMovementStatement(const DateRange& period, const QString& key)
 SqlStatement goodsCatalogueStatement(bool showDisabled)
 {
     SqlConditions w;
-    w.add(QStringLiteral("g.g_sn<>?"), {DiscountGoods});
+    w.add(QStringLiteral("g.g_sn<>?"), {DiscountGoodsSn});
     if (!showDisabled)
         w.add(QStringLiteral("ifnull(g.g_jy,0)=0"));
     return {QStringLiteral("select g.*,c.gc_name as gc_name from jxc_goods g "

@@ -6,16 +6,11 @@
 
 namespace {
 
-QString name(const char* n)
-{
-    return QLatin1String(n);
-}
-
 // Sum of the amounts of the document's lines, read one by one so the total is exact.
 Money sumAmounts(Database& db, const DocLineStore& s, const QString& number, bool goodsOnly, bool* any)
 {
     const QString sql = QStringLiteral("select %1 from %2 where %3=?%4")
-                            .arg(name(s.t.amount), name(s.t.table), name(s.t.number),
+                            .arg(sqlName(s.t.amount), sqlName(s.t.table), sqlName(s.t.number),
                                  goodsOnly ? QStringLiteral(" and g_sn<>?") : QString());
     SqlParams params{number};
     if (goodsOnly)
@@ -50,16 +45,16 @@ qint64 addDocumentLine(Database& db, const DocLineStore& s, const QString& numbe
 {
     const Money amount = lineAmount(price, quantity);
     QString columns = QStringLiteral("%1,g_sn,%2,%3,%4,a_name")
-                          .arg(name(s.t.number), name(s.t.price), name(s.t.quantity), name(s.t.amount));
+                          .arg(sqlName(s.t.number), sqlName(s.t.price), sqlName(s.t.quantity), sqlName(s.t.amount));
     QString marks = QStringLiteral("?,?,?,?,?,?");
     SqlParams params{number, goods, price.toVariant(), quantity.toVariant(), amount.toVariant(),
                      textValue(operatorName)};
     if (s.rate) {
-        columns += QStringLiteral(",%1,%2").arg(name(s.rate), name(s.discounted));
+        columns += QStringLiteral(",%1,%2").arg(sqlName(s.rate), sqlName(s.discounted));
         marks += QStringLiteral(",1,?");
         params << amount.toVariant();
     }
-    db.execSql(QStringLiteral("insert into %1 (%2) values (%3)").arg(name(s.t.table), columns, marks), params);
+    db.execSql(QStringLiteral("insert into %1 (%2) values (%3)").arg(sqlName(s.t.table), columns, marks), params);
     return db.lastInsertId();
 }
 
@@ -67,36 +62,36 @@ void updateDocumentLine(Database& db, const DocLineStore& s, const QString& numb
                         Money quantity)
 {
     const Money amount = lineAmount(price, quantity);
-    QString sets = QStringLiteral("%1=?,%2=?,%3=?").arg(name(s.t.price), name(s.t.quantity), name(s.t.amount));
+    QString sets = QStringLiteral("%1=?,%2=?,%3=?").arg(sqlName(s.t.price), sqlName(s.t.quantity), sqlName(s.t.amount));
     SqlParams params{price.toVariant(), quantity.toVariant(), amount.toVariant()};
     if (s.rate) {
-        sets += QStringLiteral(",%1=1,%2=?").arg(name(s.rate), name(s.discounted));
+        sets += QStringLiteral(",%1=1,%2=?").arg(sqlName(s.rate), sqlName(s.discounted));
         params << amount.toVariant();
     }
     params << number << id;
-    db.execSql(QStringLiteral("update %1 set %2 where %3=? and id=?").arg(name(s.t.table), sets, name(s.t.number)),
+    db.execSql(QStringLiteral("update %1 set %2 where %3=? and id=?").arg(sqlName(s.t.table), sets, sqlName(s.t.number)),
                params);
 }
 
 void deleteDocumentLine(Database& db, const DocLineStore& s, qint64 id)
 {
-    db.execSql(QStringLiteral("delete from %1 where id=?").arg(name(s.t.table)), {id});
+    db.execSql(QStringLiteral("delete from %1 where id=?").arg(sqlName(s.t.table)), {id});
 }
 
 int deleteDocumentLines(Database& db, const DocLineStore& s, const QString& number)
 {
-    return db.execSqlCount(QStringLiteral("delete from %1 where %2=?").arg(name(s.t.table), name(s.t.number)),
+    return db.execSqlCount(QStringLiteral("delete from %1 where %2=?").arg(sqlName(s.t.table), sqlName(s.t.number)),
                            {number});
 }
 
 void renumberDocumentLines(Database& db, const DocLineStore& s, const QString& from, const QString& to)
 {
-    db.execSql(QStringLiteral("update %1 set %2=? where %2=?").arg(name(s.t.table), name(s.t.number)), {to, from});
+    db.execSql(QStringLiteral("update %1 set %2=? where %2=?").arg(sqlName(s.t.table), sqlName(s.t.number)), {to, from});
 }
 
 int documentLineCount(Database& db, const DocLineStore& s, const QString& number)
 {
-    return db.queryValue(QStringLiteral("select count(*) from %1 where %2=?").arg(name(s.t.table), name(s.t.number)),
+    return db.queryValue(QStringLiteral("select count(*) from %1 where %2=?").arg(sqlName(s.t.table), sqlName(s.t.number)),
                          {number})
         .toInt();
 }
@@ -185,14 +180,14 @@ int copyPickListToLines(Database& db, const DocLineStore& s, const QString& numb
 {
     Transaction tx(db);
     QString columns = QStringLiteral("%1,%2,%3,%4,g_sn,a_name")
-                          .arg(name(s.t.number), name(s.t.price), name(s.t.quantity), name(s.t.amount));
+                          .arg(sqlName(s.t.number), sqlName(s.t.price), sqlName(s.t.quantity), sqlName(s.t.amount));
     QString values = QStringLiteral("?,ts_dj,ts_sl,ts_zje,g_sn,a_name");
     if (s.rate) {
-        columns += QStringLiteral(",%1,%2").arg(name(s.rate), name(s.discounted));
+        columns += QStringLiteral(",%1,%2").arg(sqlName(s.rate), sqlName(s.discounted));
         values += QStringLiteral(",ts_dzl,ts_zje");
     }
     const int added = db.execSqlCount(
-        QStringLiteral("insert into %1 (%2) select %3 from jxc_tempspxf order by id").arg(name(s.t.table), columns, values),
+        QStringLiteral("insert into %1 (%2) select %3 from jxc_tempspxf order by id").arg(sqlName(s.t.table), columns, values),
         {number});
     clearPickList(db);
     tx.commit();

@@ -24,8 +24,15 @@
 #include <QString>
 #include <optional>
 
+// A table or column name held as a C string in the table descriptions below.
+inline QString sqlName(const char* n)
+{
+    return QLatin1String(n);
+}
+
 // A line table and the extra columns some kinds write: the sales lines carry a discount
 // rate (always 1) and a discounted amount (equal to the amount).
+
 struct DocLineStore {
     LineTable t;
     const char* rate = nullptr;        // ls_dzl / th_dzl

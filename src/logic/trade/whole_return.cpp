@@ -4,15 +4,10 @@
 
 namespace {
 
-QString name(const char* n)
-{
-    return QLatin1String(n);
-}
-
 bool isReturnedWhole(Database& db, const WholeReturnKind& k, const QString& source)
 {
     return db.exists(QStringLiteral("select %1 from %2 where %1=? and %3=1")
-                         .arg(name(k.lines.t.number), name(k.header), name(k.mark)),
+                         .arg(sqlName(k.lines.t.number), sqlName(k.header), sqlName(k.mark)),
                      {source});
 }
 
@@ -39,7 +34,7 @@ WholeReturn prepareWholeReturn(Database& db, const WholeReturnKind& k, const QSt
                                const QString& returnNumber, const QString& operatorName)
 {
     WholeReturn out;
-    out.prefix = name(k.prefix);
+    out.prefix = sqlName(k.prefix);
     out.source = source;
     out.returnNumber = returnNumber;
     if (!source.startsWith(out.prefix)) {
@@ -53,7 +48,7 @@ WholeReturn prepareWholeReturn(Database& db, const WholeReturnKind& k, const QSt
         return out;
     }
     const LineTable& to = k.target.t;
-    if (db.exists(QStringLiteral("select id from %1 where %2=? limit 1").arg(name(to.table), name(to.number)),
+    if (db.exists(QStringLiteral("select id from %1 where %2=? limit 1").arg(sqlName(to.table), sqlName(to.number)),
                   {returnNumber})) {
         out.refusal = WholeReturnRefusal::ReturnHasLines;
         return out;
@@ -62,35 +57,35 @@ WholeReturn prepareWholeReturn(Database& db, const WholeReturnKind& k, const QSt
     const QList<QVariantMap> header = db.selectRows(
         QStringLiteral("select a.*,b.%4 as partner_name,c.ck_name,d.u_name from %1 a,%2 b,jxc_ckxx c,jxc_user d "
                        "where a.%3=b.%3 and a.ck_sn=c.ck_sn and a.u_sn=d.u_sn and a.%5=?")
-            .arg(name(k.header), name(k.partnerTable), name(k.partner), name(k.partnerName), name(from.number)),
+            .arg(sqlName(k.header), sqlName(k.partnerTable), sqlName(k.partner), sqlName(k.partnerName), sqlName(from.number)),
         {source});
     if (header.isEmpty()) {
         out.refusal = WholeReturnRefusal::NotFound;
         return out;
     }
     const QVariantMap& h = header.first();
-    out.partnerSn = h.value(name(k.partner)).toString();
+    out.partnerSn = h.value(sqlName(k.partner)).toString();
     out.partnerName = h.value(QStringLiteral("partner_name")).toString();
     out.warehouseSn = h.value(QStringLiteral("ck_sn")).toString();
     out.warehouseName = h.value(QStringLiteral("ck_name")).toString();
     out.handlerSn = h.value(QStringLiteral("u_sn")).toString();
     out.handlerName = h.value(QStringLiteral("u_name")).toString();
-    out.payable = Money::fromVariant(h.value(name(k.payable)));
-    out.paid = Money::fromVariant(h.value(name(k.paid)));
-    out.note = h.value(name(k.note)).toString();
+    out.payable = Money::fromVariant(h.value(sqlName(k.payable)));
+    out.paid = Money::fromVariant(h.value(sqlName(k.paid)));
+    out.note = h.value(sqlName(k.note)).toString();
 
     // The sale's discount rate and discounted amount go with its lines; a source without
     // them gives the return's columns rate 1 and the amount.
     QString columns = QStringLiteral("%1,g_sn,%2,%3,%4,a_name")
-                          .arg(name(to.number), name(to.price), name(to.quantity), name(to.amount));
-    QString values = QStringLiteral("?,g_sn,%1,%2,%3,?").arg(name(from.price), name(from.quantity), name(from.amount));
+                          .arg(sqlName(to.number), sqlName(to.price), sqlName(to.quantity), sqlName(to.amount));
+    QString values = QStringLiteral("?,g_sn,%1,%2,%3,?").arg(sqlName(from.price), sqlName(from.quantity), sqlName(from.amount));
     if (k.target.rate) {
-        columns += QStringLiteral(",%1,%2").arg(name(k.target.rate), name(k.target.discounted));
-        values += k.lines.rate ? QStringLiteral(",%1,%2").arg(name(k.lines.rate), name(k.lines.discounted))
-                               : QStringLiteral(",1,%1").arg(name(from.amount));
+        columns += QStringLiteral(",%1,%2").arg(sqlName(k.target.rate), sqlName(k.target.discounted));
+        values += k.lines.rate ? QStringLiteral(",%1,%2").arg(sqlName(k.lines.rate), sqlName(k.lines.discounted))
+                               : QStringLiteral(",1,%1").arg(sqlName(from.amount));
     }
     out.lineCount = db.execSqlCount(QStringLiteral("insert into %1 (%2) select %3 from %4 where %5=? order by id")
-                                        .arg(name(to.table), columns, values, name(from.table), name(from.number)),
+                                        .arg(sqlName(to.table), columns, values, sqlName(from.table), sqlName(from.number)),
                                     {returnNumber, textValue(operatorName), source});
     tx.commit();
     return out;
@@ -106,6 +101,6 @@ void markReturnedWhole(Database& db, const WholeReturnKind& k, const QString& so
 {
     if (source.isEmpty())
         return;
-    db.execSql(QStringLiteral("update %1 set %2=1 where %3=?").arg(name(k.header), name(k.mark), name(k.lines.t.number)),
+    db.execSql(QStringLiteral("update %1 set %2=1 where %3=?").arg(sqlName(k.header), sqlName(k.mark), sqlName(k.lines.t.number)),
                {source});
 }

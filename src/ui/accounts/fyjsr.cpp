@@ -40,7 +40,7 @@ QAction* menuItem(QMenu* menu, const QString& caption, const QString& name, cons
     return a;
 }
 
-QString dateText(const QDateEdit* d)
+QString entryDateText(const QDateEdit* d)
 {
     return d->date().toString(QStringLiteral("yyyy-MM-dd"));
 }
@@ -264,8 +264,8 @@ void TF_Fyjsr::btnChakanClick()
 
 TFReport TF_Fyjsr::summaryReport() const
 {
-    const QString date1 = dateText(tdate1_);
-    const QString date2 = dateText(tdate2_);
+    const QString date1 = entryDateText(tdate1_);
+    const QString date2 = entryDateText(tdate2_);
     return gridListReport(*cxGrid1_,
                           {QStringLiteral("fysrtj"),
                            QStringLiteral("费用及收入统计表"),
@@ -280,8 +280,8 @@ TFReport TF_Fyjsr::summaryReport() const
 
 TFReport TF_Fyjsr::entriesReport() const
 {
-    const QString date1 = dateText(tdate1_);
-    const QString date2 = dateText(tdate2_);
+    const QString date1 = entryDateText(tdate1_);
+    const QString date2 = entryDateText(tdate2_);
     return gridListReport(*cxGrid2_,
                           {QStringLiteral("fysrmx"),
                            QStringLiteral("费用及收入明细表"),

@@ -33,7 +33,7 @@ QString footnote()
     return QStringLiteral("注：本向导适用于刚接触Orvane软件的用户。目的在于为用户展现软件的设置及使用顺序。");
 }
 
-QRadioButton* radio(const QString& caption, const QString& name, QWidget* parent, QButtonGroup* group)
+QRadioButton* guideRadio(const QString& caption, const QString& name, QWidget* parent, QButtonGroup* group)
 {
     auto* r = new QRadioButton(caption, parent);
     r->setObjectName(name);
@@ -56,8 +56,8 @@ TF_Guide::TF_Guide(QWidget* parent)
         auto* content = new QWidget;
         auto* lay = new QVBoxLayout(content);
         auto* group = new QButtonGroup(content);
-        rbDemo = radio(QStringLiteral("我要使用软件自带的数据来熟悉它的功能"), QStringLiteral("rbDemo"), content, group);
-        rbFormal = radio(QStringLiteral("我要正式使用本系统，并进行系统初始化"), QStringLiteral("rbFormal"), content, group);
+        rbDemo = guideRadio(QStringLiteral("我要使用软件自带的数据来熟悉它的功能"), QStringLiteral("rbDemo"), content, group);
+        rbFormal = guideRadio(QStringLiteral("我要正式使用本系统，并进行系统初始化"), QStringLiteral("rbFormal"), content, group);
         lay->addWidget(rbDemo);
         lay->addWidget(rbFormal);
         btnOK1 = makeButton(QStringLiteral("确定"), QStringLiteral("btnOK1"), content);
@@ -102,7 +102,7 @@ TF_Guide::TF_Guide(QWidget* parent)
                                        "我需要保留供货商、客户、操作员、员工、仓库信息和会员信息，其它的都清除。",
                                        "跳出该步骤，不清除任何数据。"};
         for (int i = 0; i < 4; ++i) {
-            auto* r = radio(QString::fromUtf8(choices[i]), QStringLiteral("rbClean%1").arg(i + 1), content, group);
+            auto* r = guideRadio(QString::fromUtf8(choices[i]), QStringLiteral("rbClean%1").arg(i + 1), content, group);
             cleanChoices << r;
             lay->addWidget(r);
         }
@@ -147,9 +147,9 @@ TF_Guide::TF_Guide(QWidget* parent)
         auto* content = new QWidget;
         auto* lay = new QVBoxLayout(content);
         auto* group = new QButtonGroup(content);
-        rbOpening = radio(QStringLiteral("我已经有商品存货，对这些商品建立期初库存。"), QStringLiteral("rbOpening"), content,
+        rbOpening = guideRadio(QStringLiteral("我已经有商品存货，对这些商品建立期初库存。"), QStringLiteral("rbOpening"), content,
                           group);
-        rbPurchase = radio(QStringLiteral("我有新的采购业务，进行商品采购开单操作。"), QStringLiteral("rbPurchase"), content,
+        rbPurchase = guideRadio(QStringLiteral("我有新的采购业务，进行商品采购开单操作。"), QStringLiteral("rbPurchase"), content,
                            group);
         rbPurchase->setChecked(true);
         lay->addWidget(rbOpening);

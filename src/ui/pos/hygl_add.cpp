@@ -25,7 +25,7 @@ namespace {
 // The earliest date a date box takes; it stands for "no date" and shows empty.
 const QDate NoDate(1900, 1, 1);
 
-QDateEdit* makeDateBox(const QString& name, QWidget* parent)
+QDateEdit* optionalDateBox(const QString& name, QWidget* parent)
 {
     auto* box = new QDateEdit(parent);
     box->setObjectName(name);
@@ -74,13 +74,13 @@ MemberDialog::MemberDialog(const QString& className, const QString& caption, QWi
     chkQx = makeCheck(QStringLiteral("该会员有截止日期"), QStringLiteral("chkQx"), group);
     form->addWidget(chkQx, 6, 0);
     form->addWidget(new QLabel(QStringLiteral("截止日期："), group), 6, 1, Qt::AlignRight);
-    hy_dqrq = makeDateBox(QStringLiteral("hy_dqrq"), group);
+    hy_dqrq = optionalDateBox(QStringLiteral("hy_dqrq"), group);
     form->addWidget(hy_dqrq, 6, 2);
     form->addWidget(new QLabel(QStringLiteral("会员生日："), group), 7, 0);
-    hy_sr = makeDateBox(QStringLiteral("hy_sr"), group);
+    hy_sr = optionalDateBox(QStringLiteral("hy_sr"), group);
     form->addWidget(hy_sr, 7, 1);
     form->addWidget(new QLabel(QStringLiteral("加入日期："), group), 8, 0);
-    hy_jrrq = makeDateBox(QStringLiteral("hy_jrrq"), group);
+    hy_jrrq = optionalDateBox(QStringLiteral("hy_jrrq"), group);
     form->addWidget(hy_jrrq, 8, 1);
     form->addWidget(new QLabel(QStringLiteral("会员密码："), group), 9, 0);
     hy_mm = makePasswordBox(QStringLiteral("hy_mm"), 16, group);

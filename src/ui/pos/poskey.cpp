@@ -30,7 +30,7 @@ constexpr BoxEntry Boxes[] = {
     {"txgzk", "修改折扣：", "修改折扣"},
 };
 
-Database& db()
+Database& keysDb()
 {
     return F_DataModule->db();
 }
@@ -87,7 +87,7 @@ void TF_PosKey::formShow()
 {
     guarded([this] {
         for (const KeyBox& b : boxes_)
-            b.box->setText(getFunctionKeyName(db(), b.functionName));
+            b.box->setText(getFunctionKeyName(keysDb(), b.functionName));
     });
     setKeyValkue(false);
 }
@@ -127,7 +127,7 @@ void TF_PosKey::saveValue(QLineEdit* box, const QString& functionName, int keyCo
     if (keyCode == 0)
         return;
     TillKeyBinding b;
-    if (!guarded([&] { b = saveTillKey(db(), functionName, keyCode); }))
+    if (!guarded([&] { b = saveTillKey(keysDb(), functionName, keyCode); }))
         return;
     switch (b.outcome) {
     case TillKeyBinding::Outcome::Taken:

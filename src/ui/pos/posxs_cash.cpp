@@ -26,7 +26,7 @@ QLabel* addRow(QGridLayout* form, const QString& caption, const char* name, QWid
     return l;
 }
 
-bool isEnter(const QKeyEvent* e)
+bool cashIsEnter(const QKeyEvent* e)
 {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
@@ -82,7 +82,7 @@ void TF_Posxs_Cash::btnOKClick()
 
 void TF_Posxs_Cash::keyPressEvent(QKeyEvent* e)
 {
-    if (isEnter(e)) {
+    if (cashIsEnter(e)) {
         btnOKClick();
         return;
     }

@@ -25,22 +25,22 @@ namespace {
 const QString LinesQuery = QStringLiteral("Q_Posth");
 const QString RefundWindow = QStringLiteral("TF_Posxs_Thje");
 
-SharedQuery& linesQuery()
+SharedQuery& returnLinesQuery()
 {
     return F_DataModule->query(LinesQuery);
 }
 
-Database& db()
+Database& returnDb()
 {
     return F_DataModule->db();
 }
 
-bool isEnter(const QKeyEvent* e)
+bool returnIsEnter(const QKeyEvent* e)
 {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
-QLabel* valueLabel(const QString& name, QWidget* parent)
+QLabel* returnValueLabel(const QString& name, QWidget* parent)
 {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
@@ -60,7 +60,7 @@ TF_Posxs_Th::TF_Posxs_Th(QWidget* parent)
 
     auto* head = new QGridLayout;
     head->addWidget(new QLabel(QStringLiteral("退货单号："), this), 0, 0);
-    gldjh_ = valueLabel(QStringLiteral("gldjh"), this);
+    gldjh_ = returnValueLabel(QStringLiteral("gldjh"), this);
     gldjh_->setStyleSheet(QStringLiteral("color:red; font-weight:bold;"));
     head->addWidget(gldjh_, 0, 1);
     head->addWidget(new QLabel(QStringLiteral("销售单号(F6)："), this), 1, 0);
@@ -71,10 +71,10 @@ TF_Posxs_Th::TF_Posxs_Th(QWidget* parent)
     txsdh_->installEventFilter(this);
     head->addWidget(txsdh_, 1, 1);
     head->addWidget(new QLabel(QStringLiteral("销售日期："), this), 1, 2);
-    xsrq_ = valueLabel(QStringLiteral("xsrq"), this);
+    xsrq_ = returnValueLabel(QStringLiteral("xsrq"), this);
     head->addWidget(xsrq_, 1, 3);
     head->addWidget(new QLabel(QStringLiteral("会员编号："), this), 1, 4);
-    hybh_ = valueLabel(QStringLiteral("hybh"), this);
+    hybh_ = returnValueLabel(QStringLiteral("hybh"), this);
     head->addWidget(hybh_, 1, 5);
     head->addWidget(new QLabel(QStringLiteral("商品编号/条码(F2)："), this), 2, 0);
     tspbh_ = new QLineEdit(this);
@@ -115,7 +115,7 @@ TF_Posxs_Th::TF_Posxs_Th(QWidget* parent)
                       FooterCell::sum(QStringLiteral("pos_zje"), fmt::Amount)});
     grid_->setSortable(false);
     grid_->setFillWidth(true);
-    grid_->setModel(&linesQuery());
+    grid_->setModel(&returnLinesQuery());
     root->addWidget(grid_, 1);
 
     // The quantity panel floats over the lines.
@@ -124,8 +124,8 @@ TF_Posxs_Th::TF_Posxs_Th(QWidget* parent)
     panel_->setFrameShape(QFrame::Box);
     panel_->setAutoFillBackground(true);
     auto* p = new QGridLayout(panel_);
-    panelName_ = valueLabel(QStringLiteral("lSpmc"), panel_);
-    panelOld_ = valueLabel(QStringLiteral("lYsl"), panel_);
+    panelName_ = returnValueLabel(QStringLiteral("lSpmc"), panel_);
+    panelOld_ = returnValueLabel(QStringLiteral("lYsl"), panel_);
     txsl_ = new MoneyEdit(0, 7, QStringLiteral("0;-0"), panel_);
     txsl_->setObjectName(QStringLiteral("txsl"));
     txsl_->setNegativeAllowed(false);
@@ -170,7 +170,7 @@ int TF_Posxs_Th::lineCount() const
 void TF_Posxs_Th::reloadLines()
 {
     const auto [sql, params] = tillReturnLinesStatement(number_);
-    runGuarded([&] { linesQuery().openQuery(sql, params); }, this);
+    runGuarded([&] { returnLinesQuery().openQuery(sql, params); }, this);
     lockSaleBox();
 }
 
@@ -192,11 +192,11 @@ void TF_Posxs_Th::FormActivate()
     panel_->hide();
     tspbh_->clear();
     if (!guarded([this] {
-            number_ = nextTillReturnNumber(db());
+            number_ = nextTillReturnNumber(returnDb());
             // Lines left under this number by a return never confirmed come back with their sale.
-            const QString left = tillReturnSaleOf(db(), number_);
+            const QString left = tillReturnSaleOf(returnDb(), number_);
             if (!left.isEmpty())
-                sale_ = findTillSaleForReturn(db(), left);
+                sale_ = findTillSaleForReturn(returnDb(), left);
         }))
         number_.clear();
     gldjh_->setText(number_);
@@ -210,7 +210,7 @@ void TF_Posxs_Th::setPosxsd()
     if (txsdh_->isReadOnly())
         return;
     std::optional<TillReturnSale> found;
-    if (!guarded([&] { found = findTillSaleForReturn(db(), txsdh_->text()); }))
+    if (!guarded([&] { found = findTillSaleForReturn(returnDb(), txsdh_->text()); }))
         return;
     if (!found) {
         sale_.reset();
@@ -236,7 +236,7 @@ void TF_Posxs_Th::addGoods()
     if (sanitizeText(code.trimmed()).isEmpty())
         return;
     ReturnAdd added;
-    if (!guarded([&] { added = addTillReturnGoods(db(), number_, *sale_, code, CurrentOperatorName); }))
+    if (!guarded([&] { added = addTillReturnGoods(returnDb(), number_, *sale_, code, CurrentOperatorName); }))
         return;
     tspbh_->clear();
     switch (added.status) {
@@ -261,7 +261,7 @@ void TF_Posxs_Th::btnDelClick()
     if (!askYesNo(QStringLiteral("您确定要删除选中的退货商品吗？"), this))
         return;
     const qint64 id = grid_->currentValue(QStringLiteral("id")).toLongLong();
-    if (guarded([id] { deleteTillReturnLine(db(), id); }))
+    if (guarded([id] { deleteTillReturnLine(returnDb(), id); }))
         reloadLines();
     if (lineCount() == 0)
         txsdh_->setFocus();
@@ -300,7 +300,7 @@ void TF_Posxs_Th::btnOk2Click()
         return;
     }
     const qint64 id = panelLine_;
-    if (!guarded([&] { setTillReturnQuantity(db(), id, quantity); }))
+    if (!guarded([&] { setTillReturnQuantity(returnDb(), id, quantity); }))
         return;
     reloadLines();
     panel_->hide();
@@ -319,7 +319,7 @@ bool TF_Posxs_Th::btnOkClick()
         return false;
     HandoffMode2.clear();
     Money total;
-    if (!guarded([&] { total = tillRefund(tillReturnTotal(db(), number_), OptPosDecimals); }))
+    if (!guarded([&] { total = tillRefund(tillReturnTotal(returnDb(), number_), OptPosDecimals); }))
         return false;
     if (auto* refund = WindowRegistry::instance().get<TF_Posxs_Thje>(RefundWindow))
         refund->setTotal(total);
@@ -335,7 +335,7 @@ bool TF_Posxs_Th::btnOkClick()
     r.refund = *refund;
     r.operatorName = CurrentOperatorName;
     r.now = Clock::now();
-    if (!guarded([&] { postTillReturn(db(), r); }))
+    if (!guarded([&] { postTillReturn(returnDb(), r); }))
         return false;
     FormActivate();
     return true;
@@ -350,7 +350,7 @@ bool TF_Posxs_Th::FormClose()
                 return false;
             break;
         case UiServices::Answer::No:
-            guarded([this] { deleteTillReturnLines(db(), number_); });
+            guarded([this] { deleteTillReturnLines(returnDb(), number_); });
             break;
         case UiServices::Answer::Cancel:
             return false;
@@ -358,7 +358,7 @@ bool TF_Posxs_Th::FormClose()
     }
     HandoffMode2.clear();
     panel_->hide();
-    linesQuery().close();
+    returnLinesQuery().close();
     return true;
 }
 
@@ -376,7 +376,7 @@ void TF_Posxs_Th::keyPressEvent(QKeyEvent* e)
             btnExit2Click();
             return;
         }
-        if (isEnter(e)) {
+        if (returnIsEnter(e)) {
             btnOk2Click();
             return;
         }
@@ -396,7 +396,7 @@ bool TF_Posxs_Th::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (isEnter(k)) {
+        if (returnIsEnter(k)) {
             if (watched == txsdh_) {
                 setPosxsd();
                 return true;

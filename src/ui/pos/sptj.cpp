@@ -28,7 +28,7 @@ using namespace querycols;
 
 namespace {
 
-const QString GoodsQuery = QStringLiteral("Q_Sptj");
+const QString SptjGoodsQuery = QStringLiteral("Q_Sptj");
 const QString PricesQuery = QStringLiteral("Q_Sptjmx");
 const QString LogQuery = QStringLiteral("Q_Sptjcx");
 const QString ClassQuery = QStringLiteral("Q_SptjClass");
@@ -195,7 +195,7 @@ TF_Sptj::TF_Sptj(QWidget* parent) : TFDialog(parent)
     resize(1000, 660);
 }
 
-SharedQuery& TF_Sptj::goodsQuery() const { return F_DataModule->query(GoodsQuery); }
+SharedQuery& TF_Sptj::goodsQuery() const { return F_DataModule->query(SptjGoodsQuery); }
 
 void TF_Sptj::formShow()
 {
@@ -220,7 +220,7 @@ void TF_Sptj::formShow()
 
 void TF_Sptj::done(int result)
 {
-    for (const QString& name : {GoodsQuery, PricesQuery, LogQuery, ClassQuery})
+    for (const QString& name : {SptjGoodsQuery, PricesQuery, LogQuery, ClassQuery})
         F_DataModule->query(name).close();
     TFDialog::done(result);
 }

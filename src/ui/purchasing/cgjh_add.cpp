@@ -6,7 +6,7 @@
 
 namespace {
 
-GoodsPickerSpec addSpec()
+GoodsPickerSpec receiptAddSpec()
 {
     GoodsPickerSpec s;
     s.className = QStringLiteral("TF_Cgjh_Add");
@@ -50,7 +50,7 @@ GoodsPickerSpec addSpec()
 } // namespace
 
 TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent)
-    : GoodsPicker(addSpec(), parent)
+    : GoodsPicker(receiptAddSpec(), parent)
 {
 }
 

@@ -42,7 +42,7 @@ QuantityDialogSpec purchaseQuantityDialogSpec()
 
 namespace {
 
-QuantityDialogSpec seleSpec()
+QuantityDialogSpec receiptSeleSpec()
 {
     QuantityDialogSpec s = purchaseQuantityDialogSpec();
     s.className = QStringLiteral("TF_Cgjh_Sele");
@@ -55,7 +55,7 @@ QuantityDialogSpec seleSpec()
 } // namespace
 
 TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget* parent)
-    : QuantityDialog(seleSpec(), parent)
+    : QuantityDialog(receiptSeleSpec(), parent)
 {
     auto* line = new QHBoxLayout;
     line->addWidget(new QLabel(QStringLiteral("上次进价："), this));

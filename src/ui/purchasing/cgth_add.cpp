@@ -10,7 +10,7 @@
 
 namespace {
 
-GoodsPickerSpec addSpec()
+GoodsPickerSpec returnAddSpec()
 {
     GoodsPickerSpec s;
     s.className = QStringLiteral("TF_Cgth_Add");
@@ -44,7 +44,7 @@ const QString SuppliedGoods = QStringLiteral(
 } // namespace
 
 TF_Cgth_Add::TF_Cgth_Add(QWidget* parent)
-    : GoodsPicker(addSpec(), parent)
+    : GoodsPicker(returnAddSpec(), parent)
 {
 }
 
@@ -107,7 +107,7 @@ void TF_Cgth_Add::copyToDocument()
 
 namespace {
 
-QuantityDialogSpec seleSpec()
+QuantityDialogSpec returnSeleSpec()
 {
     QuantityDialogSpec s = purchaseQuantityDialogSpec();
     s.className = QStringLiteral("TF_Cgth_Sele");
@@ -120,7 +120,7 @@ QuantityDialogSpec seleSpec()
 } // namespace
 
 TF_Cgth_Sele::TF_Cgth_Sele(QWidget* parent)
-    : QuantityDialog(seleSpec(), parent)
+    : QuantityDialog(returnSeleSpec(), parent)
 {
 }
 

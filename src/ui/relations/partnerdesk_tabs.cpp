@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString Placeholder = QStringLiteral("select * from jxc_user where 1=0");
+const QString TabsPlaceholder = QStringLiteral("select * from jxc_user where 1=0");
 
 QString contactQuery(PartnerKind kind)
 {
@@ -65,7 +65,7 @@ QWidget* TF_PartnerDesk::buildNotesTab()
                                            {GridColumn::text(QStringLiteral("lx_rq"), QStringLiteral("联系日期"), 90),
                                             GridColumn::text(QStringLiteral("lx_note"), QStringLiteral("联系内容"), 260),
                                             GridColumn::text(QStringLiteral("u_name"), QStringLiteral("经办人"))},
-                                           &F_DataModule->query(contactQuery(kind_), Placeholder));
+                                           &F_DataModule->query(contactQuery(kind_), TabsPlaceholder));
     tnote_ = p.memo;
     btnSave_ = p.save;
     contacts_ = p.grid;
@@ -157,7 +157,7 @@ void TF_PartnerDesk::setPartnerCommands()
 
 void TF_PartnerDesk::reloadContacts()
 {
-    F_DataModule->query(contactQuery(kind_), Placeholder).openQuery(contactsSql(kind_), {partner_});
+    F_DataModule->query(contactQuery(kind_), TabsPlaceholder).openQuery(contactsSql(kind_), {partner_});
 }
 
 void TF_PartnerDesk::btnSaveClick()

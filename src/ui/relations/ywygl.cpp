@@ -36,7 +36,7 @@ const QString LinesQuery = QStringLiteral("Q_Ywygl2");
 const QString LogQuery = QStringLiteral("Q_Ywyrz");
 const QString UserQuery = QStringLiteral("Q_User");
 const QString UserStatement = QStringLiteral("select * from jxc_user where u_name<>'' order by id");
-const QString Placeholder = QStringLiteral("select * from jxc_user where 1=0");
+const QString EmployeePlaceholder = QStringLiteral("select * from jxc_user where 1=0");
 
 QVariant red(const QString& field, int role, const QStringList& fields)
 {
@@ -164,7 +164,7 @@ QWidget* TF_Ywygl::buildDocumentsTab()
     docs_->setCellStyle([](int, const QString& field, int role) {
         return red(field, role, {QStringLiteral("yfje"), QStringLiteral("sfje")});
     });
-    docs_->setModel(&F_DataModule->query(DocsQuery, Placeholder));
+    docs_->setModel(&F_DataModule->query(DocsQuery, EmployeePlaceholder));
     lv->addWidget(docs_);
     auto* right = new QGroupBox(QStringLiteral("详细内容"), split);
     auto* rv = new QVBoxLayout(right);
@@ -181,7 +181,7 @@ QWidget* TF_Ywygl::buildDocumentsTab()
     lines_->setCellStyle([](int, const QString& field, int role) {
         return red(field, role, {QStringLiteral("sl"), QStringLiteral("zje")});
     });
-    lines_->setModel(&F_DataModule->query(LinesQuery, Placeholder));
+    lines_->setModel(&F_DataModule->query(LinesQuery, EmployeePlaceholder));
     rv->addWidget(lines_);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
@@ -201,7 +201,7 @@ QWidget* TF_Ywygl::buildLogTab()
     const NoteLogPage p = buildNoteLogPage(this, QStringLiteral("日志"),
                                            {GridColumn::text(QStringLiteral("rz_rq"), QStringLiteral("日期"), 90),
                                             GridColumn::text(QStringLiteral("rz_note"), QStringLiteral("内容"), 300)},
-                                           &F_DataModule->query(LogQuery, Placeholder));
+                                           &F_DataModule->query(LogQuery, EmployeePlaceholder));
     tnote_ = p.memo;
     btnSave_ = p.save;
     log_ = p.grid;
@@ -265,8 +265,8 @@ void TF_Ywygl::searchYwy()
 {
     guarded([this] {
         const auto [sql, params] = salesmanDocumentsStatement(employee_);
-        F_DataModule->query(DocsQuery, Placeholder).openQuery(sql, params);
-        F_DataModule->query(LinesQuery, Placeholder).close();
+        F_DataModule->query(DocsQuery, EmployeePlaceholder).openQuery(sql, params);
+        F_DataModule->query(LinesQuery, EmployeePlaceholder).close();
     });
     if (docs_->rowCount() == 0)
         return;
@@ -278,7 +278,7 @@ void TF_Ywygl::setYwyDetail(int row)
 {
     const QString number = row >= 0 ? docs_->value(row, QStringLiteral("djh")).toString() : QString();
     guarded([&] {
-        SharedQuery& q = F_DataModule->query(LinesQuery, Placeholder);
+        SharedQuery& q = F_DataModule->query(LinesQuery, EmployeePlaceholder);
         const auto [sql, params] = documentLinesStatement(number);
         if (sql.isEmpty())
             q.close();
@@ -338,7 +338,7 @@ void TF_Ywygl::enterLogTab()
 
 void TF_Ywygl::reloadLog()
 {
-    F_DataModule->query(LogQuery, Placeholder).openQuery(workLogSql(), {employee_});
+    F_DataModule->query(LogQuery, EmployeePlaceholder).openQuery(workLogSql(), {employee_});
 }
 
 void TF_Ywygl::btnSaveClick()
@@ -410,6 +410,6 @@ void TF_Ywygl::hideEvent(QHideEvent* event)
 {
     picker_->close();
     for (const QString& q : {DocsQuery, LinesQuery, LogQuery})
-        F_DataModule->query(q, Placeholder).close();
+        F_DataModule->query(q, EmployeePlaceholder).close();
     TFDialog::hideEvent(event);
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-GoodsPickerSpec addSpec()
+GoodsPickerSpec saleAddSpec()
 {
     GoodsPickerSpec s;
     s.className = QStringLiteral("TF_Spxs_Add");
@@ -51,7 +51,7 @@ TF_DocWindow* sale()
 } // namespace
 
 TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
-    : GoodsPicker(addSpec(), parent)
+    : GoodsPicker(saleAddSpec(), parent)
 {
     QMenu* cfkb = goodsMenu()->addMenu(QStringLiteral("拆分捆绑商品(&Z)"));
     cfkb->menuAction()->setObjectName(QStringLiteral("btnRCfkb"));

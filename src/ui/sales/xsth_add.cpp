@@ -9,7 +9,7 @@
 
 namespace {
 
-GoodsPickerSpec addSpec()
+GoodsPickerSpec returnAddSpec()
 {
     GoodsPickerSpec s;
     s.className = QStringLiteral("TF_Xsth_Add");
@@ -36,7 +36,7 @@ TF_Xsth* customerReturn()
 } // namespace
 
 TF_Xsth_Add::TF_Xsth_Add(QWidget* parent)
-    : GoodsPicker(addSpec(), parent)
+    : GoodsPicker(returnAddSpec(), parent)
 {
 }
 

@@ -21,11 +21,11 @@
 
 namespace {
 
-const QString GoodsQuery = QStringLiteral("Q_Goods7");
+const QString ReminderGoodsQuery = QStringLiteral("Q_Goods7");
 
 PickerPanelSpec goodsPanel()
 {
-    PickerPanelSpec s = PickerPanelSpec::goods(QStringLiteral("RzPanel_Goods"), GoodsQuery);
+    PickerPanelSpec s = PickerPanelSpec::goods(QStringLiteral("RzPanel_Goods"), ReminderGoodsQuery);
     s.statement = QStringLiteral("select g_sn,g_name,dw_name,gg_name,color_name,g_sccs,g_jm from jxc_goods "
                                  "where g_jy=0 and g_sn<>'00000000' order by g_sn");
     s.columns = {GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90),

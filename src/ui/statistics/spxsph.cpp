@@ -23,7 +23,7 @@ using namespace statscols;
 
 namespace {
 
-const QString AllWarehouses = QStringLiteral("所有仓库");
+const QString RankingAllWarehouses = QStringLiteral("所有仓库");
 
 QString tabName(const char* stem, int tab)
 {
@@ -133,7 +133,7 @@ RankingFilter TF_Spxsph::filter(int tab) const
     RankingFilter f;
     f.period = panel(tab)->period();
     QComboBox* ck = warehouses_.value(tab);
-    f.warehouseSn = ck && ck->currentText() != AllWarehouses ? currentComboBoxKey(ck) : QString();
+    f.warehouseSn = ck && ck->currentText() != RankingAllWarehouses ? currentComboBoxKey(ck) : QString();
     f.keyword = panel(tab)->key();
     return f;
 }
@@ -295,7 +295,7 @@ void TF_Spxsph::resetTab(int tab)
     if (QComboBox* ck = warehouses_.value(tab)) {
         guarded([ck] {
             fillCxComboBoxKeyed(F_DataModule->db(), ck, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                                QStringLiteral("ck_sn"), QStringLiteral("id"), AllWarehouses);
+                                QStringLiteral("ck_sn"), QStringLiteral("id"), RankingAllWarehouses);
         });
         ck->setCurrentIndex(ck->count() > 0 ? 0 : -1);
     }

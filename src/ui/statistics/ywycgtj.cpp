@@ -12,7 +12,7 @@ using namespace statscols;
 
 namespace {
 
-QueryListPrint listPrint(const QString& title, const QString& periodCaption, const QList<GridColumn>& columns)
+QueryListPrint operatorListPrint(const QString& title, const QString& periodCaption, const QList<GridColumn>& columns)
 {
     QueryListPrint p = QueryListPrint::list(QString(), QStringLiteral("btn_Prin"), title, columns);
     p.periodCaption = periodCaption;
@@ -67,7 +67,7 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget* parent)
     docs.detail = documentLinesGrid(QStringLiteral("Q_Ywytj1"),
                                     {QStringLiteral("djh"), QStringLiteral("u_name"), QStringLiteral("ghs_name")},
                                     &salesmanPurchaseDocLines);
-    QueryListPrint docsPrint = listPrint(QStringLiteral("业务员采购单据表"), QStringLiteral("统计日期："),
+    QueryListPrint docsPrint = operatorListPrint(QStringLiteral("业务员采购单据表"), QStringLiteral("统计日期："),
                                          {text("ghs_name", "供货商"), text("rq", "开单日期"), text("u_name", "业务员"),
                                           money("yfje", "应付金额"), money("sfje", "实付金额"), text("ck_name", "仓库"),
                                           text("zflx", "业务类型"), text("djh", "单号")});
@@ -89,7 +89,7 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget* parent)
     goodsLines.main.menu = {gridExportItem(QStringLiteral("cxGrid3"))};
     goodsLines.main.menuName = QStringLiteral("PopupMenu2");
     goodsLines.main.doubleClick = [this] { btn_ChaKanClick(); };
-    QueryListPrint linesPrint = listPrint(
+    QueryListPrint linesPrint = operatorListPrint(
         QStringLiteral("业务员采购商品明细表"), QStringLiteral("采购日期："),
         {text("ghs_name", "供货商"), text("gl_kdrq", "开单日期"), text("g_sn", "商品编号"), text("gg_name", "主演主唱"),
          text("dw_name", "单位"), text("ck_name", "仓库"), text("g_name", "商品名称"), text("gl_djh", "单号"),
@@ -111,7 +111,7 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget* parent)
     goods.main.statement = withFilter(&salesmanPurchaseGoodsSummary);
     goods.main.menu = {gridExportItem(QStringLiteral("cxGrid4"))};
     goods.main.menuName = QStringLiteral("PopupMenu3");
-    QueryListPrint goodsPrint = listPrint(
+    QueryListPrint goodsPrint = operatorListPrint(
         QStringLiteral("商品采购汇总表"), QStringLiteral("统计日期："),
         {text("ghsname", "供货商"), text("g_sn", "商品编号"), text("gname", "商品名称"), text("dwname", "单位"),
          text("ggname", "主演主唱"), text("colorname", "导演"), quantity("sl", "数量"), money("zje", "总金额")});

@@ -39,7 +39,7 @@ namespace {
 
 using namespace querycols;
 
-const QString LinesQuery = QStringLiteral("Q_Bsby");
+const QString LossLinesQuery = QStringLiteral("Q_Bsby");
 
 DocKind kindOfIndex(int index)
 {
@@ -124,7 +124,7 @@ StockEntrySpec lossOverflowEntrySpec()
     s.caption = QStringLiteral("商品报损/报溢");
     s.entryCaption = QStringLiteral("报损/报溢");
     s.queryCaption = QStringLiteral("报损/报溢查询");
-    s.linesQuery = LinesQuery;
+    s.linesQuery = LossLinesQuery;
     s.quantityField = QStringLiteral("sl");
     s.lineClass = QStringLiteral("TF_Bsby_Modi");
     s.queryClass = QStringLiteral("TF_Bsby_Cx");
@@ -447,7 +447,7 @@ bool TF_Bsby::btnOKClick()
     if (!guarded([&] { postLossOverflow(F_DataModule->db(), r); }))
         return false;
     showNotice(QStringLiteral("信息已成功保存！"));
-    F_DataModule->query(LinesQuery).close();
+    F_DataModule->query(LossLinesQuery).close();
     FormActivate();
     return true;
 }

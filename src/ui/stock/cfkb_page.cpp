@@ -32,7 +32,7 @@ namespace {
 
 using namespace querycols;
 
-const QString HandlerWhere = QStringLiteral("where u_kc<>0 and u_name<>'' and u_name is not null");
+const QString PageHandlerWhere = QStringLiteral("where u_kc<>0 and u_name<>'' and u_name is not null");
 const QString QuantityFormat = QStringLiteral("0;-0");
 const QString PickerQuery = QStringLiteral("Q_Goods3");
 
@@ -41,7 +41,7 @@ const QString PickerQuery = QStringLiteral("Q_Goods3");
 const QString GoodsColumns = QStringLiteral("a.g_sn,a.g_name,a.g_jm,a.dw_name,a.gg_name,a.color_name,a.g_jj");
 const QString InUse = QStringLiteral("a.g_jy=0 and a.g_sn<>'00000000'");
 
-QLabel* valueLabel(const QString& name, QWidget* parent)
+QLabel* pageValueLabel(const QString& name, QWidget* parent)
 {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
@@ -73,7 +73,7 @@ QString moneyText(Money m)
     return formatNumber(m, fmt::Decimal2);
 }
 
-FooterCell red(const FooterCell& c)
+FooterCell redCell(const FooterCell& c)
 {
     return c.coloured(Qt::red);
 }
@@ -166,7 +166,7 @@ QWidget* SplitBundlePage::buildGoodsStep()
 
     const auto info = [&](int row, int col, const QString& caption, const QString& name) {
         form->addWidget(new QLabel(caption, group), row, col);
-        QLabel* l = valueLabel(name, group);
+        QLabel* l = pageValueLabel(name, group);
         form->addWidget(l, row, col + 1);
         return l;
     };
@@ -206,7 +206,7 @@ QWidget* SplitBundlePage::buildLinesStep()
     auto* info = new QHBoxLayout(infoBox);
     const auto item = [&](const QString& caption, const QString& name) {
         info->addWidget(new QLabel(caption, infoBox));
-        QLabel* l = valueLabel(name, infoBox);
+        QLabel* l = pageValueLabel(name, infoBox);
         info->addWidget(l);
         return l;
     };
@@ -251,10 +251,10 @@ QWidget* SplitBundlePage::buildLinesStep()
                            text("gg_name", "主演主唱"), text("color_name", "导演"),
                            GridColumn::amount(QStringLiteral("zje"), QStringLiteral("总金额")),
                            text("ck_name", wh)});
-    lineGrid_->setFooter({red(FooterCell::caption(QStringLiteral("g_sn"),
+    lineGrid_->setFooter({redCell(FooterCell::caption(QStringLiteral("g_sn"),
                                                   split_ ? QStringLiteral("商品数：") : QStringLiteral("合计："))),
-                          red(FooterCell::count(QStringLiteral("g_name"))), red(quantitySum("sl")),
-                          red(FooterCell::sum(QStringLiteral("zje"), fmt::Amount))});
+                          redCell(FooterCell::count(QStringLiteral("g_name"))), redCell(quantitySum("sl")),
+                          redCell(FooterCell::sum(QStringLiteral("zje"), fmt::Amount))});
     lineGrid_->setModel(&F_DataModule->query(split_ ? QStringLiteral("Q_Cfsp") : QStringLiteral("Q_Kbsp")));
     l->addWidget(lineGrid_, 1);
 
@@ -264,10 +264,10 @@ QWidget* SplitBundlePage::buildLinesStep()
     panel_->setFrameShape(QFrame::StyledPanel);
     auto* p = new QGridLayout(panel_);
     p->addWidget(new QLabel(QStringLiteral("商品编号："), panel_), 0, 0);
-    panelSn_ = valueLabel(QStringLiteral("panelSn"), panel_);
+    panelSn_ = pageValueLabel(QStringLiteral("panelSn"), panel_);
     p->addWidget(panelSn_, 0, 1);
     p->addWidget(new QLabel(QStringLiteral("商品名称："), panel_), 0, 2);
-    panelName_ = valueLabel(QStringLiteral("panelName"), panel_);
+    panelName_ = pageValueLabel(QStringLiteral("panelName"), panel_);
     p->addWidget(panelName_, 0, 3);
     p->addWidget(new QLabel(split_ ? QStringLiteral("入库仓库：") : QStringLiteral("出库仓库："), panel_), 1, 0);
     comCk2_ = new QComboBox(panel_);
@@ -335,11 +335,11 @@ QWidget* SplitBundlePage::buildResultStep()
                               GridColumn::amount(QStringLiteral("tmp_rkje"), QStringLiteral("入库金额")),
                               quantity("tmp_currkc", "当前库存数量"),
                               quantity("tmp_kc", split_ ? "拆分后库存数量" : "捆绑后库存数量")});
-    previewGrid_->setFooter({red(FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("合计："))),
-                             red(FooterCell::count(QStringLiteral("g_name"))), red(quantitySum("tmp_cksl")),
-                             red(FooterCell::sum(QStringLiteral("tmp_ckje"), fmt::Amount)),
-                             red(quantitySum("tmp_rksl")),
-                             red(FooterCell::sum(QStringLiteral("tmp_rkje"), fmt::Amount))});
+    previewGrid_->setFooter({redCell(FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("合计："))),
+                             redCell(FooterCell::count(QStringLiteral("g_name"))), redCell(quantitySum("tmp_cksl")),
+                             redCell(FooterCell::sum(QStringLiteral("tmp_ckje"), fmt::Amount)),
+                             redCell(quantitySum("tmp_rksl")),
+                             redCell(FooterCell::sum(QStringLiteral("tmp_rkje"), fmt::Amount))});
     previewGrid_->setModel(
         &F_DataModule->query(split_ ? QStringLiteral("Q_CfspTmp") : QStringLiteral("Q_CfspTmp1")));
     g->addWidget(previewGrid_, 1);
@@ -439,7 +439,7 @@ void SplitBundlePage::initialise()
             number_ = nextDocumentNumber(db, tables_.header, QStringLiteral("gl_djh"), tables_.prefix);
             gldjh_->setText(number_);
             fillCxComboBoxKeyedWhere(db, comUser_, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
-                                     QStringLiteral("u_sn"), QStringLiteral("id"), HandlerWhere, {}, QString());
+                                     QStringLiteral("u_sn"), QStringLiteral("id"), PageHandlerWhere, {}, QString());
             comUser_->setCurrentIndex(comUser_->count() > 0 ? 0 : -1);
             fillWarehouses(comCk_);
             if (!split_)

@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString AllWarehouses = QStringLiteral("所有仓库");
+const QString CostAllWarehouses = QStringLiteral("所有仓库");
 
 // The table's fields, in model order; xscb stays hidden.
 const QStringList Fields = {QStringLiteral("js_rq"), QStringLiteral("ckname"), QStringLiteral("sl"),
@@ -32,14 +32,9 @@ const QStringList Fields = {QStringLiteral("js_rq"), QStringLiteral("ckname"), Q
                             QStringLiteral("xssl"),  QStringLiteral("xsje"),   QStringLiteral("xslr"),
                             QStringLiteral("xscb")};
 
+using querycols::amount;
 using querycols::quantity;
 using querycols::text;
-
-// Money in the statistics' format "￥,0.00;-￥,0.00".
-GridColumn amount(const char* field, const char* caption)
-{
-    return GridColumn::amount(QString::fromLatin1(field), QString::fromUtf8(caption));
-}
 
 const QStringList FlowFields = {QStringLiteral("cgsl"), QStringLiteral("cgje"), QStringLiteral("xssl"),
                                 QStringLiteral("xsje"), QStringLiteral("xslr")};
@@ -164,7 +159,7 @@ void TF_Kccb::formShow()
     yue2_->setValue(12);
     guarded([this] {
         fillCxComboBoxKeyed(F_DataModule->db(), comCk_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                            QStringLiteral("ck_sn"), QStringLiteral("id"), AllWarehouses);
+                            QStringLiteral("ck_sn"), QStringLiteral("id"), CostAllWarehouses);
     });
     comCk_->setCurrentIndex(0);
     cxPage_->setCurrentIndex(TablePage);
@@ -174,9 +169,9 @@ void TF_Kccb::formShow()
 
 StockCostQuery TF_Kccb::query() const
 {
-    const bool all = comCk_->currentText() == AllWarehouses;
+    const bool all = comCk_->currentText() == CostAllWarehouses;
     return StockCostQuery{costMonth(nian1_->value(), yue1_->value()), costMonth(nian2_->value(), yue2_->value()),
-                          all ? QString() : currentComboBoxKey(comCk_), all ? AllWarehouses : comCk_->currentText()};
+                          all ? QString() : currentComboBoxKey(comCk_), all ? CostAllWarehouses : comCk_->currentText()};
 }
 
 void TF_Kccb::btnSearch1Click()

@@ -44,7 +44,7 @@
 
 namespace {
 
-const QString AllWarehouses = QStringLiteral("所有仓库");
+const QString StockAllWarehouses = QStringLiteral("所有仓库");
 const QString DetailWindow = QStringLiteral("TF_Kccx_Mx");
 const QString SplitBundleWindow = QStringLiteral("TF_Cfkb");
 
@@ -61,7 +61,7 @@ QDate firstOfMonth(const QDate& d)
     return QDate(d.year(), d.month(), 1);
 }
 
-QString quoted(const QString& text)
+QString stockQuoted(const QString& text)
 {
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
@@ -72,7 +72,7 @@ void fillWarehouseChoice(QComboBox* combo)
 {
     runGuarded([combo] {
         fillCxComboBoxKeyed(F_DataModule->db(), combo, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                            QStringLiteral("ck_sn"), QStringLiteral("id"), AllWarehouses);
+                            QStringLiteral("ck_sn"), QStringLiteral("id"), StockAllWarehouses);
     });
     combo->setCurrentIndex(0);
 }
@@ -574,10 +574,10 @@ TFReport TF_Kccx::stockReport() const
     const QString cost = cxGrid1->footerText(QStringLiteral("kczje"));
     TFReport rep(F_DataModule->path(QStringLiteral("report")), QStringLiteral("库存信息表"), TFReport::tabular());
     rep.setLandscape(true);
-    rep.setVariables({{QStringLiteral("ckName"), quoted(ckName)},
-                      {QStringLiteral("pzhj"), quoted(count)},
-                      {QStringLiteral("kcsl"), quoted(qty)},
-                      {QStringLiteral("kccb"), quoted(cost)},
+    rep.setVariables({{QStringLiteral("ckName"), stockQuoted(ckName)},
+                      {QStringLiteral("pzhj"), stockQuoted(count)},
+                      {QStringLiteral("kcsl"), stockQuoted(qty)},
+                      {QStringLiteral("kccb"), stockQuoted(cost)},
                       {QStringLiteral("title"), QStringLiteral("库存信息表")},
                       {QStringLiteral("dateLabel"), QStringLiteral("打印日期：")},
                       {QStringLiteral("date"), Clock::nowText()}});

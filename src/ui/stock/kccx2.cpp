@@ -19,7 +19,7 @@
 
 namespace {
 
-QString quoted(const QString& text)
+QString lookupQuoted(const QString& text)
 {
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
@@ -99,8 +99,8 @@ TFReport TF_Kccx2::lookupReport() const
     const QString summary = QStringLiteral("记录数：") + QString::number(table.rowCount()) +
                             QStringLiteral("　　数量合计：") + cxGrid1->footerText(QStringLiteral("kcsl"));
     TFReport rep(F_DataModule->path(QStringLiteral("report")), QStringLiteral("库存统计"), TFReport::tabular());
-    rep.setVariables({{QStringLiteral("splb"), quoted(splb)},
-                      {QStringLiteral("ckName"), quoted(ckName)},
+    rep.setVariables({{QStringLiteral("splb"), lookupQuoted(splb)},
+                      {QStringLiteral("ckName"), lookupQuoted(ckName)},
                       {QStringLiteral("title"), QStringLiteral("库存统计")},
                       {QStringLiteral("dateLabel"), QStringLiteral("打印时间：")},
                       {QStringLiteral("date"), Clock::nowText()}});

@@ -44,7 +44,7 @@ namespace {
 
 using namespace querycols;
 
-const QString LinesQuery = QStringLiteral("Q_Dbsp");
+const QString TransferLinesQuery = QStringLiteral("Q_Dbsp");
 
 // The filter of a search of the query tab.
 TransferFilter transferFilter(const QueryCriteria& c)
@@ -99,7 +99,7 @@ StockEntrySpec transferEntrySpec()
     s.caption = QStringLiteral("库存调拨");
     s.entryCaption = QStringLiteral("库存调拨单");
     s.queryCaption = QStringLiteral("库存调拨查询");
-    s.linesQuery = LinesQuery;
+    s.linesQuery = TransferLinesQuery;
     s.quantityField = QStringLiteral("db_sl");
     s.lineClass = QStringLiteral("TF_Kcdb_Modi");
     s.queryClass = QStringLiteral("TF_Kcdb_Cx");
@@ -367,7 +367,7 @@ bool TF_Kcdb::btnOKClick()
     t.operatorName = CurrentOperatorName;
     if (!guarded([&] { postStockTransfer(F_DataModule->db(), t); }))
         return false;
-    F_DataModule->query(LinesQuery).close();
+    F_DataModule->query(TransferLinesQuery).close();
     FormActivate();
     return true;
 }

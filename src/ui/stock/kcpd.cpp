@@ -35,13 +35,13 @@ namespace {
 using namespace querycols;
 
 const QString SheetsQuery = QStringLiteral("Q_Kcpd");
-const QString LinesQuery = QStringLiteral("Q_Kcpd1");
+const QString StocktakeLinesQuery = QStringLiteral("Q_Kcpd1");
 const QString HistoryQuery = QStringLiteral("Q_Kcpd2");
 const QString EntryLinesQuery = QStringLiteral("Q_PdList");
 const QString EntryGoodsQuery = QStringLiteral("Q_GListPd");
 const QString EntryClassGoodsQuery = QStringLiteral("Q_GListPd1");
-const QString ClassListQuery = QStringLiteral("Q_GClass4");
-const QString AllWarehouses = QStringLiteral("所有仓库");
+const QString StocktakeClassQuery = QStringLiteral("Q_GClass4");
+const QString StocktakeAllWarehouses = QStringLiteral("所有仓库");
 const QString AllOperators = QStringLiteral("所有操作员");
 
 FooterCell qtySum(const char* field)
@@ -66,7 +66,7 @@ QAction* menuAction(QMenu* menu, const QString& caption, const QString& objectNa
 void fillStocktakeFilters(QComboBox* warehouses, QComboBox* operators)
 {
     fillCxComboBoxKeyed(F_DataModule->db(), warehouses, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
-                        QStringLiteral("ck_sn"), QStringLiteral("id"), AllWarehouses);
+                        QStringLiteral("ck_sn"), QStringLiteral("id"), StocktakeAllWarehouses);
     warehouses->setCurrentIndex(0);
     fillComboBox(F_DataModule->db(), operators, QStringLiteral("jxc_admin"), QStringLiteral("a_name"),
                  QStringLiteral("id"), QString(), AllOperators);
@@ -229,7 +229,7 @@ QWidget* TF_Kcpd::buildList()
                            text("dw_name", "单位"), text("gg_name", "主演主唱"), quantity("kc_sl", "库存数量"),
                            quantity("pd_sl", "盘点数量")});
     lineGrid_->setFooter({countCell("g_sn"), qtySum("kc_sl"), qtySum("pd_sl")});
-    lineGrid_->setModel(&F_DataModule->query(LinesQuery, sheetLinesQuery(QString()).sql));
+    lineGrid_->setModel(&F_DataModule->query(StocktakeLinesQuery, sheetLinesQuery(QString()).sql));
     lower->addWidget(lineGrid_, 1);
     panel_ = new StocktakeQuantityPanel(QStringLiteral("库存数量："), page);
     lower->addWidget(panel_);
@@ -357,7 +357,7 @@ int TF_Kcpd::sheetCount() const
 
 int TF_Kcpd::lineCount() const
 {
-    const SharedQuery& q = F_DataModule->query(LinesQuery);
+    const SharedQuery& q = F_DataModule->query(StocktakeLinesQuery);
     return q.isActive() ? q.rowCount() : 0;
 }
 
@@ -371,14 +371,14 @@ void TF_Kcpd::showLines()
 {
     const QString number = currentSheet();
     if (number.isEmpty()) {
-        F_DataModule->query(LinesQuery).close();
+        F_DataModule->query(StocktakeLinesQuery).close();
         sheetLabel_->clear();
         return;
     }
     sheetLabel_->setText(number);
     guarded([&] {
         const SqlStatement st = sheetLinesQuery(number);
-        F_DataModule->query(LinesQuery).openQuery(st.sql, st.params);
+        F_DataModule->query(StocktakeLinesQuery).openQuery(st.sql, st.params);
     });
 }
 
@@ -485,7 +485,7 @@ void TF_Kcpd::btnDelSheetClick()
 
 void TF_Kcpd::btnAddGoodsClick()
 {
-    if (sheetCount() == 0 || !F_DataModule->query(LinesQuery).isActive())
+    if (sheetCount() == 0 || !F_DataModule->query(StocktakeLinesQuery).isActive())
         return;
     openEntry(true);
     afterEntry();
@@ -693,7 +693,7 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget* parent)
     classList_->setObjectName(QStringLiteral("cxGridGClass"));
     classList_->setColumns({text("gc_name", "类别名称")});
     classList_->setFillWidth(true);
-    classList_->setModel(&F_DataModule->query(ClassListQuery, QStringLiteral("select * from jxc_goodsclass where gc_pid<>0 order by id")));
+    classList_->setModel(&F_DataModule->query(StocktakeClassQuery, QStringLiteral("select * from jxc_goodsclass where gc_pid<>0 order by id")));
     classTabs_->addTab(classList_, QStringLiteral("操作历史"));
     ch->addWidget(classTabs_, 1);
     classGoods_ = goodsGrid(QStringLiteral("cxGrid2"), EntryClassGoodsQuery, classPage);
@@ -789,7 +789,7 @@ void TF_Kcpd_Add::formShow()
         comCk_->setEnabled(newSheet_);
         date_->setEnabled(newSheet_);
         tree_->reload();
-        F_DataModule->query(ClassListQuery).open();
+        F_DataModule->query(StocktakeClassQuery).open();
         reloadGoods();
         reloadLines();
         if (lineCount() > 0)
@@ -800,7 +800,7 @@ void TF_Kcpd_Add::formShow()
 
 void TF_Kcpd_Add::done(int result)
 {
-    for (const QString& q : {EntryLinesQuery, EntryGoodsQuery, EntryClassGoodsQuery, ClassListQuery})
+    for (const QString& q : {EntryLinesQuery, EntryGoodsQuery, EntryClassGoodsQuery, StocktakeClassQuery})
         F_DataModule->query(q).close();
     TFDialog::done(result);
 }

@@ -24,7 +24,7 @@ namespace {
 
 using namespace querycols;
 
-const QString LinesQuery = QStringLiteral("Q_PdStep2");
+const QString StepLinesQuery = QStringLiteral("Q_PdStep2");
 const QString UncountedQuery = QStringLiteral("Q_PdStep3");
 const QString DifferenceQuery = QStringLiteral("Q_PdStep4");
 const QStringList SheetFields = {QStringLiteral("pd_status"), QStringLiteral("gl_djh"), QStringLiteral("pd_rq"),
@@ -134,7 +134,7 @@ QWidget* TF_Kcpd_Pd::buildStep2()
     lines_->setColumns({text("g_sn", "商品编号"), text("g_name", "商品名称", 180), text("dw_name", "单位"),
                         text("gg_name", "主演主唱"), quantity("pd_sl", "盘点数量"), text("ck_name", "仓库名称")});
     lines_->setFooter({records("g_sn"), quantitySum("pd_sl")});
-    lines_->setModel(&F_DataModule->query(LinesQuery, chosenLinesQuery({}).sql));
+    lines_->setModel(&F_DataModule->query(StepLinesQuery, chosenLinesQuery({}).sql));
     gh->addWidget(lines_, 1);
     panel_ = new StocktakeQuantityPanel(QStringLiteral("盘点单号："), linesGroup_);
     gh->addWidget(panel_);
@@ -273,7 +273,7 @@ void TF_Kcpd_Pd::toggleSheet(int row)
 void TF_Kcpd_Pd::reloadLines()
 {
     const SqlStatement st = chosenLinesQuery(chosen_);
-    F_DataModule->query(LinesQuery).openQuery(st.sql, st.params);
+    F_DataModule->query(StepLinesQuery).openQuery(st.sql, st.params);
 }
 
 void TF_Kcpd_Pd::reloadDifferences(bool pendingOnly)
@@ -333,7 +333,7 @@ void TF_Kcpd_Pd::modifyQuantityClick()
 {
     if (currentStep() != Step2)
         show(Step2);
-    const SharedQuery& q = F_DataModule->query(LinesQuery);
+    const SharedQuery& q = F_DataModule->query(StepLinesQuery);
     if (!q.isActive() || q.rowCount() == 0 || lines_->currentRow() < 0)
         return;
     const auto v = [this](const char* f) { return lines_->currentValue(QString::fromLatin1(f)); };
@@ -343,7 +343,7 @@ void TF_Kcpd_Pd::modifyQuantityClick()
 
 void TF_Kcpd_Pd::panelOKClick()
 {
-    const SharedQuery& q = F_DataModule->query(LinesQuery);
+    const SharedQuery& q = F_DataModule->query(StepLinesQuery);
     if (!q.isActive() || lines_->currentRow() < 0)
         return;
     const qint64 id = lines_->currentValue(QStringLiteral("id")).toLongLong();
@@ -354,7 +354,7 @@ void TF_Kcpd_Pd::panelOKClick()
         }))
         return;
     panel_->hide();
-    if (row < F_DataModule->query(LinesQuery).rowCount())
+    if (row < F_DataModule->query(StepLinesQuery).rowCount())
         lines_->setCurrentRow(row);
 }
 

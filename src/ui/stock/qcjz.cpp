@@ -35,10 +35,10 @@ namespace {
 
 using namespace querycols;
 
-const QString GoodsQuery = QStringLiteral("Q_Goods1");
+const QString OpeningGoodsQuery = QStringLiteral("Q_Goods1");
 const QString ClassGoodsQuery = QStringLiteral("Q_Goods2");
-const QString ClassListQuery = QStringLiteral("ADOQueryGoodsClass2");
-const QString StockQuery = QStringLiteral("Q_Kcsp");
+const QString OpeningClassQuery = QStringLiteral("ADOQueryGoodsClass2");
+const QString OpeningStockQuery = QStringLiteral("Q_Kcsp");
 const QStringList SearchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")};
 
 TFGrid* makeGoodsGrid(const QString& objectName, const QString& queryName, const QString& sql, QWidget* parent)
@@ -83,7 +83,7 @@ QWidget* TF_Qcjz::buildLeft()
 
     leftTabs_ = new QTabWidget(box);
     leftTabs_->setObjectName(QStringLiteral("cxPageControl1"));
-    goods1_ = makeGoodsGrid(QStringLiteral("cxGrid1"), GoodsQuery, openingUnstockedGoodsSql(), leftTabs_);
+    goods1_ = makeGoodsGrid(QStringLiteral("cxGrid1"), OpeningGoodsQuery, openingUnstockedGoodsSql(), leftTabs_);
     leftTabs_->addTab(goods1_, QStringLiteral("商品信息清单"));
 
     auto* classPage = new QWidget(leftTabs_);
@@ -97,7 +97,7 @@ QWidget* TF_Qcjz::buildLeft()
     classList_->setObjectName(QStringLiteral("cxGridClass"));
     classList_->setColumns({text("gc_sn", "类别编号"), text("gc_name", "类别名称", 120)});
     classList_->setModel(&F_DataModule->query(
-        ClassListQuery, QStringLiteral("select id,gc_sn,gc_name from jxc_goodsclass where gc_pid<>0 order by id")));
+        OpeningClassQuery, QStringLiteral("select id,gc_sn,gc_name from jxc_goodsclass where gc_pid<>0 order by id")));
     classTabs_->addTab(classList_, QStringLiteral("操作历史"));
     h->addWidget(classTabs_, 2);
     goods2_ = makeGoodsGrid(QStringLiteral("cxGrid2"), ClassGoodsQuery, openingUnstockedClassGoodsSql(), classPage);
@@ -154,7 +154,7 @@ QWidget* TF_Qcjz::buildRight()
                        money("kc_cbj", "成本价")});
     kcsp_->setFooter({FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("库存合计：")),
                       FooterCell::count(QStringLiteral("g_name"))});
-    kcsp_->setModel(&F_DataModule->query(StockQuery, openingStockedGoodsSql()));
+    kcsp_->setModel(&F_DataModule->query(OpeningStockQuery, openingStockedGoodsSql()));
     kcsp_->setCellStyle([this](int row, const QString&, int role) -> QVariant {
         if (role == Qt::ForegroundRole && !kcsp_->value(row, QStringLiteral("ggsn")).isNull())
             return QColor(Qt::darkGreen);
@@ -220,7 +220,7 @@ bool TF_Qcjz::FormActivate()
             return;
         }
         tree_->reload();
-        F_DataModule->query(ClassListQuery).openQuery(
+        F_DataModule->query(OpeningClassQuery).openQuery(
             QStringLiteral("select id,gc_sn,gc_name from jxc_goodsclass where gc_pid<>0 order by id"), {});
         leftTabs_->setCurrentIndex(GoodsTab);
         reloadLeft();
@@ -262,7 +262,7 @@ void TF_Qcjz::reloadLeft()
         loadClassGoods(c.isValid() ? c.sn : classSn_);
         return;
     }
-    F_DataModule->query(GoodsQuery).openQuery(openingUnstockedGoodsSql(), {warehouseKey()});
+    F_DataModule->query(OpeningGoodsQuery).openQuery(openingUnstockedGoodsSql(), {warehouseKey()});
     filterLeft();
 }
 
@@ -275,7 +275,7 @@ void TF_Qcjz::loadClassGoods(const QString& classSn)
 
 void TF_Qcjz::reloadRight()
 {
-    F_DataModule->query(StockQuery).openQuery(openingStockedGoodsSql(), {warehouseKey()});
+    F_DataModule->query(OpeningStockQuery).openQuery(openingStockedGoodsSql(), {warehouseKey()});
 }
 
 void TF_Qcjz::filterLeft()

@@ -30,7 +30,7 @@
 #include <QToolButton>
 
 namespace {
-const QString HandlerWhere = QStringLiteral("where u_kc<>0 and u_name<>'' and u_name is not null");
+const QString EntryHandlerWhere = QStringLiteral("where u_kc<>0 and u_name<>'' and u_name is not null");
 }
 
 QTabWidget* addStockDocumentTabs(QWidget* window, QWidget* entry, const QString& entryCaption, QWidget* query,
@@ -138,7 +138,7 @@ void connectStockLineCommands(const StockLineMenus& m, QPushButton* add, QPushBu
 void fillStockHandlerCombo(Database& db, QComboBox* combo)
 {
     fillCxComboBoxKeyedWhere(db, combo, QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
-                             QStringLiteral("id"), HandlerWhere, {}, AddHandlerItem);
+                             QStringLiteral("id"), EntryHandlerWhere, {}, AddHandlerItem);
     combo->setCurrentIndex(combo->count() > 1 ? 0 : -1);
 }
 
@@ -165,7 +165,7 @@ void fillAllWarehousesCombo(Database& db, QComboBox* combo)
 void fillAllStockHandlersCombo(Database& db, QComboBox* combo)
 {
     fillCxComboBoxKeyedWhereFirst(db, combo, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
-                                  QStringLiteral("u_sn"), QStringLiteral("id"), HandlerWhere, {},
+                                  QStringLiteral("u_sn"), QStringLiteral("id"), EntryHandlerWhere, {},
                                   QStringLiteral("所有经办人"));
     combo->setCurrentIndex(0);
 }

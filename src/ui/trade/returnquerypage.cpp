@@ -19,7 +19,7 @@ QString q(const ReturnQuerySpec& s, int i)
     return s.queryNames.value(i);
 }
 
-QueryViewSpec documentsView(ReturnQueryPage* page, const ReturnQuerySpec& s)
+QueryViewSpec returnDocumentsView(ReturnQueryPage* page, const ReturnQuerySpec& s)
 {
     QueryViewSpec v = QueryViewSpec::named(QStringLiteral("单据表"), QStringLiteral("rDjb"), QStringLiteral("RzPanel_Djb"));
     const QByteArray partner = s.partnerField.toLatin1();
@@ -69,7 +69,7 @@ QueryViewSpec documentsView(ReturnQueryPage* page, const ReturnQuerySpec& s)
     return v;
 }
 
-QueryViewSpec summaryView(ReturnQueryPage* page, const ReturnQuerySpec& s)
+QueryViewSpec returnSummaryView(ReturnQueryPage* page, const ReturnQuerySpec& s)
 {
     QueryViewSpec v = QueryViewSpec::named(QStringLiteral("汇总表"), QStringLiteral("rHzb"), QStringLiteral("RzPanel_Hzb"));
     QueryGridSpec& m = v.main;
@@ -102,7 +102,7 @@ QueryViewSpec summaryView(ReturnQueryPage* page, const ReturnQuerySpec& s)
     return v;
 }
 
-QueryViewSpec detailsView(ReturnQueryPage* page, const ReturnQuerySpec& s)
+QueryViewSpec returnDetailsView(ReturnQueryPage* page, const ReturnQuerySpec& s)
 {
     QueryViewSpec v = QueryViewSpec::named(QStringLiteral("明细表"), QStringLiteral("rMxb"), QStringLiteral("RzPanel_Mxb"));
     QueryGridSpec& m = v.main;
@@ -142,7 +142,7 @@ void ReturnQueryPage::build(const ReturnQuerySpec& spec)
     spec_ = spec;
     QueryPanelSpec s;
     s.keyLabel = spec.keyLabel;
-    s.views = {documentsView(this, spec), summaryView(this, spec), detailsView(this, spec)};
+    s.views = {returnDocumentsView(this, spec), returnSummaryView(this, spec), returnDetailsView(this, spec)};
     s.buttons = {QueryButton::custom(QStringLiteral("查看单据"), QStringLiteral("btn_ChaKan"), [this] { btn_ChaKanClick(); }),
                  QueryButton::custom(QStringLiteral("高级查询"), QStringLiteral("btn_Search"), [this] { btn_SearchClick(); }),
                  QueryButton::custom(QStringLiteral("退出"), QStringLiteral("btn_Exit"), [this] { Q_EMIT closeRequested(); })};

@@ -5,7 +5,7 @@
 
 namespace {
 
-const DateRange March{QDate(2026, 3, 1), QDate(2026, 3, 31)};
+const DateRange TabsMarch{QDate(2026, 3, 1), QDate(2026, 3, 31)};
 
 // Rows of a statement keyed by a column, each row's fields as text.
 QHash<QString, QVariantMap> byKey(Database& db, const SqlStatement& s, const QString& key)
@@ -95,7 +95,7 @@ protected:
 
 TEST_F(PartnerTabsTest, SupplierStatementPerSupplier)
 {
-    const QHash<QString, QVariantMap> rows = byKey(db(), supplierStatement(QString(), March), "ghs_sn");
+    const QHash<QString, QVariantMap> rows = byKey(db(), supplierStatement(QString(), TabsMarch), "ghs_sn");
     // Every supplier is listed, the forbidden one too, with all seven figures.
     ASSERT_EQ(rows.size(), 3);
     struct Case {
@@ -123,25 +123,25 @@ TEST_F(PartnerTabsTest, SupplierStatementPerSupplier)
         EXPECT_FALSE(r.value("qkje").isNull());
     }
     // A name narrows the list to its supplier (by name or short code).
-    EXPECT_EQ(byKey(db(), supplierStatement("YGHS", March), "ghs_sn").keys(), QStringList{"100002"});
+    EXPECT_EQ(byKey(db(), supplierStatement("YGHS", TabsMarch), "ghs_sn").keys(), QStringList{"100002"});
 }
 
 TEST_F(PartnerTabsTest, SupplySummaryAndDetail)
 {
     // 100001's goods received and returned in full nets to 0; the disabled goods is left out.
-    const QHash<QString, QVariantMap> all = byKey(db(), supplySummaryStatement(QString(), March), "g_sn");
+    const QHash<QString, QVariantMap> all = byKey(db(), supplySummaryStatement(QString(), TabsMarch), "g_sn");
     ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(m(all.value("10000001").value("sl")), Money());
     EXPECT_EQ(m(all.value("10000001").value("zje")), Money());
     EXPECT_EQ(all.value("10000001").value("rq").toString(), "2026-03-12");
     EXPECT_EQ(m(all.value("10000002").value("zje")), Money(10));
-    EXPECT_EQ(byKey(db(), supplySummaryStatement("乙", March), "g_sn").keys(), QStringList{"10000002"});
+    EXPECT_EQ(byKey(db(), supplySummaryStatement("乙", TabsMarch), "g_sn").keys(), QStringList{"10000002"});
 
     // The detail with an empty name lists every movement of the period, sales included,
     // with the receipt's note.
-    const SqlStatement detail = supplyDetailStatement(QString(), March);
+    const SqlStatement detail = supplyDetailStatement(QString(), TabsMarch);
     EXPECT_EQ(db().selectRows(detail.sql, detail.params).size(), 8);
-    const SqlStatement one = supplyDetailStatement("普通", March);
+    const SqlStatement one = supplyDetailStatement("普通", TabsMarch);
     EXPECT_EQ(db().selectRows(one.sql, one.params).size(), 2);
 }
 
@@ -149,7 +149,7 @@ TEST_F(PartnerTabsTest, SupplierGoodsSalesWithMargins)
 {
     // G1 sold 5 for 75 and returned 2 for 30; G2 sold 1 for 9 with a profit of 4.
     const QHash<QString, QVariantMap> summary =
-        byKey(db(), supplierGoodsSalesSummary(QString(), QString(), March), "g_sn");
+        byKey(db(), supplierGoodsSalesSummary(QString(), QString(), TabsMarch), "g_sn");
     ASSERT_EQ(summary.size(), 2);
     EXPECT_EQ(m(summary.value("10000001").value("xsje")), Money(45));
     EXPECT_EQ(m(summary.value("10000001").value("xslr")), Money(21));
@@ -171,7 +171,7 @@ TEST_F(PartnerTabsTest, SupplierGoodsSalesWithMargins)
     EXPECT_EQ(m(netted.value("10000001").value("lrl")), Money());
 
     // The detail: each line with its margin and the customer as partner, newest first.
-    const SqlStatement detail = supplierGoodsSalesDetail("普通", QString(), March);
+    const SqlStatement detail = supplierGoodsSalesDetail("普通", QString(), TabsMarch);
     const QList<QVariantMap> lines = db().selectRows(detail.sql, detail.params);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].value("gl_flag").toString(), "xt");
@@ -182,7 +182,7 @@ TEST_F(PartnerTabsTest, SupplierGoodsSalesWithMargins)
 
 TEST_F(PartnerTabsTest, SupplierPaymentJournal)
 {
-    const QHash<QString, QVariantMap> rows = byKey(db(), supplierPaymentJournal(QString(), March), "gl_djh");
+    const QHash<QString, QVariantMap> rows = byKey(db(), supplierPaymentJournal(QString(), TabsMarch), "gl_djh");
     // Money paid out is positive, a refund negative, the bookkeeping row listed; the sale's
     // journal row is no supplier's.
     ASSERT_EQ(rows.size(), 4);
@@ -198,7 +198,7 @@ TEST_F(PartnerTabsTest, SupplierPaymentJournal)
 
 TEST_F(PartnerTabsTest, CustomerStatementAndJournal)
 {
-    const QHash<QString, QVariantMap> rows = byKey(db(), customerStatement(QString(), March), "kh_sn");
+    const QHash<QString, QVariantMap> rows = byKey(db(), customerStatement(QString(), TabsMarch), "kh_sn");
     ASSERT_EQ(rows.size(), 2);
     const QVariantMap a = rows.value("100002");
     EXPECT_EQ(m(a.value("xsje")), Money(150));
@@ -214,7 +214,7 @@ TEST_F(PartnerTabsTest, CustomerStatementAndJournal)
 
     // The journal: receipts, sales and returns with money; the sale with nothing received
     // is not listed; the exchange sale is named so.
-    const SqlStatement j = customerReceiptJournal(QString(), March);
+    const SqlStatement j = customerReceiptJournal(QString(), TabsMarch);
     QStringList numbers;
     QHash<QString, QVariantMap> journal;
     for (const QVariantMap& r : db().selectRows(j.sql, j.params)) {
@@ -232,15 +232,15 @@ TEST_F(PartnerTabsTest, CustomerStatementAndJournal)
 TEST_F(PartnerTabsTest, CustomerConsumption)
 {
     // The summary nets the return; the detail lists sale lines only, with profit and margin.
-    const QHash<QString, QVariantMap> summary = byKey(db(), customerConsumptionSummary("甲客户", March), "g_sn");
+    const QHash<QString, QVariantMap> summary = byKey(db(), customerConsumptionSummary("甲客户", TabsMarch), "g_sn");
     ASSERT_EQ(summary.size(), 2);
     EXPECT_EQ(m(summary.value("10000001").value("sl")), Money(3));
     EXPECT_EQ(m(summary.value("10000001").value("zje")), Money(45));
 
-    const SqlStatement moves = customerGoodsMovements("JKH", March, "10000001");
+    const SqlStatement moves = customerGoodsMovements("JKH", TabsMarch, "10000001");
     EXPECT_EQ(db().selectRows(moves.sql, moves.params).size(), 3);
 
-    const SqlStatement detail = customerConsumptionDetail("甲客户", March);
+    const SqlStatement detail = customerConsumptionDetail("甲客户", TabsMarch);
     const QList<QVariantMap> lines = db().selectRows(detail.sql, detail.params);
     ASSERT_EQ(lines.size(), 3);
     for (const QVariantMap& l : lines)

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString N1 = QStringLiteral("XS260315010001");
+const QString PayN1 = QStringLiteral("XS260315010001");
 
 // The till's shop with a third goods on special (G3 at 20, preset purchase price 12), the
 // points rule 10 money per point, and a sale of G1 x2 at 15 and G2 x1 at 9: 39.
@@ -23,14 +23,14 @@ protected:
                      "values (?,'特价碟','TJD','张',12,20,5,-1,0,0,0)",
                      {G3});
         db().execSql("insert into jxc_jfsz (jf_mfje,jf_yelj,jf_ksje) values (10,0,0)");
-        saleLine(N1, G1, Money(15), Money(2));
-        saleLine(N1, G2, Money(9), Money(1));
+        saleLine(PayN1, G1, Money(15), Money(2));
+        saleLine(PayN1, G2, Money(9), Money(1));
     }
 
     TillPayment payment(TillTender tender, const char* paid, bool withMember = false)
     {
         TillPayment p;
-        p.number = N1;
+        p.number = PayN1;
         p.guideSn = Handler;
         p.warehouseSn = MainWh;
         p.memberCard = withMember ? Card : QString();
@@ -48,7 +48,7 @@ protected:
     QString tenders()
     {
         const QVariantList r = db().queryRow(
-            "select pos_xj,pos_czk,pos_yhk,pos_djq,pos_zlje,pos_sfje from jxc_posxsd where gl_djh=?", {N1});
+            "select pos_xj,pos_czk,pos_yhk,pos_djq,pos_zlje,pos_sfje from jxc_posxsd where gl_djh=?", {PayN1});
         QStringList out;
         for (const QVariant& v : r)
             out << Money::fromVariant(v).toString();
@@ -114,11 +114,11 @@ TEST_F(TillPaymentTest, EachTenderWritesItsColumnsAndMovesTheRightAccount)
         EXPECT_EQ(tenders(), c.columns);
         EXPECT_EQ((cash() - cashBefore).toString(), c.cashDelta);
         EXPECT_EQ(r.change.toString(), QString(c.columns).section('|', 4, 4));
-        EXPECT_EQ(scalar("select ls_note from jxc_lsxsd where gl_djh=?", {N1}), c.note);
-        EXPECT_EQ(scalar("select pos_zffs from jxc_lsxsd where gl_djh=?", {N1}).toInt(), int(c.tender));
+        EXPECT_EQ(scalar("select ls_note from jxc_lsxsd where gl_djh=?", {PayN1}), c.note);
+        EXPECT_EQ(scalar("select pos_zffs from jxc_lsxsd where gl_djh=?", {PayN1}).toInt(), int(c.tender));
         if (c.member) {
             EXPECT_EQ(memberColumn("hy_zhje").toString(), c.balanceAfter);
-            EXPECT_EQ(money("select hy_zhje from jxc_hyxsd where gl_djh=?", {N1}).toString(), c.balanceAfter);
+            EXPECT_EQ(money("select hy_zhje from jxc_hyxsd where gl_djh=?", {PayN1}).toString(), c.balanceAfter);
         } else {
             EXPECT_EQ(count("jxc_hyxsd"), 0);
             EXPECT_EQ(memberColumn("hy_zhje"), Money(50));
@@ -147,7 +147,7 @@ TEST_F(TillPaymentTest, CashSaleReachesEveryBook)
     EXPECT_EQ(customerBalanceColumn(), Money());
 
     // The till's header and lines.
-    const QVariantMap h = db().selectRows("select * from jxc_posxsd where gl_djh=?", {N1}).value(0);
+    const QVariantMap h = db().selectRows("select * from jxc_posxsd where gl_djh=?", {PayN1}).value(0);
     EXPECT_EQ(h.value("pos_xsrq").toString(), "2026-03-15 10:30:00");
     EXPECT_EQ(h.value("kh_sn").toString(), Customer);
     EXPECT_EQ(h.value("u_sn").toString(), Handler);
@@ -156,17 +156,17 @@ TEST_F(TillPaymentTest, CashSaleReachesEveryBook)
     EXPECT_EQ(Money::fromVariant(h.value("pos_mlje")).toString(), "1");
     EXPECT_EQ(Money::fromVariant(h.value("pos_yhzkje")).toString(), "2.5");
     EXPECT_EQ(h.value("pos_rjid").toString(), "");
-    EXPECT_EQ(count("jxc_posxssp", "gl_djh=?", {N1}), 2);
+    EXPECT_EQ(count("jxc_posxssp", "gl_djh=?", {PayN1}), 2);
     EXPECT_EQ(scalar("select group_concat(g_sn||':'||pos_zhje) from (select * from jxc_posxssp order by id)"),
               G1 + ":28.5," + G2 + ":9.0");
-    EXPECT_EQ(count("jxc_lsxssp", "gl_djh=?", {N1}), 2);
+    EXPECT_EQ(count("jxc_lsxssp", "gl_djh=?", {PayN1}), 2);
 
     // The sales header, the journal and the cash account.
-    EXPECT_EQ(scalar("select ls_xsrq||'|'||ls_yfje||'|'||ls_yhje||'|'||ls_lr from jxc_lsxsd where gl_djh=?", {N1}),
+    EXPECT_EQ(scalar("select ls_xsrq||'|'||ls_yfje||'|'||ls_yhje||'|'||ls_lr from jxc_lsxsd where gl_djh=?", {PayN1}),
               "2026-03-15|36.5|1.0|" + QString("16.5"));
     EXPECT_EQ(scalar("select xj_rq||'|'||xj_dlx||'|'||xj_je||'|'||u_name||'|'||ck_name||'|'||xj_kmmc||'|'||xj_note "
                      "from jxc_xjyh where gl_djh=?",
-                     {N1}),
+                     {PayN1}),
               "2026-03-15|前台销售|36.5|张三|" + scalar("select ck_name from jxc_ckxx where ck_sn=?", {MainWh}) +
                   "|现金|现金结账:37.5");
 
@@ -181,7 +181,7 @@ TEST_F(TillPaymentTest, CashSaleReachesEveryBook)
     // Ledger with the sale's time, movement by day, stock and goods.
     EXPECT_EQ(scalar("select group_concat(gl_kdrq||'|'||g_sn||'|'||gl_lr||'|'||a_name||'|'||gl_fdmc, ';') "
                      "from (select * from jxc_goodslist where gl_djh=? order by id)",
-                     {N1}),
+                     {PayN1}),
               "2026-03-15 10:30:00|" + G1 + "|12.5|录入员|99;2026-03-15 10:30:00|" + G2 + "|4.0|录入员|99");
     EXPECT_EQ(count("jxc_tempspbd", "t_rq='2026-03-15'"), 2);
     EXPECT_EQ(stockQty(MainWh, G1), Money(18));
@@ -190,7 +190,7 @@ TEST_F(TillPaymentTest, CashSaleReachesEveryBook)
     EXPECT_EQ(stockQty(MainWh, G2), Money(-1));
     EXPECT_EQ(goods("g_kc", G1), Money(18));
     EXPECT_EQ(goods("g_xspl", G1), Money(1));
-    EXPECT_EQ(lastLog(), "增加POS销售单" + N1 + "，共2种商品");
+    EXPECT_EQ(lastLog(), "增加POS销售单" + PayN1 + "，共2种商品");
 }
 
 // Goods without a stock row in the warehouse, and a guide without an employee row.
@@ -206,14 +206,14 @@ TEST_F(TillPaymentTest, MissingStockRowAndMissingGuideStillBook)
     EXPECT_EQ(stockQty(SecondWh, G2), Money(-1));
     EXPECT_EQ(stockCost(SecondWh, G2), Money(5));
     // The journal row is there and agrees with the cash account's movement.
-    EXPECT_EQ(scalar("select u_name||'|'||xj_je from jxc_xjyh where gl_djh=?", {N1}), "|39.0");
-    EXPECT_EQ(count("jxc_goodslist", "gl_djh=?", {N1}), 2);
+    EXPECT_EQ(scalar("select u_name||'|'||xj_je from jxc_xjyh where gl_djh=?", {PayN1}), "|39.0");
+    EXPECT_EQ(count("jxc_goodslist", "gl_djh=?", {PayN1}), 2);
 
     // "-1" in the guide combo is no guide.
     db().execSql("delete from jxc_lsxsd");
     p.guideSn = QStringLiteral("-1");
     postTillSale(db(), p);
-    EXPECT_EQ(scalar("select u_sn from jxc_lsxsd where gl_djh=?", {N1}), "");
+    EXPECT_EQ(scalar("select u_sn from jxc_lsxsd where gl_djh=?", {PayN1}), "");
 }
 
 // A failure part way writes nothing at all; a short payment and a second posting are refused.
@@ -287,7 +287,7 @@ TEST_F(TillPaymentTest, MemberEarnsPointsAndMovesLevel)
     db().execSql("update jxc_hyfl set hl_jfxx=123 where hl_sn=?", {GoldLevel});
     db().execSql("update jxc_hyxx set hl_sn=?,hy_sj=-1,hy_ye=5,hy_zje=100,hy_cs=2 where hy_sn=?",
                  {SilverLevel, MemberSn});
-    saleLine(N1, G3, Money(20), Money(1));   // a special goods: its 20 earns nothing
+    saleLine(PayN1, G3, Money(20), Money(1));   // a special goods: its 20 earns nothing
     TillPayment p = payment(TillTender::Cash, "59", true);
     p.payable = Money(59);
     postTillSale(db(), p);
@@ -297,10 +297,10 @@ TEST_F(TillPaymentTest, MemberEarnsPointsAndMovesLevel)
     EXPECT_EQ(memberColumn("hy_zje"), Money(159));
     EXPECT_EQ(memberColumn("hy_cs"), Money(3));
     EXPECT_EQ(scalar("select hl_sn from jxc_hyxx where hy_sn=?", {MemberSn}), GoldLevel);
-    EXPECT_EQ(scalar("select pos_bcjf||'|'||pos_zjf||'|'||hy_sn from jxc_posxsd where gl_djh=?", {N1}),
+    EXPECT_EQ(scalar("select pos_bcjf||'|'||pos_zjf||'|'||hy_sn from jxc_posxsd where gl_djh=?", {PayN1}),
               "3.0|120.0|" + MemberSn);
-    EXPECT_EQ(count("jxc_hyxssp", "gl_djh=?", {N1}), 3);
-    EXPECT_EQ(scalar("select hy_bcjf||'|'||hy_zjf||'|'||hy_je from jxc_hyxsd where gl_djh=?", {N1}),
+    EXPECT_EQ(count("jxc_hyxssp", "gl_djh=?", {PayN1}), 3);
+    EXPECT_EQ(scalar("select hy_bcjf||'|'||hy_zjf||'|'||hy_je from jxc_hyxsd where gl_djh=?", {PayN1}),
               "3.0|120.0|59.0");
 
     // With carry-over the old remainder joins; a total no level holds keeps the level.
@@ -349,8 +349,8 @@ TEST_F(TillPaymentTest, CutCentsAreBookedAsRoundingOff)
     };
     // G1 2 x 39.90 and G2 1 x 8.16: 87.96.
     db().execSql("delete from jxc_lsxssp");
-    saleLine(N1, G1, m("39.9"), Money(2));
-    saleLine(N1, G2, m("8.16"), Money(1));
+    saleLine(PayN1, G1, m("39.9"), Money(2));
+    saleLine(PayN1, G2, m("8.16"), Money(1));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const char* t : {"jxc_posxsd", "jxc_posxssp", "jxc_lsxsd", "jxc_xjyh", "jxc_hyxsd", "jxc_hyxssp",
@@ -374,25 +374,25 @@ TEST_F(TillPaymentTest, CutCentsAreBookedAsRoundingOff)
         const Money charged = m(c.charged);
         const Money roundOff = m(c.cut) + m(c.typed);
         const QVariantList h = db().queryRow(
-            "select pos_yfje,pos_sfje,pos_mlje,pos_yhje,pos_yhzkje from jxc_posxsd where gl_djh=?", {N1});
+            "select pos_yfje,pos_sfje,pos_mlje,pos_yhje,pos_yhzkje from jxc_posxsd where gl_djh=?", {PayN1});
         ASSERT_EQ(h.size(), 5);
         EXPECT_EQ(Money::fromVariant(h.at(0)), charged);
         EXPECT_EQ(Money::fromVariant(h.at(1)), charged);
         for (int i = 2; i < 5; ++i)
             EXPECT_EQ(Money::fromVariant(h.at(i)), roundOff) << i;
-        EXPECT_EQ(money("select ls_yhje from jxc_lsxsd where gl_djh=?", {N1}), roundOff);
+        EXPECT_EQ(money("select ls_yhje from jxc_lsxsd where gl_djh=?", {PayN1}), roundOff);
         // Header + rounding-off = lines, in the till's books and the sales book.
-        EXPECT_EQ(money("select pos_yfje+pos_mlje from jxc_posxsd where gl_djh=?", {N1}),
-                  money("select sum(pos_zje) from jxc_posxssp where gl_djh=?", {N1}));
-        EXPECT_EQ(money("select ls_yfje+ls_yhje from jxc_lsxsd where gl_djh=?", {N1}),
-                  money("select sum(ls_zje) from jxc_lsxssp where gl_djh=?", {N1}));
-        EXPECT_EQ(money("select ls_sfje from jxc_lsxsd where gl_djh=?", {N1}), charged);
-        EXPECT_EQ(money("select xj_je from jxc_xjyh where gl_djh=?", {N1}), charged);
+        EXPECT_EQ(money("select pos_yfje+pos_mlje from jxc_posxsd where gl_djh=?", {PayN1}),
+                  money("select sum(pos_zje) from jxc_posxssp where gl_djh=?", {PayN1}));
+        EXPECT_EQ(money("select ls_yfje+ls_yhje from jxc_lsxsd where gl_djh=?", {PayN1}),
+                  money("select sum(ls_zje) from jxc_lsxssp where gl_djh=?", {PayN1}));
+        EXPECT_EQ(money("select ls_sfje from jxc_lsxsd where gl_djh=?", {PayN1}), charged);
+        EXPECT_EQ(money("select xj_je from jxc_xjyh where gl_djh=?", {PayN1}), charged);
         EXPECT_EQ(cash() - cashBefore, stored ? Money() : charged);
         EXPECT_EQ(daily("yy_xsje"), charged);
         if (stored) {
             EXPECT_EQ(money("select hy_zhje from jxc_hyxx where hy_sn=?", {MemberSn}), Money(100) - charged);
-            EXPECT_EQ(money("select hy_je from jxc_hyxsd where gl_djh=?", {N1}), charged);
+            EXPECT_EQ(money("select hy_je from jxc_hyxsd where gl_djh=?", {PayN1}), charged);
         }
     }
 }

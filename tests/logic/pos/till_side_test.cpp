@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString N1 = QStringLiteral("XS260315010001");
+const QString SideN1 = QStringLiteral("XS260315010001");
 
 class TillSideTest : public TillTest {
 protected:
@@ -15,7 +15,7 @@ protected:
 
     void take(const QString& goods, const char* quantity, const std::optional<TillMember>& member = std::nullopt)
     {
-        takeTillGoods(db(), TillSale{N1, Handler, MainWh, member, {}}, goods, m(quantity), now(), "收银员");
+        takeTillGoods(db(), TillSale{SideN1, Handler, MainWh, member, {}}, goods, m(quantity), now(), "收银员");
     }
     QStringList heldNumbers(const QDate& from, const QDate& to, const QString& key)
     {
@@ -40,19 +40,19 @@ TEST_F(TillSideTest, HeldSaleComesBackIntact)
     take(G2, "3", goldMember());
     updateTillLine(db(), db().queryValue("select id from jxc_lsxssp where g_sn=?", {G2}).toLongLong(), Money(9),
                    m("0.5"), Money(3));
-    const QString g1 = tillLine(N1, G1);
-    const QString g2 = tillLine(N1, G2);
-    hangTillSale(db(), TillSale{N1, Handler, MainWh, goldMember(), {}}, "收银员");
-    ASSERT_EQ(tillLines(N1), 0);
+    const QString g1 = tillLine(SideN1, G1);
+    const QString g2 = tillLine(SideN1, G2);
+    hangTillSale(db(), TillSale{SideN1, Handler, MainWh, goldMember(), {}}, "收银员");
+    ASSERT_EQ(tillLines(SideN1), 0);
 
     // The level's rate changes while the sale is held: the held prices stay.
     db().execSql("update jxc_hyfl set hl_zk=0.5 where hl_sn=?", {GoldLevel});
-    const RestoredSale r = restoreHeldTillSale(db(), N1);
+    const RestoredSale r = restoreHeldTillSale(db(), SideN1);
     EXPECT_EQ(r.lines, 2);
     EXPECT_EQ(r.memberSn, MemberSn);
-    EXPECT_EQ(tillLine(N1, G1), g1);
-    EXPECT_EQ(tillLine(N1, G2), g2);
-    EXPECT_EQ(scalar("select group_concat(g_sn) from (select g_sn from jxc_lsxssp where gl_djh=? order by id)", {N1}),
+    EXPECT_EQ(tillLine(SideN1, G1), g1);
+    EXPECT_EQ(tillLine(SideN1, G2), g2);
+    EXPECT_EQ(scalar("select group_concat(g_sn) from (select g_sn from jxc_lsxssp where gl_djh=? order by id)", {SideN1}),
               G1 + "," + G2);
     EXPECT_EQ(scalar("select a_name from jxc_lsxssp where g_sn=?", {G2}), "收银员");
     EXPECT_EQ(count("jxc_posxsd"), 0);
@@ -64,17 +64,17 @@ TEST_F(TillSideTest, HeldSaleComesBackIntact)
     EXPECT_EQ(mb->levelRate, m("0.5"));
 
     // A number that is not held brings nothing back.
-    EXPECT_EQ(restoreHeldTillSale(db(), N1).lines, 0);
-    EXPECT_EQ(tillLines(N1), 2);
+    EXPECT_EQ(restoreHeldTillSale(db(), SideN1).lines, 0);
+    EXPECT_EQ(tillLines(SideN1), 2);
 }
 
 TEST_F(TillSideTest, RestoreIsAllOrNothing)
 {
     take(G1, "2");
-    hangTillSale(db(), TillSale{N1, Handler, MainWh, std::nullopt, {}}, "收银员");
+    hangTillSale(db(), TillSale{SideN1, Handler, MainWh, std::nullopt, {}}, "收银员");
     const QStringList before = snapshotAllTables();
     breakInsertsInto("jxc_lsxssp");
-    EXPECT_THROW(restoreHeldTillSale(db(), N1), DbError);
+    EXPECT_THROW(restoreHeldTillSale(db(), SideN1), DbError);
     db().execSql("drop trigger break_jxc_lsxssp");
     EXPECT_EQ(snapshotAllTables(), before);
 }
@@ -83,7 +83,7 @@ TEST_F(TillSideTest, HeldSalesListAndDeletion)
 {
     const QString n2 = QStringLiteral("XS260314010001");
     take(G1, "1", goldMember());
-    hangTillSale(db(), TillSale{N1, Handler, MainWh, goldMember(), {}}, "收银员");
+    hangTillSale(db(), TillSale{SideN1, Handler, MainWh, goldMember(), {}}, "收银员");
     // A held sale of yesterday without a member.
     db().execSql("insert into jxc_posxsd (gl_djh,hy_sn,pos_xsrq,pos_yfje,pos_sfje,pos_note,a_name) "
                  "values (?,'','2026-03-14 23:59:59',9,0,'gd','收银员')",
@@ -98,17 +98,17 @@ TEST_F(TillSideTest, HeldSalesListAndDeletion)
         const char* key;
         QStringList expected;
     } cases[] = {
-        {"today", Today, Today, "", {N1 + ":" + Card}},
+        {"today", Today, Today, "", {SideN1 + ":" + Card}},
         {"yesterday's last second", yesterday, yesterday, "", {n2 + ":"}},
-        {"both days", yesterday, Today, "", {N1 + ":" + Card, n2 + ":"}},
-        {"member name", yesterday, Today, "王", {N1 + ":" + Card}},
-        {"card number part", yesterday, Today, "00", {N1 + ":" + Card}},
+        {"both days", yesterday, Today, "", {SideN1 + ":" + Card, n2 + ":"}},
+        {"member name", yesterday, Today, "王", {SideN1 + ":" + Card}},
+        {"card number part", yesterday, Today, "00", {SideN1 + ":" + Card}},
         {"a wildcard is a plain character", yesterday, Today, "%", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(heldNumbers(c.from, c.to, c.key), c.expected) << c.name;
 
-    const auto [sql, params] = heldTillLinesStatement(N1);
+    const auto [sql, params] = heldTillLinesStatement(SideN1);
     const QList<QVariantMap> lines = db().selectRows(sql, params);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(Money::fromVariant(lines[0].value("dhdj")), m("14.25"));
@@ -116,7 +116,7 @@ TEST_F(TillSideTest, HeldSalesListAndDeletion)
     EXPECT_EQ(deleteHeldTillSale(db(), n2), 1);
     EXPECT_EQ(count("jxc_posxsd", "gl_djh=?", {n2}), 0);
     EXPECT_EQ(count("jxc_posxssp", "gl_djh=?", {n2}), 0);
-    EXPECT_EQ(count("jxc_posxsd", "gl_djh=?", {N1}), 1);
+    EXPECT_EQ(count("jxc_posxsd", "gl_djh=?", {SideN1}), 1);
     EXPECT_EQ(deleteHeldTillSale(db(), n2), 0);
 }
 
@@ -163,8 +163,8 @@ TEST_F(TillSideTest, MemberPickRepricesEveryLine)
             singleItemDiscount(G1, GoldLevel, c.goldRate);
         if (c.special)
             special(G1, "12", "11");
-        EXPECT_EQ(repriceTillSale(db(), N1, c.member ? std::optional<MemberCard>(gold()) : std::nullopt, now()), 1);
-        EXPECT_EQ(tillLine(N1, G1), c.g1);
+        EXPECT_EQ(repriceTillSale(db(), SideN1, c.member ? std::optional<MemberCard>(gold()) : std::nullopt, now()), 1);
+        EXPECT_EQ(tillLine(SideN1, G1), c.g1);
     }
 }
 

@@ -4,7 +4,7 @@
 #include "logic/purchasing/purchase_return_posting.h"
 
 namespace {
-const QString N = QStringLiteral("CT260315010001");
+const QString ReturnNo = QStringLiteral("CT260315010001");
 }
 
 class PurchaseReturnTest : public TradeTest {
@@ -12,7 +12,7 @@ protected:
     PurchaseReturn header(Money due, Money refund)
     {
         PurchaseReturn r;
-        r.number = N;
+        r.number = ReturnNo;
         r.supplierSn = Supplier;
         r.warehouseSn = MainWh;
         r.handlerSn = Handler;
@@ -32,8 +32,8 @@ protected:
 TEST_F(PurchaseReturnTest, RefundBelowTheAmountDueMovesEveryBook)
 {
     // G1 4 x 9 = 36 out of 20 at cost 8; G2 2 x 12 = 24 without a stock row.
-    purchaseReturnLine(N, G1, 9, 4);
-    purchaseReturnLine(N, G2, 12, 2);
+    purchaseReturnLine(ReturnNo, G1, 9, 4);
+    purchaseReturnLine(ReturnNo, G2, 12, 2);
     ensureMonthlyStockSnapshot(db(), "2026-03");
 
     const PostingResult res = postPurchaseReturn(db(), header(60, 50));
@@ -42,11 +42,11 @@ TEST_F(PurchaseReturnTest, RefundBelowTheAmountDueMovesEveryBook)
 
     EXPECT_EQ(scalar("select ghs_sn||'|'||ck_sn||'|'||th_thrq||'|'||th_yfje||'|'||th_sfje||'|'||u_sn||'|'||th_note||"
                      "'|'||a_name||'|'||th_qk from jxc_thd where gl_djh=?",
-                     {N}),
+                     {ReturnNo}),
               "100001|100001|2026-03-15|-60.0|-50.0|100002|质量问题|admin|0");
     // The refund goes into the account; the rest stays in the supplier's balance.
     EXPECT_EQ(cash(), Money(50));
-    EXPECT_EQ(scalar("select xj_dlx||'|'||xj_je||'|'||ghs_name||'|'||xj_kmmc from jxc_xjyh where gl_djh=?", {N}),
+    EXPECT_EQ(scalar("select xj_dlx||'|'||xj_je||'|'||ghs_name||'|'||xj_kmmc from jxc_xjyh where gl_djh=?", {ReturnNo}),
               "采购退货|50.0|  普通供货商 |现金");
     EXPECT_EQ(supplierBalanceColumn(), Money(10));
     EXPECT_EQ(supplierCount(), 1);
@@ -78,7 +78,7 @@ TEST_F(PurchaseReturnTest, RefundBelowTheAmountDueMovesEveryBook)
                      "from jxc_goodslist where gl_flag='ct' and g_sn=?",
                      {G1}),
               "9.0|-4.0|-36.0|0.0|张三|admin|主仓库|100001|普通供货商|测试影碟|歌手甲|-4.0|2026-03-15");
-    EXPECT_EQ(count("jxc_goodslist", "gl_djh=?", {N}), 2);
+    EXPECT_EQ(count("jxc_goodslist", "gl_djh=?", {ReturnNo}), 2);
     EXPECT_EQ(money("select t_ct from jxc_tempspbd where g_sn=?", {G2}), Money(2));
     EXPECT_EQ(money("select t_cg from jxc_tempspbd where g_sn=?", {G2}), Money(0));
     EXPECT_EQ(lastLog(), "增加采购退货单CT260315010001，共2种商品");
@@ -86,10 +86,10 @@ TEST_F(PurchaseReturnTest, RefundBelowTheAmountDueMovesEveryBook)
 
 TEST_F(PurchaseReturnTest, RefundOfZeroMovesNoMoneyButStillJournals)
 {
-    purchaseReturnLine(N, G1, 8, 1);
+    purchaseReturnLine(ReturnNo, G1, 8, 1);
     postPurchaseReturn(db(), header(8, 0));
     EXPECT_EQ(cash(), Money(0));
-    EXPECT_EQ(count("jxc_xjyh", "gl_djh=? and xj_je=0", {N}), 1);
+    EXPECT_EQ(count("jxc_xjyh", "gl_djh=? and xj_je=0", {ReturnNo}), 1);
     EXPECT_EQ(daily("yy_cgje"), Money(0));
     EXPECT_EQ(daily("yy_cgsl"), Money(-1));
     EXPECT_EQ(supplierBalanceColumn(), Money(8));
@@ -115,7 +115,7 @@ TEST_F(PurchaseReturnTest, WholeReturnOfAReceiptWithADiscountLineMarksTheReceipt
     // The query copies every receipt line, the discount line included, under the return's number.
     db().execSql("insert into jxc_thsp (gl_djh,g_sn,th_dj,th_sl,th_zje,a_name) "
                  "select ?,g_sn,jh_dj,jh_sl,jh_zje,'admin' from jxc_jhsp where j_sn=? order by id",
-                 {N, receiptNo});
+                 {ReturnNo, receiptNo});
     PurchaseReturn r = header(80, 80);
     r.sourceReceipt = receiptNo;
     const PostingResult res = postPurchaseReturn(db(), r);
@@ -140,8 +140,8 @@ TEST_F(PurchaseReturnTest, FailureInTheMiddleLeavesEveryTableAsItWasWithTheSourc
     const QString receiptNo = QStringLiteral("CJ260301010001");
     db().execSql("insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,j_th,j_qk) values (?,?,?,?,9,9,0,0)",
                  {receiptNo, Supplier, MainWh, "2026-03-01"});
-    purchaseReturnLine(N, G1, 9, 1);
-    purchaseReturnLine(N, G2, 9, 1);
+    purchaseReturnLine(ReturnNo, G1, 9, 1);
+    purchaseReturnLine(ReturnNo, G2, 9, 1);
     PurchaseReturn r = header(18, 18);
     r.sourceReceipt = receiptNo;
     breakInsertsInto("jxc_tempspbd");
@@ -153,7 +153,7 @@ TEST_F(PurchaseReturnTest, FailureInTheMiddleLeavesEveryTableAsItWasWithTheSourc
 
 TEST_F(PurchaseReturnTest, ASecondPostingOfTheSameNumberIsRefused)
 {
-    purchaseReturnLine(N, G1, 9, 1);
+    purchaseReturnLine(ReturnNo, G1, 9, 1);
     postPurchaseReturn(db(), header(9, 9));
     const QStringList before = snapshotAllTables();
     EXPECT_THROW(postPurchaseReturn(db(), header(9, 9)), DbError);

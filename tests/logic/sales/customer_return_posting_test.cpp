@@ -4,7 +4,7 @@
 #include "logic/sales/sale_posting.h"
 
 namespace {
-const QString N = QStringLiteral("XT260315010001");
+const QString ReturnNo = QStringLiteral("XT260315010001");
 }
 
 class CustomerReturnTest : public TradeTest {
@@ -12,7 +12,7 @@ protected:
     CustomerReturn header(Money due, Money refund)
     {
         CustomerReturn r;
-        r.number = N;
+        r.number = ReturnNo;
         r.customerSn = Customer;
         r.warehouseSn = MainWh;
         r.handlerSn = Handler;
@@ -33,8 +33,8 @@ TEST_F(CustomerReturnTest, RefundBelowTheAmountDueMovesEveryBook)
 {
     // G1 2 x 15 = 30 into 20 in stock (preset 8); G2 3 x 4 = 12 without a stock row
     // (preset 5, priced below it). Due 42, cost 2*8 + 3*5 = 31.
-    customerReturnLine(N, G1, 15, 2);
-    customerReturnLine(N, G2, 4, 3);
+    customerReturnLine(ReturnNo, G1, 15, 2);
+    customerReturnLine(ReturnNo, G2, 4, 3);
     ensureMonthlyStockSnapshot(db(), "2026-03");
 
     const PostingResult res = postCustomerReturn(db(), header(42, 40));
@@ -42,11 +42,11 @@ TEST_F(CustomerReturnTest, RefundBelowTheAmountDueMovesEveryBook)
 
     EXPECT_EQ(scalar("select kh_sn||'|'||ck_sn||'|'||th_xsrq||'|'||th_yfje||'|'||th_sfje||'|'||u_sn||'|'||th_note||'|'||"
                      "a_name||'|'||th_qk||'|'||th_lr from jxc_xsthd where gl_djh=?",
-                     {N}),
+                     {ReturnNo}),
               "100001|100001|2026-03-15|-42.0|-40.0|100002|退回|admin|0|-11.0");
     // The refund leaves the account; the customer keeps a credit of the rest.
     EXPECT_EQ(cash(), Money(-40));
-    EXPECT_EQ(scalar("select xj_dlx||'|'||xj_je||'|'||ghs_name||'|'||ghs_sn from jxc_xjyh where gl_djh=?", {N}),
+    EXPECT_EQ(scalar("select xj_dlx||'|'||xj_je||'|'||ghs_name||'|'||ghs_sn from jxc_xjyh where gl_djh=?", {ReturnNo}),
               "顾客退货|-40.0|散客|100001");
     EXPECT_EQ(customerBalanceColumn(), Money(-2));
     EXPECT_EQ(customerCount(), 1);
@@ -103,7 +103,7 @@ TEST_F(CustomerReturnTest, WholeReturnMarksTheSale)
 
     db().execSql("insert into jxc_xsthsp (gl_djh,g_sn,th_dj,th_sl,th_zje,th_dzl,th_zhje,a_name) "
                  "select ?,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,'admin' from jxc_lsxssp where gl_djh=? order by id",
-                 {N, saleNo});
+                 {ReturnNo, saleNo});
     CustomerReturn r = header(60, 60);
     r.sourceSale = saleNo;
     const PostingResult res = postCustomerReturn(db(), r);
@@ -123,7 +123,7 @@ TEST_F(CustomerReturnTest, FailureInTheMiddleLeavesEveryTableAsItWasWithTheSourc
     db().execSql("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,ls_th,ls_qk) "
                  "values (?,?,?,?,9,9,0,0)",
                  {saleNo, Customer, MainWh, "2026-03-01"});
-    customerReturnLine(N, G1, 9, 1);
+    customerReturnLine(ReturnNo, G1, 9, 1);
     CustomerReturn r = header(9, 9);
     r.sourceSale = saleNo;
     breakInsertsInto("jxc_log");   // the last write before the mark
@@ -135,7 +135,7 @@ TEST_F(CustomerReturnTest, FailureInTheMiddleLeavesEveryTableAsItWasWithTheSourc
 
 TEST_F(CustomerReturnTest, ASecondPostingOfTheSameNumberIsRefused)
 {
-    customerReturnLine(N, G1, 9, 1);
+    customerReturnLine(ReturnNo, G1, 9, 1);
     postCustomerReturn(db(), header(9, 9));
     const QStringList before = snapshotAllTables();
     EXPECT_THROW(postCustomerReturn(db(), header(9, 9)), DbError);

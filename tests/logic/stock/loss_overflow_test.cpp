@@ -8,7 +8,7 @@ namespace {
 
 const QString BS = QStringLiteral("BS260315000001");
 const QString BY = QStringLiteral("BY260315000001");
-const QString G3 = QStringLiteral("10000003");
+const QString LossG3 = QStringLiteral("10000003");
 const QString G4 = QStringLiteral("10000004");
 
 struct Pick {
@@ -19,7 +19,7 @@ struct Pick {
 } // namespace
 
 // The trade fixture plus
-//   G3 preset purchase price 12: 5 in the main warehouse at cost 10 (g_kc 5)
+//   LossG3 preset purchase price 12: 5 in the main warehouse at cost 10 (g_kc 5)
 //   G4 preset purchase price 0:  no stock anywhere
 // so the month's snapshot of the main warehouse is 25 units worth 210 and of the second 0.
 class LossOverflowTest : public TradeTest {
@@ -30,8 +30,8 @@ protected:
         db().execSql("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,color_name,g_jj,g_sj,g_kc,g_jy,gc_sn) "
                      "values (?,'测试蓝光','CSLG','片','歌手丙','冯小刚',12,20,5,0,'1001'),"
                      "(?,'赠品碟','ZPD','张','','',0,0,0,0,'1001')",
-                     {G3, G4});
-        db().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (5,10,0,?,?)", {G3, MainWh});
+                     {LossG3, G4});
+        db().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (5,10,0,?,?)", {LossG3, MainWh});
     }
 
     // Lines as the picker stores them: picked by the operator, then copied under the number.
@@ -97,16 +97,16 @@ TEST_P(LossOverflowPostingTest, MovesStockMonthAndBooksTheLinesValue)
 INSTANTIATE_TEST_SUITE_P(
     Cases, LossOverflowPostingTest,
     ::testing::Values(
-        LossPostingCase{"loss at cost, entry at preset price", DocKind::Loss, {{G3, 2}}, false,
+        LossPostingCase{"loss at cost, entry at preset price", DocKind::Loss, {{LossG3, 2}}, false,
                     3, 10, 3, 23, 190, -24},
-        LossPostingCase{"overflow", DocKind::Overflow, {{G3, 2}}, false, 7, 10, 7, 27, 230, 24},
-        LossPostingCase{"negative loss raises stock, lowers the expense", DocKind::Loss, {{G3, -3}}, false,
+        LossPostingCase{"overflow", DocKind::Overflow, {{LossG3, 2}}, false, 7, 10, 7, 27, 230, 24},
+        LossPostingCase{"negative loss raises stock, lowers the expense", DocKind::Loss, {{LossG3, -3}}, false,
                     8, 10, 8, 28, 240, 36},
-        LossPostingCase{"loss in a warehouse without a row", DocKind::Loss, {{G3, 2}}, true,
+        LossPostingCase{"loss in a warehouse without a row", DocKind::Loss, {{LossG3, 2}}, true,
                     -2, 12, 3, -2, -24, -24},
-        LossPostingCase{"overflow in a warehouse without a row", DocKind::Overflow, {{G3, 3}}, true,
+        LossPostingCase{"overflow in a warehouse without a row", DocKind::Overflow, {{LossG3, 3}}, true,
                     3, 12, 8, 3, 36, 36},
-        LossPostingCase{"lines summing to zero", DocKind::Loss, {{G3, 2}, {G3, -2}}, false,
+        LossPostingCase{"lines summing to zero", DocKind::Loss, {{LossG3, 2}, {LossG3, -2}}, false,
                     5, 10, 5, 25, 210, std::nullopt},
         LossPostingCase{"goods without preset price", DocKind::Loss, {{G4, 1}}, false,
                     -1, 0, -1, 24, 210, std::nullopt}),
@@ -129,7 +129,7 @@ TEST_F(LossOverflowTest, HeaderEntryAndLogOfEachKind)
                                "增加商品报溢单BY260315000001，共2种商品"}}) {
         db().execSql("delete from jxc_yyfy");
         const QString number = c.kind == DocKind::Overflow ? BY : BS;
-        pickLines(c.kind, number, {{G3, 1}, {G1, 1}});
+        pickLines(c.kind, number, {{LossG3, 1}, {G1, 1}});
         postLossOverflow(db(), report(c.kind));
         const QVariantList h = db().queryRow(c.header);
         ASSERT_EQ(h.size(), 6);
@@ -148,7 +148,7 @@ TEST_F(LossOverflowTest, HeaderEntryAndLogOfEachKind)
 
 TEST_F(LossOverflowTest, AnEditedLineCarriesItsNewAmountIntoPreviewAndEntry)
 {
-    pickLines(DocKind::Loss, BS, {{G3, 2}, {G1, 1}});
+    pickLines(DocKind::Loss, BS, {{LossG3, 2}, {G1, 1}});
     const std::vector<LossOverflowLine> lines = loadLossOverflowLines(db(), DocKind::Loss, BS);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].price, Money(12));
@@ -164,37 +164,37 @@ TEST_F(LossOverflowTest, AnEditedLineCarriesItsNewAmountIntoPreviewAndEntry)
 
 TEST_F(LossOverflowTest, PreviewShowsTheGoodsTotalOverAllWarehouses)
 {
-    db().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (4,10,0,?,?)", {G3, SecondWh});
-    db().execSql("update jxc_goods set g_kc=9 where g_sn=?", {G3});
+    db().execSql("insert into jxc_kcsp (kc_sl,kc_cbj,kc_xssl,g_sn,ck_sn) values (4,10,0,?,?)", {LossG3, SecondWh});
+    db().execSql("update jxc_goods set g_kc=9 where g_sn=?", {LossG3});
     db().execSql("insert into jxc_cfsptmp (g_sn,g_name,a_name) values ('x','left over','split')");
     for (DocKind kind : {DocKind::Loss, DocKind::Overflow}) {
         const QString number = kind == DocKind::Overflow ? BY : BS;
-        pickLines(kind, number, {{G3, 2}});
+        pickLines(kind, number, {{LossG3, 2}});
         writeLossOverflowPreview(db(), kind, number);
         EXPECT_EQ(scalar("select group_concat(g_sn||'|'||g_name||'|'||cast(tmp_cksl as integer)||'|'||"
                          "cast(tmp_ckje as integer)||'|'||cast(tmp_currkc as integer)||'|'||cast(tmp_kc as integer)) "
                          "from jxc_cfsptmp"),
-                  G3 + (kind == DocKind::Loss ? "|测试蓝光|2|12|9|7" : "|测试蓝光|2|12|9|11"));
+                  LossG3 + (kind == DocKind::Loss ? "|测试蓝光|2|12|9|7" : "|测试蓝光|2|12|9|11"));
     }
 }
 
 TEST_F(LossOverflowTest, PicksCopyOnlyTheOperatorsRowsOfExistingGoods)
 {
-    addStockPick(db(), G3, Money(2), "a", "admin");
+    addStockPick(db(), LossG3, Money(2), "a", "admin");
     addStockPick(db(), "99999999", Money(1), "", "admin");   // goods removed since
     addStockPick(db(), G1, Money(-1), "", "admin");
     addStockPick(db(), G1, Money(7), "", "other");
     EXPECT_EQ(copyStockPicksToLossOverflow(db(), DocKind::Overflow, BY, "admin"), 2);
     EXPECT_EQ(scalar("select group_concat(g_sn||':'||cast(by_sl as integer)||':'||cast(by_zje as integer)) "
                      "from (select * from jxc_bysp order by id)"),
-              G3 + ":2:24," + G1 + ":-1:-8");
+              LossG3 + ":2:24," + G1 + ":-1:-8");
     EXPECT_EQ(count("jxc_bssp"), 0);
     EXPECT_EQ(scalar("select group_concat(a_name) from jxc_tempspxf"), "other");
 }
 
 TEST_F(LossOverflowTest, LinesAreRenumberedAndDeleted)
 {
-    pickLines(DocKind::Loss, BS, {{G3, 1}, {G1, 2}});
+    pickLines(DocKind::Loss, BS, {{LossG3, 1}, {G1, 2}});
     const QString moved = "BS260401000001";
     renumberLossOverflowLines(db(), DocKind::Loss, BS, moved);
     EXPECT_EQ(lossOverflowLineCount(db(), DocKind::Loss, BS), 0);
@@ -220,7 +220,7 @@ TEST_F(LossOverflowTest, RefusalsAndFailuresWriteNothing)
     };
     expectRefused(report(DocKind::Loss), "请选择商品！");
 
-    pickLines(DocKind::Loss, BS, {{G3, 1}});
+    pickLines(DocKind::Loss, BS, {{LossG3, 1}});
     breakInsertsInto("jxc_yyfy");   // the last write of the save fails
     expectRefused(report(DocKind::Loss), {});
     db().execSql("drop trigger break_jxc_yyfy");
@@ -239,11 +239,11 @@ protected:
         db().execSql("insert into jxc_goodsclass (gc_sn,gc_name,gc_pid,gc_cid) values ('1001','蓝光',1,2)");
         // Three loss reports of March: a plain one, the stocktake's, one without a note;
         // one of April, and one overflow report.
-        save(DocKind::Loss, "BS260302000001", QDate(2026, 3, 2), "摔坏", {{G3, 1}, {G1, 2}});
-        save(DocKind::Loss, "BS260310000001", QDate(2026, 3, 10), "盘点库存报损", {{G3, 4}});
-        save(DocKind::Loss, "BS260331000001", QDate(2026, 3, 31), "", {{G3, 2}});
-        save(DocKind::Loss, "BS260401000001", QDate(2026, 4, 1), "", {{G3, 8}});
-        save(DocKind::Overflow, "BY260305000001", QDate(2026, 3, 5), "", {{G3, 3}});
+        save(DocKind::Loss, "BS260302000001", QDate(2026, 3, 2), "摔坏", {{LossG3, 1}, {G1, 2}});
+        save(DocKind::Loss, "BS260310000001", QDate(2026, 3, 10), "盘点库存报损", {{LossG3, 4}});
+        save(DocKind::Loss, "BS260331000001", QDate(2026, 3, 31), "", {{LossG3, 2}});
+        save(DocKind::Loss, "BS260401000001", QDate(2026, 4, 1), "", {{LossG3, 8}});
+        save(DocKind::Overflow, "BY260305000001", QDate(2026, 3, 5), "", {{LossG3, 3}});
     }
 
     void save(DocKind kind, const QString& number, const QDate& date, const QString& note, const QList<Pick>& picks)
@@ -295,7 +295,7 @@ TEST_F(LossOverflowQueryTest, SummaryCountsReportsWhoseHandlerIsGone)
 {
     db().execSql("delete from jxc_user where u_sn=?", {Handler});
     EXPECT_EQ(numbers(lossOverflowDocumentsQuery(march())), "");
-    EXPECT_EQ(numbers(lossOverflowSummaryLinesQuery(march(), G3)), "");
+    EXPECT_EQ(numbers(lossOverflowSummaryLinesQuery(march(), LossG3)), "");
     const SqlStatement s = lossOverflowSummaryQuery(march());
     const QList<QVariantMap> rows = db().selectRows(s.sql, s.params);
     ASSERT_EQ(rows.size(), 2);
@@ -305,13 +305,13 @@ TEST_F(LossOverflowQueryTest, SummaryCountsReportsWhoseHandlerIsGone)
 
 TEST_F(LossOverflowQueryTest, LinesOfAReportNeedAGoodsClass)
 {
-    // G1 has no class: only G3's line is listed.
+    // G1 has no class: only LossG3's line is listed.
     const SqlStatement s = lossOverflowDocumentLinesQuery(DocKind::Loss, "BS260302000001");
     const QList<QVariantMap> rows = db().selectRows(s.sql, s.params);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].value("g_sn").toString(), G3);
+    EXPECT_EQ(rows[0].value("g_sn").toString(), LossG3);
     EXPECT_EQ(rows[0].value("gc_name").toString(), "蓝光");
     EXPECT_EQ(Money::fromVariant(rows[0].value("zje")), Money(12));
-    const SqlStatement lines = lossOverflowSummaryLinesQuery(march(), G3);
+    const SqlStatement lines = lossOverflowSummaryLinesQuery(march(), LossG3);
     EXPECT_EQ(numbers(lines), "BS260331000001,BS260302000001");
 }

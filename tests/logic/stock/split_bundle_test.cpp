@@ -12,7 +12,7 @@ const QString Record = QStringLiteral("10000002");
 const QString Main = QStringLiteral("100001");
 const QString Second = QStringLiteral("100002");
 
-struct LineSpec {
+struct BundleLineSpec {
     QString goods;
     int price;
     int quantity;
@@ -43,9 +43,9 @@ protected:
                      {MainWh, SecondWh});
     }
 
-    void lines(SplitBundleKind kind, const QString& number, const QList<LineSpec>& specs)
+    void lines(SplitBundleKind kind, const QString& number, const QList<BundleLineSpec>& specs)
     {
-        for (const LineSpec& l : specs)
+        for (const BundleLineSpec& l : specs)
             addSplitBundleLine(db(), kind, {number, l.goods, Money(l.price), Money(l.quantity), l.warehouse, "录入员"});
     }
 
@@ -88,7 +88,7 @@ struct SplitBundleCase {
     SplitBundleKind kind;
     int cost;                // of the set in the main warehouse
     int quantity;
-    QList<LineSpec> lines;
+    QList<BundleLineSpec> lines;
     QList<SplitBundleStock> stock;
     int mainQty, mainValue, secondQty, secondValue;   // the month rows afterwards
     const char* expense;     // '' none

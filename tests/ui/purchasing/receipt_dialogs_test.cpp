@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString N1 = QStringLiteral("CJ260315010001");
+const QString DialogN1 = QStringLiteral("CJ260315010001");
 
 class ReceiptDialogsTest : public ReceiptTest {
 protected:
@@ -70,7 +70,7 @@ TEST_F(ReceiptDialogsTest, PickerCollectsGoodsAndCopiesThemIntoTheReceiptInOrder
     });
     key(w, Qt::Key_F2);
     EXPECT_EQ(HandoffMode2, "");
-    const auto rows = db().selectRows("select g_sn,jh_dj,jh_sl,a_name from jxc_jhsp where j_sn=? order by id", {N1});
+    const auto rows = db().selectRows("select g_sn,jh_dj,jh_sl,a_name from jxc_jhsp where j_sn=? order by id", {DialogN1});
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0]["g_sn"].toString(), G2);
     EXPECT_EQ(rows[1]["g_sn"].toString(), G1);
@@ -304,14 +304,14 @@ TEST_F(ReceiptDialogsTest, QuotationDeskLineIsKeptByTheReceiptThatOpensNext)
     execModal(s);
     EXPECT_EQ(HandoffMode, "");
     EXPECT_EQ(HandoffWarehouse, "0");
-    EXPECT_EQ(scalar("select j_sn||'|'||jh_dj||'|'||jh_sl from jxc_jhsp"), N1 + "|4.4|3.0");
+    EXPECT_EQ(scalar("select j_sn||'|'||jh_dj||'|'||jh_sl from jxc_jhsp"), DialogN1 + "|4.4|3.0");
     TF_Cgjh* w = openReceipt();
-    EXPECT_EQ(w->number(), N1);
+    EXPECT_EQ(w->number(), DialogN1);
     EXPECT_EQ(w->lineCount(), 1);
     EXPECT_EQ(text(w, "yfje"), "13.2");
     // Only once: a later document clears stray lines again.
     w->hide();
-    receiptLine(N1, G1, Money(1), Money(1));
+    receiptLine(DialogN1, G1, Money(1), Money(1));
     w->show();
     EXPECT_EQ(w->lineCount(), 0);
 }
@@ -383,7 +383,7 @@ TEST_F(ReceiptDialogsTest, NewGoodsDuringEntryBecomesAReceiptLineOrAPickRow)
     EXPECT_EQ(HandoffMode, "");
     const QString sn = scalar("select g_sn from jxc_goods where g_name='新到影碟'");
     ASSERT_FALSE(sn.isEmpty());
-    EXPECT_EQ(scalar("select g_sn||'|'||jh_sl||'|'||jh_dj from jxc_jhsp where j_sn=?", {N1}), sn + "|4.0|6.0");
+    EXPECT_EQ(scalar("select g_sn||'|'||jh_sl||'|'||jh_dj from jxc_jhsp where j_sn=?", {DialogN1}), sn + "|4.0|6.0");
     EXPECT_EQ(text(w, "yfje"), "24");
     EXPECT_TRUE(child<QWidget>(w, "btnModi")->isVisible());
 
