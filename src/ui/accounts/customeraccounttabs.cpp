@@ -15,10 +15,9 @@
 #include <QMenu>
 
 using namespace querycols;
+using accounttexts::u;
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // The first day of the month `months` back, to today.
 DateRange monthsBack(int months)

@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 using namespace querycols;
+using accounttexts::u;
 
 namespace {
 
@@ -74,7 +75,6 @@ constexpr SideNames CustomerNames{"往来账务(客户)", "客户所有单据", 
                                   "TF_Wlzwkh_Dele", "TF_Xsth"};
 
 const SideNames& names(PartnerSide side) { return side == PartnerSide::Supplier ? SupplierNames : CustomerNames; }
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace
 

@@ -18,12 +18,7 @@
 #include <QVBoxLayout>
 
 using namespace querycols;
-
-namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
-
-} // namespace
+using accounttexts::u;
 
 PartnerAccountTabs::PartnerAccountTabs(TF_PartnerAccounts* window, QTabWidget* tabs)
     : QObject(window)

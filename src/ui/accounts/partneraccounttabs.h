@@ -25,6 +25,11 @@
 #include <QObject>
 #include <functional>
 
+// The account windows' texts, written as UTF-8 literals: u("供货商账务").
+namespace accounttexts {
+inline QString u(const char* s) { return QString::fromUtf8(s); }
+} // namespace accounttexts
+
 class ChartPage;
 class PartnerPanel;
 class QCheckBox;

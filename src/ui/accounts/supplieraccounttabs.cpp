@@ -11,12 +11,7 @@
 #include "ui/widgets/uiservices.h"
 
 using namespace querycols;
-
-namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
-
-} // namespace
+using accounttexts::u;
 
 SupplierAccountTabs::SupplierAccountTabs(TF_PartnerAccounts* window, QTabWidget* tabs)
     : PartnerAccountTabs(window, tabs)
