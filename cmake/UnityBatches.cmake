@@ -54,4 +54,7 @@ function(tf_unity_batches target)
                                 PROPERTIES UNITY_GROUP "batch${batch_${key}}")
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A batch includes its sources, so a source's file-local type used by a type of the
+  # global namespace looks to the compiler as if it came from a header.
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
 endfunction()
