@@ -2,7 +2,9 @@
 // 50,000 goods, 1,000,000 ledger rows), interleaved with the floor: the same reads and
 // writes made directly with prepared SQLite statements in one transaction. Each is
 // measured durable (synchronous=full, as the program runs) and without syncing (the
-// statements' own cost); medians and ratios are printed.
+// statements' own cost); medians and ratios are printed. Then a customer receipt settled
+// automatically over 500 open sales of the customer, against the same statements prepared
+// once with the C API.
 //
 //   build/bench/bench_postings [--iterations N]
 
@@ -12,6 +14,7 @@
 #include "logic/core/appstate.h"
 #include "logic/base/clock.h"
 #include "logic/core/database.h"
+#include "logic/accounts/settlement.h"
 #include "logic/purchasing/purchase_posting.h"
 #include "logic/sales/sale_posting.h"
 
@@ -20,6 +23,7 @@
 #include <QFile>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -438,6 +442,144 @@ void floorSale(FloorStatements& f, const BenchDocument& d)
     f.commit.run();
 }
 
+// ---------------------------------------------------------------------------
+// A customer receipt settled over the customer's open sales.
+
+constexpr int OpenSales = 500;
+
+std::string benchCustomer(int i)
+{
+    char sn[16];
+    std::snprintf(sn, sizeof sn, "B%07d", i);
+    return sn;
+}
+
+std::string openSaleNumber(int customer, int sale)
+{
+    char number[32];
+    std::snprintf(number, sizeof number, "XS250101%02d%04d", customer % 100, sale);
+    return std::string(number) + "-" + std::to_string(customer);
+}
+
+// Customers of their own, each owing OpenSales sales of 10.00 to 19.00.
+void storeOpenSales(sqlite3* raw, int customers)
+{
+    exec(raw, "begin");
+    Stmt customer(raw, "insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_lwje,kh_pl,kh_default,kh_forbid) "
+                       "values (?,?,'',?,0,0,0)");
+    Stmt sale(raw, "insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,ls_xsrq,ls_yfje,ls_sfje,u_sn,ls_note,a_name,gl_djh2,"
+                   "ls_yhje,ls_th,ls_qk,ls_ckrq,ls_lr) values (?,?,?,'2025-01-01',?,0,?,'','admin','',0,0,0,'',0)");
+    for (int c = 0; c < customers; ++c) {
+        double owed = 0;
+        for (int i = 0; i < OpenSales; ++i) {
+            const double amount = 10 + i % 10;
+            owed += amount;
+            sale.text(1, openSaleNumber(c, i)).text(2, benchCustomer(c)).text(3, warehouseSn(0)).real(4, amount);
+            sale.text(5, bigshop::handlerSn(0).toStdString()).run();
+        }
+        customer.text(1, benchCustomer(c)).text(2, "客户" + benchCustomer(c)).real(3, owed).run();
+    }
+    exec(raw, "commit");
+}
+
+std::string receiptNumber(int c)
+{
+    char number[32];
+    std::snprintf(number, sizeof number, "KF26031590%04d", c);
+    return number;
+}
+
+void settle(Database& db, int c)
+{
+    Settlement s;
+    s.side = SettlementSide::Customer;
+    s.partnerSn = QString::fromStdString(benchCustomer(c));
+    s.number = QString::fromStdString(receiptNumber(c));
+    s.date = PostingDay;
+    s.amount = Money(OpenSales * 15);
+    s.handlerSn = bigshop::handlerSn(0);
+    s.handlerName = QStringLiteral("经办人");
+    s.partnerName = QStringLiteral("客户");
+    s.method = QStringLiteral("现金");
+    s.accountName = QStringLiteral("现金");
+    s.operatorName = QStringLiteral("admin");
+    postSettlement(db, s);
+}
+
+// The settlement's reads and writes, each statement prepared once.
+struct FloorSettlement {
+    explicit FloorSettlement(sqlite3* d)
+        : begin(d, "begin immediate")
+        , commit(d, "commit")
+        , numberTaken(d, "select 1 from jxc_khfk where kf_sn=? limit 1")
+        , owed(d, "select kh_lwje from jxc_khxx where kh_sn=?")
+        , balance(d, "update jxc_khxx set kh_pl=ifnull(kh_pl,0)+?,kh_lwje=round(ifnull(kh_lwje,0)+?,4) where kh_sn=?")
+        , journal(d, "insert into jxc_xjyh (xj_rq,gl_djh,xj_dlx,xj_je,u_name,ghs_name,ghs_sn,ck_name,xj_kmmc,xj_note,"
+                     "a_name) values (?,?,?,?,?,?,?,?,?,?,?)")
+        , account(d, "select id,yh_zje from jxc_yhzh where yh_name=?")
+        , accountSet(d, "update jxc_yhzh set yh_zje=? where id=?")
+        , open(d, "select gl_djh,round(ls_yfje-ls_sfje,4),ls_sfje,ls_note from jxc_lsxsd where kh_sn=? and "
+                  "substr(gl_djh,1,2)=? and round(ls_yfje-ls_sfje,4)>0 order by gl_djh")
+        , credit(d, "update jxc_lsxsd set ls_sfje=coalesce(ls_sfje,0)+?,ls_note=? where gl_djh=?")
+        , allocation(d, "insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,?,1)")
+        , payment(d, "insert into jxc_khfk (kf_sn,kf_fkrq,kf_fkfs,kf_fkje,kf_note,kf_je,u_sn,a_name,kh_sn,gl_djh) "
+                     "values (?,?,?,?,?,?,?,?,?,?)")
+        , log(d, "insert into jxc_log (log_time,a_name,log_note) values (?,?,?)")
+    {
+    }
+    Stmt begin, commit, numberTaken, owed, balance, journal, account, accountSet, open, credit, allocation, payment,
+        log;
+};
+
+void floorSettle(FloorSettlement& f, int c)
+{
+    const std::string customer = benchCustomer(c), number = receiptNumber(c), day = "2026-03-15";
+    const double amount = OpenSales * 15;
+    f.begin.run();
+    if (rowExists(f.numberTaken, number))
+        throw std::runtime_error("settled twice");
+    for (int i = 0; i < 2; ++i) {
+        f.owed.text(1, customer);
+        f.owed.step();
+        f.owed.reset();
+    }
+    f.balance.integer(1, 0).real(2, -amount).text(3, customer).run();
+    f.journal.text(1, day).text(2, number).text(3, "收款单收款").real(4, amount).text(5, "经办人").text(6, "客户");
+    f.journal.text(7, customer).text(8, "").text(9, "现金").text(10, "").text(11, "admin").run();
+    f.account.text(1, "现金");
+    std::vector<std::pair<qint64, double>> accounts;
+    while (f.account.step())
+        accounts.emplace_back(qint64(f.account.columnReal(0)), f.account.columnReal(1));
+    f.account.reset();
+    for (const auto& [id, balance] : accounts)
+        f.accountSet.real(1, balance + amount).integer(2, id).run();
+    struct Open {
+        std::string number, note;
+        double outstanding;
+    };
+    std::vector<Open> docs;
+    f.open.text(1, customer).text(2, "XS");
+    while (f.open.step())
+        docs.push_back({f.open.columnText(0), f.open.columnText(3), f.open.columnReal(1)});
+    f.open.reset();
+    double rest = amount;
+    for (const Open& d : docs) {
+        const double a = std::min(rest, d.outstanding);
+        char text[64];
+        std::snprintf(text, sizeof text, "%s:%s收款%.2f元", day.c_str(), number.c_str(), a);
+        f.credit.real(1, a).text(2, d.note + text).text(3, d.number).run();
+        f.allocation.text(1, number).text(2, d.number).real(3, a).run();
+        rest -= a;
+        if (rest <= 0)
+            break;
+    }
+    f.payment.text(1, number).text(2, day).text(3, "现金").real(4, rest).text(5, "销售单合计收款7500.00元");
+    f.payment.real(6, amount).text(7, bigshop::handlerSn(0).toStdString()).text(8, "admin").text(9, customer);
+    f.payment.text(10, "").run();
+    f.log.text(1, "2026-03-15 10:30:00").text(2, "admin").text(3, "客户付款单" + number + "，付款金额：7500.00元").run();
+    f.commit.run();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -497,7 +639,40 @@ int main(int argc, char** argv)
             db.close();
         }
     }
-    std::printf("\nA 20-line document posted into the big shop, medians of %d interleaved runs:\n", iterations);
+    // A customer receipt settled over 500 open sales.
+    for (const bool durable : {true, false}) {
+        const int settlements = std::max(10, iterations / 2);
+        bigshop::ProgramCopy postingCopy(shop);
+        bigshop::ProgramCopy floorCopy(shop);
+        Database db(QStringLiteral("bench_settlement"));
+        db.open(postingCopy.databasePath());
+        if (!durable)
+            db.execSql(QStringLiteral("pragma synchronous=off"));
+        sqlite3* raw = nullptr;
+        sqlite3_open(floorCopy.databasePath().toUtf8().constData(), &raw);
+        sqlite3_busy_timeout(raw, 5000);
+        exec(raw, "pragma journal_mode=wal");
+        exec(raw, durable ? "pragma synchronous=full" : "pragma synchronous=off");
+        storeOpenSales(db.handle(), settlements + 2);
+        storeOpenSales(raw, settlements + 2);
+        {
+            FloorSettlement f(raw);
+            int postingNext = 0;
+            int floorNext = 0;
+            Interleaved t;
+            t.add("settlement", [&](Stopwatch&) { settle(db, postingNext++); });
+            t.add("floor", [&](Stopwatch&) { floorSettle(f, floorNext++); });
+            t.run(settlements, 2);
+            results.push_back({std::string("settlement") + (durable ? " durable" : " nosync"), t.median("settlement"),
+                               t.median("floor")});
+        }
+        sqlite3_close(raw);
+        db.close();
+    }
+
+    std::printf("\nA 20-line document posted into the big shop, medians of %d interleaved runs;\n"
+                "a customer receipt settled over %d open sales:\n",
+                iterations, OpenSales);
     std::printf("  %-18s %12s %12s %8s\n", "", "posting ms", "floor ms", "ratio");
     for (const Result& r : results)
         std::printf("  %-18s %12.3f %12.3f %8.2f\n", r.name.c_str(), r.posting, r.floor, r.posting / r.floor);

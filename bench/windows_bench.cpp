@@ -7,9 +7,12 @@
 // - the receipt's supplier panel and its "recent" page against the same bare selects;
 // - a 20-line receipt saved through the window (checks, confirmation, posting, next
 //   document) against the posting alone, on the big and on the small shop;
-// - memory of the program with the goods list open on the big shop (a child process).
+// - memory of the program with the goods list open on the big shop (a child process);
+// - with --first, each window's first opening in a fresh process (a child that opens the
+//   database, then makes and shows the window) against its bare select in another fresh
+//   process, the children in turns.
 //
-//   build/bench/bench_windows [--rounds N] [--windows TF_A,TF_B] [--trace]
+//   build/bench/bench_windows [--rounds N] [--windows TF_A,TF_B] [--trace] [--first] [--saves]
 //
 // A window built later joins the list in `windows()` below.
 
@@ -38,15 +41,20 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFont>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <set>
@@ -77,6 +85,8 @@ QStringList windows()
         QStringLiteral("TF_Djcx"),
         // Stock: the stock query (all warehouses), the simple lookup and the reference lists.
         QStringLiteral("TF_Kccx"), QStringLiteral("TF_Kccx2"), QStringLiteral("TF_Kccx_Jth"),
+        // The stock detail of the goods with the most ledger rows.
+        QStringLiteral("TF_Kccx_Mx"),
         // Accounts: the partner account windows (their ledger tab; the other tabs below).
         QStringLiteral("TF_WlzwGhs"), QStringLiteral("TF_WlzwKh"),
         // Point of sale: the goods price adjustment view.
@@ -234,6 +244,13 @@ void printRows(const char* title, const QList<Row>& rows, const char* floorName)
     }
 }
 
+// The goods with the most ledger rows.
+QString bestseller(Database& db)
+{
+    return db.queryScalar(
+        QStringLiteral("select g_sn from jxc_goodslist group by g_sn order by count(*) desc,g_sn limit 1"));
+}
+
 // --- the memory child ------------------------------------------------------------
 
 int memoryChild(const QString& database)
@@ -261,6 +278,130 @@ int memoryChild(const QString& database)
     WindowRegistry::instance().destroyAll();
     F_DataModule = nullptr;
     return 0;
+}
+
+// --- first openings in fresh processes --------------------------------------------
+
+void writeStatements(const QString& file, const QList<Statement>& statements)
+{
+    QJsonArray list;
+    for (const Statement& st : statements) {
+        QJsonArray params;
+        for (const QVariant& v : st.params)
+            params.append(v.toString());
+        list.append(QJsonObject{{QStringLiteral("sql"), st.sql}, {QStringLiteral("params"), params}});
+    }
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(QJsonDocument(list).toJson());
+}
+
+QList<Statement> readStatements(const QString& file)
+{
+    QFile f(file);
+    QList<Statement> out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QJsonValue& v : QJsonDocument::fromJson(f.readAll()).array()) {
+        Statement st{v[QStringLiteral("sql")].toString(), {}};
+        for (const QJsonValue& p : v[QStringLiteral("params")].toArray())
+            st.params << p.toString();
+        out << st;
+    }
+    return out;
+}
+
+// The child that opens one window in this fresh process: prints the milliseconds from
+// asking for the window to its first paint, and writes the statements it ran to `file`.
+int firstWindowChild(const QString& programDir, const QString& cls, const QString& file)
+{
+    TF_DataModule dm(programDir);
+    F_DataModule = &dm;
+    dm.openMainDatabase();
+    loadSettings(dm.db());
+    registerAllWindows();
+    QDialog* w = nullptr;
+    QElapsedTimer timer;
+    const QString handoff = cls == QLatin1String("TF_Kccx_Mx") ? bestseller(dm.db()) : QString();
+    const QList<Statement> statements = statementsOpenedBy(dm, [&] {
+        HandoffGoods = handoff;
+        timer.start();
+        w = WindowRegistry::instance().get(cls);
+        if (w)
+            showWindow(w);
+    });
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (!w)
+        return 1;
+    std::printf("%.3f\n", ms);
+    writeStatements(file, statements);
+    hideWindow(w);
+    WindowRegistry::instance().destroyAll();
+    dm.closeAllQueries();
+    F_DataModule = nullptr;
+    return 0;
+}
+
+// The child that reads the statements in `file` on a fresh connection: prints the
+// milliseconds of the bare select.
+int firstFloorChild(const QString& programDir, const QString& file)
+{
+    const QList<Statement> statements = readStatements(file);
+    Database db(QStringLiteral("first_floor"));
+    db.open(QDir(programDir).filePath(QStringLiteral("data/jxc.db")));
+    QElapsedTimer timer;
+    timer.start();
+    bareSelect(db, statements);
+    std::printf("%.3f\n", double(timer.nsecsElapsed()) / 1e6);
+    return 0;
+}
+
+double childMs(const QStringList& args)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), args);
+    child.waitForFinished(600000);
+    bool ok = false;
+    const double ms = child.readAllStandardOutput().trimmed().split('\n').last().toDouble(&ok);
+    return ok && child.exitCode() == 0 ? ms : -1;
+}
+
+// Each window opened first in a fresh process, against its bare select in another one.
+void timeFirstOpenings(const QString& bigFile, const QStringList& only, int rounds)
+{
+    bigshop::ProgramCopy copy(bigFile);
+    QTemporaryDir scratch;
+    QList<Row> out;
+    for (const QString& cls : windows()) {
+        if (!only.isEmpty() && !only.contains(cls))
+            continue;
+        const QString file = QDir(scratch.path()).filePath(cls + QStringLiteral(".json"));
+        const QStringList windowArgs{QStringLiteral("--first-window"), copy.dir(), cls, file};
+        const QStringList floorArgs{QStringLiteral("--first-floor"), copy.dir(), file};
+        // One untimed round: the statements, and the file in the system's cache.
+        if (childMs(windowArgs) < 0) {
+            std::fprintf(stderr, "first opening of %s failed\n", qPrintable(cls));
+            continue;
+        }
+        std::vector<double> windowMs, floorMs;
+        for (int r = 0; r < rounds; ++r) {
+            // In turns, the window first on even rounds.
+            for (int k = 0; k < 2; ++k) {
+                if ((r + k) % 2 == 0)
+                    windowMs.push_back(childMs(windowArgs));
+                else
+                    floorMs.push_back(childMs(floorArgs));
+            }
+        }
+        const auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            const size_t n = v.size();
+            return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+        };
+        out << Row{cls, median(windowMs), median(floorMs), 0};
+    }
+    printRows("First opening in a fresh process on the big shop (make, show and first paint):", out,
+              "floor ms");
 }
 
 // --- receipts saved through the window and posted alone ---------------------------
@@ -368,6 +509,10 @@ int main(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments();
     if (args.size() >= 3 && args.at(1) == QLatin1String("--memory"))
         return memoryChild(args.at(2));
+    if (args.size() >= 5 && args.at(1) == QLatin1String("--first-window"))
+        return firstWindowChild(args.at(2), args.at(3), args.at(4));
+    if (args.size() >= 4 && args.at(1) == QLatin1String("--first-floor"))
+        return firstFloorChild(args.at(2), args.at(3));
     int rounds = 15;
     const int r = args.indexOf(QStringLiteral("--rounds"));
     if (r > 0 && r + 1 < args.size())
@@ -381,12 +526,20 @@ int main(int argc, char** argv)
 
     const QString bigFile = bigshop::database(bigshop::big(), bigshop::cacheDir());
     const QString smallFile = bigshop::database(bigshop::small(), bigshop::cacheDir());
+    // --first: only the first openings, each window in fresh processes.
+    if (args.contains(QStringLiteral("--first"))) {
+        timeFirstOpenings(bigFile, only, rounds);
+        return 0;
+    }
     registerAllWindows();
+
+    // --saves: only the receipts saved.
+    const bool savesOnly = args.contains(QStringLiteral("--saves"));
 
     // --- windows opening on the big shop ----------------------------------------------
     QList<Row> opening;
     QList<Row> panel;
-    {
+    if (!savesOnly) {
         bigshop::ProgramCopy copy(bigFile);
         TF_DataModule dm(copy.dir());
         F_DataModule = &dm;
@@ -404,7 +557,12 @@ int main(int argc, char** argv)
                 continue;
             }
             benchUi->messages.clear();
-            const QList<Statement> statements = statementsOpenedBy(dm, [&] { showWindow(w); });
+            // What the window opens on: the stock detail shows the goods handed to it.
+            const QString handoff = cls == QLatin1String("TF_Kccx_Mx") ? bestseller(dm.db()) : QString();
+            const QList<Statement> statements = statementsOpenedBy(dm, [&] {
+                HandoffGoods = handoff;
+                showWindow(w);
+            });
             int rows = 0;
             for (const QString& name : dm.queryNames()) {
                 if (dm.query(name).isActive())
@@ -415,7 +573,8 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "%s said: %s\n", qPrintable(cls), qPrintable(benchUi->messages.join('|')));
             names << cls;
             opening << Row{cls, 0, 0, rows};
-            t.add(cls.toStdString(), [w](Stopwatch& sw) {
+            t.add(cls.toStdString(), [w, handoff](Stopwatch& sw) {
+                HandoffGoods = handoff;
                 sw.start();
                 showWindow(w);
                 sw.stop();
@@ -519,11 +678,13 @@ int main(int argc, char** argv)
         dm.closeAllQueries();
         F_DataModule = nullptr;
     }
-    printRows("Opening windows on the big shop (show and first paint, offscreen):", opening, "floor ms");
-    printRows("The receipt's supplier panel on the big shop:", panel, "floor ms");
+    if (!savesOnly) {
+        printRows("Opening windows on the big shop (show and first paint, offscreen):", opening, "floor ms");
+        printRows("The receipt's supplier panel on the big shop:", panel, "floor ms");
+    }
 
     // --- the branch export of the big shop: every goods, the stock, a month's lines ------
-    if (only.isEmpty() || only.contains(QStringLiteral("TF_FdExport"))) {
+    if (!savesOnly && (only.isEmpty() || only.contains(QStringLiteral("TF_FdExport")))) {
         bigshop::ProgramCopy copy(bigFile);
         TF_DataModule dm(copy.dir());
         dm.openMainDatabase();
@@ -550,6 +711,8 @@ int main(int argc, char** argv)
     std::printf("  %-12s %14.2f %14.2f %8.2f\n", "small shop", small.window, small.posting,
                 small.window / small.posting);
     std::printf("  window save, big / small shop: %.2f\n", big.window / small.window);
+    if (savesOnly)
+        return 0;
 
     // --- memory ----------------------------------------------------------------------
     QProcess child;

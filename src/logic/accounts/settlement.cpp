@@ -43,25 +43,31 @@ QString col(const char* name)
     return QLatin1String(name);
 }
 
-// One open document of the partner.
+// One open document of the partner, with its paid amount and note as stored.
 struct OpenDocument {
     QString number;
     Money outstanding;
+    Money paid;
+    QString note;
 };
 
 // The partner's documents that still owe money, in the order of the open-items list.
 // Only documents with an outstanding amount above 0 take money: one that was overpaid
-// must not see its paid amount lowered by a payment.
+// must not see its paid amount lowered by a payment. Each is credited at most once, so its
+// paid amount and note read here are those it has when it is credited.
 std::vector<OpenDocument> openDocuments(Database& db, SettlementSide side, const QString& partnerSn)
 {
     const DocumentColumns& c = documentColumns(side);
-    const QString sql = QStringLiteral("select %1,round(%2-%3,4) from %4 where %5=? and substr(%1,1,2)=? and "
+    const QString sql = QStringLiteral("select %1,round(%2-%3,4),%3,%6 from %4 where %5=? and substr(%1,1,2)=? and "
                                        "round(%2-%3,4)>0 order by %1")
-                            .arg(col(c.number), col(c.payable), col(c.paid), col(c.table), col(c.partner));
+                            .arg(col(c.number), col(c.payable), col(c.paid), col(c.table), col(c.partner),
+                                 col(c.note));
     std::vector<OpenDocument> out;
     QSqlQuery q = db.openSelect(sql, {partnerSn, col(settlementSideInfo(side).documentPrefix)});
-    while (q.next())
-        out.push_back({q.value(0).toString(), Money::fromVariant(q.value(1))});
+    while (q.next()) {
+        out.push_back({q.value(0).toString(), Money::fromVariant(q.value(1)), Money::fromVariant(q.value(2)),
+                       q.value(3).toString()});
+    }
     return out;
 }
 
@@ -86,20 +92,30 @@ StoredDocument storedDocument(Database& db, SettlementSide side, const QString& 
             row.value(3).toString()};
 }
 
-// The note a credited document gets: its note + date + ":" + number + "付款" + amount + "元".
-QString extendedNote(const Settlement& s, const QString& note, Money credited)
+// What a credited document's note gains before the amount: date + ":" + number + "付款".
+QString notePrefix(const Settlement& s)
 {
-    return note + s.date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(':') + s.number + moneyWord(s.side) +
-           credited.toString() + QStringLiteral("元");
+    return s.date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(':') + s.number + moneyWord(s.side);
+}
+
+// The note a credited document gets: its note + date + ":" + number + "付款" + amount + "元"
+// (the prefix made once per settlement, which may credit hundreds of documents).
+QString extendedNote(const QString& prefix, const QString& note, Money credited)
+{
+    return note + prefix + credited.toString() + QStringLiteral("元");
 }
 
 // Raises the document's paid amount by `credited` and stores its note.
 void creditDocument(Database& db, SettlementSide side, const QString& number, Money credited, const QString& note)
 {
-    const DocumentColumns& c = documentColumns(side);
-    db.execSql(QStringLiteral("update %1 set %2=coalesce(%2,0)+?,%3=? where %4=?")
-                   .arg(col(c.table), col(c.paid), col(c.note), col(c.number)),
-               {credited.toVariant(), textValue(note), number});
+    const auto statement = [](SettlementSide side) {
+        const DocumentColumns& c = documentColumns(side);
+        return QStringLiteral("update %1 set %2=coalesce(%2,0)+?,%3=? where %4=?")
+            .arg(col(c.table), col(c.paid), col(c.note), col(c.number));
+    };
+    static const QString supplier = statement(SettlementSide::Supplier);
+    static const QString customer = statement(SettlementSide::Customer);
+    db.execSql(isSupplier(side) ? supplier : customer, {credited.toVariant(), textValue(note), number});
 }
 
 // Closes the document: paid and payable both become the paid amount, the discount is set
@@ -192,6 +208,7 @@ void postAutomatic(Database& db, const Settlement& s, SettlementResult& out)
     bookMoney(db, s, isSupplier(s.side) ? s.warehouseName : QString());
 
     // 4. Allocation over the open documents, oldest first.
+    const QString prefix = notePrefix(s);
     Money rest = p;
     bool visited = false;
     if (o > Money()) {
@@ -206,17 +223,16 @@ void postAutomatic(Database& db, const Settlement& s, SettlementResult& out)
         for (const OpenDocument& doc : openDocuments(db, s.side, s.partnerSn)) {
             visited = true;
             const Money a = std::min(rest, doc.outstanding);
-            const StoredDocument stored = storedDocument(db, s.side, doc.number);
             if (writeOff) {
                 const Money w = doc.outstanding - a;
-                const QString note = a > Money() ? extendedNote(s, stored.note, a) : stored.note;
-                closeDocument(db, s.side, doc.number, stored.paid + a, w, note);
+                const QString note = a > Money() ? extendedNote(prefix, doc.note, a) : doc.note;
+                closeDocument(db, s.side, doc.number, doc.paid + a, w, note);
                 if (a > Money())
                     addAllocationRow(db, s.number, doc.number, a);
                 out.allocations.push_back({doc.number, a, w});
                 rest = std::max(rest - a, Money());
             } else {
-                creditDocument(db, s.side, doc.number, a, extendedNote(s, stored.note, a));
+                creditDocument(db, s.side, doc.number, a, extendedNote(prefix, doc.note, a));
                 addAllocationRow(db, s.number, doc.number, a);
                 out.allocations.push_back({doc.number, a, {}});
                 rest -= a;
@@ -267,7 +283,7 @@ void postOneDocument(Database& db, const Settlement& s, SettlementResult& out)
 
     // 4. The document.
     const Money c = (out.kind == SettlementKind::Full || out.kind == SettlementKind::Prepayment) ? o : p;
-    const QString docNote = extendedNote(s, stored.note, c);
+    const QString docNote = extendedNote(notePrefix(s), stored.note, c);
     if (out.kind == SettlementKind::Discount)
         closeDocument(db, s.side, d, stored.paid + c, o - p, docNote);
     else

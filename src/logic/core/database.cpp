@@ -3,6 +3,7 @@
 #include "logic/base/gridfilter.h"
 #include "logic/base/money.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlRecord>
@@ -163,6 +164,8 @@ void registerFunctions(sqlite3* h)
     sqlite3_create_collation_v2(h, "tf_locale", SQLITE_UTF16, nullptr, localeCollation, nullptr);
 }
 
+void finalizeKept(const Database* db);
+
 } // namespace
 
 Database::Database(const QString& connectionName)
@@ -249,7 +252,7 @@ void Database::open(const QString& path, OpenMode mode)
 void Database::close()
 {
     Q_ASSERT_X(depth_ == 0, "Database::close", "closing a connection with an open transaction");
-    cache_.clear();
+    finalizeKept(this);
     depth_ = 0;
     if (QSqlDatabase::contains(name_)) {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -272,18 +275,196 @@ void Database::fail(const QSqlQuery& q, const QString& sql, const QString& what)
     throw DbError(what + QStringLiteral("：") + driver, sql, driver);
 }
 
-QSqlQuery& Database::prepared(const QString& sql)
+namespace {
+
+// As the Qt SQLite driver sees a value: a null text, date or time binds as NULL.
+bool boundAsNull(const QVariant& v)
 {
-    auto it = cache_.find(sql);
-    if (it == cache_.end()) {
-        QSqlQuery q(connection());
-        q.setForwardOnly(true);
-        if (!q.prepare(sql))
-            fail(q, sql, QStringLiteral("SQL语句错误"));
-        it = cache_.insert(sql, q);
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDate:
+        return static_cast<const QDate*>(v.constData())->isNull();
+    case QMetaType::QTime:
+        return static_cast<const QTime*>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return static_cast<const QDateTime*>(v.constData())->isNull();
+    default:
+        return false;
     }
-    return it.value();
 }
+
+// A value bound to the statement's parameter i (from 1) as the Qt SQLite driver binds it
+// (Money as a number). A text is bound in place: the values outlive the step that reads it,
+// and every use binds all parameters anew.
+void bindSqlValue(sqlite3_stmt* s, int i, const QVariant& v)
+{
+    if (v.metaType() == QMetaType::fromType<Money>()) {
+        sqlite3_bind_double(s, i, v.value<Money>().toDouble());
+        return;
+    }
+    if (boundAsNull(v)) {
+        sqlite3_bind_null(s, i);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        sqlite3_bind_int(s, i, v.toInt());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(s, i, v.toDouble());
+        break;
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(s, i, v.toLongLong());
+        break;
+    case QMetaType::QDateTime: {
+        const QString t = v.toDateTime().toString(Qt::ISODateWithMs);
+        sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QTime: {
+        const QString t = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+        sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QString: {
+        const QString* t = static_cast<const QString*>(v.constData());
+        sqlite3_bind_text16(s, i, t->utf16(), int(t->size() * 2), SQLITE_STATIC);
+        break;
+    }
+    default: {
+        const QString t = v.toString();
+        sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+// The column of the statement's current row as the Qt SQLite driver gives it: integers as
+// qlonglong, reals as double, text as QString, blobs as QByteArray, NULL as a null QString.
+QVariant sqlColumnValue(sqlite3_stmt* s, int column)
+{
+    switch (sqlite3_column_type(s, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(s, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(s, column));
+    case SQLITE_TEXT: {
+        const auto* p = static_cast<const QChar*>(sqlite3_column_text16(s, column));
+        return QVariant(QString(p, sqlite3_column_bytes16(s, column) / 2));
+    }
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, column)),
+                                   sqlite3_column_bytes(s, column)));
+    default:
+        return QVariant(QMetaType::fromType<QString>());
+    }
+}
+
+// Resets a kept statement when its use ends, on every path (a statement left stepping
+// would hold its read open and keep a table from being dropped).
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* s) : s_(s) {}
+    ~StatementUse() { sqlite3_reset(s_); }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* s_;
+};
+
+// The statements kept prepared on an open connection, one per text, on the raw handle: the
+// postings run thousands of them, and Qt's query layer would add its own work to each (a
+// look-up of the connection by name under a lock, a record of the fields). SQLite prepares
+// a kept statement again by itself after a schema change.
+struct KeptConnection {
+    sqlite3* handle = nullptr;
+    QHash<QString, sqlite3_stmt*> statements;
+};
+
+// By connection; an entry is made on first use of an open connection and goes when it
+// closes, so one that is there stands for an open connection. Connections live on the GUI
+// thread only.
+QHash<const Database*, KeptConnection>& keptConnections()
+{
+    static QHash<const Database*, KeptConnection> kept;
+    return kept;
+}
+
+// Finalizes the connection's kept statements (before it closes or a table is dropped).
+void finalizeKept(const Database* db)
+{
+    const auto it = keptConnections().find(db);
+    if (it == keptConnections().end())
+        return;
+    for (sqlite3_stmt* s : std::as_const(it->statements))
+        sqlite3_finalize(s);
+    keptConnections().erase(it);
+}
+
+KeptConnection& keptConnection(const Database* db, const QString& sql)
+{
+    const auto it = keptConnections().find(db);
+    if (it != keptConnections().end())
+        return it.value();
+    if (!db->isOpen())
+        throw DbError(QStringLiteral("数据库未打开"), sql);
+    KeptConnection& k = keptConnections()[db];
+    k.handle = db->handle();
+    return k;
+}
+
+// The statement kept for the text on the connection, prepared on first use.
+sqlite3_stmt* keptStatement(KeptConnection& k, const QString& sql)
+{
+    if (sqlite3_stmt* s = k.statements.value(sql))
+        return s;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare16_v3(k.handle, sql.utf16(), int(sql.size() * 2), SQLITE_PREPARE_PERSISTENT, &s, nullptr)
+        != SQLITE_OK) {
+        const QString driver = QString::fromUtf8(sqlite3_errmsg(k.handle));
+        sqlite3_finalize(s);
+        throw DbError(QStringLiteral("SQL语句错误：") + driver, sql, driver);
+    }
+    k.statements.insert(sql, s);
+    return s;
+}
+
+// Binds the values to a kept statement and runs it to its first row: true when there is
+// one. The caller holds a StatementUse, which resets it when done with the row.
+bool runKept(sqlite3* h, sqlite3_stmt* s, const QString& sql, const SqlParams& params, qint64& lastInsertId)
+{
+    if (sqlite3_bind_parameter_count(s) != params.size()) {
+        const QString driver = QStringLiteral("Parameter count mismatch");
+        throw DbError(QStringLiteral("数据库操作失败：") + driver, sql, driver);
+    }
+    for (int i = 0; i < params.size(); ++i)
+        bindSqlValue(s, i + 1, params.at(i));
+    const int rc = sqlite3_step(s);
+    const qint64 id = sqlite3_last_insert_rowid(h);
+    lastInsertId = id ? id : -1;
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString driver = QString::fromUtf8(sqlite3_errmsg(h));
+    throw DbError(QStringLiteral("数据库操作失败：") + driver, sql, driver);
+}
+
+} // namespace
 
 void Database::bindAndExec(QSqlQuery& q, const QString& sql, const SqlParams& params)
 {
@@ -306,9 +487,9 @@ void Database::execSql(const QString& sql, const SqlParams& params)
 
 int Database::execSqlCount(const QString& sql, const SqlParams& params)
 {
-    if (!isOpen())
-        throw DbError(QStringLiteral("数据库未打开"), sql);
     if (params.isEmpty()) {
+        if (!isOpen())
+            throw DbError(QStringLiteral("数据库未打开"), sql);
         // Statements without values (DDL, fixed updates) are not kept prepared.
         QSqlQuery q(connection());
         if (!q.exec(sql))
@@ -316,40 +497,33 @@ int Database::execSqlCount(const QString& sql, const SqlParams& params)
         lastInsertId_ = q.lastInsertId().isValid() ? q.lastInsertId().toLongLong() : -1;
         return q.numRowsAffected();
     }
-    QSqlQuery& q = prepared(sql);
-    bindAndExec(q, sql, params);
-    const int n = q.numRowsAffected();
-    q.finish();
-    return n;
+    KeptConnection& k = keptConnection(this, sql);
+    sqlite3_stmt* s = keptStatement(k, sql);
+    StatementUse use(s);
+    runKept(k.handle, s, sql, params, lastInsertId_);
+    return sqlite3_changes(k.handle);
 }
 
 QVariant Database::queryValue(const QString& sql, const SqlParams& params)
 {
-    if (!isOpen())
-        throw DbError(QStringLiteral("数据库未打开"), sql);
-    QSqlQuery& q = prepared(sql);
-    bindAndExec(q, sql, params);
-    QVariant result;
-    if (q.next())
-        result = q.value(0);
-    q.finish();
-    return result;
+    KeptConnection& k = keptConnection(this, sql);
+    sqlite3_stmt* s = keptStatement(k, sql);
+    StatementUse use(s);
+    return runKept(k.handle, s, sql, params, lastInsertId_) ? sqlColumnValue(s, 0) : QVariant();
 }
 
 QVariantList Database::queryRow(const QString& sql, const SqlParams& params)
 {
-    if (!isOpen())
-        throw DbError(QStringLiteral("数据库未打开"), sql);
-    QSqlQuery& q = prepared(sql);
-    bindAndExec(q, sql, params);
+    KeptConnection& k = keptConnection(this, sql);
+    sqlite3_stmt* s = keptStatement(k, sql);
+    StatementUse use(s);
     QVariantList row;
-    if (q.next()) {
-        const int n = q.record().count();
+    if (runKept(k.handle, s, sql, params, lastInsertId_)) {
+        const int n = sqlite3_column_count(s);
         row.reserve(n);
         for (int i = 0; i < n; ++i)
-            row.append(q.value(i));
+            row.append(sqlColumnValue(s, i));
     }
-    q.finish();
     return row;
 }
 
@@ -416,10 +590,10 @@ bool Database::tableExists(const QString& table)
 void Database::dropTableIfExists(const QString& table)
 {
     // Statements kept prepared may refer to the table; let them go first.
-    cache_.clear();
+    finalizeKept(this);
     try {
         if (tableExists(table)) {
-            cache_.clear();
+            finalizeKept(this);
             execSql(QStringLiteral("drop table [%1]").arg(table));
         }
     } catch (const DbError&) {
@@ -429,11 +603,10 @@ void Database::dropTableIfExists(const QString& table)
 
 void Database::execPrepared(const QString& sql)
 {
-    if (!isOpen())
-        throw DbError(QStringLiteral("数据库未打开"), sql);
-    QSqlQuery& q = prepared(sql);
-    bindAndExec(q, sql, {});
-    q.finish();
+    KeptConnection& k = keptConnection(this, sql);
+    sqlite3_stmt* s = keptStatement(k, sql);
+    StatementUse use(s);
+    runKept(k.handle, s, sql, {}, lastInsertId_);
 }
 
 void Database::begin()

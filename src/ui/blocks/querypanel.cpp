@@ -507,8 +507,11 @@ const QueryGridSpec* QueryPanel::gridSpec(const QString& objectName) const
 
 void QueryPanel::openGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStatement& statement)
 {
-    F_DataModule->query(spec.queryName).openQuery(statement.sql, statement.params);
-    // The footer counts and sums every row of the statement, not only the rows read so far.
+    SharedQuery& q = F_DataModule->query(spec.queryName);
+    q.openQuery(statement.sql, statement.params);
+    // The footer counts and sums every row of the statement, not only the rows read so far:
+    // from the query itself, which has counted them and reads a grouped statement's rows
+    // once per search (another pass over the statement would aggregate it all again).
     QStringList sumFields;
     bool totals = false;
     for (const FooterCell& c : spec.footer) {
@@ -518,7 +521,11 @@ void QueryPanel::openGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStat
     }
     if (!totals)
         return;
-    const QueryTotals t = readTotals(F_DataModule->db(), statement, sumFields);
+    q.prepareSums(sumFields);
+    QueryTotals t;
+    t.rows = q.rowCount();
+    for (const QString& f : std::as_const(sumFields))
+        t.sums.insert(f, q.fieldSum(f));
     QList<FooterCell> cells;
     for (const FooterCell& c : spec.footer) {
         switch (c.kind) {

@@ -378,3 +378,60 @@ TEST(DatabaseValues, KeptStatementsAreResetAfterEveryUse)
     db.open(path);
     EXPECT_EQ(db.queryValue("select ?+1", {1}).toInt(), 2);
 }
+
+// Statements kept prepared follow the database: after a rollback they read what stands,
+// after a change of the schema (on this connection or on another one) they read the table
+// as it is now, and one whose table went with a rollback fails as a database error until
+// the table is made again.
+TEST(DatabaseValues, KeptStatementsFollowRollbacksAndSchemaChanges)
+{
+    TestProgram p;
+    Database& db = p.db();
+    db.execSql("create table t_kept (k text, v int)");
+    db.execSql("insert into t_kept (k,v) values (?,?)", {"a", 1});
+    const auto v = [&db](const char* k) { return db.queryValue("select v from t_kept where k=?", {k}); };
+    {
+        Transaction tx(db);
+        EXPECT_EQ(db.execSqlCount("update t_kept set v=v+? where k=?", {5, "a"}), 1);
+        db.execSql("insert into t_kept (k,v) values (?,?)", {"b", 2});
+        EXPECT_EQ(v("a").toInt(), 6);
+        {
+            Transaction inner(db);
+            db.execSql("update t_kept set v=v+? where k=?", {10, "b"});
+            EXPECT_EQ(v("b").toInt(), 12);
+        }
+        EXPECT_EQ(v("b").toInt(), 2);
+    }
+    EXPECT_EQ(v("a").toInt(), 1);
+    EXPECT_FALSE(v("b").isValid());
+    db.execSql("insert into t_kept (k,v) values (?,?)", {"b", 2});
+    EXPECT_EQ(v("b").toInt(), 2);
+
+    // A column added on this connection, then the table made again with other columns on
+    // another connection of the same file.
+    EXPECT_EQ(db.queryRow("select * from t_kept where k=?", {"a"}), QVariantList({"a", qlonglong(1)}));
+    db.execSql("alter table t_kept add column w int default 7");
+    EXPECT_EQ(db.queryRow("select * from t_kept where k=?", {"a"}), QVariantList({"a", qlonglong(1), qlonglong(7)}));
+    {
+        Database other(QStringLiteral("kept_other"));
+        other.open(db.filePath());
+        other.execSql("drop table t_kept");
+        other.execSql("create table t_kept (v real, k text)");
+        other.execSql("insert into t_kept (v,k) values (?,?)", {2.5, "a"});
+    }
+    EXPECT_EQ(v("a"), QVariant(2.5));
+    EXPECT_EQ(db.queryRow("select * from t_kept where k=?", {"a"}), QVariantList({2.5, "a"}));
+
+    // A table made and used inside a transaction that rolls back.
+    {
+        Transaction tx(db);
+        db.execSql("create table t_gone (x int)");
+        db.execSql("insert into t_gone (x) values (?)", {4});
+        EXPECT_EQ(db.queryValue("select x from t_gone where x=?", {4}).toInt(), 4);
+    }
+    EXPECT_THROW(db.queryValue("select x from t_gone where x=?", {4}), DbError);
+    EXPECT_THROW(db.execSql("insert into t_gone (x) values (?)", {4}), DbError);
+    db.execSql("create table t_gone (x int)");
+    db.execSql("insert into t_gone (x) values (?)", {5});
+    EXPECT_EQ(db.queryValue("select x from t_gone where x=?", {5}).toInt(), 5);
+}

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
+#include <cstring>
+#include <sqlite3.h>
 
 namespace {
 
@@ -254,6 +256,53 @@ TEST_F(QueryPanelTest, FooterCountsAndSumsEveryRowBySql)
     EXPECT_EQ(g->rowCount(), 0);
     EXPECT_EQ(g->footerText("gl_kdrq"), "0");
     EXPECT_EQ(g->footerText("gl_zje"), "￥0.00");
+}
+
+// A grouped statement is aggregated once per search: its rows, the count and the footer
+// sums all come from that one pass, on a result bigger than the first chunk read.
+TEST_F(QueryPanelTest, GroupedStatementIsAggregatedOncePerSearch)
+{
+    Transaction tx(db());
+    for (int i = 0; i < 700; ++i)
+        db().execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,gl_sl,gl_zje) values ('xs',?,?,?,?,?)",
+                     {QString("XS%1").arg(i), "2026-03-01", QString("2%1").arg(i % 600, 7, 10, QChar('0')), 1 + i % 3,
+                      QString::number(0.25 + i)});
+    tx.commit();
+    const QString grouped = "select g_sn,total(gl_sl) as sl,total(gl_zje) as je from jxc_goodslist "
+                            "where gl_flag='xs' group by g_sn order by g_sn";
+    QueryPanelSpec s;
+    QueryViewSpec v;
+    v.caption = "汇总";
+    v.radioName = "rG";
+    v.panelName = "RzPanel_G";
+    v.main.objectName = "gridG";
+    v.main.queryName = "Q_TestGrouped";
+    v.main.columns = {GridColumn::text("g_sn", "商品编号"), GridColumn::number("sl", "数量"),
+                      GridColumn::amountDoc("je", "金额")};
+    v.main.footer = {FooterCell::count("g_sn"), FooterCell::sum("sl", ""), FooterCell::sum("je", fmt::AmountDoc)};
+    v.main.statement = [grouped](const QueryCriteria&) { return SqlStatement{grouped, {}}; };
+    s.views = {v};
+    QueryPanel p;
+    p.build(s);
+
+    int passes = 0;
+    sqlite3_trace_v2(
+        db().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* passes, void* stmt, void*) {
+            if (std::strstr(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)), "group by"))
+                ++*static_cast<int*>(passes);
+            return 0;
+        },
+        &passes);
+    p.search();
+    sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(passes, 1);
+
+    TFGrid* g = p.mainGrid();
+    EXPECT_EQ(g->rowCount(), 600);
+    EXPECT_EQ(g->footerText("g_sn"), "600");
+    EXPECT_EQ(g->footerText("sl"), "1399");             // 700 x 1 + 233 x 1 + 233 x 2
+    EXPECT_EQ(g->footerText("je"), "￥244,825.00");     // 700 x 0.25 + (0 + ... + 699)
 }
 
 TEST_F(QueryPanelTest, DetailFollowsTheCurrentRowOfTheMainGrid)
