@@ -9,7 +9,6 @@
 #include "ui/relations/relations_windows.h"
 #include "ui/sales/sales_windows.h"
 #include "ui/statistics/statistics_windows.h"
-#include "ui/statistics/reminders_windows.h"
 #include "ui/stock/stock_windows.h"
 
 void registerAllWindows()
@@ -24,5 +23,4 @@ void registerAllWindows()
     registerStockWindows();
     registerStatisticsWindows();
     registerRelationsWindows();
-    registerReminderWindows();
 }

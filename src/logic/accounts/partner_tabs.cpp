@@ -2,6 +2,8 @@
 
 #include "logic/core/textservice.h"
 
+#include <utility>
+
 namespace {
 
 // The typed name as the tabs look for it.
@@ -29,6 +31,18 @@ QString periodPart(const QString& select, const QString& dateColumn, const QStri
     params += c.params();
     return QStringLiteral("(") + select + c.andText() + QStringLiteral(" group by ") + group + QStringLiteral(") ") +
            alias;
+}
+
+// The per-partner totals of one table over the period, each an exact sum:
+// "(select <key>,<sum> as <name>,... from <table> where <period> group by <key>) alias".
+QString partnerTotalsPart(const QString& table, const QString& key, const QList<std::pair<QString, QString>>& sums,
+                          const QString& dateColumn, const QString& alias, const DateRange& period, SqlParams& params)
+{
+    QString select = QStringLiteral("select ") + key;
+    for (const auto& [expr, name] : sums)
+        select += QLatin1Char(',') + rawSum(expr) + QStringLiteral(" as ") + name;
+    return periodPart(select + QStringLiteral(" from ") + table + QStringLiteral(" where 1=1"), dateColumn, key, alias,
+                      period, params);
 }
 
 } // namespace
@@ -120,18 +134,18 @@ SqlStatement supplierStatement(const QString& nameText, const DateRange& period)
             QStringLiteral(" as je from jxc_xsthsp d join jxc_xsthd h on h.gl_djh=d.gl_djh "
                            "join jxc_goods g on g.g_sn=d.g_sn where 1=1"),
         QStringLiteral("h.th_xsrq"), QStringLiteral("g.ghs_sn"), QStringLiteral("xt"), period, params);
+    const QString key = QStringLiteral("ghs_sn");
+    const QString yf = QStringLiteral("yf");
+    const QString sf = QStringLiteral("sf");
     const QString receipts =
-        periodPart(QStringLiteral("select ghs_sn,") + rawSum(QStringLiteral("j_yfje")) + QStringLiteral(" as yf,") +
-                       rawSum(QStringLiteral("j_sfje")) + QStringLiteral(" as sf from jxc_jhd where 1=1"),
-                   QStringLiteral("j_jhrq"), QStringLiteral("ghs_sn"), QStringLiteral("jh"), period, params);
+        partnerTotalsPart(QStringLiteral("jxc_jhd"), key, {{QStringLiteral("j_yfje"), yf}, {QStringLiteral("j_sfje"), sf}},
+                          QStringLiteral("j_jhrq"), QStringLiteral("jh"), period, params);
     const QString purchaseReturns =
-        periodPart(QStringLiteral("select ghs_sn,") + rawSum(QStringLiteral("th_yfje")) + QStringLiteral(" as yf,") +
-                       rawSum(QStringLiteral("th_sfje")) + QStringLiteral(" as sf from jxc_thd where 1=1"),
-                   QStringLiteral("th_thrq"), QStringLiteral("ghs_sn"), QStringLiteral("th"), period, params);
-    const QString payments =
-        periodPart(QStringLiteral("select ghs_sn,") + rawSum(QStringLiteral("gf_fkje")) +
-                       QStringLiteral(" as je from jxc_ghsfk where 1=1"),
-                   QStringLiteral("gf_fkrq"), QStringLiteral("ghs_sn"), QStringLiteral("fk"), period, params);
+        partnerTotalsPart(QStringLiteral("jxc_thd"), key, {{QStringLiteral("th_yfje"), yf}, {QStringLiteral("th_sfje"), sf}},
+                          QStringLiteral("th_thrq"), QStringLiteral("th"), period, params);
+    const QString payments = partnerTotalsPart(QStringLiteral("jxc_ghsfk"), key,
+                                               {{QStringLiteral("gf_fkje"), QStringLiteral("je")}},
+                                               QStringLiteral("gf_fkrq"), QStringLiteral("fk"), period, params);
     SqlConditions w;
     w.containsAny({QStringLiteral("s.ghs_name"), QStringLiteral("s.ghs_jm")}, nameForms(nameText));
     params += w.params();
@@ -252,18 +266,18 @@ QList<MonthTotals> customerMonthlyTotals(Database& db, const QString& nameText, 
 SqlStatement customerStatement(const QString& nameText, const DateRange& period)
 {
     SqlParams params;
+    const QString key = QStringLiteral("kh_sn");
+    const QString yf = QStringLiteral("yf");
+    const QString sf = QStringLiteral("sf");
     const QString sales =
-        periodPart(QStringLiteral("select kh_sn,") + rawSum(QStringLiteral("ls_yfje")) + QStringLiteral(" as yf,") +
-                       rawSum(QStringLiteral("ls_sfje")) + QStringLiteral(" as sf from jxc_lsxsd where 1=1"),
-                   QStringLiteral("ls_xsrq"), QStringLiteral("kh_sn"), QStringLiteral("xs"), period, params);
+        partnerTotalsPart(QStringLiteral("jxc_lsxsd"), key, {{QStringLiteral("ls_yfje"), yf}, {QStringLiteral("ls_sfje"), sf}},
+                          QStringLiteral("ls_xsrq"), QStringLiteral("xs"), period, params);
     const QString returns =
-        periodPart(QStringLiteral("select kh_sn,") + rawSum(QStringLiteral("th_yfje")) + QStringLiteral(" as yf,") +
-                       rawSum(QStringLiteral("th_sfje")) + QStringLiteral(" as sf from jxc_xsthd where 1=1"),
-                   QStringLiteral("th_xsrq"), QStringLiteral("kh_sn"), QStringLiteral("xt"), period, params);
-    const QString receipts =
-        periodPart(QStringLiteral("select kh_sn,") + rawSum(QStringLiteral("kf_fkje")) +
-                       QStringLiteral(" as je from jxc_khfk where 1=1"),
-                   QStringLiteral("kf_fkrq"), QStringLiteral("kh_sn"), QStringLiteral("fk"), period, params);
+        partnerTotalsPart(QStringLiteral("jxc_xsthd"), key, {{QStringLiteral("th_yfje"), yf}, {QStringLiteral("th_sfje"), sf}},
+                          QStringLiteral("th_xsrq"), QStringLiteral("xt"), period, params);
+    const QString receipts = partnerTotalsPart(QStringLiteral("jxc_khfk"), key,
+                                               {{QStringLiteral("kf_fkje"), QStringLiteral("je")}},
+                                               QStringLiteral("kf_fkrq"), QStringLiteral("fk"), period, params);
     SqlConditions w;
     w.containsAny({QStringLiteral("k.kh_name"), QStringLiteral("k.kh_jm")}, nameForms(nameText));
     params += w.params();

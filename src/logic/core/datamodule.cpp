@@ -264,39 +264,37 @@ QString innerStatement(QString sql)
     return sql;
 }
 
+bool inTransaction(Database& db)
+{
+    return !sqlite3_get_autocommit(db.handle());
+}
+
+} // namespace
+
 // A statement SQLite must evaluate whole before its first row (it groups or drops
 // duplicates, see sqlfilter::evaluatesWhole) is evaluated once per opening: its rows go into
 // a scratch table of the connection, and the count, the footer sums, filters, orders and
 // further chunks read that table until the statement changes or the database is written.
 // Inside a transaction (whose rollback would take the table) it is read as any other.
-struct HeldRows {
+struct SharedQuery::HeldRows {
     QString table;
     QString select;      // its rows under the statement's field names, in the statement's order
     qint64 filledAt = 0; // the change count when it was filled
     sqlite3* connection = nullptr;
 };
 
-// The held rows of each query, and the scratch tables left to drop once no transaction is
-// open (a drop inside one would come back with its rollback).
-QHash<const void*, HeldRows> held;
-QList<HeldRows> unwanted;
-
-bool inTransaction(Database& db)
+// Drops the unwanted tables (those of a connection closed since went with it). A drop
+// inside a transaction would come back with its rollback, so they wait for none to be open.
+void SharedQuery::dropUnwantedTables()
 {
-    return !sqlite3_get_autocommit(db.handle());
-}
-
-// Drops the unwanted tables (those of a connection closed since went with it).
-void dropUnwantedTables(Database& db)
-{
-    if (unwanted.isEmpty() || !db.isOpen() || inTransaction(db))
+    if (unwanted_.empty() || !db_.isOpen() || inTransaction(db_))
         return;
-    sqlite3* connection = db.handle();
-    for (const HeldRows& rows : std::exchange(unwanted, {})) {
+    sqlite3* connection = db_.handle();
+    for (const HeldRows& rows : std::exchange(unwanted_, {})) {
         if (rows.connection != connection)
             continue;
         try {
-            RawStatement(db, QStringLiteral("drop table if exists temp.") + rows.table, {}).next();
+            RawStatement(db_, QStringLiteral("drop table if exists temp.") + rows.table, {}).next();
         } catch (const DbError& e) {
             qWarning("%s", qPrintable(e.message()));
         }
@@ -304,46 +302,44 @@ void dropUnwantedTables(Database& db)
 }
 
 // The table is still there on the connection that filled it (not on one opened since).
-bool stillHeld(Database& db, const HeldRows& rows)
+bool SharedQuery::rowsStillHeld() const
 {
-    if (rows.connection != db.handle())
+    if (!held_ || held_->connection != db_.handle())
         return false;
-    RawStatement q(db, QStringLiteral("select 1 from sqlite_temp_master where type='table' and name=?"), {rows.table});
+    RawStatement q(db_, QStringLiteral("select 1 from sqlite_temp_master where type='table' and name=?"),
+                   {held_->table});
     return q.next();
 }
 
-void dropHeldRows(Database& db, const void* query)
+void SharedQuery::dropHeldRows()
 {
-    const auto it = held.constFind(query);
-    if (it != held.constEnd()) {
-        unwanted << *it;
-        held.erase(it);
+    if (held_) {
+        unwanted_.push_back(std::move(*held_));
+        held_.reset();
     }
-    dropUnwantedTables(db);
+    dropUnwantedTables();
 }
 
-// Holds the rows of the statement (whose fields are `fields`) for the query.
-void holdRows(Database& db, const void* query, const QString& statement, const SqlParams& params,
-              const QStringList& fields)
+// Holds the rows of the statement (whose fields are fields_).
+void SharedQuery::holdRows(const QString& statement)
 {
     static quint64 made = 0;
     const QString table = QStringLiteral("tf_rows_%1").arg(++made);
     // The rows in the statement's order, each column typed as what it selects, so values read
     // back as the statement gives them; made by a create, which counts no change.
-    RawStatement(db, QStringLiteral("create temp table %1 as ").arg(table) + statement, params).next();
-    RawStatement columns(db, QStringLiteral("select * from temp.") + table, {});
+    RawStatement(db_, QStringLiteral("create temp table %1 as ").arg(table) + statement, params_).next();
+    RawStatement columns(db_, QStringLiteral("select * from temp.") + table, {});
     QStringList named;
-    for (int i = 0; i < fields.size(); ++i) {
+    for (int i = 0; i < fields_.size(); ++i) {
         named << sqlfilter::quoted(QString::fromUtf8(sqlite3_column_name(columns.get(), i))) + QStringLiteral(" as ") +
-                     sqlfilter::quoted(fields.at(i));
+                     sqlfilter::quoted(fields_.at(i));
     }
-    held.insert(query, {table,
-                        QStringLiteral("select ") + named.join(QLatin1Char(',')) + QStringLiteral(" from temp.") + table +
-                            QStringLiteral(" order by rowid"),
-                        db.changeCount(), db.handle()});
+    held_ = std::make_unique<HeldRows>(HeldRows{
+        table,
+        QStringLiteral("select ") + named.join(QLatin1Char(',')) + QStringLiteral(" from temp.") + table +
+            QStringLiteral(" order by rowid"),
+        db_.changeCount(), db_.handle()});
 }
-
-} // namespace
 
 struct SharedQuery::Chunk {
     // One entry per field; null while the column is not held.
@@ -372,7 +368,9 @@ SharedQuery::SharedQuery(const QString& name, const QString& designSql, Database
 
 SharedQuery::~SharedQuery()
 {
-    dropHeldRows(db_, this);
+    // Queries go with the data module, just before its connection (and any table a
+    // transaction still keeps from dropping with it).
+    dropHeldRows();
 }
 
 void SharedQuery::setQuerySql(const QString& sql, const SqlParams& params)
@@ -431,7 +429,7 @@ void SharedQuery::openQuery(const QString& sql, const SqlParams& params)
 
 void SharedQuery::close()
 {
-    dropHeldRows(db_, this);
+    dropHeldRows();
     if (!active_)
         return;
     beginResetModel();
@@ -470,10 +468,9 @@ void SharedQuery::clearRows()
 
 QString SharedQuery::wrapped(const QString& select, const QString& tail, SqlParams& params, bool ordered) const
 {
-    const auto it = held.constFind(this);
-    const bool fromHeld = it != held.constEnd();
+    const bool fromHeld = held_ != nullptr;
     params = fromHeld ? SqlParams() : params_;
-    const QString source = fromHeld ? it->select : innerStatement(sql_);
+    const QString source = fromHeld ? held_->select : innerStatement(sql_);
     const int orderColumn = ordered && !orderField_.isEmpty() ? fieldIndex(orderField_) : -1;
     // A count or a total needs no order, and a chosen order replaces the statement's:
     // sorting a big result for nothing is what would make them slow.
@@ -491,9 +488,8 @@ void SharedQuery::read()
 {
     clearRows();
     // Rows held from before a write are read again; a new filter or order reads them as held.
-    if (const auto it = held.constFind(this);
-        it != held.constEnd() && (it->filledAt != db_.changeCount() || !stillHeld(db_, *it)))
-        dropHeldRows(db_, this);
+    if (held_ && (held_->filledAt != db_.changeCount() || !rowsStillHeld()))
+        dropHeldRows();
     fields_.clear();
     {
         // The fields as the statement names them (a second column of the same name keeps it).
@@ -503,9 +499,9 @@ void SharedQuery::read()
             fields_ << QString::fromUtf8(sqlite3_column_name(plain.get(), i));
     }
     // Rows held inside a transaction would vanish with its rollback.
-    if (!held.contains(this) && sqlfilter::evaluatesWhole(sql_) && !inTransaction(db_)) {
-        dropUnwantedTables(db_);
-        holdRows(db_, this, innerStatement(sql_), params_, fields_);
+    if (!held_ && sqlfilter::evaluatesWhole(sql_) && !inTransaction(db_)) {
+        dropUnwantedTables();
+        holdRows(innerStatement(sql_));
     }
     // The first chunk, one row more to learn whether there are more.
     SqlParams params;

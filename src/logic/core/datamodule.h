@@ -91,6 +91,7 @@ Q_SIGNALS:
 
 private:
     struct Chunk;
+    struct HeldRows;
     // The statement with the filter and order around it, its values, and a tail.
     QString wrapped(const QString& select, const QString& tail, SqlParams& params, bool ordered) const;
     void read();
@@ -100,6 +101,12 @@ private:
     // Reads chunks [first, last) and keeps `columns` (and what they already hold).
     void fill(int first, int last, QList<int> columns) const;
     QList<int> keptColumns() const;
+    // The rows of a statement evaluated whole, held in a scratch table (see the .cpp).
+    void holdRows(const QString& statement);
+    bool rowsStillHeld() const;
+    // Gives up the held rows; their table is dropped once no transaction is open.
+    void dropHeldRows();
+    void dropUnwantedTables();
 
     QString name_;
     QString sql_;
@@ -119,6 +126,9 @@ private:
     mutable QHash<QString, Money> sums_;
     mutable int lastFillEnd_ = -1;
     mutable int lastSpan_ = 1;
+    std::unique_ptr<HeldRows> held_;
+    // Tables given up while a transaction was open (a drop would come back with its rollback).
+    std::vector<HeldRows> unwanted_;
 };
 
 // Owns the connections and the shared queries. One instance per program (and per test).

@@ -9,27 +9,15 @@
 #include "ui/accounts/partneraccounttabs.h"
 #include "ui/accounts/wlzwghs_ghsgh.h"
 #include "ui/widgets/chart.h"
+#include "ui/trade/docqueryviews.h"
 #include "ui/widgets/uiservices.h"
 
 #include <QMenu>
 
-namespace {
+using namespace querycols;
+using accounttexts::u;
 
-GridColumn text(const char* field, const char* caption)
-{
-    return GridColumn::text(QString::fromLatin1(field), QString::fromUtf8(caption));
-}
-GridColumn amount(const char* field, const char* caption)
-{
-    return GridColumn::amount(QString::fromLatin1(field), QString::fromUtf8(caption));
-}
-GridColumn quantity(const char* field, const char* caption)
-{
-    return GridColumn::number(QString::fromLatin1(field), QString::fromUtf8(caption));
-}
-FooterCell sum(const char* field) { return FooterCell::sum(QString::fromLatin1(field), fmt::Amount); }
-FooterCell sumQuantity(const char* field) { return FooterCell::sum(QString::fromLatin1(field), QString()); }
-QString u(const char* s) { return QString::fromUtf8(s); }
+namespace {
 
 // The first day of the month `months` back, to today.
 DateRange monthsBack(int months)
@@ -44,9 +32,6 @@ DateRange monthsBack(int months)
 CustomerAccountTabs::CustomerAccountTabs(TF_PartnerAccounts* window, QTabWidget* tabs)
     : PartnerAccountTabs(window, tabs)
 {
-    const QList<QueryAction> exportMenu = {
-        {u("导出为Excel(&E)"), QStringLiteral("btnRExport"), [this] { consumption_->exportList(); }}};
-
     // --- cxTab2 "客户消费情况表" -------------------------------------------------------
     QueryPanelSpec spec = tabSpec(QStringLiteral("tdate21"), QStringLiteral("tdate22"), QStringLiteral("tKhName2"));
     // An empty name box takes the default customer instead of refusing.
@@ -66,8 +51,8 @@ CustomerAccountTabs::CustomerAccountTabs(TF_PartnerAccounts* window, QTabWidget*
                            text("dw_name", "单位"),    text("gg_name", "主演主唱"), text("color_name", "导演"),
                            text("ck_name", "仓库"),    text("u_name", "经办人"),    text("ghs_name", "客户名称"),
                            text("ls_note", "备注")};
-    detail.main.footer = {FooterCell::captionCount(QStringLiteral("gl_djh"), u("单据合计：")), sumQuantity("gl_sl"),
-                          sum("gl_zje"), sum("lr")};
+    detail.main.footer = {FooterCell::captionCount(QStringLiteral("gl_djh"), u("单据合计：")), quantitySum("gl_sl"),
+                          amountSum("gl_zje"), amountSum("lr")};
     detail.main.statement = [](const QueryCriteria& c) { return customerConsumptionDetail(c.key, c.period); };
     QueryListPrint detailPrint = QueryListPrint::list(
         u("打印"), QStringLiteral("btnPrintLsb"), QString(),
@@ -82,15 +67,8 @@ CustomerAccountTabs::CustomerAccountTabs(TF_PartnerAccounts* window, QTabWidget*
     };
     detail.prints = {detailPrint};
 
-    QueryViewSpec summary = QueryViewSpec::named(u("汇总表"), QStringLiteral("rHzb"), QStringLiteral("RzPanel_Hzb"));
-    summary.main.objectName = QStringLiteral("cxGrid21");
-    summary.main.queryName = QStringLiteral("Q_GXsHZ3");
-    summary.main.columns = {text("g_sn", "商品编号"),   text("g_name", "商品名称"), text("dw_name", "单位"),
-                            quantity("sl", "数量"),     amount("zje", "总金额"),    quantity("g_kc", "库存数量"),
-                            text("gg_name", "主演主唱"), text("color_name", "导演"), text("g_bz", "备注")};
-    summary.main.footer = {FooterCell::caption(QStringLiteral("g_sn"), u("品种合计：")),
-                           FooterCell::count(QStringLiteral("g_name")), sumQuantity("sl"), sum("zje"),
-                           sumQuantity("g_kc")};
+    QueryViewSpec summary = goodsSummaryView(QStringLiteral("Q_GXsHZ3"), u("商品销售汇总表"));
+    summary.prints.first().unfiltered = true;
     summary.main.statement = [](const QueryCriteria& c) { return customerConsumptionSummary(c.key, c.period); };
     QueryGridSpec moves;
     moves.objectName = QStringLiteral("cxGrid22");
@@ -98,8 +76,8 @@ CustomerAccountTabs::CustomerAccountTabs(TF_PartnerAccounts* window, QTabWidget*
     moves.columns = {text("ghs_name", "客户名称"), text("gl_djh", "单据号"), text("gl_kdrq", "开单日期"),
                      amount("gl_dj", "单价"),      quantity("gl_sl", "数量"), amount("gl_zje", "总金额"),
                      text("dw_name", "单位"),      text("gg_name", "主演主唱"), text("color_name", "导演")};
-    moves.footer = {FooterCell::captionCount(QStringLiteral("ghs_name"), u("单据合计：")), sumQuantity("gl_sl"),
-                    sum("gl_zje")};
+    moves.footer = {FooterCell::captionCount(QStringLiteral("ghs_name"), u("单据合计：")), quantitySum("gl_sl"),
+                    amountSum("gl_zje")};
     moves.caption = u("单据详细信息：");
     moves.labelName = QStringLiteral("gname");
     moves.label = [](const TFGrid& m, int row) { return row < 0 ? QString() : m.value(row, "g_name").toString(); };
@@ -107,20 +85,7 @@ CustomerAccountTabs::CustomerAccountTabs(TF_PartnerAccounts* window, QTabWidget*
         return customerGoodsMovements(c.key, c.period, row < 0 ? QString() : m.value(row, "g_sn").toString());
     };
     summary.detail = moves;
-    QueryListPrint summaryPrint = QueryListPrint::list(
-        u("打印"), QStringLiteral("btnPrintHzb"), u("商品销售汇总表"),
-        {text("g_sn", "商品编号"), text("g_name", "商品名称"), text("dw_name", "单位"), quantity("sl", "数量"),
-         amount("zje", "总金额"), quantity("g_kc", "库存数量"), text("gg_name", "主演主唱"), text("color_name", "导演")});
-    summaryPrint.rowSums = {QStringLiteral("sl"), QStringLiteral("zje")};
-    summaryPrint.countLine = true;
-    summaryPrint.unfiltered = true;
-    summary.prints = {summaryPrint};
-    for (QueryViewSpec* v : {&detail, &summary}) {
-        v->exports = {{u("导出"), QString(), QString()}};
-        v->main.menuName = QStringLiteral("PopupMenu_Export2");
-        v->main.menu = exportMenu;
-        keepQuery(v->main.queryName);
-    }
+    addGoodsExports({&detail, &summary}, QStringLiteral("PopupMenu_Export2"), &consumption_);
     keepQuery(moves.queryName);
 
     // The monthly totals as a chart: bars or a line of the amount, quantity or profit,
@@ -143,10 +108,7 @@ CustomerAccountTabs::CustomerAccountTabs(TF_PartnerAccounts* window, QTabWidget*
     };
     chart.run = [this](const QueryCriteria& c) { fillChart(c); };
     spec.views = {detail, summary, chart};
-    spec.buttons = {QueryButton::custom(u("退出"), QStringLiteral("btn_Exit1"), [this] { window_->reject(); }),
-                    QueryButton::print(u("打印"), QStringLiteral("btn_Prin1")),
-                    QueryButton::custom(u("高级查询"), QStringLiteral("btn_Search1"), [this] { consumptionSearchClick(); }),
-                    QueryButton::exportList(u("导出"), QStringLiteral("btn_Export1"))};
+    spec.buttons = goodsTabButtons(1, [this] { consumptionSearchClick(); });
     consumption_ = addTab(
         QStringLiteral("cxTab2"), u("客户消费情况表"), spec,
         [this] {
@@ -154,11 +116,7 @@ CustomerAccountTabs::CustomerAccountTabs(TF_PartnerAccounts* window, QTabWidget*
             runGuarded([this] { consumption_->setKey(getDefaultCustomerName(F_DataModule->db())); }, window_);
             consumption_->setCurrentView(Summary);
         },
-        [this](const QString&, const QString& name) {
-            consumption_->setKey(name);
-            consumption_->search();
-        },
-        1);
+        {}, 1);
     consumption_->presetMenu()->setObjectName(QStringLiteral("PopupMenu_Date2"));
     consumption_->addPreset(u("最近6个月(&6)"), QStringLiteral("btn6Months"), [] { return monthsBack(6); });
     consumption_->addPreset(u("最近12个月(&1)"), QStringLiteral("btn12Months"), [] { return monthsBack(12); });
@@ -188,24 +146,13 @@ void CustomerAccountTabs::fillChart(const QueryCriteria& c)
 
 void CustomerAccountTabs::consumptionSearchClick()
 {
-    if (consumption_->key().isEmpty()) {
-        showInfo(QStringLiteral("请选择客户！"), window_);
-        return;
-    }
+    // The chart page has no rows to narrow.
     TFGrid* grid = consumption_->mainGrid();
-    if (!grid)
+    if (!grid && !consumption_->key().isEmpty())
         return;
-    HandoffPayKind.clear();
-    TF_PartnerGoodsQuery* dialog = goodsQuery();
-    if (!dialog)
+    if (!askGoods(consumption_))
         return;
-    const DateRange p = consumption_->period();
-    dialog->setConditions(p.fromText() + QStringLiteral(" 至 ") + p.toText(), consumption_->key());
-    execModal(dialog);
-    if (HandoffPayKind.isEmpty())
-        return;
-    HandoffPayKind.clear();
     // The rows listed are narrowed to the goods; the query is not run again.
     grid->setFilter(GridFilter::anyContains({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")},
-                                            dialog->goodsText()));
+                                            goodsQuery()->goodsText()));
 }

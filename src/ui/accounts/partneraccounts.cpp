@@ -1,7 +1,6 @@
 #include "ui/accounts/partneraccounts.h"
 
 #include "logic/accounts/document_deletion.h"
-#include "logic/base/clock.h"
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "logic/core/lookups.h"
@@ -10,6 +9,7 @@
 #include "ui/accounts/partneraccounttabs.h"
 #include "ui/accounts/settlementwindow.h"
 #include "ui/trade/docprints.h"
+#include "ui/trade/docqueryviews.h"
 #include "ui/trade/partnerpanel.h"
 #include "ui/trade/returnwindow.h"
 #include "ui/widgets/uiservices.h"
@@ -30,17 +30,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
+using namespace querycols;
+using accounttexts::u;
 
-GridColumn text(const char* field, const char* caption, int width = 0)
-{
-    return GridColumn::text(QString::fromLatin1(field), QString::fromUtf8(caption), width);
-}
-GridColumn amount(const char* field, const char* caption)
-{
-    return GridColumn::amount(QString::fromLatin1(field), QString::fromUtf8(caption));
-}
-FooterCell sum(const char* field) { return FooterCell::sum(QString::fromLatin1(field), fmt::Amount); }
+namespace {
 
 // The names that differ between the two sides.
 struct SideNames {
@@ -82,13 +75,6 @@ constexpr SideNames CustomerNames{"往来账务(客户)", "客户所有单据", 
                                   "TF_Wlzwkh_Dele", "TF_Xsth"};
 
 const SideNames& names(PartnerSide side) { return side == PartnerSide::Supplier ? SupplierNames : CustomerNames; }
-QString u(const char* s) { return QString::fromUtf8(s); }
-
-DateRange thisMonthSoFar()
-{
-    const QDate today = Clock::today();
-    return {QDate(today.year(), today.month(), 1), today};
-}
 
 } // namespace
 
@@ -126,8 +112,8 @@ TF_PartnerAccounts::TF_PartnerAccounts(PartnerSide side, QWidget* parent) : TFDi
                          text("u_name", "经办人"),
                          text("a_name", "操作员"),
                          text("dnote", "备注")};
-    view.main.footer = {FooterCell::captionCount(partnerName, QStringLiteral("单据合计：")), sum("yfje"), sum("sfje"),
-                        sum("wfje"), sum("yhje")};
+    view.main.footer = {FooterCell::captionCount(partnerName, QStringLiteral("单据合计：")), amountSum("yfje"),
+                        amountSum("sfje"), amountSum("wfje"), amountSum("yhje")};
     view.main.statement = [this](const QueryCriteria& c) {
         SqlStatement s = partnerLedgerStatement(side_, c.key, c.period);
         if (byKind_) {
@@ -266,13 +252,13 @@ TF_PartnerAccounts::TF_PartnerAccounts(PartnerSide side, QWidget* parent) : TFDi
                           amount("zje", "总金额"),       text("gg_name", "主演主唱"), text("color_name", "导演")};
     linesSpec_.footer = {FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("品种合计：")),
                          FooterCell::count(QStringLiteral("g_name")), FooterCell::sum(QStringLiteral("sl"), QString()),
-                         sum("zje")};
+                         amountSum("zje")};
     paymentsSpec_.objectName = u(n.paymentsGrid);
     paymentsSpec_.queryName = u(n.paymentsQuery);
     paymentsSpec_.columns = {GridColumn::text(partnerName, u(n.partnerCaption)), text("rq", "日期"),
                              text("djh", "单据号"), text("fktype", "类型"), amount("sfje", n.paymentAmount),
                              text("u_name", "经办人"), text("a_name", "操作员"), text("dnote", "备注")};
-    paymentsSpec_.footer = {FooterCell::captionCount(partnerName, QStringLiteral("单据合计：")), sum("sfje")};
+    paymentsSpec_.footer = {FooterCell::captionCount(partnerName, QStringLiteral("单据合计：")), amountSum("sfje")};
     lines_ = panel_->makeSideGrid(linesSpec_, detailTabs_);
     payments_ = panel_->makeSideGrid(paymentsSpec_, detailTabs_);
     detailTabs_->addTab(lines_, QStringLiteral("单据的商品信息"));
@@ -359,7 +345,7 @@ void TF_PartnerAccounts::formShow()
     // Every opening starts on the first tab with this month's period.
     tabs_->setCurrentIndex(0);
     summary_->activate();
-    panel_->setPeriod(thisMonthSoFar());
+    panel_->setPeriod(datePresetRange(DatePreset::ThisMonth));
     const QString own = QLatin1String(supplier() ? "cgjh1" : "spxs1");
     const QString journal = QLatin1String(supplier() ? "cgjh5" : "spxs5");
     if (supplier()) {

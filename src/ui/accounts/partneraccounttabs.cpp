@@ -1,12 +1,12 @@
 #include "ui/accounts/partneraccounttabs.h"
 
 #include "logic/accounts/partner_tabs.h"
-#include "logic/base/clock.h"
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "ui/accounts/partneraccounts.h"
 #include "ui/accounts/wlzwghs_ghsgh.h"
 #include "ui/trade/docprints.h"
+#include "ui/trade/docqueryviews.h"
 #include "ui/trade/partnerpanel.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/windowregistry.h"
@@ -17,26 +17,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-GridColumn text(const char* field, const char* caption)
-{
-    return GridColumn::text(QString::fromLatin1(field), QString::fromUtf8(caption));
-}
-GridColumn amount(const char* field, const char* caption)
-{
-    return GridColumn::amount(QString::fromLatin1(field), QString::fromUtf8(caption));
-}
-FooterCell sum(const char* field) { return FooterCell::sum(QString::fromLatin1(field), fmt::Amount); }
-QString u(const char* s) { return QString::fromUtf8(s); }
-
-DateRange thisMonthSoFar()
-{
-    const QDate today = Clock::today();
-    return {QDate(today.year(), today.month(), 1), today};
-}
-
-} // namespace
+using namespace querycols;
+using accounttexts::u;
 
 PartnerAccountTabs::PartnerAccountTabs(TF_PartnerAccounts* window, QTabWidget* tabs)
     : QObject(window)
@@ -128,8 +110,75 @@ QueryPanel* PartnerAccountTabs::addTab(const QString& objectName, const QString&
         tabs_->addTab(page, caption);
     else
         tabs_->insertTab(at, page, caption);
-    tabList_.append({page, panel, enter, picked});
+    std::function<void(const QString&, const QString&)> pick = picked;
+    if (!pick) {
+        pick = [panel](const QString&, const QString& name) {
+            panel->setKey(name);
+            panel->search();
+        };
+    }
+    tabList_.append({page, panel, enter, pick});
     return panel;
+}
+
+QueryViewSpec PartnerAccountTabs::goodsSummaryView(const QString& queryName, const QString& printTitle) const
+{
+    QueryViewSpec summary = QueryViewSpec::named(u("汇总表"), QStringLiteral("rHzb"), QStringLiteral("RzPanel_Hzb"));
+    summary.main.objectName = QStringLiteral("cxGrid21");
+    summary.main.queryName = queryName;
+    summary.main.columns = {text("g_sn", "商品编号"),   text("g_name", "商品名称"), text("dw_name", "单位"),
+                            quantity("sl", "数量"),     amount("zje", "总金额"),    quantity("g_kc", "库存数量"),
+                            text("gg_name", "主演主唱"), text("color_name", "导演"), text("g_bz", "备注")};
+    summary.main.footer = {FooterCell::caption(QStringLiteral("g_sn"), u("品种合计：")),
+                           FooterCell::count(QStringLiteral("g_name")), quantitySum("sl"), amountSum("zje"),
+                           quantitySum("g_kc")};
+    QueryListPrint print = QueryListPrint::list(
+        u("打印"), QStringLiteral("btnPrintHzb"), printTitle,
+        {text("g_sn", "商品编号"), text("g_name", "商品名称"), text("dw_name", "单位"), quantity("sl", "数量"),
+         amount("zje", "总金额"), quantity("g_kc", "库存数量"), text("gg_name", "主演主唱"), text("color_name", "导演")});
+    print.rowSums = {QStringLiteral("sl"), QStringLiteral("zje")};
+    print.countLine = true;
+    summary.prints = {print};
+    return summary;
+}
+
+void PartnerAccountTabs::addGoodsExports(const QList<QueryViewSpec*>& views, const QString& menuName,
+                                         QueryPanel* const* panel)
+{
+    for (QueryViewSpec* v : views) {
+        v->exports = {{u("导出"), QString(), QString()}};
+        v->main.menuName = menuName;
+        v->main.menu = {{u("导出为Excel(&E)"), QStringLiteral("btnRExport"), [panel] { (*panel)->exportList(); }}};
+        keepQuery(v->main.queryName);
+    }
+}
+
+QList<QueryButton> PartnerAccountTabs::goodsTabButtons(int n, const std::function<void()>& advancedSearch) const
+{
+    const QString tail = QString::number(n);
+    return {QueryButton::custom(u("退出"), QStringLiteral("btn_Exit") + tail, [this] { window_->reject(); }),
+            QueryButton::print(u("打印"), QStringLiteral("btn_Prin") + tail),
+            QueryButton::custom(u("高级查询"), QStringLiteral("btn_Search") + tail, advancedSearch),
+            QueryButton::exportList(u("导出"), QStringLiteral("btn_Export") + tail)};
+}
+
+bool PartnerAccountTabs::askGoods(QueryPanel* panel)
+{
+    if (panel->key().isEmpty()) {
+        showInfo(supplier() ? QStringLiteral("请选择供货商！") : QStringLiteral("请选择客户！"), window_);
+        return false;
+    }
+    HandoffPayKind.clear();
+    TF_PartnerGoodsQuery* dialog = goodsQuery();
+    if (!dialog)
+        return false;
+    const DateRange p = panel->period();
+    dialog->setConditions(p.fromText() + QStringLiteral(" 至 ") + p.toText(), panel->key());
+    execModal(dialog);
+    if (HandoffPayKind.isEmpty())
+        return false;
+    HandoffPayKind.clear();
+    return true;
 }
 
 void PartnerAccountTabs::activate()
@@ -140,7 +189,7 @@ void PartnerAccountTabs::activate()
     if (!supplier())
         return;
     for (const Tab& t : tabList_)
-        t.panel->setPeriod(thisMonthSoFar());
+        t.panel->setPeriod(datePresetRange(DatePreset::ThisMonth));
 }
 
 void PartnerAccountTabs::enter(QWidget* page)
@@ -210,7 +259,7 @@ void PartnerAccountTabs::buildStatementTab()
                              amount("sfje", "我方实付金额"), amount("qkje", "未付金额")};
         view.main.footer = {FooterCell::captionCount(QStringLiteral("ghs_name"), u("供货商数目：")).coloured(red)};
         for (const char* f : {"xsje", "xsthje", "xshjje", "jhje", "ysje", "sfje", "qkje"})
-            view.main.footer << sum(f).coloured(red);
+            view.main.footer << amountSum(f).coloured(red);
         view.main.style = [red](const TFGrid&, int, const QString& field, int role) -> QVariant {
             return field == QLatin1String("qkje") && role == Qt::ForegroundRole ? QVariant(red) : QVariant();
         };
@@ -226,7 +275,7 @@ void PartnerAccountTabs::buildStatementTab()
                              amount("qkje", "未收金额")};
         view.main.footer = {FooterCell::captionCount(QStringLiteral("kh_name"), u("客户数目："))};
         for (const char* f : {"xsje", "thje", "hjje", "ysje", "ssje", "qkje"})
-            view.main.footer << sum(f);
+            view.main.footer << amountSum(f);
         bands = {{u("客户"), {QStringLiteral("kh_name")}},
                  {u("客户消费商品情况"), {QStringLiteral("xsje"), QStringLiteral("thje"), QStringLiteral("hjje")}},
                  {u("客户账务情况"), {QStringLiteral("ysje"), QStringLiteral("ssje"), QStringLiteral("qkje")}}};
@@ -268,14 +317,10 @@ void PartnerAccountTabs::buildStatementTab()
         QStringLiteral("cxTab4"), s ? u("供货商账务") : u("客户账务信息"), spec,
         [this] {
             if (!supplier())
-                statement_->setPeriod(thisMonthSoFar());
+                statement_->setPeriod(datePresetRange(DatePreset::ThisMonth));
             statement_->setKey(QString());
             const QSignalBlocker quiet(owing_);
             owing_->setChecked(false);
-            statement_->search();
-        },
-        [this](const QString&, const QString& name) {
-            statement_->setKey(name);
             statement_->search();
         });
     statement_->mainGrid(0)->setBands(bands);
@@ -313,7 +358,7 @@ void PartnerAccountTabs::buildJournalTab()
                              amount("je", "付款金额"),   text("ghs_name", "供货商名称"), text("u_name", "经办人"),
                              text("a_name", "操作员"),   text("xj_note", "备注")};
         view.main.footer = {FooterCell::caption(QStringLiteral("gl_djh"), u("记录数量：")),
-                            FooterCell::count(QStringLiteral("xj_rq")), sum("je")};
+                            FooterCell::count(QStringLiteral("xj_rq")), amountSum("je")};
         view.main.statement = [](const QueryCriteria& c) { return supplierPaymentJournal(c.key, c.period); };
         print = QueryListPrint::list(u("打印"), QStringLiteral("btnPrint5"), u("我方付款明细"),
                                      {text("xj_rq", "日期"), text("gl_djh", "单据编号"), text("xj_dlx", "付款方式/类型"),
@@ -331,7 +376,7 @@ void PartnerAccountTabs::buildJournalTab()
                              amount("sfje", "收款金额"), text("kh_name", "客户名称"), text("u_name", "经办人"),
                              text("a_name", "操作员"),   text("dnote", "备注")};
         view.main.footer = {FooterCell::caption(QStringLiteral("djh"), u("记录数量：")),
-                            FooterCell::count(QStringLiteral("rq")), sum("sfje")};
+                            FooterCell::count(QStringLiteral("rq")), amountSum("sfje")};
         view.main.statement = [](const QueryCriteria& c) { return customerReceiptJournal(c.key, c.period); };
         print = QueryListPrint::list(u("打印"), QStringLiteral("btnPrint5"), u("客户回款明细表"),
                                      {text("djh", "单据编号"), text("rq", "日期"), text("fktype", "收款方式/类型"),
@@ -365,7 +410,7 @@ void PartnerAccountTabs::buildJournalTab()
         QStringLiteral("cxTab5"), s ? u("我方付款明细") : u("客户回款明细"), spec,
         [this] {
             if (!supplier())
-                journal_->setPeriod(thisMonthSoFar());
+                journal_->setPeriod(datePresetRange(DatePreset::ThisMonth));
             journal_->setKey(QString());
             journal_->search();
         },

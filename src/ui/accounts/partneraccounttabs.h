@@ -25,6 +25,11 @@
 #include <QObject>
 #include <functional>
 
+// The account windows' texts, written as UTF-8 literals: u("供货商账务").
+namespace accounttexts {
+inline QString u(const char* s) { return QString::fromUtf8(s); }
+} // namespace accounttexts
+
 class ChartPage;
 class PartnerPanel;
 class QCheckBox;
@@ -83,10 +88,11 @@ protected:
     };
 
     // A tab page holding the panel built from `spec` (the name box, the pick button, the
-    // typing that opens the picker and the query button are filled in here).
+    // typing that opens the picker and the query button are filled in here). A partner
+    // picked goes into the name box and runs the query, unless `picked` does otherwise.
     QueryPanel* addTab(const QString& objectName, const QString& caption, QueryPanelSpec spec,
                        const std::function<void()>& enter,
-                       const std::function<void(const QString&, const QString&)>& picked, int at = -1);
+                       const std::function<void(const QString&, const QString&)>& picked = {}, int at = -1);
     Tab* tabOf(QWidget* page);
     QueryPanelSpec tabSpec(const QString& date1, const QString& date2, const QString& keyName) const;
     void keepQuery(const QString& name) { queries_ << name; }
@@ -97,6 +103,16 @@ protected:
     // The shared tabs, built by the constructor of each side after its goods tabs.
     void buildStatementTab();
     void buildJournalTab();
+
+    // What the goods tabs of both sides share: the summary view "汇总表" (cxGrid21, per goods
+    // the quantity, amount and stock, with its list print), the exports of the views (the
+    // button and the grid pop-up "导出为Excel(&E)" of the menu, their queries kept), the
+    // buttons 退出, 打印, 高级查询 and 导出 (btn_Exit<n> ...), and the advanced query of the
+    // goods: false when the name box is empty (said) or the query is left unconfirmed.
+    QueryViewSpec goodsSummaryView(const QString& queryName, const QString& printTitle) const;
+    void addGoodsExports(const QList<QueryViewSpec*>& views, const QString& menuName, QueryPanel* const* panel);
+    QList<QueryButton> goodsTabButtons(int n, const std::function<void()>& advancedSearch) const;
+    bool askGoods(QueryPanel* panel);
 
     TF_PartnerAccounts* window_;
     QTabWidget* tabs_;
@@ -128,8 +144,6 @@ public:
     enum View { Detail = 0, Summary = 1 };
 
 private:
-    bool askGoods(QueryPanel* panel);
-
     QueryPanel* supply_ = nullptr;
     QueryPanel* sales_ = nullptr;
     QString goodsFilter_;

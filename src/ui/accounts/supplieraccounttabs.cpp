@@ -7,35 +7,15 @@
 #include "ui/accounts/partneraccounts.h"
 #include "ui/accounts/partneraccounttabs.h"
 #include "ui/accounts/wlzwghs_ghsgh.h"
+#include "ui/trade/docqueryviews.h"
 #include "ui/widgets/uiservices.h"
 
-namespace {
-
-GridColumn text(const char* field, const char* caption)
-{
-    return GridColumn::text(QString::fromLatin1(field), QString::fromUtf8(caption));
-}
-GridColumn amount(const char* field, const char* caption)
-{
-    return GridColumn::amount(QString::fromLatin1(field), QString::fromUtf8(caption));
-}
-GridColumn quantity(const char* field, const char* caption)
-{
-    return GridColumn::number(QString::fromLatin1(field), QString::fromUtf8(caption));
-}
-FooterCell sum(const char* field) { return FooterCell::sum(QString::fromLatin1(field), fmt::Amount); }
-FooterCell sumQuantity(const char* field) { return FooterCell::sum(QString::fromLatin1(field), QString()); }
-QString u(const char* s) { return QString::fromUtf8(s); }
-
-const QString NoSupplier = QStringLiteral("请选择供货商！");
-
-} // namespace
+using namespace querycols;
+using accounttexts::u;
 
 SupplierAccountTabs::SupplierAccountTabs(TF_PartnerAccounts* window, QTabWidget* tabs)
     : PartnerAccountTabs(window, tabs)
 {
-    const QList<QueryAction> exportMenu = {{u("导出为Excel(&E)"), QStringLiteral("btnRExport"), {}}};
-
     // --- cxTab2 "供货商供货情况": what the supplier delivered -----------------------------
     {
         QueryPanelSpec spec = tabSpec(QStringLiteral("tdate11"), QStringLiteral("tdate12"), QStringLiteral("tghsname1"));
@@ -48,7 +28,7 @@ SupplierAccountTabs::SupplierAccountTabs(TF_PartnerAccounts* window, QTabWidget*
                                text("color_name", "导演"),   text("ck_name", "仓库"),      text("u_name", "经办人"),
                                text("ghs_name", "供货商名称"), text("j_note", "备注")};
         detail.main.footer = {FooterCell::caption(QStringLiteral("gl_djh"), u("品种合计：")),
-                              FooterCell::count(QStringLiteral("gl_kdrq")), sumQuantity("gl_sl"), sum("gl_zje")};
+                              FooterCell::count(QStringLiteral("gl_kdrq")), quantitySum("gl_sl"), amountSum("gl_zje")};
         detail.main.statement = [](const QueryCriteria& c) { return supplyDetailStatement(c.key, c.period); };
         QueryListPrint detailPrint = QueryListPrint::list(
             u("打印"), QStringLiteral("btnPrintLsb"), u("商品采购流水表"),
@@ -60,37 +40,12 @@ SupplierAccountTabs::SupplierAccountTabs(TF_PartnerAccounts* window, QTabWidget*
         detailPrint.headings = {{u("打印日期：{{printTime}}"), QString()}};
         detail.prints = {detailPrint};
 
-        QueryViewSpec summary = QueryViewSpec::named(u("汇总表"), QStringLiteral("rHzb"), QStringLiteral("RzPanel_Hzb"));
-        summary.main.objectName = QStringLiteral("cxGrid21");
-        summary.main.queryName = QStringLiteral("Q_GHsGh");
-        summary.main.columns = {text("g_sn", "商品编号"),   text("g_name", "商品名称"), text("dw_name", "单位"),
-                                quantity("sl", "数量"),     amount("zje", "总金额"),    quantity("g_kc", "库存数量"),
-                                text("gg_name", "主演主唱"), text("color_name", "导演"), text("g_bz", "备注")};
-        summary.main.footer = {FooterCell::caption(QStringLiteral("g_sn"), u("品种合计：")),
-                               FooterCell::count(QStringLiteral("g_name")), sumQuantity("sl"), sum("zje"),
-                               sumQuantity("g_kc")};
+        QueryViewSpec summary = goodsSummaryView(QStringLiteral("Q_GHsGh"), u("商品采购汇总表"));
         summary.main.statement = [](const QueryCriteria& c) { return supplySummaryStatement(c.key, c.period); };
-        QueryListPrint summaryPrint = QueryListPrint::list(
-            u("打印"), QStringLiteral("btnPrintHzb"), u("商品采购汇总表"),
-            {text("g_sn", "商品编号"), text("g_name", "商品名称"), text("dw_name", "单位"), quantity("sl", "数量"),
-             amount("zje", "总金额"), quantity("g_kc", "库存数量"), text("gg_name", "主演主唱"),
-             text("color_name", "导演")});
-        summaryPrint.numbered = true;
-        summaryPrint.rowSums = {QStringLiteral("sl"), QStringLiteral("zje")};
-        summaryPrint.countLine = true;
-        summary.prints = {summaryPrint};
-        for (QueryViewSpec* v : {&detail, &summary}) {
-            v->exports = {{u("导出"), QString(), QString()}};
-            v->main.menuName = QStringLiteral("PopupMenu_Export2");
-            v->main.menu = exportMenu;
-            v->main.menu.first().run = [this] { supply_->exportList(); };
-            keepQuery(v->main.queryName);
-        }
+        summary.prints.first().numbered = true;
+        addGoodsExports({&detail, &summary}, QStringLiteral("PopupMenu_Export2"), &supply_);
         spec.views = {detail, summary};
-        spec.buttons = {QueryButton::custom(u("退出"), QStringLiteral("btn_Exit1"), [this] { window_->reject(); }),
-                        QueryButton::print(u("打印"), QStringLiteral("btn_Prin1")),
-                        QueryButton::custom(u("高级查询"), QStringLiteral("btn_Search1"), [this] { supplySearchClick(); }),
-                        QueryButton::exportList(u("导出"), QStringLiteral("btn_Export1"))};
+        spec.buttons = goodsTabButtons(1, [this] { supplySearchClick(); });
         supply_ = addTab(
             QStringLiteral("cxTab2"), u("供货商供货情况"), spec,
             [this] {
@@ -104,11 +59,7 @@ SupplierAccountTabs::SupplierAccountTabs(TF_PartnerAccounts* window, QTabWidget*
                 }
                 supply_->setCurrentView(Summary);
             },
-            [this](const QString&, const QString& name) {
-                supply_->setKey(name);
-                supply_->search();
-            },
-            1);
+            {}, 1);
         // The filter of an advanced query lasts until the next query.
         connect(supply_, &QueryPanel::searched, this, [this](int view) { supply_->mainGrid(view)->clearFilter(); });
         supply_->setCurrentView(Summary, false);
@@ -120,7 +71,7 @@ SupplierAccountTabs::SupplierAccountTabs(TF_PartnerAccounts* window, QTabWidget*
         spec.beforeSearch = [this] {
             if (!sales_->key().isEmpty())
                 return true;
-            showInfo(NoSupplier, window_);
+            showInfo(QStringLiteral("请选择供货商！"), window_);
             return false;
         };
         QueryViewSpec detail = QueryViewSpec::named(u("流水表"), QStringLiteral("rLsb3"), QStringLiteral("RzPanel_Lsb3"));
@@ -132,8 +83,8 @@ SupplierAccountTabs::SupplierAccountTabs(TF_PartnerAccounts* window, QTabWidget*
                                GridColumn::number(QStringLiteral("lrl"), u("利润率(%)"), QStringLiteral("0.00")),
                                text("dw_name", "单位"),    text("gg_name", "主演主唱"), text("color_name", "导演"),
                                text("ck_name", "仓库"),    text("u_name", "经办人"),    text("ghs_name", "客户名称")};
-        detail.main.footer = {FooterCell::captionCount(QStringLiteral("gl_djh"), u("记录数：")), sumQuantity("gl_sl"),
-                              sum("gl_zje"), sum("gl_lr")};
+        detail.main.footer = {FooterCell::captionCount(QStringLiteral("gl_djh"), u("记录数：")), quantitySum("gl_sl"),
+                              amountSum("gl_zje"), amountSum("gl_lr")};
         detail.main.statement = [this](const QueryCriteria& c) {
             return supplierGoodsSalesDetail(c.key, goodsFilter_, c.period);
         };
@@ -158,8 +109,8 @@ SupplierAccountTabs::SupplierAccountTabs(TF_PartnerAccounts* window, QTabWidget*
                                 quantity("gkc", "库存数量"),  text("ggname", "主演主唱"), text("colorname", "导演"),
                                 text("gbz", "备注")};
         summary.main.footer = {FooterCell::caption(QStringLiteral("g_sn"), u("品种合计：")),
-                               FooterCell::count(QStringLiteral("gname")), sumQuantity("xssl"), sum("xsje"), sum("xslr"),
-                               sumQuantity("gkc")};
+                               FooterCell::count(QStringLiteral("gname")), quantitySum("xssl"), amountSum("xsje"), amountSum("xslr"),
+                               quantitySum("gkc")};
         summary.main.statement = [this](const QueryCriteria& c) {
             return supplierGoodsSalesSummary(c.key, goodsFilter_, c.period);
         };
@@ -174,18 +125,9 @@ SupplierAccountTabs::SupplierAccountTabs(TF_PartnerAccounts* window, QTabWidget*
             return QVariantMap{{QStringLiteral("title"), sales_->key() + u("商品销售情况")}};
         };
         summary.prints = {summaryPrint};
-        for (QueryViewSpec* v : {&detail, &summary}) {
-            v->exports = {{u("导出"), QString(), QString()}};
-            v->main.menuName = QStringLiteral("PopupMenu_Export3");
-            v->main.menu = exportMenu;
-            v->main.menu.first().run = [this] { sales_->exportList(); };
-            keepQuery(v->main.queryName);
-        }
+        addGoodsExports({&detail, &summary}, QStringLiteral("PopupMenu_Export3"), &sales_);
         spec.views = {detail, summary};
-        spec.buttons = {QueryButton::custom(u("退出"), QStringLiteral("btn_Exit3"), [this] { window_->reject(); }),
-                        QueryButton::print(u("打印"), QStringLiteral("btn_Prin3")),
-                        QueryButton::custom(u("高级查询"), QStringLiteral("btn_Search3"), [this] { salesSearchClick(); }),
-                        QueryButton::exportList(u("导出"), QStringLiteral("btn_Export3"))};
+        spec.buttons = goodsTabButtons(3, [this] { salesSearchClick(); });
         sales_ = addTab(
             QStringLiteral("cxTab3"), u("供货商商品销售情况"), spec,
             [this] {
@@ -198,35 +140,12 @@ SupplierAccountTabs::SupplierAccountTabs(TF_PartnerAccounts* window, QTabWidget*
                     window_);
                 sales_->setCurrentView(Summary);
             },
-            [this](const QString&, const QString& name) {
-                sales_->setKey(name);
-                sales_->search();
-            },
-            2);
+            {}, 2);
         sales_->setCurrentView(Summary, false);
     }
 
     buildStatementTab();
     buildJournalTab();
-}
-
-bool SupplierAccountTabs::askGoods(QueryPanel* panel)
-{
-    if (panel->key().isEmpty()) {
-        showInfo(NoSupplier, window_);
-        return false;
-    }
-    HandoffPayKind.clear();
-    TF_PartnerGoodsQuery* dialog = goodsQuery();
-    if (!dialog)
-        return false;
-    const DateRange p = panel->period();
-    dialog->setConditions(p.fromText() + QStringLiteral(" 至 ") + p.toText(), panel->key());
-    execModal(dialog);
-    if (HandoffPayKind.isEmpty())
-        return false;
-    HandoffPayKind.clear();
-    return true;
 }
 
 void SupplierAccountTabs::supplySearchClick()

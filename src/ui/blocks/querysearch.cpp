@@ -44,6 +44,44 @@ QuerySearchCombo salesmanSearchCombo(const QString& objectName, const QString& l
             QStringLiteral("id"), firstText, QStringLiteral("where u_name<>?"), {QStringLiteral("")}, {}};
 }
 
+namespace {
+
+QuerySearchSpec querySearchStatsSpec(const QString& className, const QString& caption)
+{
+    QuerySearchSpec s;
+    s.className = className;
+    s.caption = caption;
+    s.confirmHandoff = &HandoffPayKind;
+    s.period = false;
+    s.partnerLast = true;
+    s.okCaption = QStringLiteral("确定(F5)");
+    return s;
+}
+
+} // namespace
+
+QuerySearchSpec QuerySearchSpec::statsSuppliers(const QString& className, const QString& caption)
+{
+    QuerySearchSpec s = querySearchStatsSpec(className, caption);
+    s.partnerLabel = QStringLiteral("供 货 商：");
+    s.partnerName = QStringLiteral("tGhs");
+    s.pickerName = QStringLiteral("btnGhs");
+    s.partnerPanel = PickerPanelSpec::suppliers(QStringLiteral("RzPanel_Ghs"));
+    s.partnerHandoff = &HandoffKey;
+    return s;
+}
+
+QuerySearchSpec QuerySearchSpec::statsCustomers(const QString& className, const QString& caption)
+{
+    QuerySearchSpec s = querySearchStatsSpec(className, caption);
+    s.partnerLabel = QStringLiteral("客户名称：");
+    s.partnerName = QStringLiteral("tKh");
+    s.pickerName = QStringLiteral("btnKh");
+    s.partnerPanel = PickerPanelSpec::customers(QStringLiteral("RzPanel_Kh"));
+    s.partnerHandoff = &HandoffCustomer;
+    return s;
+}
+
 QuerySearchDialog::QuerySearchDialog(const QuerySearchSpec& spec, QWidget* parent)
     : TFDialog(parent)
     , spec_(spec)

@@ -120,6 +120,12 @@ struct QuerySearchSpec {
     bool keepPartnerText = false;
     QString okCaption = QStringLiteral("查询(F5)");
     QString cancelCaption = QStringLiteral("退出(Esc)");
+
+    // The statistics windows' searches ("_Cx", above) without their combos: the supplier
+    // box "供 货 商：" tGhs with btnGhs and the panel RzPanel_Ghs (HandoffKey), or the
+    // customer box "客户名称：" tKh with btnKh and RzPanel_Kh (HandoffCustomer).
+    static QuerySearchSpec statsSuppliers(const QString& className, const QString& caption);
+    static QuerySearchSpec statsCustomers(const QString& className, const QString& caption);
 };
 
 class QuerySearchDialog : public TFDialog {

@@ -1,12 +1,10 @@
 #include "ui/blocks/statswindow.h"
 
-#include "logic/base/clock.h"
 #include "logic/core/datamodule.h"
 #include "ui/blocks/combos.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QKeyEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -78,6 +76,25 @@ std::function<QString(const TFGrid& master, int row)> rowLabel(const QStringList
             values << m.value(row, f).toString();
         return values.join(QStringLiteral("  "));
     };
+}
+
+QueryGridSpec documentLinesGrid(const QString& queryName, const QStringList& labelFields,
+                                SqlStatement (*lines)(const QString& number))
+{
+    QueryGridSpec g;
+    g.objectName = QStringLiteral("cxGrid2");
+    g.queryName = queryName;
+    g.columns = {text("g_sn", "商品编号"),    text("g_name", "商品名称"), text("dw_name", "单位"),
+                 money("dj", "单价"),         quantity("sl", "数量"),     money("zje", "总金额"),
+                 text("gg_name", "主演主唱"), text("color_name", "导演")};
+    g.footer = {caption("g_sn", "品种合计："), count("g_name"), sum("zje"), quantitySum("sl")};
+    g.caption = QStringLiteral("单据的详细信息：");
+    g.labelName = QStringLiteral("lblDjxx");
+    g.label = rowLabel(labelFields);
+    g.detail = [lines](const QueryCriteria&, const TFGrid& m, int row) {
+        return lines(row < 0 ? QString() : m.value(row, QStringLiteral("djh")).toString());
+    };
+    return g;
 }
 
 QList<ChartMeasure> salesMeasures()
@@ -199,14 +216,18 @@ void StatsWindow::refillCombos()
 
 DateRange StatsWindow::monthToDate()
 {
-    const QDate today = Clock::today();
-    return {QDate(today.year(), today.month(), 1), today};
+    return datePresetRange(DatePreset::ThisMonth);
 }
 
 QueryAction StatsWindow::exportAction(const QString& caption, const QString& objectName, QueryPanel* panel,
                                       const QString& grid)
 {
     return {caption, objectName, [panel, grid] { panel->exportGrid(grid); }};
+}
+
+QueryAction StatsWindow::gridExportItem(const QString& grid)
+{
+    return {QStringLiteral("导出为Excel(&E)"), QStringLiteral("btnPopExport"), [this, grid] { panel()->exportGrid(grid); }};
 }
 
 void StatsWindow::runStatistic()
@@ -255,15 +276,4 @@ void StatsWindow::keyPressEvent(QKeyEvent* event)
     if (!handlesKeys_ && event->key() == Qt::Key_Escape)
         return;
     TFDialog::keyPressEvent(event);
-}
-
-void StatsWindow::hideEvent(QHideEvent* event)
-{
-    TFDialog::hideEvent(event);
-    if (event->spontaneous() || !F_DataModule)
-        return;
-    for (const QString& name : std::as_const(closeOnHide_)) {
-        if (F_DataModule->hasQuery(name))
-            F_DataModule->query(name).close();
-    }
 }

@@ -61,6 +61,12 @@ std::function<void(QWidget* parent, QHBoxLayout* row)> barControls(const QList<Q
 // A detail grid's label from its master row: the fields' values joined by two blanks ('' for
 // no row), e.g. the number, salesman and partner of the focused document.
 std::function<QString(const TFGrid& master, int row)> rowLabel(const QStringList& fields);
+// The lines of the focused document under a document list (cxGrid2 "单据的详细信息："): goods,
+// unit, price dj, quantity sl, amount zje, 主演主唱 and 导演, footer "品种合计：" with the
+// count and the sums; labelled by `labelFields` of the document row, read by `lines` from
+// its number djh.
+QueryGridSpec documentLinesGrid(const QString& queryName, const QStringList& labelFields,
+                                SqlStatement (*lines)(const QString& number));
 // The sales measures of the chart pages: "销售金额" xsje, "销售数量" xssl, "销售利润" xslr.
 QList<ChartMeasure> salesMeasures();
 // "柱状显示" rZxt (bars) and "饼状显示" rBzt (pie).
@@ -105,11 +111,13 @@ public:
     // The grid pop-up's item that exports a grid of the panel as "导出" does.
     static QueryAction exportAction(const QString& caption, const QString& objectName, QueryPanel* panel,
                                     const QString& grid = {});
+    // The same item "导出为Excel(&E)" btnPopExport on the window's panel, reached when it is
+    // clicked (so it can be made before the panel).
+    QueryAction gridExportItem(const QString& grid);
 
 protected:
     void formShow() override final;
     void keyPressEvent(QKeyEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
     // The window's own setting-up at each showing, under the filling flag.
     virtual void activate();
@@ -117,8 +125,6 @@ protected:
     virtual void enterPage(int page);
     // The statistic of a page without a panel.
     virtual void runPage(int page);
-    // The queries closed when the window closes.
-    void closeOnHide(const QStringList& queryNames) { closeOnHide_ << queryNames; }
     void setHandlesKeys(bool on) { handlesKeys_ = on; }
     QVBoxLayout* rootLayout() const { return root_; }
 
@@ -149,7 +155,6 @@ private:
     QTabWidget* pages_ = nullptr;
     QList<QueryPanel*> panels_; // per page of cxPage (nullptr for a page without a panel)
     QList<Combo> combos_;
-    QStringList closeOnHide_;
     bool filling_ = false;
     bool handlesKeys_ = true;
 };

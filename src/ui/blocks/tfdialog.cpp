@@ -1,12 +1,14 @@
 #include "ui/blocks/tfdialog.h"
 
 #include "logic/core/database.h"
+#include "logic/core/datamodule.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
 
 #include <QPushButton>
 
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
@@ -29,6 +31,17 @@ void TFDialog::setVisible(bool visible)
         geometry_ = saveGeometry();
     }
     QDialog::setVisible(visible);
+}
+
+void TFDialog::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (event->spontaneous() || !F_DataModule)
+        return;
+    for (const QString& name : std::as_const(closeOnHide_)) {
+        if (F_DataModule->hasQuery(name))
+            F_DataModule->query(name).close();
+    }
 }
 
 void TFDialog::fitIntoScreen()

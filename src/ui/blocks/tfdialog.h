@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -27,8 +28,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     virtual void formShow() {}
+
+    // The shared queries of the window, closed when it closes (not when it is minimised).
+    void closeOnHide(const QStringList& queryNames) { closeOnHide_ << queryNames; }
 
     // F5 runs `save` (the dialogs see their keys before the boxes that ignore them).
     void setSaveKey(std::function<void()> save) { saveKey_ = std::move(save); }
@@ -60,6 +65,7 @@ private:
     std::function<void()> saveKey_;
     std::function<void()> searchKey_;
     QByteArray geometry_; // where the window was when it was last hidden
+    QStringList closeOnHide_;
 };
 
 // The same outside a TFDialog.

@@ -12,7 +12,6 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHideEvent>
 #include <QLabel>
 
 namespace {
@@ -35,6 +34,7 @@ TF_Posxs_Crk::TF_Posxs_Crk(QWidget* parent)
     : TF_QueryWindow(parent)
 {
     setObjectName(QStringLiteral("TF_Posxs_Crk"));
+    closeOnHide({ListQuery});
     setWindowTitle(QStringLiteral("POS 出入款管理"));
 
     QueryPanelSpec s;
@@ -116,13 +116,6 @@ void TF_Posxs_Crk::addEntry(const QString& kind)
     HandoffMode2.clear();
     if (result == QDialog::Accepted)
         panel()->search();
-}
-
-void TF_Posxs_Crk::hideEvent(QHideEvent* event)
-{
-    TF_QueryWindow::hideEvent(event);
-    if (!event->spontaneous() && F_DataModule)
-        F_DataModule->query(ListQuery).close();
 }
 
 // ---------------------------------------------------------------------------

@@ -24,7 +24,6 @@ public:
 
 protected:
     void formShow() override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     // The cashier text of the combo: '' for "所有收银员".

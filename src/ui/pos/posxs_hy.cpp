@@ -5,13 +5,13 @@
 #include "ui/pos/tillprints.h"
 #include "ui/pos/tillreports.h"
 
-#include <QHideEvent>
 
 TF_Posxs_Hy::TF_Posxs_Hy(QWidget* parent)
     : TF_QueryWindow(parent)
 {
     using namespace querycols;
     setObjectName(QStringLiteral("TF_Posxs_Hy"));
+    closeOnHide({QStringLiteral("Q_Poshy"), QStringLiteral("Q_Poshy1")});
     setWindowTitle(QStringLiteral("会员消费查询"));
     QueryPanelSpec s = tillPeriodSpec();
     s.keyLabel = QStringLiteral("请输入单据号/会员编号或姓名查询：");
@@ -63,19 +63,7 @@ void TF_Posxs_Hy::formShow()
     panel()->search();
 }
 
-void TF_Posxs_Hy::hideEvent(QHideEvent* event)
-{
-    TF_QueryWindow::hideEvent(event);
-    if (event->spontaneous() || !F_DataModule)
-        return;
-    F_DataModule->query(QStringLiteral("Q_Poshy")).close();
-    F_DataModule->query(QStringLiteral("Q_Poshy1")).close();
-}
-
 void TF_Posxs_Hy::btn_ChaKanClick()
 {
-    TFGrid* lines = panel()->detailGrid();
-    if (lines->rowCount() == 0)
-        return;
-    printPos(lines->currentValue(QStringLiteral("gl_djh")).toString(), this);
+    printPosRow(panel()->detailGrid(), this);
 }

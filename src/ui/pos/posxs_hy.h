@@ -16,5 +16,4 @@ public:
 
 protected:
     void formShow() override;
-    void hideEvent(QHideEvent* event) override;
 };

@@ -14,7 +14,6 @@
 
 #include <QBoxLayout>
 #include <QDateEdit>
-#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +25,7 @@ TF_Posxs_Jg::TF_Posxs_Jg(QWidget* parent)
     : TFDialog(parent)
 {
     setObjectName(QStringLiteral("TF_Posxs_Jg"));
+    closeOnHide({QStringLiteral("Q_PosJg"), QStringLiteral("Q_PosJg2")});
     setWindowTitle(QStringLiteral("解挂"));
 
     auto dateBox = [this](const char* name) {
@@ -122,15 +122,6 @@ void TF_Posxs_Jg::formShow()
     tdate2_->setDate(Clock::today());
     btnSearch2Click();
     tkey_->setFocus();
-}
-
-void TF_Posxs_Jg::hideEvent(QHideEvent* event)
-{
-    TFDialog::hideEvent(event);
-    if (!event->spontaneous() && F_DataModule) {
-        headers().close();
-        lines().close();
-    }
 }
 
 QString TF_Posxs_Jg::currentNumber() const

@@ -28,7 +28,6 @@ public:
 
 protected:
     void formShow() override;
-    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

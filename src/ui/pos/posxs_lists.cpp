@@ -14,7 +14,6 @@
 
 #include <QBoxLayout>
 #include <QDateEdit>
-#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -167,6 +166,7 @@ TF_Posxs_Dyxp::TF_Posxs_Dyxp(QWidget* parent)
     : TFDialog(parent)
 {
     setObjectName(QStringLiteral("TF_Posxs_Dyxp"));
+    closeOnHide({QStringLiteral("Q_PosDyxp"), QStringLiteral("Q_PosDyxp2")});
     setWindowTitle(QStringLiteral("补打当天小票"));
     auto* root = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
@@ -237,15 +237,6 @@ void TF_Posxs_Dyxp::setDjList()
     caption_->setText(QStringLiteral("单据 ") + number + QStringLiteral(" 的详细信息"));
     const SqlStatement s = reprintLinesStatement(number);
     guarded([&] { lines().openQuery(s.sql, s.params); });
-}
-
-void TF_Posxs_Dyxp::hideEvent(QHideEvent* event)
-{
-    TFDialog::hideEvent(event);
-    if (!event->spontaneous() && F_DataModule) {
-        headers().close();
-        lines().close();
-    }
 }
 
 void TF_Posxs_Dyxp::keyPressEvent(QKeyEvent* e)

@@ -8,7 +8,6 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
@@ -18,6 +17,7 @@ TF_Posxs_Lsz::TF_Posxs_Lsz(QWidget* parent)
     : TFDialog(parent)
 {
     setObjectName(QStringLiteral("TF_Posxs_Lsz"));
+    closeOnHide({QStringLiteral("Q_Poslsz"), QStringLiteral("Q_Poslsz2")});
     setWindowTitle(QStringLiteral("POS销售流水账"));
     auto* root = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
@@ -139,15 +139,6 @@ void TF_Posxs_Lsz::formShow()
     documents_->search();
 }
 
-void TF_Posxs_Lsz::hideEvent(QHideEvent* event)
-{
-    TFDialog::hideEvent(event);
-    if (event->spontaneous() || !F_DataModule)
-        return;
-    F_DataModule->query(QStringLiteral("Q_Poslsz")).close();
-    F_DataModule->query(QStringLiteral("Q_Poslsz2")).close();
-}
-
 void TF_Posxs_Lsz::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F2) {
@@ -159,8 +150,5 @@ void TF_Posxs_Lsz::keyPressEvent(QKeyEvent* event)
 
 void TF_Posxs_Lsz::btn_ChaKanClick()
 {
-    TFGrid* g = documents_->mainGrid();
-    if (g->rowCount() == 0)
-        return;
-    printPos(g->currentValue(QStringLiteral("gl_djh")).toString(), this);
+    printPosRow(documents_->mainGrid(), this);
 }

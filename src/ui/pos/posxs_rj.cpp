@@ -12,7 +12,6 @@
 #include "ui/widgets/xlsxexport.h"
 
 #include <QBoxLayout>
-#include <QHideEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -44,6 +43,7 @@ TF_Posxs_Rj::TF_Posxs_Rj(QWidget* parent)
 {
     using namespace querycols;
     setObjectName(QStringLiteral("TF_Posxs_Rj"));
+    closeOnHide({QStringLiteral("Q_Posrjd")});
     setWindowTitle(QStringLiteral("日结管理"));
     QueryPanelSpec s;
     s.periodLabel = QStringLiteral("日结日期：");
@@ -90,13 +90,6 @@ void TF_Posxs_Rj::formShow()
     panel()->search();
 }
 
-void TF_Posxs_Rj::hideEvent(QHideEvent* event)
-{
-    TF_QueryWindow::hideEvent(event);
-    if (!event->spontaneous() && F_DataModule)
-        query("Q_Posrjd").close();
-}
-
 void TF_Posxs_Rj::btn_RjClick()
 {
     bool open = false;
@@ -134,6 +127,7 @@ TF_Posxs_Rjmx::TF_Posxs_Rjmx(QWidget* parent)
 {
     using namespace querycols;
     setObjectName(QStringLiteral("TF_Posxs_Rjmx"));
+    closeOnHide({QStringLiteral("Q_Posrjmx1"), QStringLiteral("Q_Posrjmx2")});
     setWindowTitle(QStringLiteral("日结单明细信息"));
     auto* root = new QVBoxLayout(this);
 
@@ -221,15 +215,6 @@ void TF_Posxs_Rjmx::formShow()
     setDjDetail();
 }
 
-void TF_Posxs_Rjmx::hideEvent(QHideEvent* event)
-{
-    TFDialog::hideEvent(event);
-    if (event->spontaneous() || !F_DataModule)
-        return;
-    query("Q_Posrjmx1").close();
-    query("Q_Posrjmx2").close();
-}
-
 void TF_Posxs_Rjmx::setDjDetail()
 {
     if (upper_->rowCount() == 0 || upper_->currentRow() < 0) {
@@ -246,9 +231,7 @@ void TF_Posxs_Rjmx::setDjDetail()
 
 void TF_Posxs_Rjmx::btn_ChakanClick()
 {
-    if (lower_->rowCount() == 0)
-        return;
-    printPos(lower_->currentValue(QStringLiteral("gl_djh")).toString(), this);
+    printPosRow(lower_, this);
 }
 
 TFReport TF_Posxs_Rjmx::linesReport() const

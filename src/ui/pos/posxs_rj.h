@@ -25,7 +25,6 @@ public:
 
 protected:
     void formShow() override;
-    void hideEvent(QHideEvent* event) override;
 };
 
 class TF_Posxs_Rjmx : public TFDialog {
@@ -45,7 +44,6 @@ public:
 
 protected:
     void formShow() override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     QMenu* dropMenu(const QString& name, const QList<QPair<QString, QString>>& items,

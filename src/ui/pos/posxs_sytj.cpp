@@ -5,13 +5,13 @@
 #include "ui/pos/tillprints.h"
 #include "ui/pos/tillreports.h"
 
-#include <QHideEvent>
 
 TF_Posxs_Sytj::TF_Posxs_Sytj(QWidget* parent)
     : TF_QueryWindow(parent)
 {
     using namespace querycols;
     setObjectName(QStringLiteral("TF_Posxs_Sytj"));
+    closeOnHide({QStringLiteral("Q_Possytj"), QStringLiteral("Q_Possytj1")});
     setWindowTitle(QStringLiteral("收银员收银统计"));
     QueryPanelSpec s = tillPeriodSpec();
     s.searchName = QStringLiteral("btnSearch");
@@ -73,19 +73,7 @@ void TF_Posxs_Sytj::formShow()
     panel()->search();
 }
 
-void TF_Posxs_Sytj::hideEvent(QHideEvent* event)
-{
-    TF_QueryWindow::hideEvent(event);
-    if (event->spontaneous() || !F_DataModule)
-        return;
-    F_DataModule->query(QStringLiteral("Q_Possytj")).close();
-    F_DataModule->query(QStringLiteral("Q_Possytj1")).close();
-}
-
 void TF_Posxs_Sytj::btn_ChakanClick()
 {
-    TFGrid* docs = panel()->detailGrid();
-    if (docs->rowCount() == 0)
-        return;
-    printPos(docs->currentValue(QStringLiteral("gl_djh")).toString(), this);
+    printPosRow(panel()->detailGrid(), this);
 }

@@ -18,7 +18,6 @@ public:
 
 protected:
     void formShow() override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     QComboBox* comAdmin_ = nullptr;

@@ -9,7 +9,6 @@
 #include "ui/widgets/windowregistry.h"
 
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QLabel>
 
 TF_Posxs_Tj::TF_Posxs_Tj(QWidget* parent)
@@ -75,6 +74,7 @@ TF_Posxs_Tjmx::TF_Posxs_Tjmx(QWidget* parent)
 {
     using namespace querycols;
     setObjectName(QStringLiteral("TF_Posxs_Tjmx"));
+    closeOnHide({QStringLiteral("Q_Postjmx")});
     setWindowTitle(QStringLiteral("商品销售明细"));
     QueryPanelSpec s = tillPeriodSpec();
     s.searchName = QStringLiteral("btnSearch");
@@ -117,18 +117,7 @@ void TF_Posxs_Tjmx::formShow()
     panel()->search();
 }
 
-void TF_Posxs_Tjmx::hideEvent(QHideEvent* event)
-{
-    TF_QueryWindow::hideEvent(event);
-    if (event->spontaneous() || !F_DataModule)
-        return;
-    F_DataModule->query(QStringLiteral("Q_Postjmx")).close();
-}
-
 void TF_Posxs_Tjmx::btn_ChaKanClick()
 {
-    TFGrid* g = panel()->mainGrid();
-    if (g->rowCount() == 0)
-        return;
-    printPos(g->currentValue(QStringLiteral("gl_djh")).toString(), this);
+    printPosRow(panel()->mainGrid(), this);
 }

@@ -35,7 +35,6 @@ public:
 
 protected:
     void formShow() override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     QComboBox* comAdmin_ = nullptr;

@@ -1,12 +1,12 @@
 #include "ui/pos/sptj.h"
 
-#include "logic/base/clock.h"
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "logic/core/textservice.h"
 #include "logic/masterdata/price_change.h"
 #include "ui/blocks/goodsclasstree.h"
 #include "ui/blocks/typingfilter.h"
+#include "ui/trade/docqueryviews.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
 #include "ui/widgets/windowregistry.h"
@@ -24,24 +24,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
+using namespace querycols;
 
-GridColumn text(const char* field, const char* caption)
-{
-    return GridColumn::text(QString::fromLatin1(field), QString::fromUtf8(caption));
-}
-GridColumn amount(const char* field, const char* caption)
-{
-    return GridColumn::amount(QString::fromLatin1(field), QString::fromUtf8(caption));
-}
-GridColumn number(const char* field, const char* caption)
-{
-    return GridColumn::number(QString::fromLatin1(field), QString::fromUtf8(caption));
-}
-GridColumn check(const char* field, const char* caption)
-{
-    return GridColumn::check(QString::fromLatin1(field), QString::fromUtf8(caption));
-}
+namespace {
 
 const QString SptjGoodsQuery = QStringLiteral("Q_Sptj");
 const QString PricesQuery = QStringLiteral("Q_Sptjmx");
@@ -52,12 +37,6 @@ const QString ClassQuery = QStringLiteral("Q_SptjClass");
 const QString GoodsStatement = QStringLiteral(
     "select a.*,b.gc_name from jxc_goods a join jxc_goodsclass b on a.gc_sn=b.gc_sn "
     "where a.g_sn<>'00000000' order by a.id");
-
-DateRange thisMonthSoFar()
-{
-    const QDate today = Clock::today();
-    return {QDate(today.year(), today.month(), 1), today};
-}
 
 } // namespace
 
@@ -107,11 +86,11 @@ TF_Sptj::TF_Sptj(QWidget* parent) : TFDialog(parent)
     goods_->setObjectName(QStringLiteral("cxGrid"));
     goods_->setColumns({text("g_sn", "商品编码"),    text("g_name", "商品名称"),   text("gc_name", "商品类别"),
                         text("dw_name", "单位"),     amount("g_jj", "预设进价"),   amount("g_sj", "预设售价"),
-                        text("gg_name", "主演主唱"), text("color_name", "导演"),   number("g_zdkc", "最低库存"),
+                        text("gg_name", "主演主唱"), text("color_name", "导演"),   quantity("g_zdkc", "最低库存"),
                         check("g_tjsp", "特价商品"), check("g_dxdz", "单项打折"), amount("g_hyj", "会员价"),
                         amount("g_tj", "特价"),      check("g_tjqx", "特价期限"), text("g_ks", "开始日期"),
                         text("g_js", "结束日期"),    check("g_jy", "禁用"),       text("g_sptm", "商品条码"),
-                        number("g_dzll", "销售折扣"), text("g_bz", "备注")});
+                        quantity("g_dzll", "销售折扣"), text("g_bz", "备注")});
     goods_->setFooter({FooterCell::caption(QStringLiteral("g_sn"), QStringLiteral("商品合计:")),
                        FooterCell::count(QStringLiteral("g_name"))});
     goods_->setModel(&goodsQuery());
@@ -123,8 +102,8 @@ TF_Sptj::TF_Sptj(QWidget* parent) : TFDialog(parent)
     prices_ = new TFGrid(pricesBox);
     prices_->setObjectName(QStringLiteral("cxGrid1"));
     prices_->setColumns({text("hl_name", "顾客分类"),  text("g_name", "商品名称"),   amount("sp_sj", "零售单价"),
-                         number("sp_dzll", "商品折扣"), number("sp_zk", "顾客折扣"), text("sp_dxdz", "单项折扣"),
-                         number("sp_zzzk", "最终折扣"), text("sp_tjsp", "特价商品"), amount("sp_tj", "顾客特价"),
+                         quantity("sp_dzll", "商品折扣"), quantity("sp_zk", "顾客折扣"), text("sp_dxdz", "单项折扣"),
+                         quantity("sp_zzzk", "最终折扣"), text("sp_tjsp", "特价商品"), amount("sp_tj", "顾客特价"),
                          amount("sp_zzdj", "最终单价")});
     prices_->setModel(&F_DataModule->query(PricesQuery));
     pricesLay->addWidget(prices_, 1);
@@ -365,7 +344,7 @@ void TF_Sptj::enterLog()
 {
     if (!fromGoods_)
         log_->setKey(QString());
-    log_->setPeriod(thisMonthSoFar());
+    log_->setPeriod(datePresetRange(DatePreset::ThisMonth));
     fromGoods_ = false;
     log_->search();
 }

@@ -5,6 +5,7 @@
 #include "logic/core/datamodule.h"
 #include "ui/blocks/tfdialog.h"
 #include "ui/widgets/displayformat.h"
+#include "ui/widgets/grid.h"
 
 namespace {
 
@@ -80,4 +81,11 @@ void printPos(const QString& number, QWidget* parent, TillPrintKinds kinds)
                 p->report().preview(parent);
         },
         parent);
+}
+
+void printPosRow(const TFGrid* grid, QWidget* parent)
+{
+    if (grid->rowCount() == 0)
+        return;
+    printPos(grid->currentValue(QStringLiteral("gl_djh")).toString(), parent);
 }

@@ -22,6 +22,7 @@
 #include <optional>
 
 class QWidget;
+class TFGrid;
 
 enum class TillPrintKinds {
     SalesAndReturns,   // XS, XT
@@ -34,3 +35,6 @@ std::optional<DocumentPrint> tillDocumentPrint(Database& db, const QString& numb
 
 // Previews the document; another prefix does nothing. A database failure is shown.
 void printPos(const QString& number, QWidget* parent, TillPrintKinds kinds = TillPrintKinds::SalesAndReturns);
+// The POS reports' "查看": previews the document of the grid's current row (its gl_djh); an
+// empty grid does nothing.
+void printPosRow(const TFGrid* grid, QWidget* parent);

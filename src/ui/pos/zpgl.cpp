@@ -6,13 +6,13 @@
 #include "ui/pos/tillreports.h"
 #include "ui/widgets/windowregistry.h"
 
-#include <QHideEvent>
 
 TF_Zpgl::TF_Zpgl(QWidget* parent)
     : TF_QueryWindow(parent)
 {
     using namespace querycols;
     setObjectName(QStringLiteral("TF_Zpgl"));
+    closeOnHide({QStringLiteral("Q_Zpgl")});
     setWindowTitle(QStringLiteral("赠品管理"));
     QueryPanelSpec s;
     s.periodLabel = QStringLiteral("查询日期：");
@@ -53,13 +53,6 @@ void TF_Zpgl::formShow()
     panel()->setKey({});
     HandoffMode2.clear();
     panel()->search();
-}
-
-void TF_Zpgl::hideEvent(QHideEvent* event)
-{
-    TF_QueryWindow::hideEvent(event);
-    if (!event->spontaneous() && F_DataModule)
-        F_DataModule->query(QStringLiteral("Q_Zpgl")).close();
 }
 
 void TF_Zpgl::btnDhzpClick()

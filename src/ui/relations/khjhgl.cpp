@@ -10,6 +10,7 @@
 #include "ui/masterdata/partner.h"
 #include "ui/relations/khjhgl_hh.h"
 #include "ui/relations/loanprint.h"
+#include "ui/trade/docqueryviews.h"
 #include "ui/widgets/displayformat.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/windowregistry.h"
@@ -22,20 +23,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-namespace {
+using namespace querycols;
 
-GridColumn text(const char* field, const char* caption, int width = 0)
-{
-    return GridColumn::text(QLatin1String(field), QString::fromUtf8(caption), width);
-}
-GridColumn amount(const char* field, const char* caption)
-{
-    return GridColumn::amount(QLatin1String(field), QString::fromUtf8(caption));
-}
-GridColumn quantity(const char* field, const char* caption)
-{
-    return GridColumn::number(QLatin1String(field), QString::fromUtf8(caption));
-}
+namespace {
 
 // The footer of a line list: the count under its first column, the sums of quantity and value.
 QList<FooterCell> lineFooter(const QString& first, const QString& qty, const QString& value)

@@ -8,6 +8,7 @@
 #include "ui/blocks/pickerpanel.h"
 #include "ui/blocks/querypanel.h"
 #include "ui/statistics/sjtxgl.h"
+#include "ui/trade/docqueryviews.h"
 #include "ui/widgets/displayformat.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/windowregistry.h"
@@ -22,20 +23,10 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+using namespace querycols;
+
 namespace {
 
-GridColumn text(const char* field, const char* caption, int width = 0)
-{
-    return GridColumn::text(QLatin1String(field), QString::fromUtf8(caption), width);
-}
-GridColumn amount(const char* field, const char* caption)
-{
-    return GridColumn::amount(QLatin1String(field), QString::fromUtf8(caption));
-}
-GridColumn quantity(const char* field, const char* caption)
-{
-    return GridColumn::number(QLatin1String(field), QString::fromUtf8(caption));
-}
 FooterCell redSum(const char* field, const QString& format = fmt::Amount)
 {
     return FooterCell::sum(QLatin1String(field), format).coloured(Qt::red);

@@ -46,11 +46,6 @@ TF_Spcgtj::TF_Spcgtj(QWidget* parent)
     s.viewTabsName = QStringLiteral("cxPage");
 
     // The panel exists once build() returns; the items below reach it through this.
-    auto exportItem = [this](const char* grid) {
-        return QueryAction{QStringLiteral("导出为Excel(&E)"), QStringLiteral("btnPopExport"),
-                           [this, grid] { panel()->exportGrid(QString::fromLatin1(grid)); }};
-    };
-
     QueryViewSpec lines = QueryViewSpec::named(QStringLiteral("商品采购明细表"), QString(), QStringLiteral("cxTab1"));
     lines.main.objectName = QStringLiteral("cxGrid1");
     lines.main.queryName = QStringLiteral("Q_GList10");
@@ -65,7 +60,7 @@ TF_Spcgtj::TF_Spcgtj(QWidget* parent)
         f.period = c.period;
         return purchaseStatsLines(f);
     };
-    lines.main.menu = {exportItem("cxGrid1")};
+    lines.main.menu = {gridExportItem(QStringLiteral("cxGrid1"))};
     lines.main.menuName = QStringLiteral("PopupMenu1");
     QueryListPrint linesPrint = listPrint(
         QStringLiteral("商品采购统计"), QStringLiteral("采购日期："),
@@ -91,7 +86,7 @@ TF_Spcgtj::TF_Spcgtj(QWidget* parent)
         f.period = c.period;
         return purchaseStatsGoods(f);
     };
-    goods.main.menu = {exportItem("cxGrid2")};
+    goods.main.menu = {gridExportItem(QStringLiteral("cxGrid2"))};
     goods.main.menuName = QStringLiteral("PopupMenu2");
     QueryListPrint goodsPrint = listPrint(
         QStringLiteral("商品采购汇总表"), QStringLiteral("统计日期："),
@@ -113,7 +108,7 @@ TF_Spcgtj::TF_Spcgtj(QWidget* parent)
         f.period = c.period;
         return purchaseStatsClasses(f);
     };
-    classes.main.menu = {exportItem("cxGrid3")};
+    classes.main.menu = {gridExportItem(QStringLiteral("cxGrid3"))};
     classes.main.menuName = QStringLiteral("PopupMenu3");
     QueryListPrint classesPrint =
         listPrint(QStringLiteral("商品采购分类汇总表"), QStringLiteral("统计日期："),
@@ -245,22 +240,11 @@ namespace {
 
 QuerySearchSpec spcgtjSearchSpec()
 {
-    QuerySearchSpec s;
-    s.className = QStringLiteral("TF_Spcgtj_Cx");
-    s.caption = QStringLiteral("查找");
-    s.confirmHandoff = &HandoffPayKind;
-    s.period = false;
+    QuerySearchSpec s = QuerySearchSpec::statsSuppliers(QStringLiteral("TF_Spcgtj_Cx"), QStringLiteral("查找"));
     s.combos = {warehouseSearchCombo(QStringLiteral("仓      库：")),
                 QuerySearchCombo::fixed(QStringLiteral("comDj"), QStringLiteral("单      据："),
                                         {QStringLiteral("所有单据"), QStringLiteral("进货单"), QStringLiteral("退货单")}),
                 salesmanSearchCombo(QStringLiteral("comUser"), QStringLiteral("经 办 人："), QStringLiteral("所有业务员"))};
-    s.partnerLast = true;
-    s.partnerLabel = QStringLiteral("供 货 商：");
-    s.partnerName = QStringLiteral("tGhs");
-    s.pickerName = QStringLiteral("btnGhs");
-    s.partnerPanel = PickerPanelSpec::suppliers(QStringLiteral("RzPanel_Ghs"));
-    s.partnerHandoff = &HandoffKey;
-    s.okCaption = QStringLiteral("确定(F5)");
     return s;
 }
 

@@ -352,25 +352,13 @@ namespace {
 
 QuerySearchSpec spxstjSearchSpec()
 {
-    QuerySearchSpec s;
-    s.className = QStringLiteral("TF_Spxstj_Cx");
-    s.caption = QStringLiteral("过滤");
-    s.confirmHandoff = &HandoffPayKind;
-    s.period = false;
+    QuerySearchSpec s = QuerySearchSpec::statsCustomers(QStringLiteral("TF_Spxstj_Cx"), QStringLiteral("过滤"));
     s.combos = {warehouseSearchCombo(QStringLiteral("仓        库：")),
                 QuerySearchCombo::fixed(QStringLiteral("comDj"), QStringLiteral("单      据："),
                                         {QStringLiteral("所有单据"), QStringLiteral("销售单"), QStringLiteral("退货单")}),
                 salesmanSearchCombo(QStringLiteral("comUser"), QStringLiteral("经 办 人："), QStringLiteral("所有员工"))};
-    s.partnerLast = true;
-    s.partnerLabel = QStringLiteral("客户名称：");
-    s.partnerName = QStringLiteral("tKh");
-    s.pickerName = QStringLiteral("btnKh");
-    PickerPanelSpec panel = PickerPanelSpec::customers(QStringLiteral("RzPanel_Kh"));
-    panel.columns = {GridColumn::text(QStringLiteral("kh_sn"), QStringLiteral("客户编号"), 80),
-                     GridColumn::text(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 220)};
-    s.partnerPanel = panel;
-    s.partnerHandoff = &HandoffCustomer;
-    s.okCaption = QStringLiteral("确定(F5)");
+    s.partnerPanel->columns = {GridColumn::text(QStringLiteral("kh_sn"), QStringLiteral("客户编号"), 80),
+                               GridColumn::text(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 220)};
     return s;
 }
 

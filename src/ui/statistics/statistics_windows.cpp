@@ -1,5 +1,7 @@
 #include "ui/statistics/statistics_windows.h"
 
+#include "ui/statistics/sjtx.h"
+#include "ui/statistics/sjtxgl.h"
 #include "ui/statistics/spcgtj.h"
 #include "ui/statistics/spxsph.h"
 #include "ui/statistics/spxstj.h"
@@ -30,4 +32,9 @@ void registerStatisticsWindows()
     r.add(QStringLiteral("TF_Ywycgtj_Cx"), [] { return new TF_Ywycgtj_Cx; });
     r.add(QStringLiteral("TF_Ywyxstj"), [] { return new TF_Ywyxstj; });
     r.add(QStringLiteral("TF_Ywyxstj_Cx"), [] { return new TF_Ywyxstj_Cx; });
+    // The day's reminders and their dialogs
+    r.add(QStringLiteral("TF_Sjtx"), [] { return new TF_Sjtx; });
+    r.add(QStringLiteral("TF_Sjtxgl_Add"), [] { return new TF_Sjtxgl_Add; });
+    r.add(QStringLiteral("TF_Sjtxgl_Modi"), [] { return new TF_Sjtxgl_Modi; });
+    r.add(QStringLiteral("TF_Sjtxgl_Modi1"), [] { return new TF_Sjtxgl_Modi1; });
 }

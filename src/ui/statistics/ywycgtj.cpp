@@ -44,10 +44,6 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget* parent)
     s.searchCaption = QStringLiteral("统计(F2)");
     s.viewTabsName = QStringLiteral("cxPage");
 
-    auto exportItem = [this](const char* grid) {
-        return QueryAction {QStringLiteral("导出为Excel(&E)"), QStringLiteral("btnPopExport"),
-                            [this, grid] { panel()->exportGrid(QString::fromLatin1(grid)); }};
-    };
     auto withFilter = [this](SqlStatement (*statement)(const SalesmanPurchaseFilter&)) {
         return [this, statement](const QueryCriteria& c) {
             SalesmanPurchaseFilter f = filter();
@@ -65,23 +61,12 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget* parent)
                          text("dnote", "备注")};
     docs.main.footer = {caption("rq", "记录数："), count("u_name"), sum("sfje"), sum("yfje")};
     docs.main.statement = withFilter(&salesmanPurchaseDocs);
-    docs.main.menu = {exportItem("cxGrid1")};
+    docs.main.menu = {gridExportItem(QStringLiteral("cxGrid1"))};
     docs.main.menuName = QStringLiteral("PopupMenu1");
     docs.main.doubleClick = [this] { btn_ChaKanClick(); };
-    QueryGridSpec lines;
-    lines.objectName = QStringLiteral("cxGrid2");
-    lines.queryName = QStringLiteral("Q_Ywytj1");
-    lines.columns = {text("g_sn", "商品编号"),    text("g_name", "商品名称"), text("dw_name", "单位"),
-                     money("dj", "单价"),         quantity("sl", "数量"),     money("zje", "总金额"),
-                     text("gg_name", "主演主唱"), text("color_name", "导演")};
-    lines.footer = {caption("g_sn", "品种合计："), count("g_name"), sum("zje"), quantitySum("sl")};
-    lines.caption = QStringLiteral("单据的详细信息：");
-    lines.labelName = QStringLiteral("lblDjxx");
-    lines.label = rowLabel({QStringLiteral("djh"), QStringLiteral("u_name"), QStringLiteral("ghs_name")});
-    lines.detail = [](const QueryCriteria&, const TFGrid& m, int row) {
-        return salesmanPurchaseDocLines(row < 0 ? QString() : m.value(row, QStringLiteral("djh")).toString());
-    };
-    docs.detail = lines;
+    docs.detail = documentLinesGrid(QStringLiteral("Q_Ywytj1"),
+                                    {QStringLiteral("djh"), QStringLiteral("u_name"), QStringLiteral("ghs_name")},
+                                    &salesmanPurchaseDocLines);
     QueryListPrint docsPrint = operatorListPrint(QStringLiteral("业务员采购单据表"), QStringLiteral("统计日期："),
                                          {text("ghs_name", "供货商"), text("rq", "开单日期"), text("u_name", "业务员"),
                                           money("yfje", "应付金额"), money("sfje", "实付金额"), text("ck_name", "仓库"),
@@ -101,7 +86,7 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget* parent)
                                text("u_name", "经办人")};
     goodsLines.main.footer = {captionCount("gl_djh", "记录数:"), sum("gl_zje"), quantitySum("gl_sl")};
     goodsLines.main.statement = withFilter(&salesmanPurchaseGoodsLines);
-    goodsLines.main.menu = {exportItem("cxGrid3")};
+    goodsLines.main.menu = {gridExportItem(QStringLiteral("cxGrid3"))};
     goodsLines.main.menuName = QStringLiteral("PopupMenu2");
     goodsLines.main.doubleClick = [this] { btn_ChaKanClick(); };
     QueryListPrint linesPrint = operatorListPrint(
@@ -124,7 +109,7 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget* parent)
                           money("zje", "总金额"),     text("ghsname", "供货商名称")};
     goods.main.footer = {caption("g_sn", "品种合计："), count("gname"), quantitySum("sl"), sum("zje")};
     goods.main.statement = withFilter(&salesmanPurchaseGoodsSummary);
-    goods.main.menu = {exportItem("cxGrid4")};
+    goods.main.menu = {gridExportItem(QStringLiteral("cxGrid4"))};
     goods.main.menuName = QStringLiteral("PopupMenu3");
     QueryListPrint goodsPrint = operatorListPrint(
         QStringLiteral("商品采购汇总表"), QStringLiteral("统计日期："),
@@ -222,24 +207,13 @@ namespace {
 
 QuerySearchSpec ywycgtjSearchSpec()
 {
-    QuerySearchSpec s;
-    s.className = QStringLiteral("TF_Ywycgtj_Cx");
-    s.caption = QStringLiteral("查找");
-    s.confirmHandoff = &HandoffPayKind;
-    s.period = false;
+    QuerySearchSpec s = QuerySearchSpec::statsSuppliers(QStringLiteral("TF_Ywycgtj_Cx"), QStringLiteral("查找"));
     s.combos = {
         warehouseSearchCombo(QStringLiteral("仓      库：")),
         QuerySearchCombo::fixed(
             QStringLiteral("comDj"), QStringLiteral("单      据："),
             {QStringLiteral("所有单据"), QStringLiteral("进货单"), QStringLiteral("退货单"), QStringLiteral("付款单")}),
         salesmanSearchCombo(QStringLiteral("comUser"), QStringLiteral("业 务 员："), QStringLiteral("所有业务员"))};
-    s.partnerLast = true;
-    s.partnerLabel = QStringLiteral("供 货 商：");
-    s.partnerName = QStringLiteral("tGhs");
-    s.pickerName = QStringLiteral("btnGhs");
-    s.partnerPanel = PickerPanelSpec::suppliers(QStringLiteral("RzPanel_Ghs"));
-    s.partnerHandoff = &HandoffKey;
-    s.okCaption = QStringLiteral("确定(F5)");
     return s;
 }
 

@@ -74,8 +74,7 @@ QueryPanel* TF_Ywyxstj::makeDetailPage()
     s.viewTabsName = QStringLiteral("cxPage2");
 
     auto exportItem = [p](const char* grid) {
-        return QueryAction {QStringLiteral("导出为Excel(&E)"), QStringLiteral("btnPopExport"),
-                            [p, grid] { p->exportGrid(QString::fromLatin1(grid)); }};
+        return exportAction(QStringLiteral("导出为Excel(&E)"), QStringLiteral("btnPopExport"), p, QLatin1String(grid));
     };
     auto withFilter = [this](SqlStatement (*statement)(const SalesmanSalesFilter&)) {
         return [this, statement](const QueryCriteria& c) {
@@ -103,20 +102,9 @@ QueryPanel* TF_Ywyxstj::makeDetailPage()
     docs.main.menu = {exportItem("cxGrid1")};
     docs.main.menuName = QStringLiteral("PopupMenu1");
     docs.main.doubleClick = [this] { btn_ChaKanClick(); };
-    QueryGridSpec lines;
-    lines.objectName = QStringLiteral("cxGrid2");
-    lines.queryName = QStringLiteral("Q_Xstj1");
-    lines.columns = {text("g_sn", "商品编号"),    text("g_name", "商品名称"), text("dw_name", "单位"),
-                     money("dj", "单价"),         quantity("sl", "数量"),     money("zje", "总金额"),
-                     text("gg_name", "主演主唱"), text("color_name", "导演")};
-    lines.footer = {caption("g_sn", "品种合计："), count("g_name"), sum("zje"), quantitySum("sl")};
-    lines.caption = QStringLiteral("单据的详细信息：");
-    lines.labelName = QStringLiteral("lblDjxx");
-    lines.label = rowLabel({QStringLiteral("djh"), QStringLiteral("uname"), QStringLiteral("khname")});
-    lines.detail = [](const QueryCriteria&, const TFGrid& m, int row) {
-        return salesmanSalesDocLines(row < 0 ? QString() : m.value(row, QStringLiteral("djh")).toString());
-    };
-    docs.detail = lines;
+    docs.detail = documentLinesGrid(QStringLiteral("Q_Xstj1"),
+                                    {QStringLiteral("djh"), QStringLiteral("uname"), QStringLiteral("khname")},
+                                    &salesmanSalesDocLines);
     docs.prints = {
         QueryListPrint::command(QString(), QStringLiteral("btn_Prin"), [this] { documentsReport().preview(this); })};
     docs.exports = {{QString(), QString(), QStringLiteral("cxGrid1")}};
@@ -344,22 +332,11 @@ namespace {
 
 QuerySearchSpec ywyxstjSearchSpec()
 {
-    QuerySearchSpec s;
-    s.className = QStringLiteral("TF_Ywyxstj_Cx");
-    s.caption = QStringLiteral("查询");
-    s.confirmHandoff = &HandoffPayKind;
-    s.period = false;
+    QuerySearchSpec s = QuerySearchSpec::statsCustomers(QStringLiteral("TF_Ywyxstj_Cx"), QStringLiteral("查询"));
     s.combos = {warehouseSearchCombo(QStringLiteral("仓库名称：")),
                 QuerySearchCombo::fixed(QStringLiteral("comDj"), QStringLiteral("单据类型："),
                                         {QStringLiteral("所有单据"), QStringLiteral("销售单"), QStringLiteral("退货单"),
                                          QStringLiteral("付款单")})};
-    s.partnerLast = true;
-    s.partnerLabel = QStringLiteral("客户名称：");
-    s.partnerName = QStringLiteral("tKh");
-    s.pickerName = QStringLiteral("btnKh");
-    s.partnerPanel = PickerPanelSpec::customers(QStringLiteral("RzPanel_Kh"));
-    s.partnerHandoff = &HandoffCustomer;
-    s.okCaption = QStringLiteral("确定(F5)");
     return s;
 }
 

@@ -1,13 +1,7 @@
 #include "logic/core/appstate.h"
-#include "logic/purchasing/purchase_posting.h"
-#include "logic/sales/sale_posting.h"
-#include "ui/accounts/accounts_windows.h"
-#include "ui/accounts/partneraccounts.h"
 #include "ui/purchasing/purchasing_windows.h"
 #include "ui/trade/docwindow.h"
-#include "ui/widgets/windowregistry.h"
-#include "scriptedui.h"
-#include "tradefixture.h"
+#include "partnerfixture.h"
 #include "windowdriver.h"
 
 #include <QApplication>
@@ -19,56 +13,18 @@
 
 namespace {
 
-const QString Cj = QStringLiteral("CJ260310010001");
-const QString Xs = QStringLiteral("XS260310010001");
-
-class PartnerAccountsTest : public TradeTest {
+class PartnerAccountsTest : public PartnerAccountsFixture {
 protected:
     void SetUp() override
     {
-        TradeTest::SetUp();
-        registerAccountsWindows();
+        PartnerAccountsFixture::SetUp();
         // A receipt owing 40, a payment that went wholly to it, a sale owing 30.
         receiptLine(Cj, G1, 12, 5);
         receiptLine(Cj, G2, 5, 8);
-        PurchaseReceipt r;
-        r.number = Cj;
-        r.supplierSn = Supplier;
-        r.warehouseSn = MainWh;
-        r.handlerSn = Handler;
-        r.date = QDate(2026, 3, 10);
-        r.payable = 100;
-        r.paid = 60;
-        r.choice = ShortfallChoice::Owed;
-        r.accountName = Cash;
-        r.operatorName = "admin";
-        postPurchaseReceipt(db(), r);
+        postPurchaseReceipt(db(), owedReceipt(100, 60));
         saleLine(Xs, G1, 12, 5);
         saleLine(Xs, G2, 5, 8);
-        Sale s;
-        s.number = Xs;
-        s.customerSn = Customer;
-        s.warehouseSn = MainWh;
-        s.handlerSn = Handler;
-        s.date = QDate(2026, 3, 10);
-        s.receivable = 100;
-        s.received = 70;
-        s.choice = ShortfallChoice::Owed;
-        s.accountName = Cash;
-        s.operatorName = "admin";
-        postSale(db(), s);
-    }
-    void TearDown() override
-    {
-        WindowRegistry::instance().clear();
-        TradeTest::TearDown();
-    }
-
-    TF_PartnerAccounts* open(const QString& className)
-    {
-        auto* w = WindowRegistry::instance().get<TF_PartnerAccounts>(className);
-        w->show();
-        return w;
+        postSale(db(), owedSale(100, 70));
     }
     static QStringList numbers(const TFGrid* g)
     {
@@ -93,8 +49,6 @@ protected:
             db().execSql("insert into jxc_fkmx (fk_sn,gl_djh,fk_je,fk_lx) values (?,?,?,1)",
                          {n, credited, (total - unallocated).toVariant()});
     }
-
-    ScriptedUiScope ui;
 };
 
 } // namespace

@@ -1,16 +1,10 @@
 #include "logic/core/appstate.h"
-#include "logic/purchasing/purchase_posting.h"
-#include "logic/sales/sale_posting.h"
-#include "ui/accounts/accounts_windows.h"
-#include "ui/accounts/partneraccounts.h"
 #include "ui/accounts/partneraccounttabs.h"
 #include "ui/accounts/wlzwghs_ghsgh.h"
 #include "ui/masterdata/masterdata_windows.h"
 #include "ui/trade/partnerpanel.h"
 #include "ui/widgets/chart.h"
-#include "ui/widgets/windowregistry.h"
-#include "scriptedui.h"
-#include "tradefixture.h"
+#include "partnerfixture.h"
 #include "windowdriver.h"
 
 #include <QAction>
@@ -20,49 +14,24 @@
 
 namespace {
 
-const QString TabsCj = QStringLiteral("CJ260310010001");
-const QString TabsXs = QStringLiteral("XS260310010001");
-
 // The trade shop with a receipt owing 40 and a sale owing 30 (March 10), a second supplier
 // who prepaid (overpaid) and a second customer without business.
-class PartnerTabsWindowTest : public TradeTest {
+class PartnerTabsWindowTest : public PartnerAccountsFixture {
 protected:
     void SetUp() override
     {
-        TradeTest::SetUp();
-        registerAccountsWindows();
+        PartnerAccountsFixture::SetUp();
         registerMasterdataWindows();
         db().execSql("update jxc_goods set ghs_sn=? where g_sn in (?,?)", {Supplier, G1, G2});
-        receiptLine(TabsCj, G1, 12, 5);
-        receiptLine(TabsCj, G2, 5, 8);
-        PurchaseReceipt r;
-        r.number = TabsCj;
-        r.supplierSn = Supplier;
-        r.warehouseSn = MainWh;
-        r.handlerSn = Handler;
-        r.date = QDate(2026, 3, 10);
-        r.payable = 100;
-        r.paid = 60;
-        r.choice = ShortfallChoice::Owed;
-        r.accountName = Cash;
-        r.operatorName = "admin";
+        receiptLine(Cj, G1, 12, 5);
+        receiptLine(Cj, G2, 5, 8);
+        PurchaseReceipt r = owedReceipt(100, 60);
         r.supplierName = "普通供货商";
         r.handlerName = "张三";
         r.warehouseName = "主仓库";
         postPurchaseReceipt(db(), r);
-        saleLine(TabsXs, G1, 15, 2);
-        Sale s;
-        s.number = TabsXs;
-        s.customerSn = Customer;
-        s.warehouseSn = MainWh;
-        s.handlerSn = Handler;
-        s.date = QDate(2026, 3, 10);
-        s.receivable = 30;
-        s.received = 0;
-        s.choice = ShortfallChoice::Owed;
-        s.accountName = Cash;
-        s.operatorName = "admin";
-        postSale(db(), s);
+        saleLine(Xs, G1, 15, 2);
+        postSale(db(), owedSale(30, 0));
         db().execSql("insert into jxc_ghsxx (ghs_sn,ghs_name,ghs_jm,ghs_default,ghs_pl,ghs_forbid) "
                      "values ('100002','乙供货商','YGHS',0,0,0)");
         db().execSql("insert into jxc_ghsfk (gf_sn,gf_fkrq,gf_fkfs,gf_fkje,gf_je,gl_djh,u_sn,ghs_sn,a_name,gf_note) "
@@ -70,18 +39,6 @@ protected:
                      {Handler});
         db().execSql("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kh_default,kh_pl,kh_forbid) "
                      "values ('100002','甲客户','JKH',0,0,0)");
-    }
-    void TearDown() override
-    {
-        WindowRegistry::instance().clear();
-        TradeTest::TearDown();
-    }
-
-    TF_PartnerAccounts* open(const QString& className)
-    {
-        auto* w = WindowRegistry::instance().get<TF_PartnerAccounts>(className);
-        w->show();
-        return w;
     }
     static QWidget* page(TF_PartnerAccounts* w, const char* name) { return w->findChild<QWidget*>(name); }
     static QStringList column(const TFGrid* g, const char* field)
@@ -91,8 +48,6 @@ protected:
             out << g->value(row, field).toString();
         return out;
     }
-
-    ScriptedUiScope ui;
 };
 
 } // namespace
@@ -230,7 +185,7 @@ TEST_F(PartnerTabsWindowTest, TheTabPickerHandsThePartnerToTheActiveTab)
     HandoffDocKind.clear();
     w = open("TF_WlzwGhs");
     QueryPanel* journal = tabs->journalPanel();
-    EXPECT_EQ(column(journal->mainGrid(), "gl_djh"), QStringList{TabsCj});
+    EXPECT_EQ(column(journal->mainGrid(), "gl_djh"), QStringList{Cj});
     tabs->showPicker(w->pages()->currentWidget());
     picker->filter("普通");
     tabs->confirmPicker();

@@ -1,3 +1,4 @@
+#include "logic/core/datamodule.h"
 #include "posreporttest.h"
 #include "ui/pos/posxs_hy.h"
 #include "ui/pos/posxs_sytj.h"
@@ -100,6 +101,9 @@ TEST_F(PosStatsTest, MemberConsumptionListsMembersDocumentsWithTheirLines)
     });
     WindowRegistry::instance().show("TF_Posxs_Hy");
     EXPECT_EQ(ui->unexpected(), 0);
+    // Closing the window closed its queries.
+    EXPECT_FALSE(F_DataModule->query("Q_Poshy").isActive());
+    EXPECT_FALSE(F_DataModule->query("Q_Poshy1").isActive());
 }
 
 TEST_F(PosStatsTest, CashierTakingsCountEveryDocumentNetOfReturns)
@@ -147,4 +151,7 @@ TEST_F(PosStatsTest, CashierTakingsCountEveryDocumentNetOfReturns)
     });
     WindowRegistry::instance().show("TF_Posxs_Sytj");
     EXPECT_EQ(ui->unexpected(), 0);
+    // Closing the window closed its queries.
+    EXPECT_FALSE(F_DataModule->query("Q_Possytj").isActive());
+    EXPECT_FALSE(F_DataModule->query("Q_Possytj1").isActive());
 }

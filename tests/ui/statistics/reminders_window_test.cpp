@@ -1,9 +1,9 @@
 #include "logic/statistics/day_reminders.h"
 #include "ui/blocks/pickerpanel.h"
 #include "ui/blocks/querypanel.h"
-#include "ui/statistics/reminders_windows.h"
 #include "ui/statistics/sjtx.h"
 #include "ui/statistics/sjtxgl.h"
+#include "ui/statistics/statistics_windows.h"
 #include "docwindowtest.h"
 
 #include <QCheckBox>
@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         DocWindowTest::SetUp();
-        registerReminderWindows();
+        registerStatisticsWindows();
     }
     TF_Sjtx* openReminders()
     {
