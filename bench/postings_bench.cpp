@@ -108,6 +108,34 @@ void exec(sqlite3* db, const char* sql)
     }
 }
 
+// The program's connection and the floor's raw connection, each on its own copy of the shop,
+// both durable or both without sync.
+struct ShopPair {
+    ShopPair(const QString& shop, const QString& connection, bool durable)
+        : postingCopy(shop), floorCopy(shop), db(connection)
+    {
+        db.open(postingCopy.databasePath());
+        if (!durable)
+            db.execSql(QStringLiteral("pragma synchronous=off"));
+        sqlite3_open(floorCopy.databasePath().toUtf8().constData(), &raw);
+        sqlite3_busy_timeout(raw, 5000);
+        exec(raw, "pragma journal_mode=wal");
+        exec(raw, durable ? "pragma synchronous=full" : "pragma synchronous=off");
+    }
+    ~ShopPair()
+    {
+        sqlite3_close(raw);
+        db.close();
+    }
+    ShopPair(const ShopPair&) = delete;
+    ShopPair& operator=(const ShopPair&) = delete;
+
+    bigshop::ProgramCopy postingCopy;
+    bigshop::ProgramCopy floorCopy;
+    Database db;
+    sqlite3* raw = nullptr;
+};
+
 std::string goodsSn(int i)
 {
     return bigshop::goodsSn(i).toStdString();
@@ -603,17 +631,9 @@ int main(int argc, char** argv)
     for (const bool sale : {false, true}) {
         for (const bool durable : {true, false}) {
             // The posting and its floor each on a copy of the shop, in turns.
-            bigshop::ProgramCopy postingCopy(shop);
-            bigshop::ProgramCopy floorCopy(shop);
-            Database db(QStringLiteral("bench_posting"));
-            db.open(postingCopy.databasePath());
-            if (!durable)
-                db.execSql(QStringLiteral("pragma synchronous=off"));
-            sqlite3* raw = nullptr;
-            sqlite3_open(floorCopy.databasePath().toUtf8().constData(), &raw);
-            sqlite3_busy_timeout(raw, 5000);
-            exec(raw, "pragma journal_mode=wal");
-            exec(raw, durable ? "pragma synchronous=full" : "pragma synchronous=off");
+            ShopPair pair(shop, QStringLiteral("bench_posting"), durable);
+            Database& db = pair.db;
+            sqlite3* raw = pair.raw;
 
             const std::vector<BenchDocument> docs = makeDocuments(sale, iterations + 2);
             storeLines(db.handle(), sale, docs);
@@ -635,24 +655,14 @@ int main(int argc, char** argv)
                 results.push_back({std::string(sale ? "sale" : "receipt") + (durable ? " durable" : " nosync"),
                                    t.median("posting"), t.median("floor")});
             }
-            sqlite3_close(raw);
-            db.close();
         }
     }
     // A customer receipt settled over 500 open sales.
     for (const bool durable : {true, false}) {
         const int settlements = std::max(10, iterations / 2);
-        bigshop::ProgramCopy postingCopy(shop);
-        bigshop::ProgramCopy floorCopy(shop);
-        Database db(QStringLiteral("bench_settlement"));
-        db.open(postingCopy.databasePath());
-        if (!durable)
-            db.execSql(QStringLiteral("pragma synchronous=off"));
-        sqlite3* raw = nullptr;
-        sqlite3_open(floorCopy.databasePath().toUtf8().constData(), &raw);
-        sqlite3_busy_timeout(raw, 5000);
-        exec(raw, "pragma journal_mode=wal");
-        exec(raw, durable ? "pragma synchronous=full" : "pragma synchronous=off");
+        ShopPair pair(shop, QStringLiteral("bench_settlement"), durable);
+        Database& db = pair.db;
+        sqlite3* raw = pair.raw;
         storeOpenSales(db.handle(), settlements + 2);
         storeOpenSales(raw, settlements + 2);
         {
@@ -666,8 +676,6 @@ int main(int argc, char** argv)
             results.push_back({std::string("settlement") + (durable ? " durable" : " nosync"), t.median("settlement"),
                                t.median("floor")});
         }
-        sqlite3_close(raw);
-        db.close();
     }
 
     std::printf("\nA 20-line document posted into the big shop, medians of %d interleaved runs;\n"
