@@ -164,8 +164,6 @@ void registerFunctions(sqlite3* h)
     sqlite3_create_collation_v2(h, "tf_locale", SQLITE_UTF16, nullptr, localeCollation, nullptr);
 }
 
-void finalizeKept(const Database* db);
-
 } // namespace
 
 Database::Database(const QString& connectionName)
@@ -252,7 +250,7 @@ void Database::open(const QString& path, OpenMode mode)
 void Database::close()
 {
     Q_ASSERT_X(depth_ == 0, "Database::close", "closing a connection with an open transaction");
-    finalizeKept(this);
+    finalizeKept();
     depth_ = 0;
     if (QSqlDatabase::contains(name_)) {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -386,63 +384,6 @@ private:
     sqlite3_stmt* s_;
 };
 
-// The statements kept prepared on an open connection, one per text, on the raw handle: the
-// postings run thousands of them, and Qt's query layer would add its own work to each (a
-// look-up of the connection by name under a lock, a record of the fields). SQLite prepares
-// a kept statement again by itself after a schema change.
-struct KeptConnection {
-    sqlite3* handle = nullptr;
-    QHash<QString, sqlite3_stmt*> statements;
-};
-
-// By connection; an entry is made on first use of an open connection and goes when it
-// closes, so one that is there stands for an open connection. Connections live on the GUI
-// thread only.
-QHash<const Database*, KeptConnection>& keptConnections()
-{
-    static QHash<const Database*, KeptConnection> kept;
-    return kept;
-}
-
-// Finalizes the connection's kept statements (before it closes or a table is dropped).
-void finalizeKept(const Database* db)
-{
-    const auto it = keptConnections().find(db);
-    if (it == keptConnections().end())
-        return;
-    for (sqlite3_stmt* s : std::as_const(it->statements))
-        sqlite3_finalize(s);
-    keptConnections().erase(it);
-}
-
-KeptConnection& keptConnection(const Database* db, const QString& sql)
-{
-    const auto it = keptConnections().find(db);
-    if (it != keptConnections().end())
-        return it.value();
-    if (!db->isOpen())
-        throw DbError(QStringLiteral("数据库未打开"), sql);
-    KeptConnection& k = keptConnections()[db];
-    k.handle = db->handle();
-    return k;
-}
-
-// The statement kept for the text on the connection, prepared on first use.
-sqlite3_stmt* keptStatement(KeptConnection& k, const QString& sql)
-{
-    if (sqlite3_stmt* s = k.statements.value(sql))
-        return s;
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare16_v3(k.handle, sql.utf16(), int(sql.size() * 2), SQLITE_PREPARE_PERSISTENT, &s, nullptr)
-        != SQLITE_OK) {
-        const QString driver = QString::fromUtf8(sqlite3_errmsg(k.handle));
-        sqlite3_finalize(s);
-        throw DbError(QStringLiteral("SQL语句错误：") + driver, sql, driver);
-    }
-    k.statements.insert(sql, s);
-    return s;
-}
-
 // Binds the values to a kept statement and runs it to its first row: true when there is
 // one. The caller holds a StatementUse, which resets it when done with the row.
 bool runKept(sqlite3* h, sqlite3_stmt* s, const QString& sql, const SqlParams& params, qint64& lastInsertId)
@@ -465,6 +406,34 @@ bool runKept(sqlite3* h, sqlite3_stmt* s, const QString& sql, const SqlParams& p
 }
 
 } // namespace
+
+sqlite3_stmt* Database::keptStatement(const QString& sql)
+{
+    if (sqlite3_stmt* s = kept_.value(sql))
+        return s;
+    if (!keptHandle_) {
+        if (!isOpen())
+            throw DbError(QStringLiteral("数据库未打开"), sql);
+        keptHandle_ = handle();
+    }
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare16_v3(keptHandle_, sql.utf16(), int(sql.size() * 2), SQLITE_PREPARE_PERSISTENT, &s, nullptr)
+        != SQLITE_OK) {
+        const QString driver = QString::fromUtf8(sqlite3_errmsg(keptHandle_));
+        sqlite3_finalize(s);
+        throw DbError(QStringLiteral("SQL语句错误：") + driver, sql, driver);
+    }
+    kept_.insert(sql, s);
+    return s;
+}
+
+void Database::finalizeKept()
+{
+    for (sqlite3_stmt* s : std::as_const(kept_))
+        sqlite3_finalize(s);
+    kept_.clear();
+    keptHandle_ = nullptr;
+}
 
 void Database::bindAndExec(QSqlQuery& q, const QString& sql, const SqlParams& params)
 {
@@ -497,28 +466,25 @@ int Database::execSqlCount(const QString& sql, const SqlParams& params)
         lastInsertId_ = q.lastInsertId().isValid() ? q.lastInsertId().toLongLong() : -1;
         return q.numRowsAffected();
     }
-    KeptConnection& k = keptConnection(this, sql);
-    sqlite3_stmt* s = keptStatement(k, sql);
+    sqlite3_stmt* s = keptStatement(sql);
     StatementUse use(s);
-    runKept(k.handle, s, sql, params, lastInsertId_);
-    return sqlite3_changes(k.handle);
+    runKept(keptHandle_, s, sql, params, lastInsertId_);
+    return sqlite3_changes(keptHandle_);
 }
 
 QVariant Database::queryValue(const QString& sql, const SqlParams& params)
 {
-    KeptConnection& k = keptConnection(this, sql);
-    sqlite3_stmt* s = keptStatement(k, sql);
+    sqlite3_stmt* s = keptStatement(sql);
     StatementUse use(s);
-    return runKept(k.handle, s, sql, params, lastInsertId_) ? sqlColumnValue(s, 0) : QVariant();
+    return runKept(keptHandle_, s, sql, params, lastInsertId_) ? sqlColumnValue(s, 0) : QVariant();
 }
 
 QVariantList Database::queryRow(const QString& sql, const SqlParams& params)
 {
-    KeptConnection& k = keptConnection(this, sql);
-    sqlite3_stmt* s = keptStatement(k, sql);
+    sqlite3_stmt* s = keptStatement(sql);
     StatementUse use(s);
     QVariantList row;
-    if (runKept(k.handle, s, sql, params, lastInsertId_)) {
+    if (runKept(keptHandle_, s, sql, params, lastInsertId_)) {
         const int n = sqlite3_column_count(s);
         row.reserve(n);
         for (int i = 0; i < n; ++i)
@@ -589,11 +555,10 @@ bool Database::tableExists(const QString& table)
 
 void Database::dropTableIfExists(const QString& table)
 {
-    // Statements kept prepared may refer to the table; let them go first.
-    finalizeKept(this);
     try {
         if (tableExists(table)) {
-            finalizeKept(this);
+            // Statements kept prepared may refer to the table; let them go first.
+            finalizeKept();
             execSql(QStringLiteral("drop table [%1]").arg(table));
         }
     } catch (const DbError&) {
@@ -603,10 +568,9 @@ void Database::dropTableIfExists(const QString& table)
 
 void Database::execPrepared(const QString& sql)
 {
-    KeptConnection& k = keptConnection(this, sql);
-    sqlite3_stmt* s = keptStatement(k, sql);
+    sqlite3_stmt* s = keptStatement(sql);
     StatementUse use(s);
-    runKept(k.handle, s, sql, {}, lastInsertId_);
+    runKept(keptHandle_, s, sql, {}, lastInsertId_);
 }
 
 void Database::begin()

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // A failed database operation: the statement, the driver's message and, where the
 // caller names it, the business operation ("posting purchase receipt").
@@ -106,14 +107,23 @@ public:
     void rollback();
 
 private:
-    // Runs a statement without values, kept prepared (transaction control). The statements
-    // with values are kept prepared on the raw handle, by connection (database.cpp).
+    // The statement kept prepared for the text, prepared on first use. Statements with
+    // values (and transaction control) are kept on the raw handle, one per text: the
+    // postings run thousands of them, and Qt's query layer would add its own work to each
+    // (a look-up of the connection by name under a lock, a record of the fields). SQLite
+    // prepares a kept statement again by itself after a schema change.
+    sqlite3_stmt* keptStatement(const QString& sql);
+    // Finalizes the kept statements (before the connection closes or a table is dropped).
+    void finalizeKept();
+    // Runs a statement without values, kept prepared (transaction control).
     void execPrepared(const QString& sql);
     void bindAndExec(QSqlQuery& q, const QString& sql, const SqlParams& params);
     [[noreturn]] void fail(const QSqlQuery& q, const QString& sql, const QString& what);
 
     QString name_;
     QString path_;
+    sqlite3* keptHandle_ = nullptr;           // set while statements are kept
+    QHash<QString, sqlite3_stmt*> kept_;
     qint64 lastInsertId_ = -1;
     int depth_ = 0;
 };
