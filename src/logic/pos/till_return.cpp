@@ -287,8 +287,7 @@ TillReturnResult postTillReturn(Database& db, const TillReturn& r)
                                       "hy_zje=ifnull(hy_zje,0)-?,hy_cs=ifnull(hy_cs,0)+1 where hy_sn=?"),
                        {Money(out.points.back).toVariant(), Money(out.points.remainder).toVariant(), textValue(level),
                         R.toVariant(), memberSn});
-            remainderAfter = Money::fromVariant(
-                db.queryValue(QStringLiteral("select hy_ye from jxc_hyxx where hy_sn=?"), {memberSn}));
+            remainderAfter = Money(out.points.remainder);
         }
     }
 
