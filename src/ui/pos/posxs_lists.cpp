@@ -4,6 +4,7 @@
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "logic/pos/till_cash.h"
+#include "ui/blocks/datepresetmenu.h"
 #include "ui/blocks/querypanel.h"
 #include "ui/pos/posgrids.h"
 #include "ui/widgets/displayformat.h"
@@ -43,22 +44,15 @@ TF_Posxs_Syymx::TF_Posxs_Syymx(QWidget* parent)
     auto* root = new QVBoxLayout(this);
 
     auto* period = new QHBoxLayout;
-    const auto date = [this](const char* name) {
-        auto* d = new QDateEdit(this);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-        return d;
-    };
     const auto time = [this](const char* name) {
         auto* t = new QTimeEdit(this);
         t->setObjectName(QString::fromLatin1(name));
         t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
         return t;
     };
-    sdate_ = date("sdate");
+    sdate_ = makeDateBox(QStringLiteral("sdate"), this);
     sTime_ = time("sTime");
-    eDate_ = date("eDate");
+    eDate_ = makeDateBox(QStringLiteral("eDate"), this);
     eTime_ = time("eTime");
     period->addWidget(new QLabel(QStringLiteral("开始时间："), this));
     period->addWidget(sdate_);
