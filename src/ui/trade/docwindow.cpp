@@ -541,14 +541,10 @@ void TF_DocWindow::updateBottomJe()
 
 void TF_DocWindow::takePickedTotal()
 {
-    if (!spec_.amountRow) {
-        guarded([this] { reloadLines(); });
-        comUser_->setFocus();
-        setButtons();
-        return;
-    }
     guarded([this] {
         reloadLines();
+        if (!spec_.amountRow)
+            return;
         // A document without lines shows no amount (the sum of no rows is empty).
         Database& db = F_DataModule->db();
         const std::optional<Money> total = documentLineCount(db, spec_.store, number_) > 0
