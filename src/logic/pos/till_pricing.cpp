@@ -1,5 +1,7 @@
 #include "logic/pos/till_pricing.h"
 
+#include "logic/core/database.h"
+
 bool isSpecialNow(const GoodsPricing& goods, const QDateTime& now)
 {
     if (!goods.special)
@@ -78,4 +80,11 @@ TillDue tillDue(Money total, const QString& decimalsSetting)
 {
     const Money payable = tillPayable(total, decimalsSetting);
     return {total, total - payable, payable};
+}
+
+Money checkedTillAmount(std::optional<Money> amount)
+{
+    if (!amount)
+        throw DbError(QStringLiteral("金额超出范围，请检查单价和数量！"));
+    return *amount;
 }

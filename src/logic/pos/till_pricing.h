@@ -69,6 +69,10 @@ Money discountedUnitPrice(Money price, Money rate);
 // A line's amount, quantity x price x rate computed exactly and rounded once to four
 // decimals; nullopt when it does not fit an amount.
 std::optional<Money> tillLineAmount(Money quantity, Money price, Money rate);
+// A line amount, refused (DbError "金额超出范围，请检查单价和数量！") when it is beyond the
+// range of an amount (a price and a quantity both typed at their longest) instead of being
+// written wrapped round.
+Money checkedTillAmount(std::optional<Money> amount);
 
 // The line panels: a rate outside 0 to 1 goes back to 1, a negative quantity back to 1
 // (a quantity of 0 stays). A price must be above 0 to be confirmed.

@@ -31,14 +31,6 @@ QHash<QString, Money> returnedOf(Database& db, const QString& saleNumber, const 
     return out;
 }
 
-Money lineAmount(Money price, Money rate, Money quantity)
-{
-    const std::optional<Money> amount = tillLineAmount(quantity, price, rate);
-    if (!amount)
-        throw DbError(QStringLiteral("金额超出范围，请检查单价和数量！"));
-    return *amount;
-}
-
 } // namespace
 
 Money tillRefund(Money total, const QString& decimalsSetting)
@@ -184,7 +176,7 @@ ReturnAdd addTillReturnGoods(Database& db, const QString& returnNumber, const Ti
         const Money price = Money::fromVariant(r.value(QStringLiteral("pos_dj")));
         const Money rate = Money::fromVariant(r.value(QStringLiteral("pos_dzl")));
         const Money amount = left == soldQuantity ? Money::fromVariant(r.value(QStringLiteral("pos_zje")))
-                                                  : lineAmount(price, rate, left);
+                                                  : checkedTillAmount(tillLineAmount(left, price, rate));
         db.execSql(QStringLiteral("insert into jxc_posthsp (gl_djh,g_sn,pos_dj,pos_xssl,pos_sl,pos_zje,a_name,pos_dzl,"
                                   "pos_zhje,pos_xsdh) values (?,?,?,?,?,?,?,?,?,?)"),
                    {returnNumber, goods, price.toVariant(), soldQuantity.toVariant(), left.toVariant(),
@@ -202,7 +194,8 @@ void setTillReturnQuantity(Database& db, qint64 lineId, Money quantity)
     const QVariantList r = db.queryRow(QStringLiteral("select pos_dj,pos_dzl from jxc_posthsp where id=?"), {lineId});
     if (r.isEmpty())
         return;
-    const Money amount = lineAmount(Money::fromVariant(r.at(0)), Money::fromVariant(r.at(1)), quantity);
+    const Money amount =
+        checkedTillAmount(tillLineAmount(quantity, Money::fromVariant(r.at(0)), Money::fromVariant(r.at(1))));
     db.execSql(QStringLiteral("update jxc_posthsp set pos_sl=?,pos_zje=?,pos_zhje=? where id=?"),
                {quantity.toVariant(), amount.toVariant(), amount.toVariant(), lineId});
 }

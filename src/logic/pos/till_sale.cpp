@@ -41,15 +41,6 @@ TillLine lineFrom(const std::function<QVariant(const QString&)>& field)
     return l;
 }
 
-// A line amount, refused when it is beyond the range of an amount (a price and a
-// quantity both typed at their longest) instead of being written wrapped round.
-Money checkedAmount(std::optional<Money> amount)
-{
-    if (!amount)
-        throw DbError(QStringLiteral("金额超出范围，请检查单价和数量！"));
-    return *amount;
-}
-
 } // namespace
 
 std::optional<Money> TillSale::total() const
@@ -170,7 +161,7 @@ TakeResult takeTillGoods(Database& db, const TillSale& sale, const QString& good
     if (!existing.isEmpty()) {
         const qint64 id = existing.at(0).toLongLong();
         const Money newQuantity = Money::fromVariant(existing.at(2)) + quantity;
-        const Money amount = checkedAmount(Money::checkedProduct(Money::fromVariant(existing.at(1)), newQuantity));
+        const Money amount = checkedTillAmount(Money::checkedProduct(Money::fromVariant(existing.at(1)), newQuantity));
         db.execSql(QStringLiteral("update jxc_lsxssp set ls_sl=?,ls_zje=?,ls_zhje=? where id=?"),
                    {newQuantity.toVariant(), amount.toVariant(), amount.toVariant(), id});
         tx.commit();
@@ -188,7 +179,7 @@ TakeResult takeTillGoods(Database& db, const TillSale& sale, const QString& good
     if (OptSalesPriceMode == QLatin1String("1"))
         context.lastSalePrice = getLastSalePrice(db, goodsSn);
     const LinePrice p = priceNewLine(*goods, context, now);
-    const Money amount = checkedAmount(tillLineAmount(quantity, p.price, p.rate));
+    const Money amount = checkedTillAmount(tillLineAmount(quantity, p.price, p.rate));
     db.execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,ls_dhdj,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name) "
                               "values (?,?,?,?,?,?,?,?,?)"),
                {sale.number, goodsSn, discountedUnitPrice(p.price, p.rate).toVariant(), p.price.toVariant(),
@@ -201,7 +192,7 @@ TakeResult takeTillGoods(Database& db, const TillSale& sale, const QString& good
 
 void updateTillLine(Database& db, qint64 lineId, Money price, Money rate, Money quantity)
 {
-    const Money amount = checkedAmount(tillLineAmount(quantity, price, rate));
+    const Money amount = checkedTillAmount(tillLineAmount(quantity, price, rate));
     db.execSql(QStringLiteral("update jxc_lsxssp set ls_dhdj=?,ls_sl=?,ls_dzl=?,ls_dj=?,ls_zje=?,ls_zhje=? where id=?"),
                {discountedUnitPrice(price, rate).toVariant(), quantity.toVariant(), rate.toVariant(), price.toVariant(),
                 amount.toVariant(), amount.toVariant(), lineId});

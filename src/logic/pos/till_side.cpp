@@ -6,17 +6,9 @@
 
 namespace {
 
-Money sideLineAmount(Money quantity, Money price, Money rate)
-{
-    const std::optional<Money> amount = tillLineAmount(quantity, price, rate);
-    if (!amount)
-        throw DbError(QStringLiteral("金额超出范围，请检查单价和数量！"));
-    return *amount;
-}
-
 void writeLinePrice(Database& db, qint64 id, Money price, Money rate, Money quantity)
 {
-    const Money amount = sideLineAmount(quantity, price, rate);
+    const Money amount = checkedTillAmount(tillLineAmount(quantity, price, rate));
     db.execSql(QStringLiteral("update jxc_lsxssp set ls_dj=?,ls_dzl=?,ls_dhdj=?,ls_zje=?,ls_zhje=? where id=?"),
                {price.toVariant(), rate.toVariant(), discountedUnitPrice(price, rate).toVariant(), amount.toVariant(),
                 amount.toVariant(), id});
