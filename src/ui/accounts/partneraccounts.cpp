@@ -348,23 +348,23 @@ void TF_PartnerAccounts::formShow()
     panel_->setPeriod(datePresetRange(DatePreset::ThisMonth));
     const QString own = QLatin1String(supplier() ? "cgjh1" : "spxs1");
     const QString journal = QLatin1String(supplier() ? "cgjh5" : "spxs5");
-    if (supplier()) {
-        // A partner named by the workbench is listed; the box is emptied again.
-        panel_->setKey(HandoffPartnerKind);
-        runLedger();
-        HandoffPartnerKind.clear();
-        panel_->setKey(QString());
-    } else {
-        if (!HandoffPartnerKind.isEmpty())
-            panel_->setKey(HandoffPartnerKind);
-        runLedger();
-    }
     if (HandoffCaller == own) {
         // The document window's partner, kept in the box.
         panel_->setKey(HandoffDocKind);
         runLedger();
-    } else if (HandoffCaller == journal) {
-        summary_->openJournal(HandoffDocKind);
+    } else {
+        if (supplier()) {
+            // A partner named by the workbench is listed; the box is emptied again.
+            panel_->setKey(HandoffPartnerKind);
+            runLedger();
+            panel_->setKey(QString());
+        } else {
+            if (!HandoffPartnerKind.isEmpty())
+                panel_->setKey(HandoffPartnerKind);
+            runLedger();
+        }
+        if (HandoffCaller == journal)
+            summary_->openJournal(HandoffDocKind);
     }
     HandoffPartnerKind.clear();
 }
