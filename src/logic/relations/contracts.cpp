@@ -3,6 +3,7 @@
 #include "logic/core/codes.h"
 #include "logic/core/database.h"
 #include "logic/core/pinyin.h"
+#include "logic/core/querysql.h"
 #include "logic/core/textservice.h"
 #include "logic/core/usagecheck.h"
 
@@ -229,18 +230,12 @@ QList<ContractRow> partnerContracts(Database& db, PartnerKind kind, const QStrin
 QList<ContractRow> searchContracts(Database& db, PartnerKind kind, const QString& text)
 {
     const QString t = text.trimmed();
-    SqlParams params;
-    QString where = QStringLiteral("1=1");
-    if (!t.isEmpty()) {
-        // Every stored form of the typed text: a name stored with "(" is found by "（" too.
-        QStringList ors;
-        for (const QString& form : searchKeyForms(t)) {
-            ors << QStringLiteral("a.ht_name like ? escape '\\' or a.ht_jm like ? escape '\\'");
-            params << likeContains(form) << likeContains(form);
-        }
-        where = QLatin1Char('(') + ors.join(QStringLiteral(" or ")) + QLatin1Char(')');
-    }
-    return rowsOf(db.selectRows(contractSelect(kind) + where + QStringLiteral(" order by a.id"), params));
+    SqlConditions w;
+    // Every stored form of the typed text: a name stored with "(" is found by "（" too.
+    if (!t.isEmpty())
+        w.containsAny({QStringLiteral("a.ht_name"), QStringLiteral("a.ht_jm")}, searchKeyForms(t));
+    const QString where = w.isEmpty() ? QStringLiteral("1=1") : w.text();
+    return rowsOf(db.selectRows(contractSelect(kind) + where + QStringLiteral(" order by a.id"), w.params()));
 }
 
 QList<PartnerContractCount> partnersWithContractCounts(Database& db, PartnerKind kind)
