@@ -71,6 +71,21 @@ QueryGridSpec documentLinesGrid(const QString& queryName, const QStringList& lab
 QList<ChartMeasure> salesMeasures();
 // "柱状显示" rZxt (bars) and "饼状显示" rBzt (pie).
 QList<ChartKindChoice> barPieKinds();
+
+// A list print of the page's grid (btn_Prin) with its count line, printed also when empty:
+// the title, the caption before the period ("统计日期：") and the printed columns.
+QueryListPrint listPrint(const QString& title, const QString& periodCaption, const QList<GridColumn>& columns);
+// The landscape list of purchase ledger lines ("采购日期："), closed by "数量合计：" gl_sl and
+// "金额合计：" gl_zje.
+QueryListPrint purchaseLinesPrint(const QString& title, const QList<GridColumn>& columns);
+
+// The class chart page: the amount zje per class gcname as bars or a pie ("柱状显示",
+// "饼状显示"), no legend, the left axis titled `axisTitle` ("采购额(元)").
+ChartPage* classChartPage(QWidget* parent, const QString& axisTitle);
+// Draws the class rows the grid holds under the title.
+void drawClassChart(ChartPage* chart, const QString& title, const TFGrid* classes);
+// The first choices again and bars (each showing of the window).
+void resetClassChart(ChartPage* chart);
 } // namespace statscols
 
 class StatsWindow : public TFDialog {
@@ -114,6 +129,18 @@ public:
     // The same item "导出为Excel(&E)" btnPopExport on the window's panel, reached when it is
     // clicked (so it can be made before the panel).
     QueryAction gridExportItem(const QString& grid);
+
+    // A page of the window's panel showing one grid: its object name and shared query, the
+    // grid pop-up "导出为Excel(&E)" (menuName) and the export of the grid. The window adds
+    // its columns, footer, statement and print.
+    QueryViewSpec gridView(const QString& caption, const QString& panelName, const QString& gridName,
+                           const QString& queryName, const QString& menuName);
+    // The purchases summed per goods on Q_GHZ (a row per goods with its name, unit, performer,
+    // director and supplier name, the quantity sl and amount zje; footer "品种合计：" with the
+    // count and the sums) with its list print "商品采购汇总表".
+    QueryViewSpec purchaseGoodsView(const QString& pageCaption, const QString& panelName, const QString& gridName,
+                                    const QString& menuName,
+                                    std::function<SqlStatement(const QueryCriteria&)> statement);
 
 protected:
     void formShow() override final;

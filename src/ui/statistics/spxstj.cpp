@@ -160,16 +160,7 @@ void TF_Spxstj::buildGoodsPage()
 
     QueryViewSpec chart =
         QueryViewSpec::named(QStringLiteral("分类销售额图表显示"), QString(), QStringLiteral("cxTab24"));
-    chart.makePage = [this](QWidget* parent) {
-        ChartPageSpec cs;
-        cs.kinds = barPieKinds();
-        cs.axisTitleIsMeasure = false;
-        chart_ = new ChartPage(cs, parent);
-        chart_->chart()->setAxisTitle(QStringLiteral("销售额(元)"));
-        chart_->chart()->setLegendShown(false);
-        chart_->chart()->setMeasure(QStringLiteral("zje"));
-        return chart_;
-    };
+    chart.makePage = [this](QWidget* parent) { return chart_ = classChartPage(parent, QStringLiteral("销售额(元)")); };
     chart.run = [this](const QueryCriteria&) {
         panel(GoodsPage)->openMain(Classes, salesStatsClasses(goodsFilter()));
         setChartValue();
@@ -213,10 +204,7 @@ void TF_Spxstj::activate()
     p->setPeriod(monthToDate());
     setCurrentPage(GoodsPage);
     p->setCurrentView(Lines, false);
-    if (chart_) {
-        chart_->resetChoices();
-        chart_->chart()->setKind(ChartKind::Bar);
-    }
+    resetClassChart(chart_);
     // The analysis is offered once its window is there.
     const bool analysis = WindowRegistry::instance().has(AnalysisWindow);
     for (QPushButton* b : {btnFx1_, btnFx3_}) {
@@ -277,14 +265,11 @@ void TF_Spxstj::btn_Search1Click()
 
 void TF_Spxstj::setChartValue()
 {
-    if (!chart_)
-        return;
     const DateRange r = panel(GoodsPage)->period();
-    TFChart* c = chart_->chart();
-    c->setTitle(QStringLiteral("分类销售额(") + r.fromText() + QStringLiteral("至") + r.toText() +
-                QStringLiteral(") 统计仓库：") + comCk_->currentText());
-    if (TFGrid* g = panel(GoodsPage)->mainGrid(Classes))
-        c->fillFromGrid(*g, QStringLiteral("gcname"), {QStringLiteral("zje")});
+    drawClassChart(chart_,
+                   QStringLiteral("分类销售额(") + r.fromText() + QStringLiteral("至") + r.toText() +
+                       QStringLiteral(") 统计仓库：") + comCk_->currentText(),
+                   panel(GoodsPage)->mainGrid(Classes));
 }
 
 void TF_Spxstj::btnFxClick()
