@@ -252,6 +252,17 @@ void QueryPanel::build(const QueryPanelSpec& spec)
         root->addWidget(tabs_, 1);
         // A page chosen by the operator shows and searches its view.
         connect(tabs_, &QTabWidget::currentChanged, this, [this](int v) { setCurrentView(v, !quietTabs_); });
+    } else if (!spec.viewsCaption.isEmpty()) {
+        auto* outer = new QTabWidget(this);
+        outer->setObjectName(spec.viewsTabsName);
+        auto* page = new QWidget(outer);
+        page->setObjectName(spec.viewsPageName);
+        auto* lay = new QVBoxLayout(page);
+        lay->setContentsMargins(0, 0, 0, 0);
+        stack_->setParent(page);
+        lay->addWidget(stack_);
+        outer->addTab(page, spec.viewsCaption);
+        root->addWidget(outer, 1);
     } else {
         root->addWidget(stack_, 1);
     }

@@ -252,6 +252,12 @@ struct QueryPanelSpec {
     QList<QueryButton> buttons;
     // A line of explanation under the bars ('' none).
     QString note;
+    // With a caption, the views chosen by radio buttons stand in the one page of that caption
+    // (named viewsPageName) of a tab widget named viewsTabsName (a Part's inner page that
+    // holds either display).
+    QString viewsCaption;
+    QString viewsPageName;
+    QString viewsTabsName;
 };
 
 class QueryPanel : public QWidget {
