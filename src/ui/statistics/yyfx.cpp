@@ -101,6 +101,8 @@ struct Section {
     QList<Figure> figures;
     // The net line ("合计" with 总数量 and 总金额) of purchases and sales.
     QList<Figure> totals;
+    // The figures as the printed sheet words them, where it words them otherwise.
+    QList<Figure> printed = {};
 };
 
 const QList<Section>& sections()
@@ -139,7 +141,8 @@ const QList<Section>& sections()
          "",
          "yyfx",
          {{"单据总数：", "djzs"}, {"调出总量：", "dczl"}, {"调入总量：", "drzl"}},
-         {}},
+         {},
+         {{"调拨单数：", "djzs"}, {"调拨数量：", "dczl"}}},
         {"报损报溢情况",
          "lblBsby",
          Command::LossOverflow,
@@ -198,7 +201,7 @@ QString overviewLayout()
             QStringLiteral("</b></p><table width=\"100%\" border=\"1\" "
                            "cellspacing=\"0\" cellpadding=\"3\"><tr>");
         int n = 0;
-        for (const Figure& f : s.figures) {
+        for (const Figure& f : s.printed.isEmpty() ? s.figures : s.printed) {
             if (n > 0 && n % 3 == 0)
                 html += QStringLiteral("</tr><tr>");
             html += QStringLiteral("<td>") + QString::fromUtf8(f.caption) + QStringLiteral("{{") +
