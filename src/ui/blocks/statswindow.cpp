@@ -2,6 +2,7 @@
 
 #include "logic/core/datamodule.h"
 #include "ui/blocks/combos.h"
+#include "ui/blocks/datepresetmenu.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -170,6 +171,7 @@ QueryPanel* StatsWindow::addPanel(const QueryPanelSpec& spec)
 {
     auto* p = new QueryPanel(this);
     p->build(spec);
+    separateDatePresets(p->presetMenu());
     root_->addWidget(p, 1);
     panels_ = {p};
     return p;
@@ -197,6 +199,8 @@ void StatsWindow::addPage(QWidget* page, const QString& caption, const QString& 
         });
     }
     page->setObjectName(objectName);
+    if (panel)
+        separateDatePresets(panel->presetMenu());
     Filling f(this);
     pages_->addTab(page, caption);
     panels_.append(panel);

@@ -25,6 +25,8 @@
 //   flag cleared;
 // - entering another page of "cxPage": enterPage() (by default its period reset the same
 //   way and its statistic run);
+// - the period menus of its panels with their presets grouped: a separator after the single
+//   days and after the two rolling periods;
 // - F2 runs the statistic of the page shown, Esc closes (setHandlesKeys(false): none);
 // - the grid pop-up's export item (exportAction), and prints and exports that do nothing
 //   on a chart page (a page without prints or exports);
