@@ -1,8 +1,12 @@
 #include "ui/blocks/statswindow.h"
 
+#include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "ui/blocks/combos.h"
 #include "ui/blocks/datepresetmenu.h"
+#include "ui/blocks/querysearch.h"
+#include "ui/widgets/uiservices.h"
+#include "ui/widgets/windowregistry.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -279,6 +283,18 @@ QueryAction StatsWindow::exportAction(const QString& caption, const QString& obj
 QueryAction StatsWindow::gridExportItem(const QString& grid)
 {
     return {QStringLiteral("导出为Excel(&E)"), QStringLiteral("btnPopExport"), [this, grid] { panel()->exportGrid(grid); }};
+}
+
+QuerySearchDialog* StatsWindow::confirmedSearch(const QString& className)
+{
+    HandoffPayKind.clear();
+    auto* dlg = WindowRegistry::instance().get<QuerySearchDialog>(className);
+    if (!dlg)
+        return nullptr;
+    execModal(dlg);
+    const bool confirmed = !HandoffPayKind.isEmpty();
+    HandoffPayKind.clear();
+    return confirmed ? dlg : nullptr;
 }
 
 QueryViewSpec StatsWindow::gridView(const QString& caption, const QString& panelName, const QString& gridName,

@@ -42,6 +42,7 @@
 
 class QComboBox;
 class QHBoxLayout;
+class QuerySearchDialog;
 class QTabWidget;
 class QVBoxLayout;
 
@@ -131,6 +132,24 @@ public:
     // The same item "导出为Excel(&E)" btnPopExport on the window's panel, reached when it is
     // clicked (so it can be made before the panel).
     QueryAction gridExportItem(const QString& grid);
+
+    // The window's advanced search dialog of that class (made on first use) shown as the frame
+    // runs it: HandoffPayKind emptied before and after; the dialog when it was confirmed
+    // ("确定(F5)" set HandoffPayKind), else nullptr.
+    QuerySearchDialog* confirmedSearch(const QString& className);
+    // A view's statement from the window's filter of the moment, with the period the panel
+    // searches:
+    //     v.main.statement = filtered<PurchaseStatsFilter>([this] { return filter(); }, &purchaseStatsLines);
+    template <class Filter>
+    static std::function<SqlStatement(const QueryCriteria&)> filtered(std::function<Filter()> filter,
+                                                                      SqlStatement (*statement)(const Filter&))
+    {
+        return [filter = std::move(filter), statement](const QueryCriteria& c) {
+            Filter f = filter();
+            f.period = c.period;
+            return statement(f);
+        };
+    }
 
     // A page of the window's panel showing one grid: its object name and shared query, the
     // grid pop-up "导出为Excel(&E)" (menuName) and the export of the grid. The window adds

@@ -38,11 +38,7 @@ TF_Spcgtj::TF_Spcgtj(QWidget* parent)
 
     // The panel exists once build() returns; the items below reach it through this.
     auto withFilter = [this](SqlStatement (*statement)(const PurchaseStatsFilter&)) {
-        return [this, statement](const QueryCriteria& c) {
-            PurchaseStatsFilter f = filter();
-            f.period = c.period;
-            return statement(f);
-        };
+        return filtered<PurchaseStatsFilter>([this] { return filter(); }, statement);
     };
 
     QueryViewSpec lines = gridView(QStringLiteral("商品采购明细表"), QStringLiteral("cxTab1"), QStringLiteral("cxGrid1"),
@@ -78,10 +74,8 @@ TF_Spcgtj::TF_Spcgtj(QWidget* parent)
     QueryViewSpec chart =
         QueryViewSpec::named(QStringLiteral("商品采购额分类图表显示"), QString(), QStringLiteral("cxTab4"));
     chart.makePage = [this](QWidget* parent) { return chart_ = classChartPage(parent, QStringLiteral("采购额(元)")); };
-    chart.run = [this](const QueryCriteria& c) {
-        PurchaseStatsFilter f = filter();
-        f.period = c.period;
-        panel()->openMain(Classes, purchaseStatsClasses(f));
+    chart.run = [this, classes = withFilter(&purchaseStatsClasses)](const QueryCriteria& c) {
+        panel()->openMain(Classes, classes(c));
         setChartValue();
     };
 
@@ -140,14 +134,9 @@ void TF_Spcgtj::btn_Search1Click()
 {
     if (panel()->currentView() != Lines && panel()->currentView() != Goods)
         return;
-    HandoffPayKind.clear();
-    auto* dlg = WindowRegistry::instance().get<TF_Spcgtj_Cx>(QStringLiteral("TF_Spcgtj_Cx"));
+    QuerySearchDialog* dlg = confirmedSearch(QStringLiteral("TF_Spcgtj_Cx"));
     if (!dlg)
         return;
-    execModal(dlg);
-    if (HandoffPayKind.isEmpty())
-        return;
-    HandoffPayKind.clear();
     supplierText_ = sanitizeText(dlg->partnerText());
     handlerName_ = dlg->chosenText(QStringLiteral("comUser"));
     docKind_ = dlg->chosenText(QStringLiteral("comDj"));

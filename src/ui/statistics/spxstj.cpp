@@ -245,14 +245,9 @@ void TF_Spxstj::btnSearch1Click()
 
 void TF_Spxstj::btn_Search1Click()
 {
-    HandoffPayKind.clear();
-    auto* dlg = WindowRegistry::instance().get<TF_Spxstj_Cx>(QStringLiteral("TF_Spxstj_Cx"));
+    QuerySearchDialog* dlg = confirmedSearch(QStringLiteral("TF_Spxstj_Cx"));
     if (!dlg)
         return;
-    execModal(dlg);
-    if (HandoffPayKind.isEmpty())
-        return;
-    HandoffPayKind.clear();
     filterWarehouse_ = dlg->chosenText(QStringLiteral("comCk"));
     filterDocKind_ = dlg->chosenText(QStringLiteral("comDj"));
     filterHandler_ = dlg->chosenText(QStringLiteral("comUser"));

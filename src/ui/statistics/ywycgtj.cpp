@@ -32,11 +32,7 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget* parent)
     s.viewTabsName = QStringLiteral("cxPage");
 
     auto withFilter = [this](SqlStatement (*statement)(const SalesmanPurchaseFilter&)) {
-        return [this, statement](const QueryCriteria& c) {
-            SalesmanPurchaseFilter f = filter();
-            f.period = c.period;
-            return statement(f);
-        };
+        return filtered<SalesmanPurchaseFilter>([this] { return filter(); }, statement);
     };
 
     QueryViewSpec docs = gridView(QStringLiteral("业务员采购单据表"), QStringLiteral("cxTab1"), QStringLiteral("cxGrid1"),
@@ -128,24 +124,18 @@ void TF_Ywycgtj::activate()
 
 void TF_Ywycgtj::btn_Search1Click()
 {
-    HandoffPayKind.clear();
-    auto* dlg = WindowRegistry::instance().get<TF_Ywycgtj_Cx>(QStringLiteral("TF_Ywycgtj_Cx"));
+    QuerySearchDialog* dlg = confirmedSearch(QStringLiteral("TF_Ywycgtj_Cx"));
     if (!dlg)
         return;
-    execModal(dlg);
-    if (HandoffPayKind == QLatin1String("1")) {
-        dialogSalesman_ = dlg->chosenText(QStringLiteral("comUser"));
-        docKind_ = dlg->chosenText(QStringLiteral("comDj"));
-        warehouseSn_ = dlg->chosenKey(QStringLiteral("comCk"));
-        // Both salesman lists are filled alike: the window takes the dialog's
-        // choice.
-        {
-            Filling f(this);
-            comUser_->setCurrentIndex(dlg->combo(QStringLiteral("comUser"))->currentIndex());
-        }
-        runStatistic();
+    dialogSalesman_ = dlg->chosenText(QStringLiteral("comUser"));
+    docKind_ = dlg->chosenText(QStringLiteral("comDj"));
+    warehouseSn_ = dlg->chosenKey(QStringLiteral("comCk"));
+    // Both salesman lists are filled alike: the window takes the dialog's choice.
+    {
+        Filling f(this);
+        comUser_->setCurrentIndex(dlg->combo(QStringLiteral("comUser"))->currentIndex());
     }
-    HandoffPayKind.clear();
+    runStatistic();
 }
 
 void TF_Ywycgtj::btn_ChaKanClick()

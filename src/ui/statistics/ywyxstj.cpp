@@ -74,11 +74,7 @@ QueryPanel* TF_Ywyxstj::makeDetailPage()
     s.viewTabsName = QStringLiteral("cxPage2");
 
     auto withFilter = [this](SqlStatement (*statement)(const SalesmanSalesFilter&)) {
-        return [this, statement](const QueryCriteria& c) {
-            SalesmanSalesFilter f = filter();
-            f.period = c.period;
-            return statement(f);
-        };
+        return filtered<SalesmanSalesFilter>([this] { return filter(); }, statement);
     };
     auto withTitle = [this](QueryListPrint print, const QString& suffix) {
         print.variables = [this, suffix] { return QVariantMap {{QStringLiteral("title"), comboTitle() + suffix}}; };
@@ -223,17 +219,12 @@ void TF_Ywyxstj::btn_Search1Click()
 {
     if (panel(Detail)->currentView() == GoodsSold)
         return;
-    HandoffPayKind.clear();
-    auto* dlg = WindowRegistry::instance().get<TF_Ywyxstj_Cx>(QStringLiteral("TF_Ywyxstj_Cx"));
+    QuerySearchDialog* dlg = confirmedSearch(QStringLiteral("TF_Ywyxstj_Cx"));
     if (!dlg)
         return;
-    execModal(dlg);
-    if (!HandoffPayKind.isEmpty()) {
-        HandoffPayKind.clear();
-        warehouseName_ = dlg->chosenText(QStringLiteral("comCk"));
-        docKind_ = dlg->chosenText(QStringLiteral("comDj"));
-        btnSearch1Click();
-    }
+    warehouseName_ = dlg->chosenText(QStringLiteral("comCk"));
+    docKind_ = dlg->chosenText(QStringLiteral("comDj"));
+    btnSearch1Click();
 }
 
 void TF_Ywyxstj::btn_ChaKanClick()
