@@ -519,10 +519,10 @@ const QueryGridSpec* QueryPanel::gridSpec(const QString& objectName) const
 void QueryPanel::openGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStatement& statement)
 {
     SharedQuery& q = F_DataModule->query(spec.queryName);
-    q.openQuery(statement.sql, statement.params);
     // The footer counts and sums every row of the statement, not only the rows read so far:
-    // from the query itself, which has counted them and reads a grouped statement's rows
-    // once per search (another pass over the statement would aggregate it all again).
+    // from the query itself, which counts them and totals the sums in the same pass, and
+    // reads a grouped statement's rows once per search (another pass over the statement
+    // would aggregate it all again).
     QStringList sumFields;
     bool totals = false;
     for (const FooterCell& c : spec.footer) {
@@ -530,6 +530,7 @@ void QueryPanel::openGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStat
             sumFields << (c.sumField.isEmpty() ? c.field : c.sumField);
         totals = totals || c.kind != FooterCell::Kind::Text;
     }
+    q.openQuery(statement.sql, statement.params, sumFields);
     if (!totals)
         return;
     q.prepareSums(sumFields);
