@@ -96,29 +96,48 @@ SqlStatement documentLines(DocKinds kinds, const QString& number)
             {number}};
 }
 
-// One row per receipt or purchase return, with its supplier, handler and warehouse.
-QString purchaseDocumentRows(const SalesmanDocKind& k)
+// The document date of the period, for a branch of a list whose outer condition keeps the
+// same period: each kind then reads only its own period's rows by its date's index.
+QString periodOf(const QString& dateColumn, const DateRange& period, SqlParams& params)
+{
+    SqlConditions w;
+    w.period(dateColumn, period);
+    params += w.params();
+    return w.text();
+}
+
+// One row per receipt or purchase return of the period, with its supplier, handler and
+// warehouse.
+QString purchaseDocumentRows(const SalesmanDocKind& k, const DateRange& period, SqlParams& params)
 {
     return QStringLiteral("select a.%1 as djh,a.ghs_sn,a.ck_sn,a.%2 as rq,a.%3 as yfje,a.%4 as sfje,'%5' as zflx,"
                           "a.u_sn,a.%6 as dnote,a.a_name,b.ghs_name,b.ghs_jm,c.u_name,d.ck_name "
                           "from %7 a,jxc_ghsxx b,jxc_user c,jxc_ckxx d "
-                          "where a.ghs_sn=b.ghs_sn and a.u_sn=c.u_sn and a.ck_sn=d.ck_sn")
-        .arg(sqlName(k.number), sqlName(k.date), sqlName(k.payable), sqlName(k.paid), sqlName(k.caption), sqlName(k.note),
-             sqlName(k.header));
+                          "where a.ghs_sn=b.ghs_sn and a.u_sn=c.u_sn and a.ck_sn=d.ck_sn and ")
+               .arg(sqlName(k.number), sqlName(k.date), sqlName(k.payable), sqlName(k.paid), sqlName(k.caption),
+                    sqlName(k.note), sqlName(k.header)) +
+           periodOf(QStringLiteral("a.") + sqlName(k.date), period, params);
 }
 
 // One row per sale or customer return of the period, from its goods-ledger rows grouped by
-// number: the payable before the discount and the profit of its lines.
-QString salesDocumentRows(const SalesmanDocKind& k)
+// number: the payable before the discount and the profit of its lines. byDocument reads the
+// rows document by document in number order (the documents of a long period: reading the
+// ledger by date would visit the purchases' rows too and sort the rest by number); either
+// way the rows are the same.
+QString salesDocumentRows(const SalesmanDocKind& k, bool byDocument)
 {
-    const QString payable = k.discount ? QStringLiteral("b.%1+ifnull(b.%2,0)").arg(sqlName(k.payable), sqlName(k.discount))
-                                       : QStringLiteral("b.") + sqlName(k.payable);
+    const QString payable = k.discount
+                                ? QStringLiteral("b.%1+ifnull(b.%2,0)").arg(sqlName(k.payable), sqlName(k.discount))
+                                : QStringLiteral("b.") + sqlName(k.payable);
+    const QString from = byDocument ? QStringLiteral("%1 b cross join jxc_goodslist a").arg(sqlName(k.header))
+                                    : QStringLiteral("jxc_goodslist a,%1 b").arg(sqlName(k.header));
     return QStringLiteral("select a.gl_djh as djh,max(a.ghs_sn) as khsn,max(a.ghs_name) as khname,"
                           "max(a.gl_kdrq) as rq,max(%1) as yfje,max(b.%2) as sfje,sum(a.gl_lr) as lr,"
                           "'%3' as fktype,max(a.u_name) as uname,max(b.%4) as dnote,max(a.a_name) as aname,"
-                          "max(a.ck_name) as ckname from jxc_goodslist a,%5 b where a.gl_djh=b.gl_djh and "
-                          "a.gl_kdrq>=? and a.gl_kdrq<? group by a.gl_djh")
-        .arg(payable, sqlName(k.paid), sqlName(k.caption), sqlName(k.note), sqlName(k.header));
+                          "max(a.ck_name) as ckname from %5 where a.gl_djh=b.gl_djh and "
+                          "a.gl_kdrq>=? and a.gl_kdrq<? group by %6.gl_djh")
+        .arg(payable, sqlName(k.paid), sqlName(k.caption), sqlName(k.note), from,
+             byDocument ? QStringLiteral("b") : QStringLiteral("a"));
 }
 
 // The payment rows' payable (minus a negative unallocated part) and paid amount (a positive
@@ -190,18 +209,23 @@ SqlStatement salesmanPurchaseDocs(const SalesmanPurchaseFilter& f)
     const SqlConditions w = purchaseConditions(f, QStringLiteral("rq"), [&f](SqlConditions& c) {
         numberKind(c, PurchaseKinds, f.docKind);
     });
+    SqlParams params;
+    const QString receipts = purchaseDocumentRows(PurchaseKinds[0], f.period, params);
+    const QString returns = purchaseDocumentRows(PurchaseKinds[1], f.period, params);
     const SalesmanDocKind& payments = PurchaseKinds[2];
     const QString paymentRows =
         QStringLiteral("select a.%1 as djh,a.ghs_sn,'' as ck_sn,a.%2 as rq,%3,a.gf_fkfs as zflx,a.u_sn,"
                        "a.%4 as dnote,a.a_name,b.ghs_name,b.ghs_jm,c.u_name,'' as ck_name "
                        "from jxc_ghsfk a,jxc_ghsxx b,jxc_user c where a.ghs_sn=b.ghs_sn and a.u_sn=c.u_sn and "
-                       "a.gf_fkje<>0")
+                       "a.gf_fkje<>0 and ")
             .arg(sqlName(payments.number), sqlName(payments.date), paymentAmounts(QStringLiteral("a.gf_fkje")),
-                 sqlName(payments.note));
-    return {QStringLiteral("select * from (") + purchaseDocumentRows(PurchaseKinds[0]) + QStringLiteral(" union ") +
-                purchaseDocumentRows(PurchaseKinds[1]) + QStringLiteral(" union ") + paymentRows +
-                QStringLiteral(") t") + w.where() + QStringLiteral(" order by rq desc"),
-            w.params()};
+                 sqlName(payments.note)) +
+        periodOf(QStringLiteral("a.") + sqlName(payments.date), f.period, params);
+    params += w.params();
+    return {QStringLiteral("select * from (") + receipts + QStringLiteral(" union ") + returns +
+                QStringLiteral(" union ") + paymentRows + QStringLiteral(") t") + w.where() +
+                QStringLiteral(" order by rq desc"),
+            params};
 }
 
 SqlStatement salesmanPurchaseDocLines(const QString& number)
@@ -233,9 +257,20 @@ SqlStatement salesmanPurchaseGoodsSummary(const SalesmanPurchaseFilter& f)
 SqlStatement salesmanSalesDocs(const SalesmanSalesFilter& f)
 {
     // Each document's ledger rows of the period are grouped by number; the margin
-    // over the grouped amounts comes from the derived table.
+    // over the grouped amounts comes from the derived table. The customer returns, far
+    // fewer than the ledger's rows, and the sales of a period longer than a year are read
+    // document by document.
     SqlParams params = bounds(f.period);
     params += bounds(f.period);
+    const bool longPeriod = f.period.from.daysTo(f.period.to) > 366;
+    const SalesmanDocKind& receipts = SalesKinds[2];
+    const QString receiptRows =
+        QStringLiteral("select a.%1 as djh,b.kh_sn as khsn,b.kh_name as khname,a.%2 as rq,%3,0 as lr,"
+                       "a.kf_fkfs as fktype,c.u_name as uname,a.%4 as dnote,a.a_name as aname,'' as ckname "
+                       "from jxc_khfk a,jxc_khxx b,jxc_user c where a.kh_sn=b.kh_sn and a.u_sn=c.u_sn and ")
+            .arg(sqlName(receipts.number), sqlName(receipts.date), paymentAmounts(QStringLiteral("a.kf_fkje")),
+                 sqlName(receipts.note)) +
+        periodOf(QStringLiteral("a.") + sqlName(receipts.date), f.period, params);
     SqlConditions w;
     w.period(QStringLiteral("rq"), f.period);
     if (f.salesman)
@@ -244,15 +279,9 @@ SqlStatement salesmanSalesDocs(const SalesmanSalesFilter& f)
     w.equalsIfSet(QStringLiteral("ckname"), f.warehouseName);
     numberKind(w, SalesKinds, f.docKind);
     params += w.params();
-    const SalesmanDocKind& receipts = SalesKinds[2];
-    const QString receiptRows =
-        QStringLiteral("select a.%1 as djh,b.kh_sn as khsn,b.kh_name as khname,a.%2 as rq,%3,0 as lr,"
-                       "a.kf_fkfs as fktype,c.u_name as uname,a.%4 as dnote,a.a_name as aname,'' as ckname "
-                       "from jxc_khfk a,jxc_khxx b,jxc_user c where a.kh_sn=b.kh_sn and a.u_sn=c.u_sn")
-            .arg(sqlName(receipts.number), sqlName(receipts.date), paymentAmounts(QStringLiteral("a.kf_fkje")),
-                 sqlName(receipts.note));
     return {QStringLiteral("select t.*,iif(t.yfje<>0,round(t.lr/t.yfje*100,2),0) as lrl from (") +
-                salesDocumentRows(SalesKinds[0]) + QStringLiteral(" union ") + salesDocumentRows(SalesKinds[1]) +
+                salesDocumentRows(SalesKinds[0], longPeriod) + QStringLiteral(" union ") +
+                salesDocumentRows(SalesKinds[1], true) +
                 QStringLiteral(" union ") + receiptRows + QStringLiteral(") t") + w.where() +
                 QStringLiteral(" order by rq desc"),
             params};
