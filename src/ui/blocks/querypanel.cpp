@@ -267,6 +267,7 @@ void QueryPanel::build(const QueryPanelSpec& spec)
         root->addWidget(stack_, 1);
     }
     current_ = 0;
+    makePendingPage(0);
 }
 
 QWidget* QueryPanel::commandButton(const QueryButton& b)
@@ -336,40 +337,18 @@ void QueryPanel::buildView(int index, const QueryViewSpec& view, QWidget* stack)
 {
     ViewParts parts;
     parts.radio = radios_->button(index);
-    if (view.makePage) {
+    if (view.lazyPage) {
+        parts.page = new QWidget(stack);
+        auto* lay = new QVBoxLayout(parts.page);
+        lay->setContentsMargins(0, 0, 0, 0);
+        parts.pending = true;
+    } else if (view.makePage) {
         parts.page = view.makePage(stack);
     } else {
         parts.page = new QWidget(stack);
         auto* lay = new QVBoxLayout(parts.page);
         lay->setContentsMargins(0, 0, 0, 0);
-        parts.main = makeGrid(view.main, parts.page);
-        if (view.detail) {
-            auto* split = new QSplitter(Qt::Vertical, parts.page);
-            split->addWidget(parts.main);
-            auto* lower = new QWidget(split);
-            auto* lowerLay = new QVBoxLayout(lower);
-            lowerLay->setContentsMargins(0, 0, 0, 0);
-            auto* heading = new QHBoxLayout;
-            if (!view.detail->caption.isEmpty())
-                heading->addWidget(new QLabel(view.detail->caption, lower));
-            if (!view.detail->labelName.isEmpty()) {
-                parts.label = new QLabel(lower);
-                parts.label->setObjectName(view.detail->labelName);
-                heading->addWidget(parts.label);
-            }
-            heading->addStretch();
-            lowerLay->addLayout(heading);
-            parts.detail = makeGrid(*view.detail, lower);
-            lowerLay->addWidget(parts.detail, 1);
-            split->addWidget(lower);
-            lay->addWidget(split);
-            connect(parts.main, &TFGrid::currentRowChanged, this, [this, index] {
-                if (!loading_ && index == current_)
-                    refreshDetail();
-            });
-        } else {
-            lay->addWidget(parts.main);
-        }
+        lay->addWidget(makeGridPage(index, view, parts, parts.page));
     }
     parts.page->setObjectName(view.panelName);
     auto menuOf = [this](const QString& name, const auto& items) {
@@ -395,6 +374,48 @@ void QueryPanel::buildView(int index, const QueryViewSpec& view, QWidget* stack)
                     [this, index, i] { exportGrid(spec_.views.at(index).exports.at(i).grid); });
     }
     views_.append(parts);
+}
+
+QWidget* QueryPanel::makeGridPage(int index, const QueryViewSpec& view, ViewParts& parts, QWidget* parent)
+{
+    parts.main = makeGrid(view.main, parent);
+    if (!view.detail)
+        return parts.main;
+    auto* split = new QSplitter(Qt::Vertical, parent);
+    split->addWidget(parts.main);
+    auto* lower = new QWidget(split);
+    auto* lowerLay = new QVBoxLayout(lower);
+    lowerLay->setContentsMargins(0, 0, 0, 0);
+    auto* heading = new QHBoxLayout;
+    if (!view.detail->caption.isEmpty())
+        heading->addWidget(new QLabel(view.detail->caption, lower));
+    if (!view.detail->labelName.isEmpty()) {
+        parts.label = new QLabel(lower);
+        parts.label->setObjectName(view.detail->labelName);
+        heading->addWidget(parts.label);
+    }
+    heading->addStretch();
+    lowerLay->addLayout(heading);
+    parts.detail = makeGrid(*view.detail, lower);
+    lowerLay->addWidget(parts.detail, 1);
+    split->addWidget(lower);
+    connect(parts.main, &TFGrid::currentRowChanged, this, [this, index] {
+        if (!loading_ && index == current_)
+            refreshDetail();
+    });
+    return split;
+}
+
+void QueryPanel::makePendingPage(int view)
+{
+    if (view < 0 || view >= views_.size() || !views_.at(view).pending)
+        return;
+    ViewParts& parts = views_[view];
+    parts.pending = false;
+    const QueryViewSpec& v = spec_.views.at(view);
+    QWidget* made = v.makePage ? v.makePage(parts.page) : makeGridPage(view, v, parts, parts.page);
+    parts.page->layout()->addWidget(made);
+    made->show();
 }
 
 // --- state ---------------------------------------------------------------------
@@ -459,6 +480,7 @@ void QueryPanel::setCurrentView(int view, bool search)
 {
     if (view < 0 || view >= views_.size())
         return;
+    makePendingPage(view);
     current_ = view;
     stack_->setCurrentIndex(view);
     if (tabs_ && tabs_->currentIndex() != view) {
@@ -479,16 +501,26 @@ void QueryPanel::setCurrentView(int view, bool search)
 
 TFGrid* QueryPanel::mainGrid(int view) const
 {
-    return views_.value(view < 0 ? current_ : view).main;
+    const int v = view < 0 ? current_ : view;
+    const_cast<QueryPanel*>(this)->makePendingPage(v);
+    return views_.value(v).main;
 }
 
 TFGrid* QueryPanel::detailGrid(int view) const
 {
-    return views_.value(view < 0 ? current_ : view).detail;
+    const int v = view < 0 ? current_ : view;
+    const_cast<QueryPanel*>(this)->makePendingPage(v);
+    return views_.value(v).detail;
 }
 
 TFGrid* QueryPanel::grid(const QString& objectName) const
 {
+    // A lazy view's grids once it is made.
+    for (int v = 0; v < spec_.views.size(); ++v) {
+        const QueryViewSpec& s = spec_.views.at(v);
+        if (s.main.objectName == objectName || (s.detail && s.detail->objectName == objectName))
+            const_cast<QueryPanel*>(this)->makePendingPage(v);
+    }
     for (const ViewParts& p : views_) {
         if (p.main && p.main->objectName() == objectName)
             return p.main;
@@ -500,6 +532,7 @@ TFGrid* QueryPanel::grid(const QString& objectName) const
 
 QWidget* QueryPanel::page(int view) const
 {
+    const_cast<QueryPanel*>(this)->makePendingPage(view);
     return views_.value(view).page;
 }
 
@@ -590,6 +623,7 @@ void QueryPanel::search()
 
 void QueryPanel::openMain(int view, const SqlStatement& statement)
 {
+    makePendingPage(view);
     if (view < 0 || view >= views_.size() || !views_.at(view).main)
         return;
     const ViewParts& parts = views_.at(view);

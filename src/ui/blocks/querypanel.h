@@ -183,6 +183,9 @@ struct QueryViewSpec {
     // A page that is not a grid: made once, filled by `run` at each search of the view.
     std::function<QWidget*(QWidget* parent)> makePage;
     std::function<void(const QueryCriteria&)> run;
+    // The page (its grids, or makePage's) made when the view is first shown or its grids are
+    // first asked for, not when the panel is built: a page the operator may never look at.
+    bool lazyPage = false;
 
     static QueryViewSpec named(const QString& caption, const QString& radioName, const QString& panelName);
 };
@@ -336,6 +339,7 @@ Q_SIGNALS:
 private:
     struct ViewParts {
         QWidget* page = nullptr;
+        bool pending = false;   // a lazy page not made yet
         TFGrid* main = nullptr;
         TFGrid* detail = nullptr;
         QLabel* label = nullptr;
@@ -345,6 +349,10 @@ private:
     };
 
     void buildView(int index, const QueryViewSpec& view, QWidget* stack);
+    // Makes a lazy view's page in its frame, once.
+    void makePendingPage(int view);
+    // A grid view's main grid (and its detail under it), in parent.
+    QWidget* makeGridPage(int index, const QueryViewSpec& view, ViewParts& parts, QWidget* parent);
     TFGrid* makeGrid(const QueryGridSpec& spec, QWidget* parent);
     void openGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStatement& statement);
     QMenu* actionMenu(const QString& name, const QList<QueryAction>& items);

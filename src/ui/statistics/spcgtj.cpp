@@ -73,6 +73,7 @@ TF_Spcgtj::TF_Spcgtj(QWidget* parent)
 
     QueryViewSpec chart =
         QueryViewSpec::named(QStringLiteral("商品采购额分类图表显示"), QString(), QStringLiteral("cxTab4"));
+    chart.lazyPage = true;
     chart.makePage = [this](QWidget* parent) { return chart_ = classChartPage(parent, QStringLiteral("采购额(元)")); };
     chart.run = [this, classes = withFilter(&purchaseStatsClasses)](const QueryCriteria& c) {
         panel()->openMain(Classes, classes(c));

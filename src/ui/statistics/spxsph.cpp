@@ -179,6 +179,7 @@ void TF_Spxsph::buildGoodsTab()
     table.exports = {{QString(), QString(), QString()}};
 
     QueryViewSpec chart = QueryViewSpec::named(QStringLiteral("图表显示"), QString(), QStringLiteral("cxTab12"));
+    chart.lazyPage = true;
     chart.makePage = [this](QWidget* parent) {
         ChartPageSpec cs;
         cs.chartName = QStringLiteral("DBChart1");

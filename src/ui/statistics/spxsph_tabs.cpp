@@ -161,6 +161,7 @@ void TF_Spxsph::buildCustomerTab()
     table.main.menuName = QStringLiteral("PopupMenu4");
 
     QueryViewSpec chart = QueryViewSpec::named(QStringLiteral("图表显示"), QString(), QStringLiteral("cxTab42"));
+    chart.lazyPage = true;
     chart.makePage = [this](QWidget* parent) {
         ChartPageSpec cs;
         cs.chartName = QStringLiteral("DBChart4");

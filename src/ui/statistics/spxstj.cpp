@@ -117,6 +117,7 @@ void TF_Spxstj::buildGoodsPage()
     lines.exports = {exportShown};
 
     QueryViewSpec goods = QueryViewSpec::named(QStringLiteral("销售商品汇总表"), QString(), QStringLiteral("cxTab22"));
+    goods.lazyPage = true;
     goods.main.objectName = QStringLiteral("cxGrid2");
     goods.main.queryName = QStringLiteral("Q_Sptj2");
     goods.main.columns = {text("g_sn", "商品编号"),        text("gname", "商品名称"),
@@ -141,6 +142,7 @@ void TF_Spxstj::buildGoodsPage()
 
     QueryViewSpec classes =
         QueryViewSpec::named(QStringLiteral("销售商品分类统计表"), QString(), QStringLiteral("cxTab23"));
+    classes.lazyPage = true;
     classes.main.objectName = QStringLiteral("cxGrid3");
     classes.main.queryName = QStringLiteral("Q_Sptj3");
     classes.main.columns = {text("gcname", "类别名称"), quantity("sl", "销售数量", fmt::Decimal2),
@@ -160,6 +162,7 @@ void TF_Spxstj::buildGoodsPage()
 
     QueryViewSpec chart =
         QueryViewSpec::named(QStringLiteral("分类销售额图表显示"), QString(), QStringLiteral("cxTab24"));
+    chart.lazyPage = true;
     chart.makePage = [this](QWidget* parent) { return chart_ = classChartPage(parent, QStringLiteral("销售额(元)")); };
     chart.run = [this](const QueryCriteria&) {
         panel(GoodsPage)->openMain(Classes, salesStatsClasses(goodsFilter()));

@@ -77,6 +77,7 @@ QueryPanel* TF_Ywyxstj::makePerformancePage()
 
     QueryViewSpec chart =
         QueryViewSpec::named(QStringLiteral("图形显示"), QStringLiteral("rTx"), QStringLiteral("RzPanel_Tx"));
+    chart.lazyPage = true;
     chart.makePage = [this](QWidget* parent) {
         ChartPageSpec cs;
         cs.chartName = QStringLiteral("DBChart1");

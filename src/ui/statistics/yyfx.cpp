@@ -388,6 +388,7 @@ QueryPanel* TF_Yyfx::makeDailyPage()
 
     QueryViewSpec chart =
         QueryViewSpec::named(QStringLiteral("图表显示"), QStringLiteral("rTb2"), QStringLiteral("RzPanel_Tb2"));
+    chart.lazyPage = true;
     chart.makePage = [this](QWidget* parent) {
         ChartPageSpec cs;
         cs.chartName = QStringLiteral("DBChart_Tjh");
@@ -455,6 +456,7 @@ QueryPanel* TF_Yyfx::makeMonthlyPage()
 
     QueryViewSpec chart =
         QueryViewSpec::named(QStringLiteral("图表显示"), QStringLiteral("rTb3"), QStringLiteral("RzPanel_Tb3"));
+    chart.lazyPage = true;
     chart.makePage = [this](QWidget* parent) {
         ChartPageSpec cs;
         cs.chartName = QStringLiteral("DBChart3");
