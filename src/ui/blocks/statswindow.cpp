@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace statscols {
 
@@ -196,6 +197,7 @@ void StatsWindow::addPage(QWidget* page, const QString& caption, const QString& 
         pages_->setObjectName(QStringLiteral("cxPage"));
         root_->addWidget(pages_, 1);
         connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
+            makePage(page);
             if (filling_)
                 return;
             Filling f(this);
@@ -206,15 +208,43 @@ void StatsWindow::addPage(QWidget* page, const QString& caption, const QString& 
     if (panel)
         separateDatePresets(panel->presetMenu());
     Filling f(this);
-    pages_->addTab(page, caption);
     panels_.append(panel);
+    builders_.append(std::function<QueryPanel*(QWidget*)>());
+    pages_->addTab(page, caption);
+}
+
+void StatsWindow::addLazyPage(const QString& caption, const QString& objectName,
+                              std::function<QueryPanel*(QWidget* frame)> build)
+{
+    auto* frame = new QWidget(this);
+    auto* lay = new QVBoxLayout(frame);
+    lay->setContentsMargins(0, 0, 0, 0);
+    addPage(frame, caption, objectName);
+    builders_.last() = std::move(build);
+    if (pages_->count() == 1)
+        makePage(0);
+}
+
+void StatsWindow::makePage(int page)
+{
+    if (page < 0 || page >= builders_.size() || !builders_.at(page))
+        return;
+    const auto build = std::exchange(builders_[page], nullptr);
+    // Its controls are set up, not chosen by the operator.
+    Filling f(this);
+    QueryPanel* p = build(pages_->widget(page));
+    if (p)
+        separateDatePresets(p->presetMenu());
+    panels_[page] = p;
 }
 
 QueryPanel* StatsWindow::panel(int page) const
 {
     if (!pages_)
         return panels_.value(0);
-    return panels_.value(page < 0 ? pages_->currentIndex() : page);
+    const int index = page < 0 ? pages_->currentIndex() : page;
+    const_cast<StatsWindow*>(this)->makePage(index);
+    return panels_.value(index);
 }
 
 int StatsWindow::currentPage() const

@@ -106,6 +106,12 @@ public:
     // A page of "cxPage" holding a panel among other controls (or, without one, a page whose
     // statistic runPage() runs).
     void addPage(QWidget* page, const QString& caption, const QString& objectName, QueryPanel* panel = nullptr);
+    // A page of "cxPage" made when it is first shown or its panel first asked for (the first
+    // page at once): build makes its controls in the frame given (a widget with a vertical
+    // layout) and returns its panel. A page the operator never opens costs the window's
+    // opening nothing.
+    void addLazyPage(const QString& caption, const QString& objectName,
+                     std::function<QueryPanel*(QWidget* frame)> build);
     QTabWidget* pages() const { return pages_; }
     // The panel of a page (-1: the page shown), or nullptr.
     QueryPanel* panel(int page = -1) const;
@@ -201,7 +207,11 @@ private:
 
     QVBoxLayout* root_;
     QTabWidget* pages_ = nullptr;
+    // Makes a lazy page, once.
+    void makePage(int page);
+
     QList<QueryPanel*> panels_; // per page of cxPage (nullptr for a page without a panel)
+    QList<std::function<QueryPanel*(QWidget*)>> builders_; // per page: a lazy page not made yet
     QList<Combo> combos_;
     bool filling_ = false;
     bool handlesKeys_ = true;

@@ -38,8 +38,10 @@ TF_Spxstj::TF_Spxstj(QWidget* parent)
             btnSearch1Click();
     });
     buildGoodsPage();
-    buildSupplierPage();
-    buildCustomerPage();
+    addLazyPage(QStringLiteral("按供货商统计"), QStringLiteral("cxTab2"),
+                [this](QWidget* frame) { return buildSupplierPage(frame); });
+    addLazyPage(QStringLiteral("按客户统计"), QStringLiteral("cxTab3"),
+                [this](QWidget* frame) { return buildCustomerPage(frame); });
     closeOnHide({QStringLiteral("Q_Sptj1"), QStringLiteral("Q_Sptj2"), QStringLiteral("Q_Sptj3"),
                  QStringLiteral("Q_Sptj4"), QStringLiteral("Q_Sptj5"), QStringLiteral("Q_Sptj6"),
                  QStringLiteral("Q_Sptj7"), QStringLiteral("Q_Sptj8"), QStringLiteral("Q_Ghsxx"),
@@ -208,13 +210,17 @@ void TF_Spxstj::activate()
     setCurrentPage(GoodsPage);
     p->setCurrentView(Lines, false);
     resetClassChart(chart_);
-    // The analysis is offered once its window is there.
-    const bool analysis = WindowRegistry::instance().has(AnalysisWindow);
     for (QPushButton* b : {btnFx1_, btnFx3_}) {
         if (b)
-            b->setEnabled(analysis);
+            b->setEnabled(analysisOffered());
     }
     btnSearch1Click();
+}
+
+bool TF_Spxstj::analysisOffered()
+{
+    // The analysis is offered once its window is there.
+    return WindowRegistry::instance().has(AnalysisWindow);
 }
 
 void TF_Spxstj::enterPage(int page)

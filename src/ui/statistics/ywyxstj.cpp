@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMap>
 #include <QTabWidget>
 #include <algorithm>
@@ -48,8 +49,11 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget* parent)
     setWindowTitle(QStringLiteral("业务员销售统计"));
     QueryPanel* detail = makeDetailPage();
     addPage(detail, QStringLiteral("业务员销售明细"), QStringLiteral("cxTab1"), detail);
-    QueryPanel* performance = makePerformancePage();
-    addPage(performance, QStringLiteral("业务员业绩统计"), QStringLiteral("cxTab2"), performance);
+    addLazyPage(QStringLiteral("业务员业绩统计"), QStringLiteral("cxTab2"), [this](QWidget* frame) {
+        QueryPanel* performance = makePerformancePage();
+        frame->layout()->addWidget(performance);
+        return performance;
+    });
     closeOnHide({QStringLiteral("Q_Xstj"), QStringLiteral("Q_Xstj1"), QStringLiteral("Q_Xstj2"),
                  QStringLiteral("Q_Xstj3"), QStringLiteral("Q_Xstj4"), QStringLiteral("Q_Xstj5"),
                  QStringLiteral("Q_Xstj6")});

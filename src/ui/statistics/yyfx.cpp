@@ -266,10 +266,16 @@ TF_Yyfx::TF_Yyfx(QWidget* parent)
                  exitButton(this)};
     addPage(s, QStringLiteral("综合分析"), QStringLiteral("cxTab1"));
 
-    QueryPanel* daily = makeDailyPage();
-    addPage(daily, QStringLiteral("按日分析"), QStringLiteral("cxTab2"), daily);
-    QueryPanel* monthly = makeMonthlyPage();
-    addPage(monthly, QStringLiteral("按月分析"), QStringLiteral("cxTab3"), monthly);
+    addLazyPage(QStringLiteral("按日分析"), QStringLiteral("cxTab2"), [this](QWidget* frame) {
+        QueryPanel* daily = makeDailyPage();
+        frame->layout()->addWidget(daily);
+        return daily;
+    });
+    addLazyPage(QStringLiteral("按月分析"), QStringLiteral("cxTab3"), [this](QWidget* frame) {
+        QueryPanel* monthly = makeMonthlyPage();
+        frame->layout()->addWidget(monthly);
+        return monthly;
+    });
     closeOnHide({QStringLiteral("Q_Yyfx1"), QStringLiteral("Q_Yyfx2")});
 }
 
