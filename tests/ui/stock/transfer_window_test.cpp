@@ -293,3 +293,26 @@ TEST_F(TransferWindowTest, ThePickersStockFigureDoesNotReachTheAccountWindows)
         accounts->reject();
     }
 }
+
+// The quantity dialog takes the pick on Enter in its quantity box, as on F5.
+TEST_F(TransferWindowTest, EnterInTheQuantityBoxTakesThePick)
+{
+    TF_Kcdb* w = open();
+    ui->onDialog([&](QDialog* d) {
+        auto* p = qobject_cast<TF_Kcdb_Add*>(d);
+        p->goodsGrid(GoodsPicker::GoodsPage)->setCurrentRow(0);
+        ui->onDialog([](QDialog* q) {
+            type(q, "tsl", "3");
+            QTest::keyClick(child<QWidget>(q, "tsl"), Qt::Key_Return);
+            EXPECT_FALSE(q->isVisible());
+            return q->result();
+        });
+        p->chooseGoods();
+        EXPECT_EQ(p->pickRowCount(), 1);
+        p->btnOKClick();
+        return d->result();
+    });
+    w->btnAddOldClick();
+    EXPECT_EQ(scalar("select group_concat(g_sn||':'||cast(db_sl as integer)) from jxc_dbsp"), G1 + ":3");
+    EXPECT_EQ(ui->unexpected(), 0);
+}
