@@ -119,6 +119,9 @@ private:
         } else if (type == SQLITE_TRACE_PROFILE) {
             const double ms = double(*static_cast<qint64*>(x)) / 1e6;
             self->ms += ms;
+            // --trace: the statements over 2 ms on stderr.
+            if (traceStatements && ms > 2)
+                std::fprintf(stderr, "%8.2f ms  %.300s\n", ms, sqlite3_sql(s));
             if (ms > self->slowestMs) {
                 self->slowestMs = ms;
                 self->slowest = QString::fromUtf8(sqlite3_sql(s)).simplified();
@@ -193,6 +196,7 @@ int firstWindowChild(const QStringList& args)
     const QString file = args.at(4);
     const bool alltime = args.value(5) == QLatin1String("alltime");
     const bool afterMain = args.value(6) == QLatin1String("main");
+    traceStatements = args.contains(QStringLiteral("--trace"));
     TF_DataModule dm(programDir);
     F_DataModule = &dm;
     dm.openMainDatabase();
@@ -297,6 +301,9 @@ namespace {
 QJsonObject runChild(const QStringList& args, int* exitCode = nullptr)
 {
     QProcess child;
+    // --trace: the child's statements on the parent's stderr.
+    if (traceStatements)
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), args);
     if (!child.waitForFinished(120000)) {
         child.kill();
@@ -358,8 +365,10 @@ QList<FirstRow> timeShop(const QString& file, const QStringList& windows, const 
     const QString mode = alltime ? QStringLiteral("alltime") : QStringLiteral("open");
     for (const QString& cls : windows) {
         const QString statements = QDir(scratch.path()).filePath(cls + QStringLiteral(".json"));
-        const QStringList windowArgs{QStringLiteral("--first-window"), copy.dir(), cls, statements, mode,
-                                     options.afterMain ? QStringLiteral("main") : QStringLiteral("alone")};
+        QStringList windowArgs{QStringLiteral("--first-window"), copy.dir(), cls, statements, mode,
+                               options.afterMain ? QStringLiteral("main") : QStringLiteral("alone")};
+        if (traceStatements)
+            windowArgs << QStringLiteral("--trace");
         const QStringList floorArgs{QStringLiteral("--first-floor"), copy.dir(), statements};
         // One untimed round: the statements, and the file in the system's cache.
         int code = 0;
@@ -401,7 +410,8 @@ QList<FirstRow> timeShop(const QString& file, const QStringList& windows, const 
         }
         out << row;
         const QString said = first.value(QStringLiteral("messages")).toString();
-        std::fprintf(stderr, "%-34s %9.2f %9.2f%s\n", qPrintable(row.row.name), row.row.window, row.row.floor,
+        std::fprintf(stderr, "%-34s %9.2f %9.2f   cpu %9.2f %9.2f%s\n", qPrintable(row.row.name), row.row.window,
+                     row.row.floor, row.cpu, row.floorCpu,
                      said.isEmpty() ? "" : qPrintable(QStringLiteral("  said: ") + said));
     }
     return out;

@@ -4,8 +4,8 @@
 //
 // - a sale and a purchase receipt of the big shop, as the desks and the document lookup
 //   preview them;
-// - list prints: the sales document query's documents of the month, the till's sales
-//   journal, and the whole goods catalogue (50,000 goods, drawn page by page).
+// - list prints: the sales document query's documents of the month, the customer account
+//   ledger, and the whole goods catalogue (50,000 goods, drawn page by page).
 
 #include "windowbench.h"
 
@@ -16,6 +16,7 @@
 #include "ui/blocks/querypanel.h"
 #include "ui/masterdata/spxxgl.h"
 #include "ui/trade/deskprint.h"
+#include "ui/widgets/printprep.h"
 #include "ui/widgets/windowregistry.h"
 
 #include <QApplication>
@@ -44,7 +45,7 @@ const QList<PreviewCase>& previewCases()
         {"sale (document)", ""},
         {"purchase receipt (document)", ""},
         {"sales documents of the month (list)", "TF_Xsdjcx"},
-        {"till sales journal (list)", "TF_Posxs_Lsz"},
+        {"customer account ledger of the month (list)", "TF_WlzwKh"},
         {"goods catalogue, 50,000 goods (list)", "TF_Spxxgl"},
     };
     return cases;
@@ -57,8 +58,9 @@ QString lastNumber(Database& db, const QString& table, const QString& column)
 
 } // namespace
 
-// args: --preview DIR CASE. Prints one line of JSON: the milliseconds to the first page
-// shown, and the part before the preview dialog's pages were painted.
+// args: --preview DIR CASE [started]. Prints one line of JSON: the milliseconds to the
+// first page shown, and the part before the preview dialog's pages were painted. With
+// "started" the printing is prepared first, as the program does behind its splash.
 int previewChild(const QStringList& args)
 {
     TF_DataModule dm(args.at(2));
@@ -67,6 +69,8 @@ int previewChild(const QStringList& args)
     loadSettings(dm.db());
     registerAllWindows();
     const int index = args.at(3).toInt();
+    if (args.value(4) == QLatin1String("started"))
+        preparePrinting();
     const PreviewCase& c = previewCases().at(index);
     QDialog* w = nullptr;
     if (*c.window) {
@@ -118,14 +122,18 @@ void timePreviews(const QString& bigFile, int rounds)
 {
     bigshop::ProgramCopy copy(bigFile);
     linkProgramFolders(copy.dir());
-    std::printf("\nPreviews on the big shop, first of their kind in a fresh process (to the first page shown):\n");
-    std::printf("  %-40s %10s %14s %s\n", "", "median ms", "pages painted", "");
+    std::printf("\nPreviews on the big shop, first of their kind in a fresh process (to the first page shown),\n"
+                "in a bare process and after the program's start (printing prepared behind the splash):\n");
+    std::printf("  %-40s %10s %14s %12s %14s\n", "", "bare ms", "pages painted", "started ms", "pages painted");
     for (int i = 0; i < previewCases().size(); ++i) {
-        std::vector<double> ms, before;
-        for (int r = 0; r <= rounds; ++r) {
+        std::vector<double> ms[2], before[2];
+        for (int r = 0; r <= 2 * rounds + 1; ++r) {
+            const int mode = r % 2;
             QProcess child;
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--preview"), copy.dir(), QString::number(i)});
+            QStringList childArgs{QStringLiteral("--preview"), copy.dir(), QString::number(i)};
+            if (mode == 1)
+                childArgs << QStringLiteral("started");
+            child.start(QCoreApplication::applicationFilePath(), childArgs);
             child.waitForFinished(300000);
             const QJsonObject o =
                 QJsonDocument::fromJson(child.readAllStandardOutput().trimmed().split('\n').last()).object();
@@ -133,15 +141,15 @@ void timePreviews(const QString& bigFile, int rounds)
                 std::fprintf(stderr, "preview %s failed\n", previewCases().at(i).name);
                 break;
             }
-            // The first round puts the files in the system's cache.
-            if (r == 0)
+            // The first round of each puts the files in the system's cache.
+            if (r < 2)
                 continue;
-            ms.push_back(o.value(QStringLiteral("ms")).toDouble());
-            before.push_back(o.value(QStringLiteral("before")).toDouble());
+            ms[mode].push_back(o.value(QStringLiteral("ms")).toDouble());
+            before[mode].push_back(o.value(QStringLiteral("before")).toDouble());
         }
-        const double m = median(ms);
-        std::printf("  %-40s %10.2f %14.2f %s\n", previewCases().at(i).name, m, median(before),
-                    m <= 300 ? "" : "  <-- over 300 ms");
+        const double started = median(ms[1]);
+        std::printf("  %-40s %10.2f %14.2f %12.2f %14.2f %s\n", previewCases().at(i).name, median(ms[0]),
+                    median(before[0]), started, median(before[1]), started <= 300 ? "" : "  <-- over 300 ms");
     }
 }
 
