@@ -107,6 +107,7 @@ struct FirstOptions {
     int rounds = 7;
     bool alltime = false;   // also the widest search ("所有时间") of a window with presets
     bool afterMain = false; // the skin applied and the main window shown first, as in the program
+    QString against;        // a build folder whose libraries also open each window, in turns
 };
 void timeFirstOpenings(const QString& bigFile, const QString& smallFile, const FirstOptions& options);
 // The children: a window's first opening (or its widest search) and the floor of what it read.

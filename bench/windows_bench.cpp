@@ -12,11 +12,13 @@
 //   the statements it ran, replayed in another fresh process (windows_first.cpp); with
 //   --alltime also the widest search of its period; --windows all takes every registered
 //   window, --small the small shop instead of the big one, --after-main opens each after
-//   the skin and the main window, as the program does;
+//   the skin and the main window, as the program does, --against DIR opens each also through
+//   the program's libraries of another build folder (the base's), in turns: a before and after;
 // - with --previews, the document and list previews (windows_previews.cpp).
 //
 //   build/bench/bench_windows [--rounds N] [--windows TF_A,TF_B|all] [--trace] [--saves]
-//                             [--first [--alltime] [--small] [--after-main]] [--previews]
+//                             [--first [--alltime] [--small] [--after-main] [--against DIR]]
+//                             [--previews]
 //
 // A window built later joins the list in listedWindows() (windowbench.cpp).
 
@@ -225,6 +227,9 @@ int main(int argc, char** argv)
         options.rounds = r > 0 ? rounds : 5;
         options.alltime = args.contains(QStringLiteral("--alltime"));
         options.afterMain = args.contains(QStringLiteral("--after-main"));
+        const int a = args.indexOf(QStringLiteral("--against"));
+        if (a > 0 && a + 1 < args.size())
+            options.against = args.at(a + 1);
         if (args.contains(QStringLiteral("--small")))
             timeFirstOpenings({}, smallFile, options);
         else

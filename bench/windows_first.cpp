@@ -298,9 +298,15 @@ int firstFloorChild(const QStringList& args)
 namespace {
 
 // The last line a child printed, as JSON; empty when it failed.
-QJsonObject runChild(const QStringList& args, int* exitCode = nullptr)
+QJsonObject runChild(const QStringList& args, int* exitCode = nullptr, const QString& libraries = {})
 {
     QProcess child;
+    // --against: the program's libraries from another build folder (a build of the base).
+    if (!libraries.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_LIBRARY_PATH"), libraries);
+        child.setProcessEnvironment(env);
+    }
     // --trace: the child's statements on the parent's stderr.
     if (traceStatements)
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -321,6 +327,8 @@ struct FirstRow {
     Row row;
     double cpu = 0;
     double floorCpu = 0;
+    double base = 0;      // through the libraries of --against
+    double baseCpu = 0;
     QJsonObject parts;   // the window run nearest the median
 };
 
@@ -378,12 +386,20 @@ QList<FirstRow> timeShop(const QString& file, const QStringList& windows, const 
                 std::fprintf(stderr, "%s of %s failed (exit %d)\n", qPrintable(mode), qPrintable(cls), code);
             continue;
         }
-        std::vector<double> windowMs, floorMs, windowCpu, floorCpu;
+        std::vector<double> windowMs, floorMs, windowCpu, floorCpu, baseMs, baseCpu;
         QList<QJsonObject> runs;
+        const int kinds = options.against.isEmpty() ? 2 : 3;
         for (int r = 0; r < options.rounds; ++r) {
-            // In turns, the window first on even rounds.
-            for (int k = 0; k < 2; ++k) {
-                if ((r + k) % 2 == 0) {
+            // In turns: the window, its floor (and the window through the other libraries).
+            for (int k = 0; k < kinds; ++k) {
+                const int kind = (r + k) % kinds;
+                if (kind == 2) {
+                    const QJsonObject run = runChild(windowArgs, nullptr, options.against);
+                    if (!run.isEmpty()) {
+                        baseMs.push_back(run.value(QStringLiteral("ms")).toDouble());
+                        baseCpu.push_back(run.value(QStringLiteral("cpu")).toDouble());
+                    }
+                } else if (kind == 0) {
                     const QJsonObject run = runChild(windowArgs);
                     if (!run.isEmpty()) {
                         windowMs.push_back(run.value(QStringLiteral("ms")).toDouble());
@@ -399,7 +415,7 @@ QList<FirstRow> timeShop(const QString& file, const QStringList& windows, const 
         }
         const double m = median(windowMs);
         FirstRow row{{alltime ? cls + QStringLiteral(" 所有时间") : cls, m, median(floorMs), 0}, median(windowCpu),
-                     median(floorCpu), first};
+                     median(floorCpu), median(baseMs), median(baseCpu), first};
         double nearest = 1e18;
         for (const QJsonObject& run : runs) {
             const double d = std::abs(run.value(QStringLiteral("ms")).toDouble() - m);
@@ -410,8 +426,9 @@ QList<FirstRow> timeShop(const QString& file, const QStringList& windows, const 
         }
         out << row;
         const QString said = first.value(QStringLiteral("messages")).toString();
-        std::fprintf(stderr, "%-34s %9.2f %9.2f   cpu %9.2f %9.2f%s\n", qPrintable(row.row.name), row.row.window,
-                     row.row.floor, row.cpu, row.floorCpu,
+        std::fprintf(stderr, "%-34s %9.2f %9.2f   cpu %9.2f %9.2f   against %9.2f cpu %9.2f%s\n",
+                     qPrintable(row.row.name), row.row.window, row.row.floor, row.cpu, row.floorCpu, row.base,
+                     row.baseCpu,
                      said.isEmpty() ? "" : qPrintable(QStringLiteral("  said: ") + said));
     }
     return out;
@@ -420,11 +437,14 @@ QList<FirstRow> timeShop(const QString& file, const QStringList& windows, const 
 void printFirst(const char* title, const QList<FirstRow>& rows)
 {
     std::printf("\n%s\n", title);
-    std::printf("  %-34s %10s %10s %10s   %10s %10s %10s\n", "", "median ms", "floor ms", "beyond ms", "cpu ms",
-                "floor cpu", "cpu beyond");
+    const bool against = !rows.isEmpty() && rows.constFirst().base > 0;
+    std::printf("  %-34s %10s %10s %10s   %10s %10s %10s%s\n", "", "median ms", "floor ms", "beyond ms", "cpu ms",
+                "floor cpu", "cpu beyond", against ? "   against ms against cpu" : "");
     for (const FirstRow& r : rows) {
-        std::printf("  %-34s %10.2f %10.2f %10.2f   %10.2f %10.2f %10.2f%s\n", qPrintable(r.row.name), r.row.window,
-                    r.row.floor, r.row.window - r.row.floor, r.cpu, r.floorCpu, r.cpu - r.floorCpu,
+        const QString base = against ? QStringLiteral("   %1 %2").arg(r.base, 10, 'f', 2).arg(r.baseCpu, 11, 'f', 2)
+                                     : QString();
+        std::printf("  %-34s %10.2f %10.2f %10.2f   %10.2f %10.2f %10.2f%s%s\n", qPrintable(r.row.name), r.row.window,
+                    r.row.floor, r.row.window - r.row.floor, r.cpu, r.floorCpu, r.cpu - r.floorCpu, qPrintable(base),
                     r.row.window - r.row.floor <= 100 ? "" : "  <-- over 100 ms beyond");
     }
     int over = 0;
