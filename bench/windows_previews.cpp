@@ -13,6 +13,7 @@
 
 #include "app/registerwindows.h"
 #include "logic/core/settings.h"
+#include "ui/accounts/partneraccounts.h"
 #include "ui/blocks/querypanel.h"
 #include "ui/masterdata/spxxgl.h"
 #include "ui/trade/deskprint.h"
@@ -101,6 +102,10 @@ int previewChild(const QStringList& args)
         break;
     case 4:
         qobject_cast<TF_Spxxgl*>(w)->printGoods(false);
+        break;
+    case 3:
+        // The ledger's own panel (the summary tabs hold panels of their own).
+        qobject_cast<TF_PartnerAccounts*>(w)->panel()->runPrint(0);
         break;
     default:
         if (auto* panel = w->findChild<QueryPanel*>())
