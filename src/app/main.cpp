@@ -5,6 +5,7 @@
 #include "logic/core/datamodule.h"
 #include "ui/shell/loading.h"
 #include "ui/shell/mainform.h"
+#include "ui/widgets/printprep.h"
 #include "ui/widgets/singleinstance.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/windowregistry.h"
@@ -14,6 +15,7 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 int main(int argc, char* argv[])
@@ -39,6 +41,8 @@ int main(int argc, char* argv[])
     registerAllWindows();
     {
         TF_Loading splash;
+        // What the first print preview would load, loaded while the splash stands anyway.
+        QTimer::singleShot(0, &splash, [] { preparePrinting(); });
         execModal(&splash);
     }
 

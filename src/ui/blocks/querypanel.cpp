@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -327,38 +328,13 @@ void QueryPanel::buildView(int index, const QueryViewSpec& view, QWidget* stack)
     parts.radio = radios_->button(index);
     if (view.makePage) {
         parts.page = view.makePage(stack);
+        parts.built = true;
     } else {
+        // The grids come when the page is first shown or asked for (see ensureView).
         parts.page = new QWidget(stack);
         auto* lay = new QVBoxLayout(parts.page);
         lay->setContentsMargins(0, 0, 0, 0);
-        parts.main = makeGrid(view.main, parts.page);
-        if (view.detail) {
-            auto* split = new QSplitter(Qt::Vertical, parts.page);
-            split->addWidget(parts.main);
-            auto* lower = new QWidget(split);
-            auto* lowerLay = new QVBoxLayout(lower);
-            lowerLay->setContentsMargins(0, 0, 0, 0);
-            auto* heading = new QHBoxLayout;
-            if (!view.detail->caption.isEmpty())
-                heading->addWidget(new QLabel(view.detail->caption, lower));
-            if (!view.detail->labelName.isEmpty()) {
-                parts.label = new QLabel(lower);
-                parts.label->setObjectName(view.detail->labelName);
-                heading->addWidget(parts.label);
-            }
-            heading->addStretch();
-            lowerLay->addLayout(heading);
-            parts.detail = makeGrid(*view.detail, lower);
-            lowerLay->addWidget(parts.detail, 1);
-            split->addWidget(lower);
-            lay->addWidget(split);
-            connect(parts.main, &TFGrid::currentRowChanged, this, [this, index] {
-                if (!loading_ && index == current_)
-                    refreshDetail();
-            });
-        } else {
-            lay->addWidget(parts.main);
-        }
+        parts.page->installEventFilter(this);
     }
     parts.page->setObjectName(view.panelName);
     auto menuOf = [this](const QString& name, const auto& items) {
@@ -384,6 +360,69 @@ void QueryPanel::buildView(int index, const QueryViewSpec& view, QWidget* stack)
                     [this, index, i] { exportGrid(spec_.views.at(index).exports.at(i).grid); });
     }
     views_.append(parts);
+}
+
+// A view's grids are made when its page is first shown or one of them is asked for: a
+// window of several views (or several panels) makes only what it shows.
+void QueryPanel::ensureView(int index) const
+{
+    if (index < 0 || index >= views_.size() || views_.at(index).built)
+        return;
+    auto* self = const_cast<QueryPanel*>(this);
+    ViewParts& parts = views_[index];
+    parts.built = true;
+    const QueryViewSpec& view = spec_.views.at(index);
+    auto* lay = static_cast<QVBoxLayout*>(parts.page->layout());
+    parts.main = self->makeGrid(view.main, parts.page);
+    QWidget* content = parts.main;
+    if (view.detail) {
+        auto* split = new QSplitter(Qt::Vertical, parts.page);
+        split->addWidget(parts.main);
+        auto* lower = new QWidget(split);
+        auto* lowerLay = new QVBoxLayout(lower);
+        lowerLay->setContentsMargins(0, 0, 0, 0);
+        auto* heading = new QHBoxLayout;
+        if (!view.detail->caption.isEmpty())
+            heading->addWidget(new QLabel(view.detail->caption, lower));
+        if (!view.detail->labelName.isEmpty()) {
+            parts.label = new QLabel(lower);
+            parts.label->setObjectName(view.detail->labelName);
+            heading->addWidget(parts.label);
+        }
+        heading->addStretch();
+        lowerLay->addLayout(heading);
+        parts.detail = self->makeGrid(*view.detail, lower);
+        lowerLay->addWidget(parts.detail, 1);
+        split->addWidget(lower);
+        content = split;
+        connect(parts.main, &TFGrid::currentRowChanged, self, [self, index] {
+            if (!self->loading_ && index == self->current_)
+                self->refreshDetail();
+        });
+    }
+    lay->addWidget(content);
+    // Made while its page is shown: shown with it now, not after the next turn of the events.
+    if (parts.page->isVisible())
+        content->show();
+}
+
+void QueryPanel::ensureAllViews() const
+{
+    for (int v = 0; v < views_.size(); ++v)
+        ensureView(v);
+}
+
+bool QueryPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        for (int v = 0; v < views_.size(); ++v) {
+            if (views_.at(v).page == watched) {
+                ensureView(v);
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // --- state ---------------------------------------------------------------------
@@ -449,6 +488,7 @@ void QueryPanel::setCurrentView(int view, bool search)
     if (view < 0 || view >= views_.size())
         return;
     current_ = view;
+    ensureView(view);
     stack_->setCurrentIndex(view);
     if (tabs_ && tabs_->currentIndex() != view) {
         const QSignalBlocker block(tabs_);
@@ -468,16 +508,19 @@ void QueryPanel::setCurrentView(int view, bool search)
 
 TFGrid* QueryPanel::mainGrid(int view) const
 {
+    ensureView(view < 0 ? current_ : view);
     return views_.value(view < 0 ? current_ : view).main;
 }
 
 TFGrid* QueryPanel::detailGrid(int view) const
 {
+    ensureView(view < 0 ? current_ : view);
     return views_.value(view < 0 ? current_ : view).detail;
 }
 
 TFGrid* QueryPanel::grid(const QString& objectName) const
 {
+    ensureAllViews();
     for (const ViewParts& p : views_) {
         if (p.main && p.main->objectName() == objectName)
             return p.main;
@@ -489,6 +532,7 @@ TFGrid* QueryPanel::grid(const QString& objectName) const
 
 QWidget* QueryPanel::page(int view) const
 {
+    ensureView(view);
     return views_.value(view).page;
 }
 
@@ -578,6 +622,7 @@ void QueryPanel::search()
 
 void QueryPanel::openMain(int view, const SqlStatement& statement)
 {
+    ensureView(view);
     if (view < 0 || view >= views_.size() || !views_.at(view).main)
         return;
     const ViewParts& parts = views_.at(view);
@@ -597,6 +642,7 @@ void QueryPanel::refreshDetail()
 {
     if (views_.isEmpty())
         return;
+    ensureView(current_);
     const ViewParts& parts = views_.at(current_);
     const QueryViewSpec& v = spec_.views.at(current_);
     if (!v.detail || !parts.detail)

@@ -336,9 +336,13 @@ private:
         QMenu* printMenu = nullptr;
         QMenu* exportMenu = nullptr;
         QAbstractButton* radio = nullptr;
+        bool built = false;      // its grids made
     };
 
     void buildView(int index, const QueryViewSpec& view, QWidget* stack);
+    void ensureView(int index) const;
+    void ensureAllViews() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     TFGrid* makeGrid(const QueryGridSpec& spec, QWidget* parent);
     void openGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStatement& statement);
     QMenu* actionMenu(const QString& name, const QList<QueryAction>& items);
@@ -346,7 +350,7 @@ private:
     const QueryGridSpec* gridSpec(const QString& objectName) const;
 
     QueryPanelSpec spec_;
-    QList<ViewParts> views_;
+    mutable QList<ViewParts> views_;
     int current_ = 0;
     bool loading_ = false;   // a main grid is being (re)loaded: its detail follows once, after
     QHash<QString, QString> filters_;

@@ -1,4 +1,5 @@
 #include "logic/core/querysql.h"
+#include "logic/core/sqlnames.h"
 #include "logic/core/textservice.h"
 #include "testdb.h"
 
@@ -109,4 +110,17 @@ TEST(SearchKeyForms, TheTypedKeyAndItsStoredForms)
     EXPECT_EQ(searchKeyForms("甲(北京)有限-公司"), (QStringList{"甲(北京)有限-公司", "甲（北京）有限－公司"}));
     EXPECT_EQ(searchKeyForms("甲（北京）有限－公司"), (QStringList{"甲（北京）有限－公司", "甲(北京)有限-公司"}));
     EXPECT_EQ(searchKeyForms("O'Neil"), (QStringList{"O'Neil", "O‘Neil"}));
+}
+
+// Table, column and order names built into statements: what passes and what is refused.
+TEST(SqlNames, NamesAndOrders)
+{
+    for (const char* ok : {"jxc_goods", "g_sn", "a.g_sn", "_x1", "A.B_2"})
+        EXPECT_EQ(sqlnames::name(QString::fromUtf8(ok)), QString::fromUtf8(ok)) << ok;
+    for (const char* bad : {"", "1abc", "a.b.c", "a.", ".a", "g sn", "g_sn;drop", "名称", "a-b", "g_sn\n"})
+        EXPECT_THROW(sqlnames::name(QString::fromUtf8(bad)), DbError) << bad;
+    for (const char* ok : {"id", "id desc", " a.id  ASC ,b.g_sn", "id\tdesc", "g_sn,id desc"})
+        EXPECT_EQ(sqlnames::orderList(QString::fromUtf8(ok)), QString::fromUtf8(ok)) << ok;
+    for (const char* bad : {"", "id,", "id desc asc", "id up", "id;drop table x", "(id)", "id desc,"})
+        EXPECT_THROW(sqlnames::orderList(QString::fromUtf8(bad)), DbError) << bad;
 }
