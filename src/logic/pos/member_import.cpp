@@ -35,6 +35,7 @@ void MemberImport::beginStaging(Database& db)
 void MemberImport::beginImport(Database& db)
 {
     nextCard_ = options_.autoNumber ? nextCardNumber(db) : 0;
+    serials_.emplace(db, tableName(), QStringLiteral("hy_sn"));
 }
 
 QString MemberImport::takeCard(Database& db)
@@ -101,7 +102,7 @@ QString MemberImport::importRow(Database& db, const ImportRow& row)
 
     QString sn;
     try {
-        sn = nextSerial(db, tableName(), QStringLiteral("hy_sn"));
+        sn = serials_->take();
         if (options_.autoNumber)
             card = takeCard(db);
     } catch (const CodeExhaustedError& e) {
