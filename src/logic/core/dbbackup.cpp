@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryFile>
 
@@ -60,7 +61,7 @@ void removeWithSideFiles(const QString& path)
 }
 
 // A file of the program's own beside a target, "." + the target's name + "." + six letters
-// or digits, removed with what SQLite kept beside
+// or digits (the leftovers removeCopyLeftovers knows), removed with what SQLite kept beside
 // it when the object goes, unless it was given another name.
 class FileBeside {
 public:
@@ -345,6 +346,24 @@ QString reasonOf(const DbError& e)
 
 } // namespace
 
+int removeCopyLeftovers(const QString& folder, const QString& copyName)
+{
+    if (folder.trimmed().isEmpty() || copyName.isEmpty())
+        return 0;
+    QString kind = QRegularExpression::escape(copyName);
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    kind.replace(digit, QStringLiteral("[0-9]"));
+    const QRegularExpression leftover(QStringLiteral("^\\.") + kind +
+                                      QStringLiteral("\\.[A-Za-z0-9]{6}(-journal|-wal|-shm)?$"));
+    const QDir dir(folder.trimmed());
+    int removed = 0;
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!f.isSymLink() && leftover.match(f.fileName()).hasMatch() && QFile::remove(f.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
+}
+
 void checkRestoreFile(const QString& path, const Database& live)
 {
     SqliteHandle source;
@@ -407,6 +426,9 @@ void backupDatabaseFile(Database& db, const QString& targetPath, const CopyProgr
     const QFileInfo target(targetPath);
     if (!target.dir().exists())
         failBackup(QStringLiteral("备份文件夹不存在：") + target.absolutePath(), QString());
+    // What an earlier copy of this kind left when it was stopped half-way goes first: it
+    // may be what keeps this one from fitting.
+    removeCopyLeftovers(target.absolutePath(), target.fileName());
 
     FileBeside temp(target.absoluteFilePath(), QStringLiteral("备份文件夹不能写入："));
     copyInto(source, temp.path(), progress);

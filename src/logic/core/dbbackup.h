@@ -11,6 +11,9 @@ class TF_DataModule;
 // Copies of the business database for the automatic backup, the backup on exit and
 // the manual backup.
 
+// The account set every log-in opens (AccountSetName); backups are named after it.
+inline const QString DefaultAccountSetName = QStringLiteral("系统默认帐套");
+
 // The backup file name: the account-set name, the moment as "yy_MM_dd_HH_mm_ss" and
 // ".DAT" (系统默认帐套26_03_15_10_30_00.DAT).
 QString backupFileName(const QString& accountSetName, const QDateTime& moment);
@@ -28,9 +31,18 @@ using CopyProgress = std::function<void(int done, int total)>;
 // online backup. The copy goes to a temporary file beside the target, "." + the target's
 // name + "." + six letters or digits, which is renamed into place when complete
 // (replacing a file of that name), so the target is either the whole copy or untouched.
-// The copy is a plain single-file database.
+// What an earlier copy of the same kind left there when it was killed goes first
+// (removeCopyLeftovers). The copy is a plain single-file database.
 // Throws DbError with the reason when the folder cannot be written or the copy fails.
 void backupDatabaseFile(Database& db, const QString& targetPath, const CopyProgress& progress = {});
+
+// Removes from the folder what the program's copies named like copyName left when they were
+// stopped half-way: "." + such a name + "." + six letters or digits, and the journal SQLite
+// keeps beside it. Names of a kind differ in their digits only (a backup's name holds its
+// moment), so "系统默认帐套26_03_15_10_30_00.DAT" stands for every backup of that account
+// set and "jxc.db" for the copies kept beside the business database. No other file of the
+// folder is touched. Returns the number of files removed.
+int removeCopyLeftovers(const QString& folder, const QString& copyName);
 
 // Whether a file may replace the business database: opened read-only on a connection of
 // its own, it must be an SQLite database whose quick check gives "ok", of a schema version

@@ -326,3 +326,37 @@ TEST_F(RestoreChecks, ABackupOfAnotherPageSizeComesBack)
     db().execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2026-03-15 10:30:00','admin','恢复后')"));
     EXPECT_EQ(count(QStringLiteral("jxc_log")), 1);
 }
+
+// --- Leftovers of killed copies ------------------------------------------------------
+
+// A backup killed half-way leaves its temporary file (and SQLite's journal beside it); the
+// next backup of that kind removes them, and nothing else of the folder.
+TEST_F(BackupFile, TheNextBackupRemovesWhatAKilledBackupLeft)
+{
+    QTemporaryDir folder;
+    const struct {
+        const char* name;
+        bool removed;
+    } files[] = {
+        {".系统默认帐套26_03_14_18_00_00.DAT.aB3xYz", true},
+        {".系统默认帐套26_03_14_18_00_00.DAT.aB3xYz-journal", true},
+        {".系统默认帐套25_12_31_23_59_59.DAT.Q7w8E9", true},
+        {"系统默认帐套26_03_14_18_00_00.DAT", false},          // a whole backup
+        {".系统默认帐套26_03_14_18_00_00.DAT.aB3x", false},    // not six letters or digits
+        {".系统默认帐套26_03_14_18_00_00.DAT.aB3xYz.txt", false},
+        {".其他帐套26_03_14_18_00_00.DAT.aB3xYz", false},       // another kind of copy
+        {".系统默认帐套说明.DAT.aB3xYz", false},
+        {"说明.txt", false},
+    };
+    for (const auto& f : files) {
+        QFile file(QDir(folder.path()).filePath(QString::fromUtf8(f.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("partial");
+    }
+    const QString target = QDir(folder.path()).filePath(
+        backupFileName(QStringLiteral("系统默认帐套"), QDateTime(QDate(2026, 3, 15), QTime(10, 30))));
+    backupDatabaseFile(db(), target);
+    for (const auto& f : files)
+        EXPECT_EQ(QFileInfo::exists(QDir(folder.path()).filePath(QString::fromUtf8(f.name))), !f.removed) << f.name;
+    EXPECT_TRUE(QFileInfo::exists(target));
+}
