@@ -2,6 +2,7 @@
 #include "ui/pos/hygl.h"
 #include "ui/pos/hygl_import.h"
 #include "ui/widgets/grid.h"
+#include "progresswatch.h"
 #include "xlswrite.h"
 #include "xlsxwrite.h"
 
@@ -9,10 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
-#include <QProgressBar>
-#include <QProgressDialog>
 #include <QStackedWidget>
-#include <algorithm>
 
 namespace {
 
@@ -175,18 +173,6 @@ TEST_F(MemberImportTest, XlsxWithAutomaticCardsAndBadNumberCells)
 // without its result fails its row instead of going in as 0.
 TEST_F(MemberImportTest, ABigSheetShowsItsProgressAndNumbersEveryMemberInTurn)
 {
-    // Records the progress bar's value each time the import's progress window paints it.
-    struct ProgressWatch : QObject {
-        QList<int> painted;
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint) {
-                if (auto* bar = qobject_cast<QProgressBar*>(o); bar && bar->window()->objectName() == "importProgress")
-                    painted << bar->value();
-            }
-            return false;
-        }
-    } watch;
     const int rows = 1500;
     QByteArray xml = "<row r=\"1\">" + testxlsx::textCell("A1", "会员姓名") + testxlsx::textCell("B1", "会员积分") +
                      testxlsx::textCell("C1", "账户金额") + "</row>";
@@ -208,18 +194,11 @@ TEST_F(MemberImportTest, ABigSheetShowsItsProgressAndNumbersEveryMemberInTurn)
         click(d, "btnNext1");
         click(d, "btnOpen");
         click(d, "btnNext3");
-        qApp->installEventFilter(&watch);
-        click(d, "btnImport");
-        qApp->removeEventFilter(&watch);
-        auto* progress = d->findChild<QProgressDialog*>("importProgress");
-        EXPECT_TRUE(progress == nullptr || !progress->isVisible());
+        expectProgressWhileClicked(d, "btnImport", "importProgress");
         return d->result();
     });
     WindowRegistry::instance().show("TF_Hygl_Import");
     EXPECT_EQ(ui->lastText("info"), "导入完毕\r\n\r\n共1500条记录\r\n\r\n成功导入1498条\r\n\r\n失败2条\r\n\r\n取消导入0条");
-    ASSERT_FALSE(watch.painted.isEmpty());
-    EXPECT_TRUE(std::is_sorted(watch.painted.begin(), watch.painted.end()));
-    EXPECT_GE(watch.painted.last(), 99);
     EXPECT_EQ(statuses().mid(1, 5), (QStringList{"[9002]连锁会员2 导入成功", "[9003]连锁会员3 导入失败,会员积分必须为数字!",
                                                  "[9004]连锁会员4 导入成功", "[9005]连锁会员5 导入失败,账户金额必须为数字!",
                                                  "[9006]连锁会员6 导入成功"}));
