@@ -20,8 +20,9 @@
 // Dates and times are texts in both forms: "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" or
 // "HH:mm:ss" by the cell's format. A formula cell reads as the last result saved with
 // it; an error cell ("#DIV/0!", "#N/A") and a formula saved without its result read as a
-// cell without a value (WorkbookNoValue). Texts are read as they are stored: a text holding a NUL keeps what follows it, and
-// Excel's escapes of characters XML cannot hold ("_x000D_") are decoded.
+// cell without a value (WorkbookNoValue). Texts are read as they are stored: a text
+// holding a NUL keeps what follows it, and Excel's escapes of characters XML cannot hold
+// ("_x000D_") are decoded.
 //
 // Hostile or huge files: only the cells present in the file are kept, so a workbook
 // with one cell far away (XFD1048576) costs what it holds, not the rectangle up to that

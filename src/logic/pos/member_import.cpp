@@ -102,9 +102,10 @@ QString MemberImport::importRow(Database& db, const ImportRow& row)
 
     QString sn;
     try {
-        sn = serials_->take();
+        // The card first: a card refused leaves the number to the next member.
         if (options_.autoNumber)
             card = takeCard(db);
+        sn = serials_->take();
     } catch (const CodeExhaustedError& e) {
         return QStringLiteral("导入失败,") + e.message();
     }

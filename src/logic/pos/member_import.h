@@ -5,9 +5,9 @@
 // number is read from the sheet, or with "自动编号" numbered on from the largest card number
 // that is a whole number, never giving a card that exists. Imported members have no
 // password and no expiry, an enabled card and a level that follows their points; their
-// numbers follow the largest one, one by one in the order they go in; their
-// points, account amount and total spent are read from the sheet, and a cell there that is
-// not a number fails the row.
+// numbers follow the largest one, one by one in the order they go in; their points, account
+// amount and total spent are read from the sheet, and a cell there that is not a number
+// fails the row.
 
 #include "logic/core/codes.h"
 #include "logic/masterdata/import_engine.h"
