@@ -135,6 +135,46 @@ TEST_F(LoanDeskWindowTest, ReturnsAndConversionsFromTheFocusedLine)
     EXPECT_EQ(ui->unexpected(), 0);
 }
 
+// The footer counts and sums the lines the desk lists after each of its commands: a loan
+// saved through "客户借货", a line converted into a sale.
+TEST_F(LoanDeskWindowTest, TheFooterFollowsTheLinesAfterASaveAndAConversion)
+{
+    TF_Khjhgl* w = openDesk();
+    EXPECT_EQ(lines(w)->footerText("kh_name"), "记录数：2");
+    ui->onDialog([&](QDialog* d) {
+        auto* loan = qobject_cast<TF_Khjhgl_Jh*>(d);
+        EXPECT_NE(loan, nullptr);
+        if (!loan)
+            return int(QDialog::Rejected);
+        pick(loan, {{G1, "2"}});
+        ui->answerYes();
+        click(d, "btnOK");
+        d->reject();   // the next loan, without lines, closes at once
+        return int(QDialog::Rejected);
+    });
+    click(w, "btnJh");
+    EXPECT_EQ(lines(w)->rowCount(), 3);
+    EXPECT_EQ(lines(w)->footerText("kh_name"), "记录数：3");
+    EXPECT_EQ(lines(w)->footerText("jh_sl"), "6");
+    EXPECT_EQ(lines(w)->footerText("zje"), "￥48.00");
+
+    // The new line (the newest, listed first) converted whole into a sale: gone, and with it
+    // its count and sums.
+    lines(w)->setCurrentRow(0);
+    ui->onDialog([&](QDialog* d) {
+        EXPECT_EQ(d->objectName(), "TF_Khjhgl_Xs");
+        ui->answerYes();
+        click(d, "btnOK");
+        return d->result();
+    });
+    w->btnXsClick();
+    EXPECT_EQ(numbers(lines(w)), (QStringList{"JH260302010001", J1}));
+    EXPECT_EQ(lines(w)->footerText("kh_name"), "记录数：2");
+    EXPECT_EQ(lines(w)->footerText("jh_sl"), "4");
+    EXPECT_EQ(lines(w)->footerText("zje"), "￥32.00");
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
 TEST_F(LoanDeskWindowTest, TheAdvancedQueryAndItsFilters)
 {
     TF_Khjhgl* w = openDesk();
