@@ -3,7 +3,6 @@
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "logic/core/lookups.h"
-#include "logic/core/querysql.h"
 #include "logic/relations/partner_desk.h"
 #include "ui/blocks/commands.h"
 #include "ui/blocks/pickerpanel.h"
@@ -305,9 +304,8 @@ void TF_PartnerDesk::searchDocuments()
         if (docs_->rowCount() == 0)
             return;
         setDetail(docs_->shownRows().constFirst());
-        const QueryTotals sums = readTotals(F_DataModule->db(), SqlStatement{sql, params},
-                                            {QStringLiteral("yfje"), QStringLiteral("sfje")});
-        const DeskTotals d = deskTotals(kind_, sums.sum(QStringLiteral("yfje")), sums.sum(QStringLiteral("sfje")));
+        // The header's figures are the sums the footer shows.
+        const DeskTotals d = deskTotals(kind_, docs_->sum(QStringLiteral("yfje")), docs_->sum(QStringLiteral("sfje")));
         payable_->setText(d.payable);
         paid_->setText(d.paid);
         chae_->setText(d.caption);

@@ -6,10 +6,10 @@
 // its documents with their lines and previews, its note with the contact records, and its
 // contracts (the contract dialogs and file store of htgl_add.h).
 //
-// Header totals: the payable and paid sums of the listed documents, each shown with "#.##"
-// (a zero total reads "0.00" on the supplier desk, "0" on the customer desk), and the balance
-// from those rounded figures with its caption; a partner without documents shows "0" three
-// times and keeps the caption.
+// Header totals: the payable and paid sums of the listed documents as their footer shows them,
+// each shown with "#.##" (a zero total reads "0.00" on the supplier desk, "0" on the customer
+// desk), and the balance from those rounded figures with its caption; a partner without
+// documents shows "0" three times and keeps the caption.
 
 #include "logic/base/money.h"
 #include "logic/masterdata/partner_store.h"
