@@ -3,8 +3,8 @@
 // The supplier desk TF_GhsZhgl ("供货商管理") and the customer desk TF_Khzhgl ("客户管理"):
 // one class configured per side. One partner at a time, chosen in the picker panel over the
 // shared partner list: a header with its contact data and account totals, and three tabs:
-// its documents with their lines and previews, its note with the contact records, and its
-// contracts (the contract dialogs and file store of htgl_add.h).
+// its documents with their lines and previews (deskdocuments.h), its note with the contact
+// records, and its contracts (the contract dialogs and file store of htgl_add.h).
 //
 // Header totals: the payable and paid sums of the listed documents as their footer shows them,
 // each shown with "#.##" (a zero total reads "0.00" on the supplier desk, "0" on the customer
@@ -14,6 +14,7 @@
 #include "logic/base/money.h"
 #include "logic/masterdata/partner_store.h"
 #include "ui/blocks/tfdialog.h"
+#include "ui/relations/deskdocuments.h"
 #include "ui/trade/deskprint.h"
 
 class PickerPanel;
@@ -47,11 +48,11 @@ public:
     QString partnerCode() const { return partner_; }
     QTabWidget* tabs() const { return tabs_; }
     PickerPanel* picker() const { return picker_; }
-    TFGrid* documentGrid() const { return docs_; }
-    TFGrid* lineGrid() const { return lines_; }
+    TFGrid* documentGrid() const { return documents_->documents(); }
+    TFGrid* lineGrid() const { return documents_->lines(); }
     TFGrid* contactGrid() const { return contacts_; }
     TFListView* contractList() const { return contracts_; }
-    QMenu* documentMenu() const { return docMenu_; }
+    QMenu* documentMenu() const { return documents_->menu(); }
     QMenu* contractMenu() const { return contractMenu_; }
 
     // Chooses the partner at the picker's current row (the picker's "确定(F5)").
@@ -60,8 +61,8 @@ public:
     void searchGhs() { searchDocuments(); }
     void searchKh() { searchDocuments(); }
     // setGhsDetail / setKhDetail: the lines of the document at the row.
-    void setGhsDetail(int row) { setDetail(row); }
-    void setKhDetail(int row) { setDetail(row); }
+    void setGhsDetail(int row) { documents_->showLines(row); }
+    void setKhDetail(int row) { documents_->showLines(row); }
     // The contract list of the partner.
     void setListView();
     // The print of a listed document (CJ, CT, GF on the supplier desk; XS, XT, KF on the
@@ -89,12 +90,10 @@ protected:
 
 private:
     QWidget* buildHeader();
-    QWidget* buildDocumentsTab();
     QWidget* buildNotesTab();
     QWidget* buildContractsTab();
     void buildPicker();
     void searchDocuments();
-    void setDetail(int row);
     void enterTab(int tab);
     void reloadContacts();
     void setPartnerCommands();
@@ -118,9 +117,7 @@ private:
     QLabel* balance_ = nullptr;
     QPushButton* btnAccounts2_ = nullptr;
     QTabWidget* tabs_ = nullptr;
-    TFGrid* docs_ = nullptr;
-    TFGrid* lines_ = nullptr;
-    QMenu* docMenu_ = nullptr;
+    DeskDocuments* documents_ = nullptr;
     QPlainTextEdit* tnote_ = nullptr;
     QPushButton* btnSave_ = nullptr;
     TFGrid* contacts_ = nullptr;

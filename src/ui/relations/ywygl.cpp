@@ -2,7 +2,6 @@
 
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
-#include "logic/relations/partner_desk.h"
 #include "logic/relations/salesman_desk.h"
 #include "ui/blocks/commands.h"
 #include "ui/blocks/pickerpanel.h"
@@ -15,7 +14,6 @@
 #include "ui/widgets/windowregistry.h"
 
 #include <QAction>
-#include <QColor>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,9 +22,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTabWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,11 +33,6 @@ const QString LogQuery = QStringLiteral("Q_Ywyrz");
 const QString UserQuery = QStringLiteral("Q_User");
 const QString UserStatement = QStringLiteral("select * from jxc_user where u_name<>'' order by id");
 const QString EmployeePlaceholder = QStringLiteral("select * from jxc_user where 1=0");
-
-QVariant red(const QString& field, int role, const QStringList& fields)
-{
-    return role == Qt::ForegroundRole && fields.contains(field) ? QVariant(QColor(Qt::red)) : QVariant();
-}
 
 } // namespace
 
@@ -69,7 +60,15 @@ TF_Ywygl::TF_Ywygl(QWidget* parent)
     root->addWidget(buildEmployeeBox());
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("cxPageControl1"));
-    tabs_->addTab(buildDocumentsTab(), QStringLiteral("单据记录"));
+    DeskDocumentsSpec docs;
+    docs.group = QStringLiteral("采购/销售情况");
+    docs.kindField = QStringLiteral("zflx");
+    docs.documentsQuery = DocsQuery;
+    docs.linesQuery = LinesQuery;
+    docs.redAmounts = true;
+    documents_ = new DeskDocuments(docs, this);
+    connect(documents_, &DeskDocuments::previewRequested, this, &TF_Ywygl::btnChaKanClick);
+    tabs_->addTab(documents_, QStringLiteral("单据记录"));
     tabs_->addTab(buildLogTab(), QStringLiteral("备注/日志"));
     root->addWidget(tabs_, 1);
 
@@ -145,57 +144,6 @@ QWidget* TF_Ywygl::buildEmployeeBox()
     return box;
 }
 
-QWidget* TF_Ywygl::buildDocumentsTab()
-{
-    auto* split = new QSplitter(this);
-    auto* left = new QGroupBox(QStringLiteral("采购/销售情况"), split);
-    auto* lv = new QVBoxLayout(left);
-    docs_ = new TFGrid(left);
-    docs_->setObjectName(QStringLiteral("cxGrid1"));
-    docs_->setColumns({GridColumn::text(QStringLiteral("djh"), QStringLiteral("单据号"), 120),
-                       GridColumn::text(QStringLiteral("ck_name"), QStringLiteral("仓库名称")),
-                       GridColumn::amount(QStringLiteral("yfje"), QStringLiteral("应付金额")),
-                       GridColumn::amount(QStringLiteral("sfje"), QStringLiteral("实付金额")),
-                       GridColumn::text(QStringLiteral("u_name"), QStringLiteral("经办人")),
-                       GridColumn::text(QStringLiteral("zflx"), QStringLiteral("单据类型"))});
-    docs_->setFooter({FooterCell::captionCount(QStringLiteral("djh"), QStringLiteral("记录数：")),
-                      FooterCell::sum(QStringLiteral("yfje")).coloured(Qt::red),
-                      FooterCell::sum(QStringLiteral("sfje")).coloured(Qt::red)});
-    docs_->setCellStyle([](int, const QString& field, int role) {
-        return red(field, role, {QStringLiteral("yfje"), QStringLiteral("sfje")});
-    });
-    docs_->setModel(&F_DataModule->query(DocsQuery, EmployeePlaceholder));
-    lv->addWidget(docs_);
-    auto* right = new QGroupBox(QStringLiteral("详细内容"), split);
-    auto* rv = new QVBoxLayout(right);
-    lines_ = new TFGrid(right);
-    lines_->setObjectName(QStringLiteral("cxGrid2"));
-    lines_->setColumns({GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号")),
-                        GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140),
-                        GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
-                        GridColumn::amount(QStringLiteral("dj"), QStringLiteral("单价")),
-                        GridColumn::number(QStringLiteral("sl"), QStringLiteral("数量")),
-                        GridColumn::amount(QStringLiteral("zje"), QStringLiteral("总金额"))});
-    lines_->setFooter({FooterCell::sum(QStringLiteral("sl"), QString()).coloured(Qt::red),
-                       FooterCell::sum(QStringLiteral("zje")).coloured(Qt::red)});
-    lines_->setCellStyle([](int, const QString& field, int role) {
-        return red(field, role, {QStringLiteral("sl"), QStringLiteral("zje")});
-    });
-    lines_->setModel(&F_DataModule->query(LinesQuery, EmployeePlaceholder));
-    rv->addWidget(lines_);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-
-    docMenu_ = new QMenu(this);
-    QAction* view = docMenu_->addAction(QStringLiteral("查看单据(&Z)"));
-    view->setObjectName(QStringLiteral("btnRChaKan"));
-    connect(view, &QAction::triggered, this, &TF_Ywygl::btnChaKanClick);
-    connect(docs_, &TFGrid::contextMenuRequested, this, [this](const QPoint& p) { docMenu_->popup(p); });
-    connect(docs_, &TFGrid::rowDoubleClicked, this, [this] { btnChaKanClick(); });
-    connect(docs_->view(), &QTableView::clicked, this, [this] { setYwyDetail(docs_->currentRow()); });
-    return split;
-}
-
 QWidget* TF_Ywygl::buildLogTab()
 {
     const NoteLogPage p = buildNoteLogPage(this, QStringLiteral("日志"),
@@ -263,28 +211,10 @@ void TF_Ywygl::btnGhs1OKClick()
 
 void TF_Ywygl::searchYwy()
 {
-    guarded([this] {
-        const auto [sql, params] = salesmanDocumentsStatement(employee_);
-        F_DataModule->query(DocsQuery, EmployeePlaceholder).openQuery(sql, params);
-        F_DataModule->query(LinesQuery, EmployeePlaceholder).close();
-    });
-    if (docs_->rowCount() == 0)
+    guarded([this] { documents_->list(salesmanDocumentsStatement(employee_)); });
+    if (documents_->documents()->rowCount() == 0)
         return;
-    setYwyDetail(docs_->shownRows().constFirst());
     getSumLabel();
-}
-
-void TF_Ywygl::setYwyDetail(int row)
-{
-    const QString number = row >= 0 ? docs_->value(row, QStringLiteral("djh")).toString() : QString();
-    guarded([&] {
-        SharedQuery& q = F_DataModule->query(LinesQuery, EmployeePlaceholder);
-        const auto [sql, params] = documentLinesStatement(number);
-        if (sql.isEmpty())
-            q.close();
-        else
-            q.openQuery(sql, params);
-    });
 }
 
 void TF_Ywygl::getSumLabel()
@@ -301,9 +231,10 @@ void TF_Ywygl::getSumLabel()
 
 void TF_Ywygl::btnChaKanClick()
 {
-    if (tabs_->currentIndex() != DocumentsTab || docs_->rowCount() == 0 || docs_->currentRow() < 0)
+    const TFGrid* docs = documents_->documents();
+    if (tabs_->currentIndex() != DocumentsTab || docs->rowCount() == 0 || docs->currentRow() < 0)
         return;
-    prints_.preview(this, docs_->currentValue(QStringLiteral("djh")).toString());
+    prints_.preview(this, docs->currentValue(QStringLiteral("djh")).toString());
 }
 
 void TF_Ywygl::btnSearchClick()
@@ -409,7 +340,7 @@ void TF_Ywygl::salesStatisticsClick()
 void TF_Ywygl::hideEvent(QHideEvent* event)
 {
     picker_->close();
-    for (const QString& q : {DocsQuery, LinesQuery, LogQuery})
-        F_DataModule->query(q, EmployeePlaceholder).close();
+    documents_->close();
+    F_DataModule->query(LogQuery, EmployeePlaceholder).close();
     TFDialog::hideEvent(event);
 }
