@@ -214,15 +214,7 @@ void TF_Htgl::setStep2ListView()
     const PartnerKind kind = kindOfLevel(level_);
     const QList<ContractRow> rows = isSearchLevel() ? searchContracts(db, kind, tkey_->text())
                                                     : partnerContracts(db, kind, level_.mid(2, 8));
-    list_->clear();
-    list_->setColumns({{QStringLiteral("名称"), 260},
-                       {QStringLiteral("加入日期"), 80},
-                       {QStringLiteral("经办人"), 80},
-                       {QString(), 0},
-                       {QString(), 0}});
-    const QIcon file = standardIcon(QStyle::SP_FileIcon);
-    for (const ContractRow& r : rows)
-        list_->addItem(r.name, {r.date, r.userName, r.code, r.partnerCode}, r.code, file);
+    fillContractList(list_, rows);
     refreshItemLabels();
 }
 

@@ -220,15 +220,7 @@ void TF_PartnerDesk::setListView()
     QList<ContractRow> rows;
     if (!guarded([&] { rows = partnerContracts(F_DataModule->db(), kind_, partner_); }))
         return;
-    contracts_->clear();
-    contracts_->setColumns({{QStringLiteral("名称"), 260},
-                            {QStringLiteral("加入日期"), 80},
-                            {QStringLiteral("经办人"), 80},
-                            {QString(), 0},
-                            {QString(), 0}});
-    const QIcon file = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
-    for (const ContractRow& r : rows)
-        contracts_->addItem(r.name, {r.date, r.userName, r.code, r.partnerCode}, r.code, file);
+    fillContractList(contracts_, rows);
 }
 
 void TF_PartnerDesk::contractClicked(int item)
