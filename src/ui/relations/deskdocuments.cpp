@@ -84,6 +84,12 @@ DeskDocuments::DeskDocuments(const DeskDocumentsSpec& spec, QWidget* parent)
     connect(docs_->view(), &QTableView::clicked, this, [this] { showLines(docs_->currentRow()); });
 }
 
+QString DeskDocuments::focusedNumber() const
+{
+    return docs_->rowCount() > 0 && docs_->currentRow() >= 0 ? docs_->currentValue(QStringLiteral("djh")).toString()
+                                                             : QString();
+}
+
 void DeskDocuments::list(const QPair<QString, SqlParams>& statement)
 {
     F_DataModule->query(spec_.documentsQuery, EmptyDeskList).openQuery(statement.first, statement.second);

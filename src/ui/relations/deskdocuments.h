@@ -42,6 +42,8 @@ public:
     TFGrid* documents() const { return docs_; }
     TFGrid* lines() const { return lines_; }
     QMenu* menu() const { return menu_; }
+    // The number of the focused document ('' with none listed).
+    QString focusedNumber() const;
 
     // Lists the documents of the statement, then the lines of the first one (none listed: no
     // lines). Throws DbError when the documents cannot be read.

@@ -231,10 +231,9 @@ void TF_Ywygl::getSumLabel()
 
 void TF_Ywygl::btnChaKanClick()
 {
-    const TFGrid* docs = documents_->documents();
-    if (tabs_->currentIndex() != DocumentsTab || docs->rowCount() == 0 || docs->currentRow() < 0)
-        return;
-    prints_.preview(this, docs->currentValue(QStringLiteral("djh")).toString());
+    const QString number = documents_->focusedNumber();
+    if (tabs_->currentIndex() == DocumentsTab && !number.isEmpty())
+        prints_.preview(this, number);
 }
 
 void TF_Ywygl::btnSearchClick()
