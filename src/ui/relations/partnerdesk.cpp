@@ -64,8 +64,6 @@ QString u(const char* s)
     return QString::fromUtf8(s);
 }
 
-const QString Placeholder = QStringLiteral("select * from jxc_user where 1=0");
-
 } // namespace
 
 DeskTotals deskTotals(PartnerKind kind, Money payable, Money paid)
@@ -129,7 +127,8 @@ TF_PartnerDesk::TF_PartnerDesk(PartnerKind kind, QWidget* parent)
     documents_ = new DeskDocuments(docs, this);
     connect(documents_, &DeskDocuments::previewRequested, this, &TF_PartnerDesk::btnChaKanClick);
     tabs_->addTab(documents_, u(t.documentsTab));
-    tabs_->addTab(buildNotesTab(), QStringLiteral("备注联系记录"));
+    notes_ = buildNotesTab();
+    tabs_->addTab(notes_, QStringLiteral("备注联系记录"));
     tabs_->addTab(buildContractsTab(), QStringLiteral("合同管理"));
     root->addWidget(tabs_, 1);
     buildPicker();
@@ -208,10 +207,11 @@ void TF_PartnerDesk::formShow()
     tkey_->clear();
     for (QLabel* l : {name_, contact_, tele_, address_, payable_, paid_, balance_})
         l->clear();
-    tnote_->clear();
+    notes_->memo()->clear();
     chae_->setText(u(textsOf(kind_).openingCaption));
     btnAccounts2_->hide();
     partner_.clear();
+    notes_->setOwner(partner_);
     picker_->open();
     guarded([this] {
         // The desk starts on the partner at the list's current row: normally the first one.
@@ -248,7 +248,7 @@ void TF_PartnerDesk::choosePartner()
     picker_->hidePanel();
     searchDocuments();
     btnAccounts2_->show();
-    setPartnerCommands();
+    notes_->setOwner(partner_);
 }
 
 void TF_PartnerDesk::searchDocuments()
@@ -299,6 +299,6 @@ void TF_PartnerDesk::hideEvent(QHideEvent* event)
 {
     picker_->close();
     documents_->close();
-    F_DataModule->query(supplier() ? QStringLiteral("Q_Ghslx") : QStringLiteral("Q_Khlx"), Placeholder).close();
+    notes_->closeRecords();
     TFDialog::hideEvent(event);
 }

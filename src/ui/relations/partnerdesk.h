@@ -15,13 +15,13 @@
 #include "logic/masterdata/partner_store.h"
 #include "ui/blocks/tfdialog.h"
 #include "ui/relations/deskdocuments.h"
+#include "ui/relations/lxjl.h"
 #include "ui/trade/deskprint.h"
 
 class PickerPanel;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class TFGrid;
@@ -50,7 +50,7 @@ public:
     PickerPanel* picker() const { return picker_; }
     TFGrid* documentGrid() const { return documents_->documents(); }
     TFGrid* lineGrid() const { return documents_->lines(); }
-    TFGrid* contactGrid() const { return contacts_; }
+    TFGrid* contactGrid() const { return notes_->grid(); }
     TFListView* contractList() const { return contracts_; }
     QMenu* documentMenu() const { return documents_->menu(); }
     QMenu* contractMenu() const { return contractMenu_; }
@@ -75,10 +75,6 @@ public:
     void btnSearchClick();
     void btnPartnerListClick();
     void btnAccountsClick();
-    void btnSaveClick();
-    void btnAddClick();
-    void btnModiClick();
-    void btnDeleClick();
     void contractAddClick();
     void contractModiClick();
     void contractDeleClick();
@@ -90,13 +86,11 @@ protected:
 
 private:
     QWidget* buildHeader();
-    QWidget* buildNotesTab();
+    NoteLogPage* buildNotesTab();
     QWidget* buildContractsTab();
     void buildPicker();
     void searchDocuments();
     void enterTab(int tab);
-    void reloadContacts();
-    void setPartnerCommands();
     void clearContractLabels();
     void contractClicked(int item);
     void reopenPartners();
@@ -118,12 +112,7 @@ private:
     QPushButton* btnAccounts2_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     DeskDocuments* documents_ = nullptr;
-    QPlainTextEdit* tnote_ = nullptr;
-    QPushButton* btnSave_ = nullptr;
-    TFGrid* contacts_ = nullptr;
-    QPushButton* btnAdd_ = nullptr;
-    QPushButton* btnModi_ = nullptr;
-    QPushButton* btnDele_ = nullptr;
+    NoteLogPage* notes_ = nullptr;
     QLabel* htName_ = nullptr;
     QLabel* htDate_ = nullptr;
     QLabel* htUser_ = nullptr;

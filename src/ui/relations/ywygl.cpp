@@ -11,7 +11,6 @@
 #include "ui/widgets/grid.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
-#include "ui/widgets/windowregistry.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -32,7 +31,6 @@ const QString LinesQuery = QStringLiteral("Q_Ywygl2");
 const QString LogQuery = QStringLiteral("Q_Ywyrz");
 const QString UserQuery = QStringLiteral("Q_User");
 const QString UserStatement = QStringLiteral("select * from jxc_user where u_name<>'' order by id");
-const QString EmployeePlaceholder = QStringLiteral("select * from jxc_user where 1=0");
 
 } // namespace
 
@@ -69,7 +67,8 @@ TF_Ywygl::TF_Ywygl(QWidget* parent)
     documents_ = new DeskDocuments(docs, this);
     connect(documents_, &DeskDocuments::previewRequested, this, &TF_Ywygl::btnChaKanClick);
     tabs_->addTab(documents_, QStringLiteral("单据记录"));
-    tabs_->addTab(buildLogTab(), QStringLiteral("备注/日志"));
+    notes_ = buildLogTab();
+    tabs_->addTab(notes_, QStringLiteral("备注/日志"));
     root->addWidget(tabs_, 1);
 
     statsMenu_ = new QMenu(this);
@@ -111,7 +110,7 @@ TF_Ywygl::TF_Ywygl(QWidget* parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
         if (!filling_ && tab == LogTab)
-            enterLogTab();
+            notes_->enter();
     });
     resize(980, 640);
 }
@@ -144,23 +143,25 @@ QWidget* TF_Ywygl::buildEmployeeBox()
     return box;
 }
 
-QWidget* TF_Ywygl::buildLogTab()
+NoteLogPage* TF_Ywygl::buildLogTab()
 {
-    const NoteLogPage p = buildNoteLogPage(this, QStringLiteral("日志"),
-                                           {GridColumn::text(QStringLiteral("rz_rq"), QStringLiteral("日期"), 90),
-                                            GridColumn::text(QStringLiteral("rz_note"), QStringLiteral("内容"), 300)},
-                                           &F_DataModule->query(LogQuery, EmployeePlaceholder));
-    tnote_ = p.memo;
-    btnSave_ = p.save;
-    log_ = p.grid;
-    btnAdd_ = p.add;
-    btnModi_ = p.modi;
-    btnDele_ = p.dele;
-    connect(btnSave_, &QPushButton::clicked, this, &TF_Ywygl::btnSaveClick);
-    connect(btnAdd_, &QPushButton::clicked, this, &TF_Ywygl::btnAddClick);
-    connect(btnModi_, &QPushButton::clicked, this, &TF_Ywygl::btnModiClick);
-    connect(btnDele_, &QPushButton::clicked, this, &TF_Ywygl::btnDeleClick);
-    return p.page;
+    NoteLogSpec s;
+    s.recordsCaption = QStringLiteral("日志");
+    s.columns = {GridColumn::text(QStringLiteral("rz_rq"), QStringLiteral("日期"), 90),
+                 GridColumn::text(QStringLiteral("rz_note"), QStringLiteral("内容"), 300)};
+    s.recordsQuery = LogQuery;
+    s.recordsSql = workLogSql();
+    s.addDialog = QStringLiteral("TF_Ywyrz_Add");
+    s.modifyDialog = QStringLiteral("TF_Ywyrz_Modi");
+    s.dateField = QStringLiteral("rz_rq");
+    s.noteField = QStringLiteral("rz_note");
+    s.deleteQuestion = QStringLiteral("您确定要删除该日志信息吗！");
+    s.readNote = [](Database& db, const QString& owner) {
+        return db.queryScalar(QStringLiteral("select u_note from jxc_user where u_sn=?"), {owner});
+    };
+    s.saveNote = saveSalesmanNote;
+    s.deleteRecord = deleteWorkLog;
+    return new NoteLogPage(s, this);
 }
 
 void TF_Ywygl::reopenUsers()
@@ -178,13 +179,13 @@ void TF_Ywygl::formShow()
     tkey_->clear();
     for (QLabel* l : {name_, duty_, tele_, address_, purchases_, purchasesPaid_, sales_, salesReceived_})
         l->clear();
-    tnote_->clear();
+    notes_->memo()->clear();
     employee_.clear();
     HandoffGoods.clear();
+    notes_->setOwner(employee_);
     picker_->open();
     guarded([this] { reopenUsers(); });
     btnGhs1OKClick();
-    setEmployeeCommands();
 }
 
 void TF_Ywygl::btnGhs1OKClick()
@@ -206,7 +207,7 @@ void TF_Ywygl::btnGhs1OKClick()
         l->setText(QStringLiteral("0"));
     picker_->hidePanel();
     searchYwy();
-    setEmployeeCommands();
+    notes_->setOwner(employee_);
 }
 
 void TF_Ywygl::searchYwy()
@@ -248,76 +249,6 @@ void TF_Ywygl::btnUserClick()
     guarded([this] { reopenUsers(); });
 }
 
-void TF_Ywygl::setEmployeeCommands()
-{
-    // Without an employee shown there is nobody to write a remark or a log entry for.
-    const bool any = !employee_.isEmpty();
-    for (QPushButton* b : {btnSave_, btnAdd_, btnModi_, btnDele_})
-        b->setEnabled(any);
-}
-
-void TF_Ywygl::enterLogTab()
-{
-    guarded([this] {
-        tnote_->setPlainText(
-            F_DataModule->db().queryScalar(QStringLiteral("select u_note from jxc_user where u_sn=?"), {employee_}));
-        reloadLog();
-    });
-    setEmployeeCommands();
-}
-
-void TF_Ywygl::reloadLog()
-{
-    F_DataModule->query(LogQuery, EmployeePlaceholder).openQuery(workLogSql(), {employee_});
-}
-
-void TF_Ywygl::btnSaveClick()
-{
-    if (employee_.isEmpty())
-        return;
-    const QString note = tnote_->toPlainText();
-    guarded([&] { saveSalesmanNote(F_DataModule->db(), employee_, note); });
-}
-
-void TF_Ywygl::btnAddClick()
-{
-    if (employee_.isEmpty())
-        return;
-    auto* d = WindowRegistry::instance().get<TF_NoteEntry>(QStringLiteral("TF_Ywyrz_Add"));
-    if (!d)
-        return;
-    d->setOwner(employee_);
-    execModal(d);
-    guarded([this] { reloadLog(); });
-}
-
-void TF_Ywygl::btnModiClick()
-{
-    if (employee_.isEmpty() || log_->rowCount() == 0 || log_->currentRow() < 0)
-        return;
-    auto* d = WindowRegistry::instance().get<TF_NoteEntry>(QStringLiteral("TF_Ywyrz_Modi"));
-    if (!d)
-        return;
-    d->setRecord(log_->currentValue(QStringLiteral("id")).toLongLong(),
-                 log_->currentValue(QStringLiteral("rz_rq")).toString(),
-                 log_->currentValue(QStringLiteral("rz_note")).toString());
-    execModal(d);
-    guarded([this] { reloadLog(); });
-}
-
-void TF_Ywygl::btnDeleClick()
-{
-    if (employee_.isEmpty() || log_->rowCount() == 0 || log_->currentRow() < 0)
-        return;
-    if (!askYesNo(QStringLiteral("您确定要删除该日志信息吗！"), this))
-        return;
-    const qint64 id = log_->currentValue(QStringLiteral("id")).toLongLong();
-    guarded([&] {
-        deleteWorkLog(F_DataModule->db(), id);
-        reloadLog();
-    });
-}
-
 void TF_Ywygl::openStatistics(bool purchases)
 {
     HandoffPartnerKind = name_->text();
@@ -340,6 +271,6 @@ void TF_Ywygl::hideEvent(QHideEvent* event)
 {
     picker_->close();
     documents_->close();
-    F_DataModule->query(LogQuery, EmployeePlaceholder).close();
+    notes_->closeRecords();
     TFDialog::hideEvent(event);
 }

@@ -13,13 +13,13 @@
 
 #include "ui/blocks/tfdialog.h"
 #include "ui/relations/deskdocuments.h"
+#include "ui/relations/lxjl.h"
 #include "ui/trade/deskprint.h"
 
 class PickerPanel;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class TFGrid;
@@ -37,7 +37,7 @@ public:
     PickerPanel* picker() const { return picker_; }
     TFGrid* documentGrid() const { return documents_->documents(); }
     TFGrid* lineGrid() const { return documents_->lines(); }
-    TFGrid* logGrid() const { return log_; }
+    TFGrid* logGrid() const { return notes_->grid(); }
     QMenu* documentMenu() const { return documents_->menu(); }
     QMenu* statisticsMenu() const { return statsMenu_; }
 
@@ -56,10 +56,6 @@ public:
 
     void btnSearchClick();
     void btnUserClick();
-    void btnSaveClick();
-    void btnAddClick();
-    void btnModiClick();
-    void btnDeleClick();
     // "采购业绩 (&Y)" and "销售业绩(&Z)".
     void purchaseStatisticsClick();
     void salesStatisticsClick();
@@ -70,11 +66,8 @@ protected:
 
 private:
     QWidget* buildEmployeeBox();
-    QWidget* buildLogTab();
-    void enterLogTab();
-    void reloadLog();
+    NoteLogPage* buildLogTab();
     void reopenUsers();
-    void setEmployeeCommands();
     void openStatistics(bool purchases);
 
     DeskDocumentPrint prints_;
@@ -91,12 +84,7 @@ private:
     QLabel* salesReceived_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     DeskDocuments* documents_ = nullptr;
-    QPlainTextEdit* tnote_ = nullptr;
-    QPushButton* btnSave_ = nullptr;
-    TFGrid* log_ = nullptr;
-    QPushButton* btnAdd_ = nullptr;
-    QPushButton* btnModi_ = nullptr;
-    QPushButton* btnDele_ = nullptr;
+    NoteLogPage* notes_ = nullptr;
     QMenu* statsMenu_ = nullptr;
     QPushButton* btnStats_ = nullptr;
     PickerPanel* picker_ = nullptr;
