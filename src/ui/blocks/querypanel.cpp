@@ -549,48 +549,12 @@ const QueryGridSpec* QueryPanel::gridSpec(const QString& objectName) const
 
 // --- searching -----------------------------------------------------------------
 
-void QueryPanel::openGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStatement& statement)
+void QueryPanel::openGrid(const QueryGridSpec& spec, const SqlStatement& statement)
 {
-    SharedQuery& q = F_DataModule->query(spec.queryName);
-    q.openQuery(statement.sql, statement.params);
-    // The footer counts and sums every row of the statement, not only the rows read so far:
-    // from the query itself, which has counted them and reads a grouped statement's rows
-    // once per search (another pass over the statement would aggregate it all again).
-    QStringList sumFields;
-    bool totals = false;
-    for (const FooterCell& c : spec.footer) {
-        if (c.kind == FooterCell::Kind::Sum)
-            sumFields << (c.sumField.isEmpty() ? c.field : c.sumField);
-        totals = totals || c.kind != FooterCell::Kind::Text;
-    }
-    if (!totals)
-        return;
-    q.prepareSums(sumFields);
-    QueryTotals t;
-    t.rows = q.rowCount();
-    for (const QString& f : std::as_const(sumFields))
-        t.sums.insert(f, q.fieldSum(f));
-    QList<FooterCell> cells;
-    for (const FooterCell& c : spec.footer) {
-        switch (c.kind) {
-        case FooterCell::Kind::Sum:
-            cells << FooterCell::caption(c.field,
-                                         formatNumber(t.sum(c.sumField.isEmpty() ? c.field : c.sumField), c.format))
-                         .coloured(c.color);
-            break;
-        case FooterCell::Kind::Count:
-            cells << FooterCell::caption(c.field, QString::number(t.rows)).coloured(c.color);
-            break;
-        case FooterCell::Kind::CaptionCount:
-            cells << FooterCell::caption(c.field, c.text + QString::number(t.rows)).coloured(c.color);
-            break;
-        case FooterCell::Kind::Text:
-            cells << c;
-            break;
-        }
-        cells.last().color = c.color;
-    }
-    grid->setFooter(cells);
+    // The grid's own footer counts and sums every row of the statement by SQL, from the query
+    // itself (which has counted them, and reads a grouped statement's rows once per read), and
+    // again at every read of its rows: a search, a reload, a filter, a re-read by the window.
+    F_DataModule->query(spec.queryName).openQuery(statement.sql, statement.params);
 }
 
 void QueryPanel::search()
@@ -627,7 +591,36 @@ void QueryPanel::openMain(int view, const SqlStatement& statement)
         return;
     const ViewParts& parts = views_.at(view);
     loading_ = true;
-    const bool ok = runGuarded([&] { openGrid(parts.main, spec_.views.at(view).main, statement); }, this);
+    const bool ok = runGuarded([&] { openGrid(spec_.views.at(view).main, statement); }, this);
+    if (ok && parts.main->rowCount() > 0)
+        parts.main->setCurrentRow(parts.main->shownRows().constFirst());
+    loading_ = false;
+    if (!ok)
+        return;
+    views_[view].last = statement;
+    if (view == current_)
+        refreshDetail();
+    Q_EMIT searched(view);
+}
+
+void QueryPanel::reload(int view)
+{
+    if (view < 0)
+        view = current_;
+    if (view < 0 || view >= views_.size() || !views_.at(view).main || !views_.at(view).last)
+        return;
+    const ViewParts& parts = views_.at(view);
+    const SqlStatement last = *parts.last;
+    SharedQuery& q = F_DataModule->query(spec_.views.at(view).main.queryName);
+    if (q.statement() != last.sql || q.params() != last.params) {
+        // Another window pointed the shared query elsewhere: the view's own statement again.
+        openMain(view, last);
+        return;
+    }
+    // The same statement read anew in one reset, with the filter and the order it has; the
+    // first row is current again, as after a search.
+    loading_ = true;
+    const bool ok = runGuarded([&] { q.open(); }, this);
     if (ok && parts.main->rowCount() > 0)
         parts.main->setCurrentRow(parts.main->shownRows().constFirst());
     loading_ = false;
@@ -650,8 +643,7 @@ void QueryPanel::refreshDetail()
     const int row = parts.main->rowCount() > 0 ? parts.main->currentRow() : -1;
     if (parts.label)
         parts.label->setText(v.detail->label ? v.detail->label(*parts.main, row) : QString());
-    runGuarded(
-        [&] { openGrid(parts.detail, *v.detail, v.detail->detail(criteria(), *parts.main, row)); }, this);
+    runGuarded([&] { openGrid(*v.detail, v.detail->detail(criteria(), *parts.main, row)); }, this);
 }
 
 void QueryPanel::applyPreset(DatePreset preset)

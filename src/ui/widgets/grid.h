@@ -207,6 +207,9 @@ public:
     // the columns need not be in the grid.
     GridTable shownTable(const QList<GridColumn>& columns) const;
     QString footerText(const QString& field) const;
+    // The exact total of a field over the rows the grid shows: what a sum of the footer shows
+    // (on a query model read by SQL with the footer, once per read of the rows).
+    Money sum(const QString& field) const;
 
 Q_SIGNALS:
     void rowDoubleClicked(int modelRow);
