@@ -202,8 +202,7 @@ void TF_Fyjsr::btnSearch2Click()
     const int row = cxGrid1_->currentRow();
     const QString type = row >= 0 ? cxGrid1_->value(row, QStringLiteral("fy_lx")).toString() : QString();
     lblTitle_->setText(QStringLiteral("[") + type + QStringLiteral("]明细"));
-    const QString key = currentComboBoxKey(comUser_);
-    const SqlStatement st = expenseEntriesStatement(period(), type, key == QLatin1String("-1") ? QString() : key);
+    const SqlStatement st = expenseEntriesStatement(period(), type, currentFilterKey(comUser_));
     guarded([&] { entries().openQuery(st.sql, st.params); });
 }
 
