@@ -1,13 +1,20 @@
 #pragma once
 
-// What the cash journal, expense and fixed-asset dialogs share: their boxes and the
-// combos they refill at each showing.
+// What the cash journal, expense and fixed-asset windows share: their boxes, the combos they
+// refill at each showing, and the form of their money-entry dialogs.
 
+#include "ui/blocks/tfdialog.h"
+#include "ui/trade/docprints.h"
+
+#include <QList>
 #include <QString>
+#include <functional>
 
 class MoneyEdit;
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
+class QVBoxLayout;
 class QWidget;
 
 // The handler box's first item in the windows' filters: every handler.
@@ -26,3 +33,69 @@ QComboBox* formCombo(const QString& objectName, QWidget* parent);
 MoneyEdit* formAmountBox(QWidget* parent);
 // The note box "tnote" of at most `characters`, with the typing filter.
 QLineEdit* formNoteBox(int characters, QWidget* parent);
+
+// A money-entry dialog: labelled rows on a two-column form, in the order they are added (the
+// account boxes, the amount "tje", the handler "comUser", the note "tnote" and the boxes a
+// dialog adds), an optional hint below them, then "打印(F4)" (btnPrin) where the entry prints a
+// voucher, "增加(F5)" (btnOK) and "退出(Esc)" (btnExit). Each showing refills the account and
+// handler boxes (and what refillBoxes() adds), empties the amount and the note and puts the
+// focus in the amount.
+//
+//     CashMovementDialog::CashMovementDialog(bool payOut, QWidget* parent)
+//         : MoneyEntryDialog(payOut ? "TF_Xjyh_Ck" : "TF_Xjyh_Jk", payOut ? "出款" : "进款", parent)
+//     {
+//         comYh_ = addAccountRow(payOut ? "出款账户：" : "进款账户：");
+//         addAmountRow(payOut ? "出款金额：" : "进款金额：");
+//         addHandlerRow("经  办  人：");
+//         addNoteRow("备        注：", 100);
+//         addButtons([this] { btnOKClick(); }, [this] { return voucher(); }, "(出款：...)");
+//     }
+//     void CashMovementDialog::btnOKClick()
+//     {
+//         saveEntry([m = movement()] { /* write; the refusal's text, or '' */ });
+//     }
+class MoneyEntryDialog : public TFDialog {
+    Q_OBJECT
+public:
+    // "打印(F4)": the voucher of what the dialog holds, before or without a save.
+    void btnPrinClick();
+
+protected:
+    MoneyEntryDialog(const QString& className, const QString& caption, QWidget* parent);
+
+    // The rows of the form.
+    QComboBox* addAccountRow(const QString& label, const QString& objectName = QStringLiteral("comYh"));
+    QComboBox* addComboRow(const QString& label, const QString& objectName);
+    void addAmountRow(const QString& label);
+    void addHandlerRow(const QString& label);
+    void addNoteRow(const QString& label, int characters);
+    // Ends the dialog: the hint (when given), "打印(F4)" with the key F4 when the dialog prints
+    // `voucher`, then "增加(F5)" running `save` and "退出(Esc)".
+    void addButtons(const std::function<void()>& save, const std::function<CashVoucherPrint()>& voucher = {},
+                    const QString& hint = {});
+
+    // The save: `write` runs guarded and returns the text of its refusal, '' when the entry is
+    // written. A refusal is shown and keeps the input, and so does a database error; after a
+    // write `doneText` is shown (when given) and the dialog closes.
+    void saveEntry(const std::function<QString()>& write, const QString& doneText = {});
+    // The voucher of what the dialog holds: the (first) account, the amount, the handler, the
+    // trimmed note and the operator.
+    CashVoucherPrint voucherOf(bool payment, const QString& itemName) const;
+
+    // Refills the boxes a dialog adds, after the accounts and the handlers (one guarded run).
+    virtual void refillBoxes() {}
+    void formShow() override;
+
+    MoneyEdit* tje_ = nullptr;
+    QComboBox* comUser_ = nullptr;
+    QLineEdit* tnote_ = nullptr;
+
+private:
+    int addLabel(const QString& label);
+
+    QVBoxLayout* root_ = nullptr;
+    QGridLayout* form_ = nullptr;
+    int rows_ = 0;
+    QList<QComboBox*> accounts_;
+    std::function<CashVoucherPrint()> voucher_;
+};

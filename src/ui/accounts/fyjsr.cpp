@@ -297,35 +297,18 @@ TFReport TF_Fyjsr::entriesReport() const
 // ---------------------------------------------------------------------------
 
 ExpenseEntryDialog::ExpenseEntryDialog(EntryKind kind, QWidget* parent)
-    : TFDialog(parent), kind_(kind)
+    : MoneyEntryDialog(kind == EntryKind::Income ? QStringLiteral("TF_Fyjsr_Add1") : QStringLiteral("TF_Fyjsr_Add"),
+                       kind == EntryKind::Income ? QStringLiteral("增加收入") : QStringLiteral("增加费用"), parent)
+    , kind_(kind)
 {
     const bool income = kind == EntryKind::Income;
-    setObjectName(income ? QStringLiteral("TF_Fyjsr_Add1") : QStringLiteral("TF_Fyjsr_Add"));
-    setWindowTitle(income ? QStringLiteral("增加收入") : QStringLiteral("增加费用"));
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QGridLayout;
-    form->addWidget(new QLabel(QStringLiteral("名称："), this), 0, 0);
-    comFy_ = formCombo(QStringLiteral("comFy"), this);
+    comFy_ = addComboRow(QStringLiteral("名称："), QStringLiteral("comFy"));
     connect(comFy_, &QComboBox::activated, this, &ExpenseEntryDialog::comFyPropertiesChange);
-    form->addWidget(comFy_, 0, 1);
-    form->addWidget(new QLabel(income ? QStringLiteral("收入金额：") : QStringLiteral("费用金额："), this), 1, 0);
-    tje_ = formAmountBox(this);
-    form->addWidget(tje_, 1, 1);
-    form->addWidget(new QLabel(QStringLiteral("经办人："), this), 2, 0);
-    comUser_ = formCombo(QStringLiteral("comUser"), this);
-    form->addWidget(comUser_, 2, 1);
-    form->addWidget(new QLabel(income ? QStringLiteral("收入账户：") : QStringLiteral("付款账户："), this), 3, 0);
-    comYh_ = formCombo(QStringLiteral("comYh"), this);
-    form->addWidget(comYh_, 3, 1);
-    form->addWidget(new QLabel(QStringLiteral("备注："), this), 4, 0);
-    tnote_ = formNoteBox(50, this);
-    form->addWidget(tnote_, 4, 1);
-    root->addLayout(form);
-    auto* print = makeButton(QStringLiteral("打印(F4)"), QStringLiteral("btnPrin"), this);
-    connect(print, &QPushButton::clicked, this, &ExpenseEntryDialog::btnPrinClick);
-    addSaveExitButtons(root, QStringLiteral("增加(F5)"), QStringLiteral("btnOK"), QStringLiteral("退出(Esc)"),
-                       QStringLiteral("btnExit"), [this] { btnOKClick(); }, {print});
-    previewKeys(this, {{Qt::Key_F4, [this] { btnPrinClick(); }}});
+    addAmountRow(income ? QStringLiteral("收入金额：") : QStringLiteral("费用金额："));
+    addHandlerRow(QStringLiteral("经办人："));
+    comYh_ = addAccountRow(income ? QStringLiteral("收入账户：") : QStringLiteral("付款账户："));
+    addNoteRow(QStringLiteral("备注："), 50);
+    addButtons([this] { btnOKClick(); }, [this] { return voucher(); });
     // The type list puts an added type (or, after a deletion, the first one) into the box.
     handback::setTarget(ExpenseTypeChannel, income ? QStringLiteral("add1") : QStringLiteral("add"), this,
                         {{}, [this](const QString& name) { guarded([&] { refillTypes(name); }); }});
@@ -350,16 +333,9 @@ void ExpenseEntryDialog::refillTypes(const QString& name)
     comFy_->setCurrentIndex(index);
 }
 
-void ExpenseEntryDialog::formShow()
+void ExpenseEntryDialog::refillBoxes()
 {
-    guarded([this] {
-        refillCashAccountCombo(comYh_);
-        refillHandlerCombo(comUser_);
-        refillTypes();
-    });
-    tnote_->clear();
-    tje_->setValue(Money());
-    tje_->setFocus();
+    refillTypes();
 }
 
 void ExpenseEntryDialog::comFyPropertiesChange(int index)
@@ -389,33 +365,16 @@ ExpenseEntry ExpenseEntryDialog::entry() const
 
 CashVoucherPrint ExpenseEntryDialog::voucher() const
 {
-    CashVoucherPrint v;
-    v.payment = kind_ != EntryKind::Income;
-    v.itemName = comFy_->currentIndex() > 0 ? comFy_->currentText() : QString();
-    v.accountName = comYh_->currentText();
-    v.note = tnote_->text().trimmed();
-    v.handlerName = comUser_->currentText();
-    v.operatorName = CurrentOperatorName;
-    v.amount = tje_->value();
-    return v;
+    return voucherOf(kind_ != EntryKind::Income, comFy_->currentIndex() > 0 ? comFy_->currentText() : QString());
 }
 
 void ExpenseEntryDialog::btnOKClick()
 {
     const ExpenseEntry e = entry();
-    EntryCheck result = checkExpenseEntry(e);
-    if (result == EntryCheck::Ok && !guarded([&] { result = postExpenseEntry(F_DataModule->db(), e); }))
-        return;
-    if (result != EntryCheck::Ok) {
-        showInfo(entryCheckMessage(result, kind_), this);
-        return;
-    }
-    accept();
-}
-
-void ExpenseEntryDialog::btnPrinClick()
-{
-    guarded([this] { cashVoucherPrint(voucher()).report().preview(this); });
+    saveEntry([&] {
+        const EntryCheck c = postExpenseEntry(F_DataModule->db(), e);
+        return c == EntryCheck::Ok ? QString() : entryCheckMessage(c, kind_);
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -211,33 +211,15 @@ void TF_Gdzc::btn_PrinClick()
 // ---------------------------------------------------------------------------
 
 FixedAssetMovementDialog::FixedAssetMovementDialog(bool increase, QWidget* parent)
-    : TFDialog(parent), increase_(increase)
+    : MoneyEntryDialog(increase ? QStringLiteral("TF_Gdzc_Zj") : QStringLiteral("TF_Gdzc_Js"),
+                       increase ? QStringLiteral("资产增加") : QStringLiteral("减少资产"), parent)
+    , increase_(increase)
 {
-    setObjectName(increase ? QStringLiteral("TF_Gdzc_Zj") : QStringLiteral("TF_Gdzc_Js"));
-    setWindowTitle(increase ? QStringLiteral("资产增加") : QStringLiteral("减少资产"));
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QGridLayout;
-    form->addWidget(new QLabel(increase ? QStringLiteral("增加金额：") : QStringLiteral("减少金额："), this), 0, 0);
-    tje_ = formAmountBox(this);
-    form->addWidget(tje_, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("经办人："), this), 1, 0);
-    comUser_ = formCombo(QStringLiteral("comUser"), this);
-    form->addWidget(comUser_, 1, 1);
-    form->addWidget(new QLabel(QStringLiteral("附加说明："), this), 2, 0);
-    tnote_ = formNoteBox(100, this);
-    form->addWidget(tnote_, 2, 1);
-    root->addLayout(form);
-    addSaveExitButtons(root, QStringLiteral("增加(F5)"), QStringLiteral("btnOK"), QStringLiteral("退出(Esc)"),
-                       QStringLiteral("btnExit"), [this] { btnOKClick(); });
+    addAmountRow(increase ? QStringLiteral("增加金额：") : QStringLiteral("减少金额："));
+    addHandlerRow(QStringLiteral("经办人："));
+    addNoteRow(QStringLiteral("附加说明："), 100);
+    addButtons([this] { btnOKClick(); });
     resize(380, 200);
-}
-
-void FixedAssetMovementDialog::formShow()
-{
-    guarded([this] { refillHandlerCombo(comUser_); });
-    tje_->setValue(Money());
-    tnote_->clear();
-    tje_->setFocus();
 }
 
 FixedAssetMovement FixedAssetMovementDialog::movement() const
@@ -248,50 +230,29 @@ FixedAssetMovement FixedAssetMovementDialog::movement() const
 void FixedAssetMovementDialog::btnOKClick()
 {
     const FixedAssetMovement m = movement();
-    AssetCheck result = checkFixedAssetMovement(m);
-    if (result == AssetCheck::Ok &&
-        !guarded([&] { result = addFixedAssetMovement(F_DataModule->db(), m, &savedId_); }))
-        return;
-    if (result != AssetCheck::Ok) {
-        showInfo(assetCheckMessage(result), this);
-        return;
-    }
-    accept();
+    saveEntry([&] {
+        const AssetCheck c = addFixedAssetMovement(F_DataModule->db(), m, &savedId_);
+        return c == AssetCheck::Ok ? QString() : assetCheckMessage(c);
+    });
 }
 
 // ---------------------------------------------------------------------------
 
 TF_Gdzc_Qc::TF_Gdzc_Qc(QWidget* parent)
-    : TFDialog(parent)
+    : MoneyEntryDialog(QStringLiteral("TF_Gdzc_Qc"), QStringLiteral("固定资产期初建账"), parent)
 {
-    setObjectName(QStringLiteral("TF_Gdzc_Qc"));
-    setWindowTitle(QStringLiteral("固定资产期初建账"));
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QGridLayout;
-    form->addWidget(new QLabel(QStringLiteral("期初金额："), this), 0, 0);
-    tje_ = formAmountBox(this);
-    form->addWidget(tje_, 0, 1);
-    root->addLayout(form);
-    addSaveExitButtons(root, QStringLiteral("增加(F5)"), QStringLiteral("btnOK"), QStringLiteral("退出(Esc)"),
-                       QStringLiteral("btnExit"), [this] { btnOKClick(); });
+    addAmountRow(QStringLiteral("期初金额："));
+    addButtons([this] { btnOKClick(); });
     resize(320, 120);
-}
-
-void TF_Gdzc_Qc::formShow()
-{
-    tje_->setValue(Money());
-    tje_->setFocus();
 }
 
 void TF_Gdzc_Qc::btnOKClick()
 {
-    AssetCheck result = AssetCheck::Ok;
-    if (!guarded([&] { result = setFixedAssetOpening(F_DataModule->db(), tje_->value()); }))
-        return;
-    if (result != AssetCheck::Ok) {
-        showInfo(assetCheckMessage(result), this);
-        return;
-    }
-    showInfo(QStringLiteral("保存成功！"), this);
-    accept();
+    const Money amount = tje_->value();
+    saveEntry(
+        [&] {
+            const AssetCheck c = setFixedAssetOpening(F_DataModule->db(), amount);
+            return c == AssetCheck::Ok ? QString() : assetCheckMessage(c);
+        },
+        QStringLiteral("保存成功！"));
 }
