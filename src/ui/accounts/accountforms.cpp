@@ -12,6 +12,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,49 @@ void refillCashAccountCombo(QComboBox* combo)
     fillCxComboBoxKeyed(F_DataModule->db(), combo, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"),
                         QStringLiteral("yh_sn"), QStringLiteral("id"), QString());
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
+QList<QPushButton*> addToolbar(QBoxLayout* root, QDialog* window, const QList<ToolbarButton>& buttons)
+{
+    auto* bar = new QHBoxLayout;
+    QList<QPushButton*> made;
+    for (const ToolbarButton& b : buttons) {
+        auto* button = makeButton(b.caption, b.objectName, window);
+        if (b.run)
+            QObject::connect(button, &QPushButton::clicked, window, [run = b.run] { run(); });
+        bar->addWidget(button);
+        made << button;
+    }
+    auto* exit = makeButton(QStringLiteral("退出"), QStringLiteral("btn_Exit"), window);
+    QObject::connect(exit, &QPushButton::clicked, window, &QDialog::reject);
+    bar->addWidget(exit);
+    made << exit;
+    bar->addStretch();
+    root->addLayout(bar);
+    return made;
+}
+
+PeriodBoxes addQueryPeriod(QHBoxLayout* row, QWidget* parent, const std::function<void()>& search)
+{
+    row->addWidget(new QLabel(QStringLiteral("查询日期："), parent));
+    const PeriodBoxes p = addPeriodBoxes(row, parent, search);
+    row->addSpacing(12);
+    return p;
+}
+
+QString PrintPeriod::heading() const
+{
+    return QStringLiteral("统计日期：") + date1 + QStringLiteral(" 至 ") + date2;
+}
+
+QVariantMap PrintPeriod::variables() const
+{
+    return {{QStringLiteral("date1"), date1}, {QStringLiteral("date2"), date2}};
+}
+
+PrintPeriod printPeriod(const QDateEdit* from, const QDateEdit* to)
+{
+    return {from->date().toString(QStringLiteral("yyyy-MM-dd")), to->date().toString(QStringLiteral("yyyy-MM-dd"))};
 }
 
 QComboBox* formCombo(const QString& objectName, QWidget* parent)

@@ -1,19 +1,26 @@
 #pragma once
 
-// What the cash journal, expense and fixed-asset windows share: their boxes, the combos they
-// refill at each showing, and the form of their money-entry dialogs.
+// What the cash journal, expense and fixed-asset windows share: their toolbar, period row and
+// print period, their boxes, the combos they refill at each showing, and the form of their
+// money-entry dialogs.
 
+#include "ui/blocks/datepresetmenu.h"
 #include "ui/blocks/tfdialog.h"
 #include "ui/trade/docprints.h"
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 
 class MoneyEdit;
+class QBoxLayout;
 class QComboBox;
+class QDateEdit;
 class QGridLayout;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -26,6 +33,31 @@ void refillHandlerCombo(QComboBox* combo, const QString& firstItem = {});
 // Fills an account box with the cash and bank accounts (yh_name keyed by yh_sn, in id
 // order) and selects the first.
 void refillCashAccountCombo(QComboBox* combo);
+
+// A button of a window's toolbar: its caption, object name and command (none: the window
+// connects it itself).
+struct ToolbarButton {
+    QString caption;
+    QString objectName;
+    std::function<void()> run;
+};
+// The toolbar row at the top of a window: the buttons, "退出" (btn_Exit, which closes the
+// window), then a stretch. Returns the buttons, "退出" last.
+QList<QPushButton*> addToolbar(QBoxLayout* root, QDialog* window, const QList<ToolbarButton>& buttons);
+// The start of a window's period row: "查询日期：", the two date boxes and their preset menu (a
+// preset runs `search`), then a gap.
+PeriodBoxes addQueryPeriod(QHBoxLayout* row, QWidget* parent, const std::function<void()>& search);
+
+// The period a list print states: its two dates, the heading "统计日期：<date1> 至 <date2>" and
+// the variables date1 and date2 of a report template.
+struct PrintPeriod {
+    QString date1;
+    QString date2;
+
+    QString heading() const;
+    QVariantMap variables() const;
+};
+PrintPeriod printPeriod(const QDateEdit* from, const QDateEdit* to);
 
 // A combo of that name.
 QComboBox* formCombo(const QString& objectName, QWidget* parent);

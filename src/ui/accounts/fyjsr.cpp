@@ -1,6 +1,5 @@
 #include "ui/accounts/fyjsr.h"
 
-#include "logic/base/clock.h"
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "logic/core/handback.h"
@@ -40,11 +39,6 @@ QAction* menuItem(QMenu* menu, const QString& caption, const QString& name, cons
     return a;
 }
 
-QString entryDateText(const QDateEdit* d)
-{
-    return d->date().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 } // namespace
 
 TF_Fyjsr::TF_Fyjsr(QWidget* parent)
@@ -54,12 +48,12 @@ TF_Fyjsr::TF_Fyjsr(QWidget* parent)
     setWindowTitle(QStringLiteral("财务报表管理--费用及收入"));
     auto* root = new QVBoxLayout(this);
 
-    auto* bar = new QHBoxLayout;
-    auto* addExpense = makeButton(QStringLiteral("增加费用"), QStringLiteral("btn_Zjfy"), this);
-    connect(addExpense, &QPushButton::clicked, this, &TF_Fyjsr::btn_ZjfyClick);
-    auto* addIncome = makeButton(QStringLiteral("增加收入"), QStringLiteral("btn_Zjsr"), this);
-    connect(addIncome, &QPushButton::clicked, this, &TF_Fyjsr::btn_ZjsrClick);
-    auto* print = makeButton(QStringLiteral("打印"), QStringLiteral("btn_Prin"), this);
+    const QList<QPushButton*> bar =
+        addToolbar(root, this,
+                   {{QStringLiteral("增加费用"), QStringLiteral("btn_Zjfy"), [this] { btn_ZjfyClick(); }},
+                    {QStringLiteral("增加收入"), QStringLiteral("btn_Zjsr"), [this] { btn_ZjsrClick(); }},
+                    {QStringLiteral("打印"), QStringLiteral("btn_Prin"), {}}});
+    QPushButton* print = bar.at(2);   // drops the print menu
     auto* printMenu = new QMenu(print);
     printMenu->setObjectName(QStringLiteral("PopupMenu_Prin"));
     menuItem(printMenu, QStringLiteral("费用及收入统计表(&Y)"), QStringLiteral("btnRPrinLb"),
@@ -68,19 +62,11 @@ TF_Fyjsr::TF_Fyjsr(QWidget* parent)
              [this] { guarded([this] { entriesReport().preview(this); }); });
     connect(print, &QPushButton::clicked, this,
             [print, printMenu] { printMenu->popup(print->mapToGlobal(QPoint(0, print->height()))); });
-    auto* exit = makeButton(QStringLiteral("退出"), QStringLiteral("btn_Exit"), this);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    for (QPushButton* b : {addExpense, addIncome, print, exit})
-        bar->addWidget(b);
-    bar->addStretch();
-    root->addLayout(bar);
 
     auto* filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-    const PeriodBoxes p = addPeriodBoxes(filter, this, [this] { btnSearch1Click(); });
+    const PeriodBoxes p = addQueryPeriod(filter, this, [this] { btnSearch1Click(); });
     tdate1_ = p.from;
     tdate2_ = p.to;
-    filter->addSpacing(12);
     filter->addWidget(new QLabel(QStringLiteral("项目类型："), this));
     comLx_ = formCombo(QStringLiteral("comLx"), this);
     comLx_->addItems({AllItemsFilter, QStringLiteral("费用"), QStringLiteral("收入")});
@@ -178,8 +164,7 @@ DateRange TF_Fyjsr::period() const
 void TF_Fyjsr::formShow()
 {
     filling_ = QStringLiteral("1");
-    tdate1_->setDate(datePresetRange(DatePreset::ThisMonth).from);
-    tdate2_->setDate(Clock::today());
+    setDatePresetRange(tdate1_, tdate2_, DatePreset::ThisMonth);
     comLx_->setCurrentIndex(0);
     guarded([this] { refillHandlerCombo(comUser_, AllEmployeesItem); });
     btnSearch1Click();
@@ -263,35 +248,33 @@ void TF_Fyjsr::btnChakanClick()
 
 TFReport TF_Fyjsr::summaryReport() const
 {
-    const QString date1 = entryDateText(tdate1_);
-    const QString date2 = entryDateText(tdate2_);
+    const PrintPeriod period = printPeriod(tdate1_, tdate2_);
     return gridListReport(*cxGrid1_,
                           {QStringLiteral("fysrtj"),
                            QStringLiteral("费用及收入统计表"),
-                           {{QStringLiteral("统计日期：") + date1 + QStringLiteral(" 至 ") + date2, printTimeText()}},
+                           {{period.heading(), printTimeText()}},
                            {GridColumn::text(QStringLiteral("fy_lx"), QStringLiteral("类别名称")),
                             GridColumn::amount(QStringLiteral("fyje"), QStringLiteral("总金额")),
                             GridColumn::text(QStringLiteral("fysc"), QStringLiteral("费用/收入")),
                             GridColumn::text(QStringLiteral("fy_note"), QStringLiteral("附加说明"))},
                            QStringLiteral("金额合计：") + cxGrid1_->footerText(QStringLiteral("fyje"))},
-                          {{QStringLiteral("date1"), date1}, {QStringLiteral("date2"), date2}});
+                          period.variables());
 }
 
 TFReport TF_Fyjsr::entriesReport() const
 {
-    const QString date1 = entryDateText(tdate1_);
-    const QString date2 = entryDateText(tdate2_);
+    const PrintPeriod period = printPeriod(tdate1_, tdate2_);
     return gridListReport(*cxGrid2_,
                           {QStringLiteral("fysrmx"),
                            QStringLiteral("费用及收入明细表"),
-                           {{QStringLiteral("统计日期：") + date1 + QStringLiteral(" 至 ") + date2, printTimeText()}},
+                           {{period.heading(), printTimeText()}},
                            {GridColumn::text(QStringLiteral("fy_rq"), QStringLiteral("日期")),
                             GridColumn::amount(QStringLiteral("fy_je"), QStringLiteral("金额")),
                             GridColumn::text(QStringLiteral("u_name"), QStringLiteral("经办人")),
                             GridColumn::text(QStringLiteral("a_name"), QStringLiteral("操作员")),
                             GridColumn::text(QStringLiteral("fy_note"), QStringLiteral("备注"))},
                            QStringLiteral("金额合计：") + cxGrid2_->footerText(QStringLiteral("fy_je"))},
-                          {{QStringLiteral("date1"), date1}, {QStringLiteral("date2"), date2}});
+                          period.variables());
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "ui/accounts/gdzc.h"
 
-#include "logic/base/clock.h"
 #include "logic/core/datamodule.h"
 #include "ui/accounts/accountforms.h"
 #include "ui/blocks/datepresetmenu.h"
@@ -15,7 +14,6 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,21 +39,11 @@ TF_Gdzc::TF_Gdzc(QWidget* parent)
     setWindowTitle(QStringLiteral("财务报表管理--固定资产"));
     auto* root = new QVBoxLayout(this);
 
-    auto* bar = new QHBoxLayout;
-    const auto button = [&](const QString& caption, const QString& name, void (TF_Gdzc::*slot)()) {
-        auto* b = makeButton(caption, name, this);
-        connect(b, &QPushButton::clicked, this, slot);
-        bar->addWidget(b);
-    };
-    button(QStringLiteral("资产增加"), QStringLiteral("btn_Zczj"), &TF_Gdzc::btn_ZczjClick);
-    button(QStringLiteral("资产减少"), QStringLiteral("btn_Zcjs"), &TF_Gdzc::btn_ZcjsClick);
-    button(QStringLiteral("期初建账"), QStringLiteral("btn_Zcjz"), &TF_Gdzc::btn_ZcjzClick);
-    button(QStringLiteral("打印"), QStringLiteral("btn_Prin"), &TF_Gdzc::btn_PrinClick);
-    auto* exit = makeButton(QStringLiteral("退出"), QStringLiteral("btn_Exit"), this);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    bar->addWidget(exit);
-    bar->addStretch();
-    root->addLayout(bar);
+    addToolbar(root, this,
+               {{QStringLiteral("资产增加"), QStringLiteral("btn_Zczj"), [this] { btn_ZczjClick(); }},
+                {QStringLiteral("资产减少"), QStringLiteral("btn_Zcjs"), [this] { btn_ZcjsClick(); }},
+                {QStringLiteral("期初建账"), QStringLiteral("btn_Zcjz"), [this] { btn_ZcjzClick(); }},
+                {QStringLiteral("打印"), QStringLiteral("btn_Prin"), [this] { btn_PrinClick(); }}});
 
     auto* labels = new QHBoxLayout;
     lblZe_ = new QLabel(this);
@@ -69,11 +57,9 @@ TF_Gdzc::TF_Gdzc(QWidget* parent)
     root->addLayout(labels);
 
     auto* filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-    const PeriodBoxes p = addPeriodBoxes(filter, this, [this] { btnSearch1Click(); });
+    const PeriodBoxes p = addQueryPeriod(filter, this, [this] { btnSearch1Click(); });
     tdate1_ = p.from;
     tdate2_ = p.to;
-    filter->addSpacing(12);
     auto* title = new QLabel(QStringLiteral("固定资产明细"), this);
     title->setObjectName(QStringLiteral("lblTitle"));
     filter->addWidget(title);
@@ -113,8 +99,7 @@ SharedQuery& TF_Gdzc::movements() const
 
 void TF_Gdzc::formShow()
 {
-    tdate1_->setDate(datePresetRange(DatePreset::ThisMonth).from);
-    tdate2_->setDate(Clock::today());
+    setDatePresetRange(tdate1_, tdate2_, DatePreset::ThisMonth);
     kind_.clear();
     setQczcLabel();
     btnSearch1Click();
@@ -187,20 +172,18 @@ void TF_Gdzc::btn_ZcjzClick()
 
 TFReport TF_Gdzc::movementsReport() const
 {
-    const QString date1 = tdate1_->date().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString date2 = tdate2_->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const PrintPeriod period = printPeriod(tdate1_, tdate2_);
+    QVariantMap variables = period.variables();
+    variables.insert(QStringLiteral("gdzcze"), lblZe_->text());
+    variables.insert(QStringLiteral("qcje"), lblQc_->text());
     return gridListReport(*cxGrid1_,
                           {QStringLiteral("gdzcmx"),
                            QStringLiteral("固定资产明细表"),
-                           {{QStringLiteral("统计日期：") + date1 + QStringLiteral(" 至 ") + date2, QString()},
-                            {lblZe_->text(), lblQc_->text()}},
+                           {{period.heading(), QString()}, {lblZe_->text(), lblQc_->text()}},
                            movementColumns(QStringLiteral("日期")),
                            QStringLiteral("金额合计：") + cxGrid1_->footerText(QStringLiteral("zc_je")) +
                                QStringLiteral("　　") + printTimeText()},
-                          {{QStringLiteral("gdzcze"), lblZe_->text()},
-                           {QStringLiteral("qcje"), lblQc_->text()},
-                           {QStringLiteral("date1"), date1},
-                           {QStringLiteral("date2"), date2}});
+                          variables);
 }
 
 void TF_Gdzc::btn_PrinClick()

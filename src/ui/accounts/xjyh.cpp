@@ -1,6 +1,5 @@
 #include "ui/accounts/xjyh.h"
 
-#include "logic/base/clock.h"
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "ui/accounts/accountforms.h"
@@ -16,7 +15,6 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,22 +46,12 @@ TF_Xjyh::TF_Xjyh(QWidget* parent)
     setWindowTitle(QStringLiteral("财务报表管理--现金银行"));
     auto* root = new QVBoxLayout(this);
 
-    auto* bar = new QHBoxLayout;
-    const auto button = [&](const QString& caption, const QString& name, void (TF_Xjyh::*slot)()) {
-        auto* b = makeButton(caption, name, this);
-        connect(b, &QPushButton::clicked, this, slot);
-        bar->addWidget(b);
-    };
-    button(QStringLiteral("出款"), QStringLiteral("btn_Chuk"), &TF_Xjyh::btn_ChukClick);
-    button(QStringLiteral("进款"), QStringLiteral("btn_Rukuan"), &TF_Xjyh::btn_RukuanClick);
-    button(QStringLiteral("银行转账"), QStringLiteral("btn_Yhzz"), &TF_Xjyh::btn_YhzzClick);
-    button(QStringLiteral("期初建账"), QStringLiteral("btn_Qcjz"), &TF_Xjyh::btn_QcjzClick);
-    button(QStringLiteral("打印"), QStringLiteral("btn_Prin"), &TF_Xjyh::btn_PrinClick);
-    auto* exit = makeButton(QStringLiteral("退出"), QStringLiteral("btn_Exit"), this);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    bar->addWidget(exit);
-    bar->addStretch();
-    root->addLayout(bar);
+    addToolbar(root, this,
+               {{QStringLiteral("出款"), QStringLiteral("btn_Chuk"), [this] { btn_ChukClick(); }},
+                {QStringLiteral("进款"), QStringLiteral("btn_Rukuan"), [this] { btn_RukuanClick(); }},
+                {QStringLiteral("银行转账"), QStringLiteral("btn_Yhzz"), [this] { btn_YhzzClick(); }},
+                {QStringLiteral("期初建账"), QStringLiteral("btn_Qcjz"), [this] { btn_QcjzClick(); }},
+                {QStringLiteral("打印"), QStringLiteral("btn_Prin"), [this] { btn_PrinClick(); }}});
 
     cxGrid1_ = new TFGrid(this);
     cxGrid1_->setObjectName(QStringLiteral("cxGrid1"));
@@ -81,11 +69,9 @@ TF_Xjyh::TF_Xjyh(QWidget* parent)
     root->addWidget(cxGrid1_, 2);
 
     auto* filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-    const PeriodBoxes period = addPeriodBoxes(filter, this, [this] { btnSearch1Click(); });
+    const PeriodBoxes period = addQueryPeriod(filter, this, [this] { btnSearch1Click(); });
     tdate1_ = period.from;
     tdate2_ = period.to;
-    filter->addSpacing(12);
     filter->addWidget(new QLabel(QStringLiteral("业务员名称："), this));
     comUser_ = formCombo(QStringLiteral("comUser"), this);
     filter->addWidget(comUser_);
@@ -127,8 +113,7 @@ SharedQuery& TF_Xjyh::journal() const
 void TF_Xjyh::formShow()
 {
     loading_ = true;
-    tdate1_->setDate(datePresetRange(DatePreset::ThisMonth).from);
-    tdate2_->setDate(Clock::today());
+    setDatePresetRange(tdate1_, tdate2_, DatePreset::ThisMonth);
     guarded([this] {
         refillHandlerCombo(comUser_, AllEmployeesItem);
         accounts().openQuery(AccountsSql);
@@ -174,19 +159,17 @@ TFReport TF_Xjyh::accountListReport() const
 
 TFReport TF_Xjyh::journalReport() const
 {
-    const QString date1 = tdate1_->date().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString date2 = tdate2_->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const PrintPeriod period = printPeriod(tdate1_, tdate2_);
+    QVariantMap variables = period.variables();
+    variables.insert(QStringLiteral("uName"), comUser_->currentText());
     return gridListReport(*cxGrid2_,
                           {QStringLiteral("xjyhmx"),
                            lblTitle_->text(),
-                           {{QStringLiteral("统计日期：") + date1 + QStringLiteral(" 至 ") + date2,
-                             QStringLiteral("经办人：") + comUser_->currentText()},
+                           {{period.heading(), QStringLiteral("经办人：") + comUser_->currentText()},
                             {printTimeText(), QString()}},
                            journalColumns(),
                            QStringLiteral("金额合计：") + cxGrid2_->footerText(QStringLiteral("xj_je"))},
-                          {{QStringLiteral("uName"), comUser_->currentText()},
-                           {QStringLiteral("date1"), date1},
-                           {QStringLiteral("date2"), date2}});
+                          variables);
 }
 
 void TF_Xjyh::btnPrin2Click()
