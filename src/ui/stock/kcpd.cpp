@@ -75,8 +75,7 @@ void fillStocktakeFilters(QComboBox* warehouses, QComboBox* operators)
 
 QString stocktakeFilterKey(const QComboBox* c)
 {
-    const QString key = currentComboBoxKey(c);
-    return key == QLatin1String("-1") ? QString() : key;
+    return currentFilterKey(c);
 }
 
 QString stocktakeFilterName(const QComboBox* c)

@@ -36,6 +36,8 @@ protected:
 TEST_F(QuerySqlTest, ConditionsMatchAsAPersonExpects)
 {
     const DateRange february{QDate(2026, 2, 1), QDate(2026, 2, 28)};
+    const qint64 cj1 = db().queryScalar("select id from jxc_goodslist where gl_djh='CJ1'").toLongLong();
+    const qint64 cj4 = db().queryScalar("select id from jxc_goodslist where gl_djh='CJ4'").toLongLong();
     struct Case {
         const char* what;
         std::function<void(SqlConditions&)> build;
@@ -65,6 +67,16 @@ TEST_F(QuerySqlTest, ConditionsMatchAsAPersonExpects)
                  .equalsIfSet("ck_sn", "100001");
          },
          {"CJ3"}},
+        {"rows kept by id whatever the period",
+         [&](SqlConditions& w) { w.period("gl_kdrq", february).orIdIn("id", {cj4, cj1}); },
+         {"CJ1", "CJ2", "CJ3", "CJ4"}},
+        {"a condition after the kept ids holds for them too",
+         [&](SqlConditions& w) { w.period("gl_kdrq", february).orIdIn("id", {cj4}).equalsIfSet("ck_sn", "100001"); },
+         {"CJ3", "CJ4"}},
+        {"no id to keep adds nothing", [&](SqlConditions& w) { w.period("gl_kdrq", february).orIdIn("id", {}); },
+         {"CJ2", "CJ3"}},
+        {"ids without a condition: every row", [&](SqlConditions& w) { w.orIdIn("id", {cj1}); },
+         {"CJ1", "CJ2", "CJ3", "CJ4"}},
     };
     for (const Case& c : cases) {
         SqlConditions w;
