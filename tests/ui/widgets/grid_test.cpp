@@ -606,3 +606,73 @@ TEST(Grid, TextColumnsGiveWayForTheKeyColumnsAndNumbers)
     QApplication::processEvents();
     EXPECT_GE(h->sectionSize(2), g.fontMetrics().horizontalAdvance(longText));
 }
+
+// A list too wide for its grid even with every text at its caption scrolls sideways anyway:
+// its document number and names stay whole, only the long texts give way, down to about the
+// width of a long name.
+TEST(Grid, AListThatScrollsSidewaysKeepsItsNumbersAndNamesWhole)
+{
+    const QString number = "XS260314010001";
+    const QString name = "北京华爱音像文化传播有限公司";
+    const QString note = QString(40, QChar(u'注'));
+    QStringList fields{"djh", "kh_name", "note"};
+    QVariantList row{number, name, note};
+    QList<GridColumn> columns{GridColumn::text("djh", "单据号"), GridColumn::text("kh_name", "客户名称"),
+                              GridColumn::text("note", "备注")};
+    for (int i = 0; i < 8; ++i) {
+        fields << QStringLiteral("je%1").arg(i);
+        row << 123456.78;
+        columns << GridColumn::amount(QStringLiteral("je%1").arg(i), "金额");
+    }
+    auto model = makeModel(fields, {row});
+    TFGrid g;
+    g.setColumns(columns);
+    g.setModel(model.get());
+    g.resize(600, 300);
+    g.show();
+    QApplication::processEvents();
+    QHeaderView* h = g.view()->horizontalHeader();
+    const QFontMetrics fm(g.view()->font());
+    EXPECT_GE(h->sectionSize(g.fieldColumn("djh")), fm.horizontalAdvance(number) + 8);
+    EXPECT_GE(h->sectionSize(g.fieldColumn("kh_name")), fm.horizontalAdvance(name) + 8);
+    EXPECT_LT(h->sectionSize(g.fieldColumn("note")), fm.horizontalAdvance(note));
+    EXPECT_GE(h->sectionSize(g.fieldColumn("note")), fm.horizontalAdvance(name));
+}
+
+// A grid that fills its width gives a long name the room it needs and spreads what is left
+// evenly over the other columns; wide enough, every column takes an even share.
+TEST(Grid, AFilledGridGivesEveryColumnItsText)
+{
+    const QString name = "周杰伦 叶惠美 限量珍藏版 双碟装 CD";
+    auto model = makeModel({"g_sn", "g_name", "ls_dj", "ls_sl", "ls_zje"}, {{"10000001", name, 12.5, 2, 25}});
+    TFGrid g;
+    g.setColumns({GridColumn::text("g_sn", "商品编号"), GridColumn::text("g_name", "商品名称"),
+                  GridColumn::amount("ls_dj", "原单价"), GridColumn::number("ls_sl", "数量"),
+                  GridColumn::amount("ls_zje", "金额")});
+    g.setFillWidth(true);
+    g.setModel(model.get());
+    QHeaderView* h = g.view()->horizontalHeader();
+    const QFontMetrics fm(g.view()->font());
+    const auto size = [&](const char* field) { return h->sectionSize(g.fieldColumn(field)); };
+    const auto widths = [&] {
+        int sum = 0;
+        for (const char* f : {"g_sn", "g_name", "ls_dj", "ls_sl", "ls_zje"})
+            sum += size(f);
+        return sum;
+    };
+
+    g.resize(fm.horizontalAdvance(name) * 3, 300);
+    g.show();
+    QApplication::processEvents();
+    const int viewport = g.view()->viewport()->width();
+    ASSERT_LT(viewport / 5, fm.horizontalAdvance(name)); // an even share would cut the name
+    EXPECT_GE(size("g_name"), fm.horizontalAdvance(name) + 8);
+    EXPECT_NEAR(size("g_sn"), size("ls_sl"), 1);
+    EXPECT_NEAR(widths(), viewport, 2);
+
+    g.resize(fm.horizontalAdvance(name) * 8, 300);
+    QApplication::processEvents();
+    EXPECT_NEAR(size("g_name"), size("g_sn"), 1);
+    EXPECT_NEAR(size("ls_dj"), size("g_sn"), 1);
+    EXPECT_NEAR(widths(), g.view()->viewport()->width(), 2);
+}
