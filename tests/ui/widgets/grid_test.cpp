@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QPrinter>
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -675,4 +676,39 @@ TEST(Grid, AFilledGridGivesEveryColumnItsText)
     EXPECT_NEAR(size("g_name"), size("g_sn"), 1);
     EXPECT_NEAR(size("ls_dj"), size("g_sn"), 1);
     EXPECT_NEAR(widths(), g.view()->viewport()->width(), 2);
+}
+
+// The preview opens where the print starts: the top of page 1 in sight, the page as wide as
+// the view, however the dialog grows after it is shown (it takes the whole screen).
+TEST(Report, PreviewOpensAtTheTopOfTheFirstPage)
+{
+    ScriptedUiScope ui;
+    QTemporaryDir dir;
+    GridTable t;
+    t.columns = {{"n", "序号", ColumnKind::Text, {}}};
+    for (int i = 0; i < 120; ++i) {
+        t.values << QVariantList{i};
+        t.texts << QStringList{QString::number(i)};
+    }
+    TFReport rep(dir.path(), QString(), TFReport::tabular());
+    rep.setTable(t);
+    ASSERT_GT(rep.pageCount(), 1);
+    bool looked = false;
+    ui->onDialog([&](QDialog* d) {
+        for (const QSize& size : {QSize(700, 500), QSize(1000, 740)}) {
+            d->resize(size);
+            QApplication::processEvents();
+            auto* view = d->findChild<QGraphicsView*>();
+            if (!view)
+                return int(QDialog::Rejected);
+            looked = true;
+            const QRect pages = view->mapFromScene(view->scene()->itemsBoundingRect()).boundingRect();
+            EXPECT_GE(pages.top(), 0) << size.width();
+            EXPECT_LT(pages.top(), view->viewport()->height() / 8) << size.width();
+            EXPECT_GE(pages.width(), view->viewport()->width() * 9 / 10) << size.width();
+        }
+        return int(QDialog::Accepted);
+    });
+    rep.preview();
+    EXPECT_TRUE(looked);
 }
