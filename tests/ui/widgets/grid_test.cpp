@@ -47,6 +47,18 @@ std::unique_ptr<QStandardItemModel> customers()
                              });
 }
 
+// A list of one column numbering its rows from 0, long enough for several pages.
+GridTable numberedList(int rows)
+{
+    GridTable t;
+    t.columns = {{"n", "序号", ColumnKind::Text, {}}};
+    for (int i = 0; i < rows; ++i) {
+        t.values << QVariantList{i};
+        t.texts << QStringList{QString::number(i)};
+    }
+    return t;
+}
+
 } // namespace
 
 TEST(DisplayFormat, NumberFormats)
@@ -418,14 +430,8 @@ TEST(Report, TemplateFileOrBuiltInLayout)
 TEST(Report, LongListsBreakIntoPages)
 {
     QTemporaryDir dir;
-    GridTable t;
-    t.columns = {{"n", "序号", ColumnKind::Text, {}}};
-    for (int i = 0; i < 200; ++i) {
-        t.values << QVariantList{i};
-        t.texts << QStringList{QString::number(i)};
-    }
     TFReport rep(dir.path(), QString(), TFReport::tabular());
-    rep.setTable(t);
+    rep.setTable(numberedList(200));
     EXPECT_GT(rep.pageCount(), 2);
     EXPECT_TRUE(rep.exportPdf(dir.filePath("long.pdf")));
 }
@@ -684,14 +690,8 @@ TEST(Report, PreviewOpensAtTheTopOfTheFirstPage)
 {
     ScriptedUiScope ui;
     QTemporaryDir dir;
-    GridTable t;
-    t.columns = {{"n", "序号", ColumnKind::Text, {}}};
-    for (int i = 0; i < 120; ++i) {
-        t.values << QVariantList{i};
-        t.texts << QStringList{QString::number(i)};
-    }
     TFReport rep(dir.path(), QString(), TFReport::tabular());
-    rep.setTable(t);
+    rep.setTable(numberedList(120));
     ASSERT_GT(rep.pageCount(), 1);
     bool looked = false;
     ui->onDialog([&](QDialog* d) {
