@@ -128,7 +128,7 @@ void TFGrid::updateFooter()
         // column rather than being cut; a width dragged stays.
         const GridColumn* col = proxy_->spec(logical);
         const int need = footerBar_->fontMetrics().horizontalAdvance(text) + 10;
-        if (!fillWidth_ && col && !draggedWidths_.contains(col->field.toLower())
+        if (col && !draggedWidths_.contains(col->field.toLower())
             && need > header_->sectionSize(logical)) {
             int& known = contentWidths_[col->field.toLower()];
             if (need > known) {
