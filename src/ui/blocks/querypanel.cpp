@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -267,7 +268,6 @@ void QueryPanel::build(const QueryPanelSpec& spec)
         root->addWidget(stack_, 1);
     }
     current_ = 0;
-    makePendingPage(0);
 }
 
 QWidget* QueryPanel::commandButton(const QueryButton& b)
@@ -337,18 +337,16 @@ void QueryPanel::buildView(int index, const QueryViewSpec& view, QWidget* stack)
 {
     ViewParts parts;
     parts.radio = radios_->button(index);
-    if (view.lazyPage) {
-        parts.page = new QWidget(stack);
-        auto* lay = new QVBoxLayout(parts.page);
-        lay->setContentsMargins(0, 0, 0, 0);
-        parts.pending = true;
-    } else if (view.makePage) {
+    if (view.makePage && !view.lazyPage) {
         parts.page = view.makePage(stack);
+        parts.built = true;
     } else {
+        // The grids (or the lazy page) come when the page is first shown or asked for (see
+        // ensureView).
         parts.page = new QWidget(stack);
         auto* lay = new QVBoxLayout(parts.page);
         lay->setContentsMargins(0, 0, 0, 0);
-        lay->addWidget(makeGridPage(index, view, parts, parts.page));
+        parts.page->installEventFilter(this);
     }
     parts.page->setObjectName(view.panelName);
     auto menuOf = [this](const QString& name, const auto& items) {
@@ -376,46 +374,74 @@ void QueryPanel::buildView(int index, const QueryViewSpec& view, QWidget* stack)
     views_.append(parts);
 }
 
-QWidget* QueryPanel::makeGridPage(int index, const QueryViewSpec& view, ViewParts& parts, QWidget* parent)
+// A view's grids are made when its page is first shown or one of them is asked for: a
+// window of several views (or several panels) makes only what it shows.
+void QueryPanel::ensureView(int index) const
 {
-    parts.main = makeGrid(view.main, parent);
-    if (!view.detail)
-        return parts.main;
-    auto* split = new QSplitter(Qt::Vertical, parent);
-    split->addWidget(parts.main);
-    auto* lower = new QWidget(split);
-    auto* lowerLay = new QVBoxLayout(lower);
-    lowerLay->setContentsMargins(0, 0, 0, 0);
-    auto* heading = new QHBoxLayout;
-    if (!view.detail->caption.isEmpty())
-        heading->addWidget(new QLabel(view.detail->caption, lower));
-    if (!view.detail->labelName.isEmpty()) {
-        parts.label = new QLabel(lower);
-        parts.label->setObjectName(view.detail->labelName);
-        heading->addWidget(parts.label);
+    if (index < 0 || index >= views_.size() || views_.at(index).built)
+        return;
+    auto* self = const_cast<QueryPanel*>(this);
+    ViewParts& parts = views_[index];
+    parts.built = true;
+    const QueryViewSpec& view = spec_.views.at(index);
+    auto* lay = static_cast<QVBoxLayout*>(parts.page->layout());
+    if (view.makePage) {
+        QWidget* made = view.makePage(parts.page);
+        lay->addWidget(made);
+        if (parts.page->isVisible())
+            made->show();
+        return;
     }
-    heading->addStretch();
-    lowerLay->addLayout(heading);
-    parts.detail = makeGrid(*view.detail, lower);
-    lowerLay->addWidget(parts.detail, 1);
-    split->addWidget(lower);
-    connect(parts.main, &TFGrid::currentRowChanged, this, [this, index] {
-        if (!loading_ && index == current_)
-            refreshDetail();
-    });
-    return split;
+    parts.main = self->makeGrid(view.main, parts.page);
+    QWidget* content = parts.main;
+    if (view.detail) {
+        auto* split = new QSplitter(Qt::Vertical, parts.page);
+        split->addWidget(parts.main);
+        auto* lower = new QWidget(split);
+        auto* lowerLay = new QVBoxLayout(lower);
+        lowerLay->setContentsMargins(0, 0, 0, 0);
+        auto* heading = new QHBoxLayout;
+        if (!view.detail->caption.isEmpty())
+            heading->addWidget(new QLabel(view.detail->caption, lower));
+        if (!view.detail->labelName.isEmpty()) {
+            parts.label = new QLabel(lower);
+            parts.label->setObjectName(view.detail->labelName);
+            heading->addWidget(parts.label);
+        }
+        heading->addStretch();
+        lowerLay->addLayout(heading);
+        parts.detail = self->makeGrid(*view.detail, lower);
+        lowerLay->addWidget(parts.detail, 1);
+        split->addWidget(lower);
+        content = split;
+        connect(parts.main, &TFGrid::currentRowChanged, self, [self, index] {
+            if (!self->loading_ && index == self->current_)
+                self->refreshDetail();
+        });
+    }
+    lay->addWidget(content);
+    // Made while its page is shown: shown with it now, not after the next turn of the events.
+    if (parts.page->isVisible())
+        content->show();
 }
 
-void QueryPanel::makePendingPage(int view)
+void QueryPanel::ensureAllViews() const
 {
-    if (view < 0 || view >= views_.size() || !views_.at(view).pending)
-        return;
-    ViewParts& parts = views_[view];
-    parts.pending = false;
-    const QueryViewSpec& v = spec_.views.at(view);
-    QWidget* made = v.makePage ? v.makePage(parts.page) : makeGridPage(view, v, parts, parts.page);
-    parts.page->layout()->addWidget(made);
-    made->show();
+    for (int v = 0; v < views_.size(); ++v)
+        ensureView(v);
+}
+
+bool QueryPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        for (int v = 0; v < views_.size(); ++v) {
+            if (views_.at(v).page == watched) {
+                ensureView(v);
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // --- state ---------------------------------------------------------------------
@@ -480,8 +506,8 @@ void QueryPanel::setCurrentView(int view, bool search)
 {
     if (view < 0 || view >= views_.size())
         return;
-    makePendingPage(view);
     current_ = view;
+    ensureView(view);
     stack_->setCurrentIndex(view);
     if (tabs_ && tabs_->currentIndex() != view) {
         const QSignalBlocker block(tabs_);
@@ -501,26 +527,19 @@ void QueryPanel::setCurrentView(int view, bool search)
 
 TFGrid* QueryPanel::mainGrid(int view) const
 {
-    const int v = view < 0 ? current_ : view;
-    const_cast<QueryPanel*>(this)->makePendingPage(v);
-    return views_.value(v).main;
+    ensureView(view < 0 ? current_ : view);
+    return views_.value(view < 0 ? current_ : view).main;
 }
 
 TFGrid* QueryPanel::detailGrid(int view) const
 {
-    const int v = view < 0 ? current_ : view;
-    const_cast<QueryPanel*>(this)->makePendingPage(v);
-    return views_.value(v).detail;
+    ensureView(view < 0 ? current_ : view);
+    return views_.value(view < 0 ? current_ : view).detail;
 }
 
 TFGrid* QueryPanel::grid(const QString& objectName) const
 {
-    // A lazy view's grids once it is made.
-    for (int v = 0; v < spec_.views.size(); ++v) {
-        const QueryViewSpec& s = spec_.views.at(v);
-        if (s.main.objectName == objectName || (s.detail && s.detail->objectName == objectName))
-            const_cast<QueryPanel*>(this)->makePendingPage(v);
-    }
+    ensureAllViews();
     for (const ViewParts& p : views_) {
         if (p.main && p.main->objectName() == objectName)
             return p.main;
@@ -532,7 +551,7 @@ TFGrid* QueryPanel::grid(const QString& objectName) const
 
 QWidget* QueryPanel::page(int view) const
 {
-    const_cast<QueryPanel*>(this)->makePendingPage(view);
+    ensureView(view);
     return views_.value(view).page;
 }
 
@@ -549,49 +568,18 @@ const QueryGridSpec* QueryPanel::gridSpec(const QString& objectName) const
 
 // --- searching -----------------------------------------------------------------
 
-void QueryPanel::openGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStatement& statement)
+void QueryPanel::openGrid(const QueryGridSpec& spec, const SqlStatement& statement)
 {
-    SharedQuery& q = F_DataModule->query(spec.queryName);
-    // The footer counts and sums every row of the statement, not only the rows read so far:
-    // from the query itself, which counts them and totals the sums in the same pass, and
-    // reads a grouped statement's rows once per search (another pass over the statement
-    // would aggregate it all again).
+    // The grid's own footer counts and sums every row of the statement by SQL, from the query
+    // itself (which has counted them, and reads a grouped statement's rows once per read), and
+    // again at every read of its rows: a search, a reload, a filter, a re-read by the window.
+    // The opening totals the footer's sums in the pass that counts the rows.
     QStringList sumFields;
-    bool totals = false;
     for (const FooterCell& c : spec.footer) {
         if (c.kind == FooterCell::Kind::Sum)
             sumFields << (c.sumField.isEmpty() ? c.field : c.sumField);
-        totals = totals || c.kind != FooterCell::Kind::Text;
     }
-    q.openQuery(statement.sql, statement.params, sumFields);
-    if (!totals)
-        return;
-    q.prepareSums(sumFields);
-    QueryTotals t;
-    t.rows = q.rowCount();
-    for (const QString& f : std::as_const(sumFields))
-        t.sums.insert(f, q.fieldSum(f));
-    QList<FooterCell> cells;
-    for (const FooterCell& c : spec.footer) {
-        switch (c.kind) {
-        case FooterCell::Kind::Sum:
-            cells << FooterCell::caption(c.field,
-                                         formatNumber(t.sum(c.sumField.isEmpty() ? c.field : c.sumField), c.format))
-                         .coloured(c.color);
-            break;
-        case FooterCell::Kind::Count:
-            cells << FooterCell::caption(c.field, QString::number(t.rows)).coloured(c.color);
-            break;
-        case FooterCell::Kind::CaptionCount:
-            cells << FooterCell::caption(c.field, c.text + QString::number(t.rows)).coloured(c.color);
-            break;
-        case FooterCell::Kind::Text:
-            cells << c;
-            break;
-        }
-        cells.last().color = c.color;
-    }
-    grid->setFooter(cells);
+    F_DataModule->query(spec.queryName).openQuery(statement.sql, statement.params, sumFields);
 }
 
 void QueryPanel::search()
@@ -623,12 +611,41 @@ void QueryPanel::search()
 
 void QueryPanel::openMain(int view, const SqlStatement& statement)
 {
-    makePendingPage(view);
+    ensureView(view);
     if (view < 0 || view >= views_.size() || !views_.at(view).main)
         return;
     const ViewParts& parts = views_.at(view);
     loading_ = true;
-    const bool ok = runGuarded([&] { openGrid(parts.main, spec_.views.at(view).main, statement); }, this);
+    const bool ok = runGuarded([&] { openGrid(spec_.views.at(view).main, statement); }, this);
+    if (ok && parts.main->rowCount() > 0)
+        parts.main->setCurrentRow(parts.main->shownRows().constFirst());
+    loading_ = false;
+    if (!ok)
+        return;
+    views_[view].last = statement;
+    if (view == current_)
+        refreshDetail();
+    Q_EMIT searched(view);
+}
+
+void QueryPanel::reload(int view)
+{
+    if (view < 0)
+        view = current_;
+    if (view < 0 || view >= views_.size() || !views_.at(view).main || !views_.at(view).last)
+        return;
+    const ViewParts& parts = views_.at(view);
+    const SqlStatement last = *parts.last;
+    SharedQuery& q = F_DataModule->query(spec_.views.at(view).main.queryName);
+    if (q.statement() != last.sql || q.params() != last.params) {
+        // Another window pointed the shared query elsewhere: the view's own statement again.
+        openMain(view, last);
+        return;
+    }
+    // The same statement read anew in one reset, with the filter and the order it has; the
+    // first row is current again, as after a search.
+    loading_ = true;
+    const bool ok = runGuarded([&] { q.open(); }, this);
     if (ok && parts.main->rowCount() > 0)
         parts.main->setCurrentRow(parts.main->shownRows().constFirst());
     loading_ = false;
@@ -643,6 +660,7 @@ void QueryPanel::refreshDetail()
 {
     if (views_.isEmpty())
         return;
+    ensureView(current_);
     const ViewParts& parts = views_.at(current_);
     const QueryViewSpec& v = spec_.views.at(current_);
     if (!v.detail || !parts.detail)
@@ -650,8 +668,7 @@ void QueryPanel::refreshDetail()
     const int row = parts.main->rowCount() > 0 ? parts.main->currentRow() : -1;
     if (parts.label)
         parts.label->setText(v.detail->label ? v.detail->label(*parts.main, row) : QString());
-    runGuarded(
-        [&] { openGrid(parts.detail, *v.detail, v.detail->detail(criteria(), *parts.main, row)); }, this);
+    runGuarded([&] { openGrid(*v.detail, v.detail->detail(criteria(), *parts.main, row)); }, this);
 }
 
 void QueryPanel::applyPreset(DatePreset preset)

@@ -30,9 +30,13 @@ namespace {
 const QString PickStatement = QStringLiteral(
     "select b.g_name,b.dw_name,a.*,a.ts_dj*a.ts_dzl as g_sj from jxc_tempspxf a,jxc_goods b "
     "where a.g_sn=b.g_sn order by a.id desc");
-const QString OperatorPickStatement = QStringLiteral(
-    "select b.g_name,b.dw_name,b.gg_name,b.color_name,a.* from jxc_tempspxf a,jxc_goods b "
-    "where a.g_sn=b.g_sn and a.a_name=? order by a.id");
+// The operator's staged rows, of one kind of pick when `rows` names it.
+QString operatorPickStatement(const QString& rows)
+{
+    return QStringLiteral("select b.g_name,b.dw_name,b.gg_name,b.color_name,a.* from jxc_tempspxf a,jxc_goods b "
+                          "where a.g_sn=b.g_sn and a.a_name=?") +
+           (rows.isEmpty() ? QString() : QStringLiteral(" and ") + rows) + QStringLiteral(" order by a.id");
+}
 
 } // namespace
 
@@ -375,6 +379,7 @@ void GoodsPicker::reloadLists()
             break;
         }
     }
+    const quint64 shownBefore = pageQuery(pages_->currentIndex()).statementSerial();
     F_DataModule->query(QStringLiteral("ADOQueryGoodsClass2"))
         .openQuery(QStringLiteral("select * from jxc_goodsclass where gc_pid<>0 order by id"));
     // Only the page shown runs its statement; the others run theirs when they are shown.
@@ -382,10 +387,15 @@ void GoodsPicker::reloadLists()
         if (!grids_[page])
             continue;
         const auto [sql, params] = pageStatement(page, classSn_);
-        if (page == pages_->currentIndex())
-            pageQuery(page).openQuery(sql, params);
-        else
-            pageQuery(page).setQuerySql(sql, params);
+        SharedQuery& q = pageQuery(page);
+        // The class list's first row, when it became current just above, opened the page
+        // already on this statement.
+        const bool open = q.statementSerial() != shownBefore && q.isActive() && q.statement() == sql
+                          && q.params() == params && !q.isStale();
+        if (page == pages_->currentIndex() && !open)
+            q.openQuery(sql, params);
+        else if (page != pages_->currentIndex())
+            q.setQuerySql(sql, params);
     }
     applySearch();
 }
@@ -419,7 +429,7 @@ void GoodsPicker::applySearch()
 void GoodsPicker::reloadPickList()
 {
     if (spec_.operatorPicks)
-        pickQuery().openQuery(OperatorPickStatement, {CurrentOperatorName});
+        pickQuery().openQuery(operatorPickStatement(spec_.pickRows), {CurrentOperatorName});
     else
         pickQuery().openQuery(PickStatement);
 }
