@@ -425,12 +425,6 @@ void QueryPanel::ensureView(int index) const
         content->show();
 }
 
-void QueryPanel::ensureAllViews() const
-{
-    for (int v = 0; v < views_.size(); ++v)
-        ensureView(v);
-}
-
 bool QueryPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show) {
@@ -539,7 +533,12 @@ TFGrid* QueryPanel::detailGrid(int view) const
 
 TFGrid* QueryPanel::grid(const QString& objectName) const
 {
-    ensureAllViews();
+    // The views that hold a grid of that name are made, no other.
+    for (int v = 0; v < spec_.views.size(); ++v) {
+        const QueryViewSpec& s = spec_.views.at(v);
+        if (s.main.objectName == objectName || (s.detail && s.detail->objectName == objectName))
+            ensureView(v);
+    }
     for (const ViewParts& p : views_) {
         if (p.main && p.main->objectName() == objectName)
             return p.main;

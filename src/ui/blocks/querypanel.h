@@ -359,7 +359,6 @@ private:
 
     void buildView(int index, const QueryViewSpec& view, QWidget* stack);
     void ensureView(int index) const;
-    void ensureAllViews() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
     TFGrid* makeGrid(const QueryGridSpec& spec, QWidget* parent);
     void openGrid(const QueryGridSpec& spec, const SqlStatement& statement);
