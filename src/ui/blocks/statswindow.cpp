@@ -331,8 +331,6 @@ QueryViewSpec StatsWindow::gridView(const QString& caption, const QString& panel
                                     const QString& queryName, const QString& menuName)
 {
     QueryViewSpec v = QueryViewSpec::named(caption, QString(), panelName);
-    // Made when first shown: the window opens on its first page.
-    v.lazyPage = true;
     v.main.objectName = gridName;
     v.main.queryName = queryName;
     v.main.menu = {gridExportItem(gridName)};

@@ -158,8 +158,8 @@ public:
     }
 
     // A page of the window's panel showing one grid: its object name and shared query, the
-    // grid pop-up "导出为Excel(&E)" (menuName) and the export of the grid; made when first
-    // shown. The window adds its columns, footer, statement and print.
+    // grid pop-up "导出为Excel(&E)" (menuName) and the export of the grid. The window adds
+    // its columns, footer, statement and print.
     QueryViewSpec gridView(const QString& caption, const QString& panelName, const QString& gridName,
                            const QString& queryName, const QString& menuName);
     // The purchases summed per goods on Q_GHZ (a row per goods with its name, unit, performer,

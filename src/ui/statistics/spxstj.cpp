@@ -119,7 +119,6 @@ void TF_Spxstj::buildGoodsPage()
     lines.exports = {exportShown};
 
     QueryViewSpec goods = QueryViewSpec::named(QStringLiteral("销售商品汇总表"), QString(), QStringLiteral("cxTab22"));
-    goods.lazyPage = true;
     goods.main.objectName = QStringLiteral("cxGrid2");
     goods.main.queryName = QStringLiteral("Q_Sptj2");
     goods.main.columns = {text("g_sn", "商品编号"),        text("gname", "商品名称"),
@@ -144,7 +143,6 @@ void TF_Spxstj::buildGoodsPage()
 
     QueryViewSpec classes =
         QueryViewSpec::named(QStringLiteral("销售商品分类统计表"), QString(), QStringLiteral("cxTab23"));
-    classes.lazyPage = true;
     classes.main.objectName = QStringLiteral("cxGrid3");
     classes.main.queryName = QStringLiteral("Q_Sptj3");
     classes.main.columns = {text("gcname", "类别名称"), quantity("sl", "销售数量", fmt::Decimal2),
