@@ -67,8 +67,9 @@ struct TillFloor {
     explicit TillFloor(sqlite3* d)
         : books(d)
         , posted(d, "select 1 from jxc_lsxsd where gl_djh=? limit 1")
-        , paidLines(d, "select a.g_sn,a.ls_dj,a.ls_sl,a.ls_zje,b.g_jj from jxc_lsxssp a "
-                       "left join jxc_goods b on a.g_sn=b.g_sn where a.gl_djh=? order by a.id")
+        , paidLines(d, "select a.g_sn,a.ls_dj,a.ls_sl,a.ls_zje,b.g_jj,b.g_sn is not null and "
+                       "ifnull(b.g_tjsp,0)=0 from jxc_lsxssp a left join jxc_goods b on a.g_sn=b.g_sn "
+                       "where a.gl_djh=? order by a.id")
         , defaultCustomer(d, "select kh_sn from jxc_khxx where kh_default<>0 and kh_forbid=0 order by id limit 1")
         , countSale(d, "update jxc_user set u_xspl=u_xspl+1 where u_sn=?")
         , member(d, "select hy_sn,hy_jf,hy_ye,hy_sj,hl_sn from jxc_hyxx where hy_bh=? order by id limit 1")
@@ -78,8 +79,6 @@ struct TillFloor {
         , memberLines(d, "insert into jxc_hyxssp (gl_djh,g_sn,hy_dj,hy_sl,hy_zje,hy_dzl,hy_zhje,a_name) "
                          "select gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name from jxc_lsxssp "
                          "where gl_djh=? order by id")
-        , nonSpecial(d, "select sum(a.hy_zje) from jxc_hyxssp a join jxc_goods b on a.g_sn=b.g_sn "
-                        "where a.gl_djh=? and ifnull(b.g_tjsp,0)=0")
         , rule(d, "select jf_mfje,jf_yelj from jxc_jfsz order by id limit 1")
         , tillHeader(d, "insert into jxc_posxsd (gl_djh,hy_sn,pos_xsrq,kh_sn,ck_sn,pos_yfje,pos_sfje,pos_mlje,"
                         "a_name,u_sn,pos_note,pos_zffs,pos_xj,pos_czk,pos_yhk,pos_djq,pos_yhje,pos_yhzkje,"
@@ -97,8 +96,8 @@ struct TillFloor {
     {
     }
     BooksFloor books;
-    Stmt posted, paidLines, defaultCustomer, countSale, member, tillLines, memberLines, nonSpecial, rule, tillHeader,
-        memberHeader, level, memberUpdate, saleHeader;
+    Stmt posted, paidLines, defaultCustomer, countSale, member, tillLines, memberLines, rule, tillHeader, memberHeader,
+        level, memberUpdate, saleHeader;
 
     void post(const TillDocument& d)
     {
@@ -112,10 +111,14 @@ struct TillFloor {
             double quantity, amount, cost;
         };
         std::vector<Paid> lines;
+        double regular = 0;
         paidLines.text(1, d.number);
-        while (paidLines.step())
+        while (paidLines.step()) {
             lines.push_back({paidLines.columnText(0), paidLines.columnReal(2), paidLines.columnReal(3),
                              paidLines.columnReal(4)});
+            if (paidLines.columnInt(5) != 0)
+                regular += paidLines.columnReal(3);
+        }
         paidLines.reset();
         defaultCustomer.step();
         const std::string customer = defaultCustomer.columnText(0);
@@ -128,10 +131,7 @@ struct TillFloor {
         member.reset();
         tillLines.text(1, d.number).run();
         memberLines.text(1, d.number).run();
-        nonSpecial.text(1, d.number);
-        nonSpecial.step();
-        const double eligible = std::floor(std::min(d.total, nonSpecial.columnReal(0))) + remainderBefore;
-        nonSpecial.reset();
+        const double eligible = std::floor(std::min(d.total, regular)) + remainderBefore;
         rule.step();
         const double perPoint = rule.columnReal(0);
         rule.reset();
