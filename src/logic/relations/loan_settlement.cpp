@@ -6,6 +6,7 @@
 #include "logic/core/oplog.h"
 #include "logic/core/textservice.h"
 #include "logic/sales/sale_posting.h"
+#include "logic/stock/stock_books.h"
 
 namespace {
 
@@ -93,8 +94,7 @@ void postLoanReturn(Database& db, const LoanReturn& r)
     const LoanLine line = requireLine(db, r.lineId);
     appendReturnRow(db, r.number, line, r.customerSn, r.handlerSn, r.date,
                     sanitizeTextKeepOperators(r.note.trimmed()), r.quantity, QVariant(), r.operatorName);
-    db.execSql(QStringLiteral("update jxc_goods set g_kc=round(ifnull(g_kc,0)+?,4) where g_sn=?"),
-               {r.quantity.toVariant(), line.goods});
+    moveGoodsStock(db, line.goods, r.quantity);
     db.execSql(QStringLiteral("update jxc_kcsp set kc_sl=round(ifnull(kc_sl,0)+?,4) where g_sn=? and ck_sn=?"),
                {r.quantity.toVariant(), line.goods, line.warehouseSn});
     writeLog(db, QStringLiteral("增加还货单") + r.number + QStringLiteral("，共1种商品"), r.operatorName);
@@ -144,8 +144,7 @@ LoanConversionResult postLoanConversion(Database& db, const LoanConversion& c)
     addCustomerBalance(db, c.customerSn, out.due - c.paid, true);
 
     // The cost of the goods sold is the loan warehouse's moving-average cost now.
-    const Money unitCost = Money::fromVariant(db.queryValue(
-        QStringLiteral("select kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?"), {line.warehouseSn, line.goods}));
+    const Money unitCost = warehouseStockCost(db, line.warehouseSn, line.goods).value_or(Money());
     addSaleTotals(db, day, line.warehouseSn, q, q * unitCost, out.due);
 
     // The ledger and the movement by day of the conversion's own line.
