@@ -57,20 +57,19 @@ void benchCashMovements(const QString& shop, int iterations, std::vector<Result>
                              QStringLiteral(" 借款 "), QStringLiteral("admin")};
         const CashTransfer t{QString::fromStdString(CashAccount), QString::fromStdString(BankAccount), amount,
                              QStringLiteral("经办人"), QStringLiteral(" 借款 "), QStringLiteral("admin")};
-        const std::string mode = durable ? " durable" : " nosync";
         const auto booked = [](CashCheck c) {
             if (c != CashCheck::Ok)
                 throw std::runtime_error("a cash movement was refused");
         };
         timeAgainstFloor(
-            results, "cash pay-out" + mode, iterations, [&] { booked(payOut(db, m)); },
-            [&] { f.movement("现金银行付款", -amount.toDouble()); });
+            results, caseName("cash pay-out", durable), iterations, [&](int) { booked(payOut(db, m)); },
+            [&](int) { f.movement("现金银行付款", -amount.toDouble()); });
         timeAgainstFloor(
-            results, "cash pay-in" + mode, iterations, [&] { booked(payIn(db, m)); },
-            [&] { f.movement("现金银行收款", amount.toDouble()); });
+            results, caseName("cash pay-in", durable), iterations, [&](int) { booked(payIn(db, m)); },
+            [&](int) { f.movement("现金银行收款", amount.toDouble()); });
         timeAgainstFloor(
-            results, "cash transfer" + mode, iterations, [&] { booked(transferCash(db, t)); },
-            [&] { f.transfer(amount.toDouble()); });
+            results, caseName("cash transfer", durable), iterations, [&](int) { booked(transferCash(db, t)); },
+            [&](int) { f.transfer(amount.toDouble()); });
     }
 }
 

@@ -509,17 +509,14 @@ int main(int argc, char** argv)
             storeLines(db.handle(), sale, docs);
             storeLines(raw, sale, docs);
             FloorStatements f(raw);
-            size_t postingNext = 0;
-            size_t floorNext = 0;
             timeAgainstFloor(
-                results, std::string(sale ? "sale" : "receipt") + (durable ? " durable" : " nosync"), iterations,
-                [&] { post(db, sale, docs[postingNext++]); },
-                [&] {
-                    const BenchDocument& d = docs[floorNext++];
+                results, caseName(sale ? "sale" : "receipt", durable), iterations,
+                [&](int i) { post(db, sale, docs[size_t(i)]); },
+                [&](int i) {
                     if (sale)
-                        floorSale(f, d);
+                        floorSale(f, docs[size_t(i)]);
                     else
-                        floorReceipt(f, d);
+                        floorReceipt(f, docs[size_t(i)]);
                 });
         }
     }
@@ -534,11 +531,9 @@ int main(int argc, char** argv)
         storeOpenSales(db.handle(), settlements + 2);
         storeOpenSales(raw, settlements + 2);
         FloorSettlement f(raw);
-        int postingNext = 0;
-        int floorNext = 0;
         timeAgainstFloor(
-            results, std::string("settlement") + (durable ? " durable" : " nosync"), settlements,
-            [&] { settle(db, postingNext++); }, [&] { floorSettle(f, floorNext++); });
+            results, caseName("settlement", durable), settlements, [&](int i) { settle(db, i); },
+            [&](int i) { floorSettle(f, i); });
     }
     if (wanted("till"))
         benchTillSale(shop, iterations, results);

@@ -14,6 +14,7 @@
 #include <QString>
 #include <sqlite3.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -272,13 +273,15 @@ struct BooksFloor {
         dayTotals.real(1, 0).real(2, 0).real(3, quantity).real(4, amount).real(5, cost).real(6, amount - cost);
         dayTotals.text(7, FloorDay).run();
         rowExists(monthExists, FloorMonth);
-        monthTotals.real(1, -quantity).real(2, -cost).real(3, quantity).real(4, amount).real(5, 0).real(6, 0);
-        monthTotals.real(7, amount - cost).real(8, cost).text(9, FloorMonth).text(10, warehouse).run();
+        addMonth(warehouse, {-quantity, -cost, quantity, amount, 0, 0, amount - cost, cost});
     }
-    void moveMonthStock(const std::string& warehouse, double quantity, double value)
+    // Adds to the month's row of the warehouse: stock quantity and value, sales quantity and
+    // amount, purchase quantity and amount, sales profit and cost.
+    void addMonth(const std::string& warehouse, const std::array<double, 8>& deltas)
     {
-        monthTotals.real(1, quantity).real(2, value).real(3, 0).real(4, 0).real(5, 0).real(6, 0).real(7, 0);
-        monthTotals.real(8, 0).text(9, FloorMonth).text(10, warehouse).run();
+        for (size_t i = 0; i < deltas.size(); ++i)
+            monthTotals.real(int(i) + 1, deltas[i]);
+        monthTotals.text(9, FloorMonth).text(10, warehouse).run();
     }
     std::vector<FloorLine> lines(const std::string& number)
     {
@@ -347,14 +350,23 @@ struct Result {
     double floor = 0;
 };
 
-// Runs the posting and its floor in turns (two untimed rounds first, so each runs
-// rounds + 2 times) and adds their medians to the results.
-inline void timeAgainstFloor(std::vector<Result>& results, const std::string& name, int rounds,
-                             const std::function<void()>& posting, const std::function<void()>& floor)
+// The name of a case in the report: "sale durable", "sale nosync".
+inline std::string caseName(const char* posting, bool durable)
 {
+    return std::string(posting) + (durable ? " durable" : " nosync");
+}
+
+// Runs the posting and its floor in turns, each on the documents 0, 1, 2, ... in order (two
+// untimed rounds first, so each posts rounds + 2 of them), and adds their medians to the
+// results.
+inline void timeAgainstFloor(std::vector<Result>& results, const std::string& name, int rounds,
+                             const std::function<void(int)>& posting, const std::function<void(int)>& floor)
+{
+    int postingNext = 0;
+    int floorNext = 0;
     Interleaved t;
-    t.add("posting", [&](Stopwatch&) { posting(); });
-    t.add("floor", [&](Stopwatch&) { floor(); });
+    t.add("posting", [&](Stopwatch&) { posting(postingNext++); });
+    t.add("floor", [&](Stopwatch&) { floor(floorNext++); });
     t.run(rounds, 2);
     results.push_back({name, t.median("posting"), t.median("floor")});
 }

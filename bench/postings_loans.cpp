@@ -117,34 +117,25 @@ void benchLoanConversion(const QString& shop, int iterations, std::vector<Result
     for (const bool durable : {true, false}) {
         ShopPair pair(shop, QStringLiteral("bench_loans"), durable);
         const std::vector<OpenLoan> loans = openLoans(pair.raw, iterations + 2);
-        Database& db = pair.db;
         LoanFloor f(pair.raw);
-        size_t postingNext = 0;
-        size_t floorNext = 0;
         timeAgainstFloor(
-            results, std::string("loan conversion") + (durable ? " durable" : " nosync"), iterations,
-            [&] {
-                const OpenLoan& loan = loans[postingNext];
+            results, caseName("loan conversion", durable), iterations,
+            [&](int i) {
+                const OpenLoan& loan = loans[size_t(i)];
                 const Money price = Money::fromDouble(LoanPrice);
-                const Money q = Money::fromDouble(loan.quantity);
-                LoanConversion c{loan.id,
-                                 QString::fromStdString(dayNumber("XS", 20001 + int(postingNext))),
-                                 QString::fromStdString(loan.customer),
-                                 bigshop::handlerSn(0),
-                                 postingDay(),
-                                 QStringLiteral("门市"),
-                                 price,
-                                 q * price,
-                                 QStringLiteral("现金"),
-                                 QStringLiteral("admin")};
-                ++postingNext;
-                postLoanConversion(db, c);
+                const LoanConversion c{loan.id,
+                                       QString::fromStdString(dayNumber("XS", 20001 + i)),
+                                       QString::fromStdString(loan.customer),
+                                       bigshop::handlerSn(0),
+                                       postingDay(),
+                                       QStringLiteral("门市"),
+                                       price,
+                                       Money::fromDouble(loan.quantity) * price,
+                                       QStringLiteral("现金"),
+                                       QStringLiteral("admin")};
+                postLoanConversion(pair.db, c);
             },
-            [&] {
-                const OpenLoan& loan = loans[floorNext];
-                f.convert(loan, dayNumber("XS", 20001 + int(floorNext)));
-                ++floorNext;
-            });
+            [&](int i) { f.convert(loans[size_t(i)], dayNumber("XS", 20001 + i)); });
     }
 }
 

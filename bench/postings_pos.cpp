@@ -277,7 +277,7 @@ struct GiftFloor {
             const double cost = stocked ? kept : preset;
             books.moveStock(warehouse, goods, -q, 0, cost);
             books.moveGoods(goods, -q, 0);
-            books.moveMonthStock(warehouse, -q, -round4(q * cost));
+            books.addMonth(warehouse, {-q, -round4(q * cost), 0, 0, 0, 0, 0, 0});
         }
         points.real(1, total).text(2, memberSn).run();
         books.commit.run();
@@ -293,13 +293,10 @@ void benchTillSale(const QString& shop, int iterations, std::vector<Result>& res
         pair.onBoth([](sqlite3* h) { addMember(h, 0); });
         const std::vector<TillDocument> docs = storeTillLines(pair.db.handle(), iterations + 2);
         storeTillLines(pair.raw, iterations + 2);
-        Database& db = pair.db;
         TillFloor f(pair.raw);
-        size_t postingNext = 0;
-        size_t floorNext = 0;
         timeAgainstFloor(
-            results, std::string("till sale") + (durable ? " durable" : " nosync"), iterations,
-            [&] { postTillSale(db, tillPayment(docs[postingNext++])); }, [&] { f.post(docs[floorNext++]); });
+            results, caseName("till sale", durable), iterations,
+            [&](int i) { postTillSale(pair.db, tillPayment(docs[size_t(i)])); }, [&](int i) { f.post(docs[size_t(i)]); });
     }
 }
 
@@ -311,20 +308,17 @@ void benchGiftExchange(const QString& shop, int iterations, std::vector<Result>&
             addMember(h, 1e9);
             storeGiftLines(h, makeGifts(h, 100), iterations + 2);
         });
-        Database& db = pair.db;
         GiftFloor f(pair.raw);
-        int postingNext = 0;
-        int floorNext = 0;
         timeAgainstFloor(
-            results, std::string("gift exchange") + (durable ? " durable" : " nosync"), iterations,
-            [&] {
-                const GiftExchange x{QString::fromStdString(dayNumber("DH", 10001 + postingNext++)),
+            results, caseName("gift exchange", durable), iterations,
+            [&](int i) {
+                const GiftExchange x{QString::fromStdString(dayNumber("DH", 10001 + i)),
                                      QString::fromStdString(MemberCard), false, bigshop::warehouseSn(0),
                                      QStringLiteral("admin"), postingDay()};
-                if (confirmGiftExchange(db, x) != GiftRefusal::None)
+                if (confirmGiftExchange(pair.db, x) != GiftRefusal::None)
                     throw std::runtime_error("a gift exchange was refused");
             },
-            [&] { f.post(dayNumber("DH", 10001 + floorNext++)); });
+            [&](int i) { f.post(dayNumber("DH", 10001 + i)); });
     }
 }
 
