@@ -40,7 +40,8 @@ HandoverFigures handoverFigures(Database& db, const QString& shiftStart, const Q
     const SqlParams period{shiftStart, shiftEnd};
     // Held sales are no takings: only paid sales count.
     const QVariantList sales = db.queryRow(
-        QStringLiteral("select count(*),total(pos_yfje),total(pos_xj),total(pos_czk),total(pos_yhk),total(pos_djq) "
+        QStringLiteral("select count(*),total(pos_yfje),total(pos_xj)-total(pos_zlje),total(pos_czk),total(pos_yhk),"
+                       "total(pos_djq) "
                        "from jxc_posxsd where pos_xsrq>=? and pos_xsrq<=? and ifnull(pos_note,'')<>'gd'"),
         period);
     f.anyPaidSale = sales.value(0).toInt() > 0;

@@ -52,7 +52,7 @@ QString cashConfirmText(CashKind kind, const QString& number);
 struct HandoverFigures {
     bool anyPaidSale = false;    // a paid (not held) sale lies in the shift
     Money sales;                 // 销售金额: the paid sales' amounts; held sales are no takings
-    Money cash;                  // 现金金额
+    Money cash;                  // 现金金额: the cash kept, tendered less the change given back
     Money storedValue;           // 储值卡额
     Money bankCard;              // 信用卡额
     Money voucher;               // 代金券额

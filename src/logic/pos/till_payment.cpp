@@ -231,12 +231,16 @@ TillPostingResult postTillSale(Database& db, const TillPayment& p)
 
     addSaleTotals(db, day, p.warehouseSn, quantity, cost, charged);
 
-    // The journal row is written whether or not the guide has an employee row.
+    // The journal row carries what the cash account received: stored value was booked
+    // into the account when the member topped it up, so it is not counted again. A sale
+    // paid wholly from stored value moves no money and writes no row. The row is written
+    // whether or not the guide has an employee row.
     const QString guideName = handlerNameOf(db, guide);
     const QString customerName = customerNameOf(db, customer);
     const QString warehouseName = warehouseNameOf(db, p.warehouseSn);
-    addJournalRow(db, {day, p.number, QStringLiteral("前台销售"), charged, guideName, customerName, customer,
-                       warehouseName, CashAccountName, tenderNote, p.operatorName});
+    if (!cashAmount.isZero())
+        addJournalRow(db, {day, p.number, QStringLiteral("前台销售"), cashAmount, guideName, customerName, customer,
+                           warehouseName, CashAccountName, tenderNote, p.operatorName});
 
     const std::vector<DocumentLine> ledgerLines = loadDocumentLines(db, SaleLines, p.number);
     const LedgerDocument doc{QStringLiteral("xs"), p.number, time, guideName, p.warehouseSn, warehouseName,

@@ -66,14 +66,17 @@ SqlStatement tillGoodsLines(const QueryCriteria& c, const QString& goods, const 
     w.period(QStringLiteral("b.pos_xsrq"), c.period).add(QStringLiteral("a.g_sn=?"), {goods});
     if (!cashier.isEmpty())
         w.containsAny({QStringLiteral("a.a_name")}, {cashier});
-    auto side = [&w](const char* lines, const char* header) {
+    auto side = [&w](const char* lines, const char* header, const char* more) {
         return QStringLiteral("select b.pos_xsrq,a.gl_djh,a.pos_dj,a.pos_dzl,a.pos_sl,a.pos_zje,a.a_name,a.g_sn from ") +
                QLatin1String(lines) + QStringLiteral(" a join ") + QLatin1String(header) +
-               QStringLiteral(" b on a.gl_djh=b.gl_djh") + w.where();
+               QStringLiteral(" b on a.gl_djh=b.gl_djh") + w.where() + QLatin1String(more);
     };
     SqlParams params = w.params();
     params += w.params();
-    return {QStringLiteral("select * from (") + side("jxc_posxssp", "jxc_posxsd") + QStringLiteral(" union all ") +
-                side("jxc_posthsp", "jxc_posthd") + QStringLiteral(") order by pos_xsrq desc,gl_djh desc"),
+    // A held sale has not happened: its lines stay out, as they stay out of the summary.
+    return {QStringLiteral("select * from (") +
+                side("jxc_posxssp", "jxc_posxsd", " and ifnull(b.pos_note,'')<>'gd'") +
+                QStringLiteral(" union all ") + side("jxc_posthsp", "jxc_posthd", "") +
+                QStringLiteral(") order by pos_xsrq desc,gl_djh desc"),
             params};
 }

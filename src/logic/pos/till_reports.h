@@ -31,7 +31,8 @@ SqlStatement tillRankingByClass(const QueryCriteria& c, const QString& classCode
 // key's forms, g_sn gname sl zje, in goods number order.
 SqlStatement tillGoodsSales(const QueryCriteria& c);
 
-// The till lines of one goods in the period, sale and return lines together: pos_xsrq gl_djh
+// The till lines of one goods in the period, the paid sales' lines (held sales left out) and
+// the return lines together: pos_xsrq gl_djh
 // pos_dj pos_dzl pos_sl pos_zje a_name g_sn, newest first; a return line under its "XT" number
 // with its quantity and amount as stored (positive). The line's cashier contains `cashier`
 // ('' every cashier).

@@ -342,8 +342,10 @@ TillReturnResult postTillReturn(Database& db, const TillReturn& r)
     const QString guideName = handlerNameOf(db, guide);
     const QString customerName = customerNameOf(db, customer);
     const QString warehouseName = warehouseNameOf(db, warehouse);
-    addJournalRow(db, {day, r.number, QStringLiteral("前台退货"), -R, guideName, customerName, customer, warehouseName,
-                       CashAccountName, QString(), r.operatorName});
+    // The row mirrors what left the cash account; a refund of 0 moves no money.
+    if (!R.isZero())
+        addJournalRow(db, {day, r.number, QStringLiteral("前台退货"), -R, guideName, customerName, customer,
+                           warehouseName, CashAccountName, QString(), r.operatorName});
 
     const LedgerDocument doc{QStringLiteral("xt"), r.number, time, guideName, warehouse, warehouseName, customer,
                              customerName};

@@ -9,7 +9,8 @@ int copyPicksToLoan(Database& db, const QString& number, const QString& operator
     Transaction tx(db);
     const int n = db.execSqlCount(
         QStringLiteral("insert into jxc_jhgl (gl_djh,jh_sl,jh_rq,jh_flag,g_sn,a_name) "
-                       "select ?,ts_sl,?,'j',g_sn,a_name from jxc_tempspxf where a_name=? order by id"),
+                       "select ?,ts_sl,?,'j',g_sn,a_name from jxc_tempspxf where a_name=? and ") +
+            stockPickRows(StockPickKind::Loan) + QStringLiteral(" order by id"),
         {number, documentDayText(day), textValue(operatorName)});
     clearOperatorPickList(db, operatorName);
     tx.commit();

@@ -24,7 +24,8 @@ const QuotationColumns& quotationColumns(PartnerKind kind)
 QString stagedQuotationsSql()
 {
     return QStringLiteral("select a.*,b.g_name,b.dw_name,b.gg_name,b.color_name from jxc_tempspxf a,jxc_goods b "
-                          "where a.g_sn=b.g_sn and a.a_name=? order by a.id");
+                          "where a.g_sn=b.g_sn and a.a_name=? and ") +
+           QuotationPickRows + QStringLiteral(" order by a.id");
 }
 
 void stageQuotation(Database& db, const QString& goodsSn, Money price, const QString& operatorName)
@@ -45,7 +46,9 @@ void setStagedQuotationPrice(Database& db, qint64 id, Money price)
 
 int stagedQuotationCount(Database& db, const QString& operatorName)
 {
-    return db.queryValue(QStringLiteral("select count(*) from jxc_tempspxf where a_name=?"), {operatorName}).toInt();
+    return db.queryValue(QStringLiteral("select count(*) from jxc_tempspxf where a_name=? and ") + QuotationPickRows,
+                         {operatorName})
+        .toInt();
 }
 
 int saveQuotations(Database& db, const QuotationSave& save)
@@ -56,7 +59,8 @@ int saveQuotations(Database& db, const QuotationSave& save)
     const int stored = db.execSqlCount(
         QStringLiteral("insert into ") + c.table + QStringLiteral(" (g_sn,") + c.price + QLatin1Char(',') + c.date +
             QLatin1Char(',') + c.note + QLatin1Char(',') + c.partner +
-            QStringLiteral(",a_name,u_sn) select g_sn,ts_dj,?,?,?,a_name,? from jxc_tempspxf where a_name=? order by id"),
+            QStringLiteral(",a_name,u_sn) select g_sn,ts_dj,?,?,?,a_name,? from jxc_tempspxf where a_name=? and ") +
+            QuotationPickRows + QStringLiteral(" order by id"),
         {Clock::todayText(), sanitizeTextKeepOperators(save.note.trimmed()), save.partnerCode, employee,
          save.operatorName});
     clearOperatorPickList(db, save.operatorName);

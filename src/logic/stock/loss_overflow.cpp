@@ -113,7 +113,8 @@ int copyStockPicksToLossOverflow(Database& db, DocKind kind, const QString& numb
     {
         QSqlQuery q = db.openSelect(QStringLiteral("select a.g_sn,a.ts_sl,a.ts_note,a.a_name,b.g_jj "
                                                    "from jxc_tempspxf a,jxc_goods b "
-                                                   "where a.g_sn=b.g_sn and a.a_name=? order by a.id"),
+                                                   "where a.g_sn=b.g_sn and a.a_name=? and ") +
+                                        stockPickRows(StockPickKind::Stock) + QStringLiteral(" order by a.id"),
                                     {textValue(operatorName)});
         while (q.next())
             picks.push_back({q.value(0).toString(), Money::fromVariant(q.value(1)), q.value(2).toString(),

@@ -42,6 +42,12 @@ void addExpenseEntry(Database& db, const ExpenseBookRow& e)
                 textValue(e.operatorName), textValue(e.source)});
 }
 
+QString stockPickRows(StockPickKind kind)
+{
+    return kind == StockPickKind::Loan ? QStringLiteral("ts_dzl=1 and ts_sl is not null")
+                                       : QStringLiteral("ts_dzl=0 and ts_sl is not null");
+}
+
 void clearOperatorPickList(Database& db, const QString& operatorName)
 {
     db.execSql(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {textValue(operatorName)});

@@ -53,3 +53,12 @@ void addExpenseEntry(Database& db, const ExpenseBookRow& entry);
 // The pick list of the stock pickers and imports holds the operator's own rows: they
 // list, copy and empty only the rows stamped with the operator.
 void clearOperatorPickList(Database& db, const QString& operatorName);
+
+// The pickers that keep the operator's rows share one table; each kind of pick tells its own
+// rows by what it writes, and lists and copies only those, so a pick another window left
+// unconfirmed never reaches its document: the stock goods picker (transfer, loss and
+// overflow) stages a quantity with rate 0, the loan goods picker a quantity with rate 1,
+// the quotation dialogs a price without quantity. Conditions on jxc_tempspxf's own columns.
+enum class StockPickKind { Stock, Loan };
+QString stockPickRows(StockPickKind kind);
+inline const QString QuotationPickRows = QStringLiteral("ts_sl is null");

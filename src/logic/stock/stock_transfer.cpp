@@ -62,12 +62,13 @@ void renumberTransferLines(Database& db, const QString& from, const QString& to)
 
 // --- Picks ----------------------------------------------------------------------------
 
-std::vector<StockPick> loadStockPicks(Database& db, const QString& operatorName)
+std::vector<StockPick> loadStockPicks(Database& db, const QString& operatorName, StockPickKind kind)
 {
     std::vector<StockPick> out;
     QSqlQuery q = db.openSelect(QStringLiteral("select a.id,a.g_sn,a.ts_sl,a.ts_note,b.g_name,b.dw_name,b.gg_name,"
                                                "b.color_name from jxc_tempspxf a,jxc_goods b "
-                                               "where a.g_sn=b.g_sn and a.a_name=? order by a.id"),
+                                               "where a.g_sn=b.g_sn and a.a_name=? and ") +
+                                    stockPickRows(kind) + QStringLiteral(" order by a.id"),
                                 {textValue(operatorName)});
     while (q.next()) {
         StockPick p;
@@ -85,11 +86,12 @@ std::vector<StockPick> loadStockPicks(Database& db, const QString& operatorName)
 }
 
 qint64 addStockPick(Database& db, const QString& goods, Money quantity, const QString& note,
-                    const QString& operatorName)
+                    const QString& operatorName, StockPickKind kind)
 {
     db.execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,ts_sl,ts_dj,ts_zje,ts_dzl,ts_note,a_name) "
-                              "values (?,?,0,0,0,?,?)"),
-               {goods, quantity.toVariant(), textValue(note.trimmed()), textValue(operatorName)});
+                              "values (?,?,0,0,?,?,?)"),
+               {goods, quantity.toVariant(), kind == StockPickKind::Loan ? 1 : 0, textValue(note.trimmed()),
+                textValue(operatorName)});
     return db.lastInsertId();
 }
 
@@ -108,8 +110,8 @@ int copyStockPicksToTransfer(Database& db, const QString& number, const QString&
 {
     Transaction tx(db);
     const int n = db.execSqlCount(QStringLiteral("insert into jxc_dbsp (gl_djh,db_sl,g_sn,a_name) "
-                                                 "select ?,ts_sl,g_sn,a_name from jxc_tempspxf where a_name=? "
-                                                 "order by id"),
+                                                 "select ?,ts_sl,g_sn,a_name from jxc_tempspxf where a_name=? and ") +
+                                      stockPickRows(StockPickKind::Stock) + QStringLiteral(" order by id"),
                                   {number, textValue(operatorName)});
     clearOperatorPickList(db, operatorName);
     tx.commit();

@@ -10,6 +10,7 @@
 #include "logic/core/database.h"
 #include "logic/core/datepresets.h"
 #include "logic/core/querysql.h"
+#include "logic/stock/stock_books.h"
 #include "logic/trade/docimport.h"
 
 #include <QDate>
@@ -59,14 +60,16 @@ struct StockPick {
     QString performer;
     QString director;
 };
-// The operator's picks whose goods exist, in the order they were picked.
-std::vector<StockPick> loadStockPicks(Database& db, const QString& operatorName);
-// Appends one pick: quantity, the note trimmed, price, amount and rate 0. Returns its id.
+// The operator's picks of the kind whose goods exist, in the order they were picked.
+std::vector<StockPick> loadStockPicks(Database& db, const QString& operatorName,
+                                      StockPickKind kind = StockPickKind::Stock);
+// Appends one pick: quantity, the note trimmed, price and amount 0, the rate of its kind (0,
+// a loan's 1). Returns its id.
 qint64 addStockPick(Database& db, const QString& goods, Money quantity, const QString& note,
-                    const QString& operatorName);
+                    const QString& operatorName, StockPickKind kind = StockPickKind::Stock);
 void updateStockPick(Database& db, qint64 id, Money quantity, const QString& note);
 void deleteStockPick(Database& db, qint64 id);
-// Copies every pick of the operator, in pick order, as transfer lines under the number
+// Copies every stock pick of the operator, in pick order, as transfer lines under the number
 // (each with the operator of its pick) and empties the operator's picks, in one
 // transaction. Returns the number of lines written.
 int copyStockPicksToTransfer(Database& db, const QString& number, const QString& operatorName);

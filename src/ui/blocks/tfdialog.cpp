@@ -5,9 +5,12 @@
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
 
-#include <QPushButton>
-
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -27,6 +30,12 @@ void TFDialog::setVisible(bool visible)
         // from the window system) is what keeps a re-shown window from creeping.
         if (geometry_.isEmpty() || !restoreGeometry(geometry_))
             fitIntoScreen();
+        // A push button left auto-default would become the dialog's default when it is shown
+        // and take every Enter that no box takes.
+        for (QPushButton* b : findChildren<QPushButton*>()) {
+            if (b->autoDefault() && !b->isDefault())
+                b->setAutoDefault(false);
+        }
     } else if (!visible && isVisible()) {
         geometry_ = saveGeometry();
     }
@@ -89,7 +98,52 @@ void TFDialog::keyPressEvent(QKeyEvent* event)
         saveKey_();
         return;
     }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && takeEnter())
+        return;
     QDialog::keyPressEvent(event);
+}
+
+bool TFDialog::enterSaves() const
+{
+    if (enterSaves_)
+        return *enterSaves_;
+    // A list of the dialog's own (not the drop-down of a combo box, a window of its own).
+    for (const QAbstractItemView* v : findChildren<QAbstractItemView*>()) {
+        if (v->window() == this)
+            return false;
+    }
+    return true;
+}
+
+QWidget* TFDialog::lastInput() const
+{
+    QWidget* last = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        // The inner line of a spin or combo box hands its focus to the box.
+        if (w->window() != this || w->focusProxy() || !w->isVisible() || !w->isEnabled() ||
+            !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        const auto* line = qobject_cast<QLineEdit*>(w);
+        const auto* spin = qobject_cast<QAbstractSpinBox*>(w);
+        if ((line && !line->isReadOnly()) || (spin && !spin->isReadOnly()) || qobject_cast<QComboBox*>(w))
+            last = w;
+    }
+    return last;
+}
+
+bool TFDialog::takeEnter()
+{
+    QWidget* focus = focusWidget();
+    if (saveKey_ && focus && enterSaves() && focus == lastInput()) {
+        saveKey_();
+        return true;
+    }
+    // Only a button made default on purpose answers Enter anywhere else.
+    for (const QPushButton* b : findChildren<QPushButton*>()) {
+        if (b->isDefault() && b->isVisible())
+            return false;
+    }
+    return true;
 }
 
 QPushButton* TFDialog::addSaveExitButtons(QBoxLayout* layout, const QString& saveCaption, const QString& saveName,

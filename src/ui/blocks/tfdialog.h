@@ -16,6 +16,12 @@ class QPushButton;
 // setSaveKey() makes F5 run the dialog's save wherever the focus is (setSearchKey() F2 the
 // search of a search window).
 //
+// Enter: in a small entry dialog (a save key and no list of its own, or setEnterSaves) Enter
+// in the last input confirms as F5 does, so a cashier who types the amount and presses Enter
+// is done. No push button is the default by accident: only one made default on purpose
+// (setDefault) answers Enter elsewhere. A box that gives Enter a meaning of its own (it takes
+// the key) keeps it.
+//
 // Geometry: the first showing fits the window into the screen's work area (a 1024x768
 // screen included) and centres it; every later showing puts it back exactly where the
 // operator left it, with its size, so a kept window neither wanders nor creeps.
@@ -40,6 +46,12 @@ protected:
     // The keys of the search windows: F2 runs `search` wherever the focus is, Esc closes and
     // Enter starts nothing (the search button, F2 and the presets do).
     void setSearchKey(std::function<void()> search) { searchKey_ = std::move(search); }
+    // Whether Enter in the last input runs the save key; by default a dialog without a list of
+    // its own does.
+    void setEnterSaves(bool on) { enterSaves_ = on; }
+    // The last box of the focus chain that takes typing (a text box, spin box or combo box
+    // shown and enabled); nullptr when there is none.
+    QWidget* lastInput() const;
 
     // The save and exit buttons in a right-aligned row at the end of the layout (after
     // `before`): the first runs `save`, as F5 does; the second closes the dialog, as Esc does.
@@ -61,8 +73,12 @@ protected:
 
 private:
     void fitIntoScreen();
+    bool enterSaves() const;
+    // Enter that no box took: true when it was used.
+    bool takeEnter();
 
     std::function<void()> saveKey_;
+    std::optional<bool> enterSaves_;
     std::function<void()> searchKey_;
     QByteArray geometry_; // where the window was when it was last hidden
     QStringList closeOnHide_;

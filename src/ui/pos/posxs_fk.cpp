@@ -8,6 +8,7 @@
 #include "ui/pos/posxs.h"
 #include "ui/widgets/moneyedit.h"
 #include "ui/widgets/uiservices.h"
+#include "ui/widgets/widgets.h"
 #include "ui/widgets/windowregistry.h"
 
 #include <QBoxLayout>
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -140,8 +143,8 @@ TF_Posxs_Fk::TF_Posxs_Fk(QWidget* parent)
     printRow->addWidget(txp_);
     printRow->addWidget(new QLabel(QStringLiteral("份"), this));
     printRow->addStretch();
-    auto* btnMl = new QPushButton(QStringLiteral("抹零(F3)"), this);
-    btnMl->setObjectName(QStringLiteral("btnMl"));
+    // Only F3 and this button open the rounding-off: it never takes Enter.
+    auto* btnMl = makeButton(QStringLiteral("抹零(F3)"), QStringLiteral("btnMl"), this);
     connect(btnMl, &QPushButton::clicked, this, [this] { btnMlClick(); });
     root->addLayout(printRow);
     addSaveExitButtons(root, QStringLiteral("确定(F5)"), QStringLiteral("btnSave"), QStringLiteral("取消(Esc)"),
@@ -335,6 +338,17 @@ void TF_Posxs_Fk::keyPressEvent(QKeyEvent* e)
     case Qt::Key_F8: setTender(TillTender::BankCard); return;
     case Qt::Key_F9: setTender(TillTender::Voucher); return;
     case Qt::Key_F10: setTender(TillTender::Combined); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The cashier types the amount tendered and presses Enter: the payment is taken.
+        {
+            const QWidget* amountBoxes[] = {tfkje_, tfkje2_, tyhk_, tdjq_, tczk_};
+            if (std::find(std::begin(amountBoxes), std::end(amountBoxes), focusWidget()) != std::end(amountBoxes)) {
+                btnSaveClick();
+                return;
+            }
+        }
+        break;
     default: break;
     }
     TFDialog::keyPressEvent(e);

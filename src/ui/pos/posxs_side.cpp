@@ -218,9 +218,10 @@ void TF_PosXs_Lock::btnOkClick()
 
 void TF_PosXs_Lock::keyPressEvent(QKeyEvent* e)
 {
-    // Only F5 (and the button) leaves the lock; Esc and every other key stay here.
-    if (e->key() == Qt::Key_F5) {
-        btnOkClick();
+    // Only F5, Enter in the password box (and the button) leave the lock; Esc and every
+    // other key stay here.
+    if (e->key() == Qt::Key_F5 || isEnterKey(e)) {
+        TFDialog::keyPressEvent(e);
         return;
     }
     e->accept();

@@ -57,6 +57,7 @@ GoodsPickerSpec addSpec(PartnerKind kind)
     s.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     s.f8Adds = false;
     s.operatorPicks = true;
+    s.pickRows = QuotationPickRows;
     s.classListTab = false;
     return s;
 }

@@ -294,6 +294,7 @@ const StockPickerVariant& loanPickerVariant()
         s.pickCountCaption = QStringLiteral("记录数：");
         s.pickMode = QStringLiteral("jh_add");
         s.lineMode = QStringLiteral("jh_modi");
+        s.pickKind = StockPickKind::Loan;
         s.emptyPicksAtOpening = true;
         s.copy = [](Database& db, const QString& number, const QString& op) {
             return copyPicksToLoan(db, number, op, Clock::today());

@@ -533,6 +533,10 @@ void TF_MainForm::runControl(const QString& control)
         close();
         break;
     }
+    // Back from a modal window, the main window is active again: a company name changed in
+    // the settings or the guide shows in the title at once.
+    if (!ended_)
+        formActivate();
 }
 
 TF_Login* TF_MainForm::loginWindow()
@@ -562,6 +566,10 @@ bool TF_MainForm::firstShow()
     }
     afterLogin();
     formActivate();
+    // Maximised; where no window manager maximises it, it covers the work area itself.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    showMaximized();
     return true;
 }
 
@@ -589,10 +597,6 @@ void TF_MainForm::formActivate()
     if (BackupAuto == QLatin1String("1"))
         enableBackupTimer(BackupHours);
     refreshCommandStates();
-    // Maximised; where no window manager maximises it, it covers the work area itself.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
-    showMaximized();
 }
 
 void TF_MainForm::timer1Tick()
@@ -682,6 +686,8 @@ void TF_MainForm::switchOperator()
 void TF_MainForm::lockScreen()
 {
     WindowRegistry::instance().show(QStringLiteral("TF_Xtsd"));
+    if (!ended_)
+        formActivate();
 }
 
 void TF_MainForm::openHelpPage()

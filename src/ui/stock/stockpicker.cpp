@@ -66,6 +66,7 @@ GoodsPickerSpec pickerSpec(const StockPickerVariant& v)
     s.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     s.f8Adds = false;
     s.operatorPicks = true;
+    s.pickRows = stockPickRows(v.pickKind);
     s.classListTab = false;
     return s;
 }
@@ -213,7 +214,8 @@ void StockPickDialog::btnOKClick()
         return;
     const Money q(quantityBox()->text().trimmed().toInt());
     const QString note = noteBox() ? noteBox()->text() : QString();
-    const bool ok = guarded([&] { addStockPick(F_DataModule->db(), HandoffGoods, q, note, CurrentOperatorName); });
+    const bool ok = guarded([&] { addStockPick(F_DataModule->db(), HandoffGoods, q, note, CurrentOperatorName, variant().pickKind);
+    });
     if (!ok)
         return;
     if (auto* picker = WindowRegistry::instance().get<StockPicker>(variant().pickerClass))

@@ -11,6 +11,7 @@
 // the window registry by the variant's documentWindow.
 
 #include "logic/base/money.h"
+#include "logic/stock/stock_books.h"
 #include "ui/trade/goodsinfo.h"
 #include "ui/trade/goodspicker.h"
 
@@ -63,6 +64,8 @@ struct StockPickerVariant {
     // HandoffMode while a pick is taken or changed, and while the document's line is changed.
     QString pickMode = QStringLiteral("2");
     QString lineMode = QStringLiteral("3");
+    // The kind its picks are staged as, and the only rows it lists and copies.
+    StockPickKind pickKind = StockPickKind::Stock;
     // Every opening starts from no picks (the operator's earlier picks are dropped).
     bool emptyPicksAtOpening = false;
     // The confirmation's copy of the operator's picks into the document's lines.

@@ -116,6 +116,9 @@ LineEntryDialog::LineEntryDialog(const QString& className, const QString& captio
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     setSaveKey([this] { btnOKClick(); });
+    // The lists below the entry line (history, quotations) are for reading: Enter in the
+    // quantity box confirms the line.
+    setEnterSaves(true);
 }
 
 QToolButton* LineEntryDialog::addPriceButton(const QString& objectName)

@@ -30,9 +30,13 @@ namespace {
 const QString PickStatement = QStringLiteral(
     "select b.g_name,b.dw_name,a.*,a.ts_dj*a.ts_dzl as g_sj from jxc_tempspxf a,jxc_goods b "
     "where a.g_sn=b.g_sn order by a.id desc");
-const QString OperatorPickStatement = QStringLiteral(
-    "select b.g_name,b.dw_name,b.gg_name,b.color_name,a.* from jxc_tempspxf a,jxc_goods b "
-    "where a.g_sn=b.g_sn and a.a_name=? order by a.id");
+// The operator's staged rows, of one kind of pick when `rows` names it.
+QString operatorPickStatement(const QString& rows)
+{
+    return QStringLiteral("select b.g_name,b.dw_name,b.gg_name,b.color_name,a.* from jxc_tempspxf a,jxc_goods b "
+                          "where a.g_sn=b.g_sn and a.a_name=?") +
+           (rows.isEmpty() ? QString() : QStringLiteral(" and ") + rows) + QStringLiteral(" order by a.id");
+}
 
 } // namespace
 
@@ -419,7 +423,7 @@ void GoodsPicker::applySearch()
 void GoodsPicker::reloadPickList()
 {
     if (spec_.operatorPicks)
-        pickQuery().openQuery(OperatorPickStatement, {CurrentOperatorName});
+        pickQuery().openQuery(operatorPickStatement(spec_.pickRows), {CurrentOperatorName});
     else
         pickQuery().openQuery(PickStatement);
 }

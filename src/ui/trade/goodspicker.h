@@ -78,6 +78,9 @@ struct GoodsPickerSpec {
     // The stock documents' pickers list, keep and empty only the current operator's picks,
     // in the order they were picked; picks left from an earlier run show as already chosen.
     bool operatorPicks = false;
+    // With operatorPicks: the rows of this picker's own kind of pick (a condition on the
+    // staged row's columns, from code); '' every row of the operator.
+    QString pickRows;
     // The class page offers the flat class list "操作历史" beside the tree; the stock pickers
     // show the tree alone.
     bool classListTab = true;

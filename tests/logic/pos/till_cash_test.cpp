@@ -19,14 +19,14 @@ protected:
     // A till sale header: held ("gd") or paid with its tenders.
     void saleRow(const char* number, const char* time, const char* due, bool held, const char* cash = "0",
                  const char* stored = "0", const char* card = "0", const char* voucher = "0",
-                 const char* cashier = "admin")
+                 const char* cashier = "admin", const char* change = "0")
     {
         db().execSql("insert into jxc_posxsd (gl_djh,pos_xsrq,pos_yfje,pos_sfje,pos_note,a_name,pos_xj,pos_czk,"
-                     "pos_yhk,pos_djq) values (?,?,?,?,?,?,?,?,?,?)",
+                     "pos_yhk,pos_djq,pos_zlje) values (?,?,?,?,?,?,?,?,?,?,?)",
                      {number, time, m(due).toVariant(), held ? QVariant(0) : m(due).toVariant(),
                       held ? "gd" : "", QString::fromUtf8(cashier), held ? QVariant() : m(cash).toVariant(),
                       held ? QVariant() : m(stored).toVariant(), held ? QVariant() : m(card).toVariant(),
-                      held ? QVariant() : m(voucher).toVariant()});
+                      held ? QVariant() : m(voucher).toVariant(), held ? QVariant() : m(change).toVariant()});
     }
     void returnRow(const char* number, const char* time, const char* due)
     {
@@ -95,6 +95,11 @@ TEST_F(TillCashTest, HandoverFigures)
              returnRow("XT1", "2026-03-15 09:10:00", "-30");
          },
          "paid 100|100|0|0|0|-30|0|0|70"},
+        {"the cash kept is the note tendered less the change given back", [&] {
+             saleRow("XS1", "2026-03-15 09:00:00", "97.9", false, "100", "0", "0", "0", "admin", "2.1");
+             saleRow("XS2", "2026-03-15 09:05:00", "100", false, "50", "0", "60", "0", "admin", "10");
+         },
+         "paid 197.9|137.9|0|60|0|0|0|0|197.9"},
         {"cash out of 50 twice, every operator's rows", [&] {
              cashRow("CK1", "2026-03-15 09:00:00", "c", "50", "admin");
              cashRow("CK2", "2026-03-15 09:00:01", "c", "50", "小李");

@@ -412,7 +412,10 @@ TEST_F(TillPaymentTest, CutCentsAreBookedAsRoundingOff)
         EXPECT_EQ(money("select ls_yfje+ls_yhje from jxc_lsxsd where gl_djh=?", {PayN1}),
                   money("select sum(ls_zje) from jxc_lsxssp where gl_djh=?", {PayN1}));
         EXPECT_EQ(money("select ls_sfje from jxc_lsxsd where gl_djh=?", {PayN1}), charged);
-        EXPECT_EQ(money("select xj_je from jxc_xjyh where gl_djh=?", {PayN1}), charged);
+        // The journal carries what the cash account received: stored value was booked at
+        // the top-up, and a sale wholly from it writes no row.
+        EXPECT_EQ(count("jxc_xjyh", "gl_djh=?", {PayN1}), stored ? 0 : 1);
+        EXPECT_EQ(money("select total(xj_je) from jxc_xjyh where gl_djh=?", {PayN1}), cash() - cashBefore);
         EXPECT_EQ(cash() - cashBefore, stored ? Money() : charged);
         EXPECT_EQ(daily("yy_xsje"), charged);
         if (stored) {

@@ -94,3 +94,23 @@ TEST_F(TillReportsTest, GoodsSalesAndTheLinesOfOneGoods)
               (QStringList{"XT260304010001", "XS260303010001"}));
     EXPECT_EQ(rows(tillGoodsLines(march(), G4, {}), {"gl_djh", "pos_sl"}), QStringList{"XT260307010001|1"});
 }
+
+// A held sale has not happened: the detail of a goods leaves its lines out, so the detail's
+// footer comes to the summary's row for a goods without returns.
+TEST_F(TillReportsTest, TheDetailLeavesHeldSalesOut)
+{
+    tillDoc({.number = "XS260310010001", .time = "2026-03-10 10:00:00", .due = "18", .held = true});
+    tillDocLine("XS260310010001", G2, "9", "2");
+
+    EXPECT_EQ(rows(tillGoodsSales(march({"CSCP"})), {"g_sn", "sl", "zje"}), QStringList{"10000002|3|27"});
+    Money quantity, amount;
+    QStringList numbers;
+    const SqlStatement detail = tillGoodsLines(march(), G2, {});
+    for (const QVariantMap& r : db().selectRows(detail.sql, detail.params)) {
+        quantity += Money::fromVariant(r.value("pos_sl"));
+        amount += Money::fromVariant(r.value("pos_zje"));
+        numbers << r.value("gl_djh").toString();
+    }
+    EXPECT_EQ(numbers, (QStringList{"XS260308010001", "XS260305010001"}));
+    EXPECT_EQ(quantity.toString() + "|" + amount.toString(), "3|27");
+}

@@ -66,9 +66,15 @@ TEST_F(GoodsLoanTest, AFailureInsideTheSaveWritesNothing)
 
 TEST_F(GoodsLoanTest, TheOperatorsPicksBecomePendingLines)
 {
-    addStockPick(db(), G1, Money(2), {}, "admin");
-    addStockPick(db(), G2, Money(1), {}, "录入员");
-    addStockPick(db(), G1, Money(5), {}, "admin");
+    const StockPickKind loanPick = StockPickKind::Loan;
+    addStockPick(db(), G1, Money(2), {}, "admin", loanPick);
+    addStockPick(db(), G2, Money(1), {}, "录入员", loanPick);
+    addStockPick(db(), G2, Money(3), {}, "admin");   // a transfer's pick left unconfirmed
+    addStockPick(db(), G1, Money(5), {}, "admin", loanPick);
+    // A loan pick is staged with rate 1, a transfer's with 0.
+    EXPECT_EQ(scalar("select group_concat(cast(ts_dzl as integer),',') from (select ts_dzl from jxc_tempspxf "
+                     "where a_name='admin' order by id)"),
+              "1,0,1");
 
     EXPECT_EQ(copyPicksToLoan(db(), J1, "admin", QDate(2026, 3, 16)), 2);
     QStringList lines;

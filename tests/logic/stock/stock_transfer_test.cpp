@@ -1,3 +1,4 @@
+#include "logic/relations/quotations.h"
 #include "logic/stock/stock_transfer.h"
 #include "tradefixture.h"
 
@@ -206,14 +207,25 @@ TEST_F(StockTransferTest, PicksOfTheOperatorBecomeLinesInPickOrder)
     const qint64 second = addStockPick(db(), G1, Money(1), "", "admin");
     addStockPick(db(), G3, Money(4), "", "admin");   // the same goods again: a line of its own
     addStockPick(db(), G1, Money(9), "", "other");   // another operator's pick stays
+    // Picks another kind of window left unconfirmed are not this picker's.
+    addStockPick(db(), G1, Money(6), "", "admin", StockPickKind::Loan);
+    stageQuotation(db(), G1, Money(12), "admin");
     updateStockPick(db(), second, Money(5), "");
     EXPECT_EQ(loadStockPicks(db(), "admin").size(), 3u);
+    EXPECT_EQ(loadStockPicks(db(), "admin", StockPickKind::Loan).size(), 1u);
     EXPECT_EQ(loadStockPicks(db(), "admin").at(0).note, "不读");
 
     EXPECT_EQ(copyStockPicksToTransfer(db(), N, "admin"), 3);
     EXPECT_EQ(scalar("select group_concat(g_sn||':'||cast(db_sl as integer)||':'||a_name) from (select * from jxc_dbsp order by id)"),
               G3 + ":2:admin," + G1 + ":5:admin," + G3 + ":4:admin");
     EXPECT_EQ(scalar("select group_concat(a_name) from jxc_tempspxf"), "other");
+
+    // The quotation dialogs read their own staged prices only.
+    addStockPick(db(), G1, Money(6), "", "admin");
+    stageQuotation(db(), G3, Money(12), "admin");
+    EXPECT_EQ(stagedQuotationCount(db(), "admin"), 1);
+    EXPECT_EQ(saveQuotations(db(), {PartnerKind::Customer, Customer, "", "", "admin"}), 1);
+    EXPECT_EQ(scalar("select group_concat(g_sn) from jxc_khbj"), G3);
 
     deleteStockPick(db(), loadStockPicks(db(), "other").at(0).id);
     EXPECT_EQ(copyStockPicksToTransfer(db(), N, "other"), 0);

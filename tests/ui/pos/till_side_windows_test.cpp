@@ -392,3 +392,52 @@ TEST_F(TillSideWindowsTest, LockNeedsTheOperatorsPassword)
     key(searchBox(w), Qt::Key_F3);
     EXPECT_EQ(ui->unexpected(), 0);
 }
+
+// The cashier types the note tendered and presses Enter: the payment is taken as F5 takes
+// it, in the single tender and in the combined one; only F3 opens the rounding-off.
+TEST_F(TillSideWindowsTest, EnterInTheAmountBoxTakesThePayment)
+{
+    TF_Posxs* w = openTill();
+    search(w, "10000001");   // 15
+    ui->onDialog([&](QDialog* d) {
+        EXPECT_EQ(d->focusWidget(), box(d, "tfkje"));
+        type(d, "tfkje", "10");
+        key(box(d, "tfkje"), Qt::Key_Return);
+        EXPECT_EQ(ui->lastText("info"), "付款金额不足，不能保存！");
+        EXPECT_TRUE(d->isVisible());
+        type(d, "tfkje", "100");
+        key(box(d, "tfkje"), Qt::Key_Return);
+        return d->result();
+    });
+    key(searchBox(w), Qt::Key_F5);
+    EXPECT_EQ(scalar("select pos_xj||'|'||pos_zlje||'|'||pos_zffs from jxc_posxsd where gl_djh=?", {N1}), "100.0|85.0|1");
+
+    search(w, "10000002");   // 9
+    ui->onDialog([&](QDialog* d) {
+        key(d, Qt::Key_F10);
+        type(d, "tfkje2", "4");
+        type(d, "tyhk", "5");
+        box(d, "tyhk")->setFocus();
+        key(box(d, "tyhk"), Qt::Key_Enter);
+        return d->result();
+    });
+    key(searchBox(w), Qt::Key_F5);
+    EXPECT_EQ(scalar("select pos_xj||'|'||pos_yhk||'|'||pos_zffs from jxc_posxsd where gl_djh=?", {N2}), "4.0|5.0|5");
+    // Neither Enter opened the rounding-off dialog.
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
+// The lock answers Enter in its password box as F5.
+TEST_F(TillSideWindowsTest, EnterInThePasswordUnlocks)
+{
+    setOperatorPassword(db(), "admin", "1234");
+    TF_Posxs* w = openTill();
+    ui->onDialog([&](QDialog* d) {
+        type(d, "tpwd", "1234");
+        key(child<QWidget>(d, "tpwd"), Qt::Key_Return);
+        EXPECT_FALSE(d->isVisible());
+        return d->result();
+    });
+    key(searchBox(w), Qt::Key_F3);
+    EXPECT_EQ(ui->unexpected(), 0);
+}

@@ -85,6 +85,31 @@ TEST_F(ReceiptDialogsTest, PickerCollectsGoodsAndCopiesThemIntoTheReceiptInOrder
     EXPECT_EQ(ui->unexpected(), 0);
 }
 
+// The line dialog confirms on Enter in its quantity box, as on F5.
+TEST_F(ReceiptDialogsTest, EnterInTheQuantityBoxTakesTheLine)
+{
+    TF_Cgjh* w = openReceipt();
+    ui->onDialog([&](QDialog* d) {
+        auto* p = qobject_cast<TF_Cgjh_Add*>(d);
+        TFGrid* g = p->shownGrid();
+        g->setCurrentRow(static_cast<SharedQuery*>(g->model())->locate("g_sn", G1));
+        ui->onDialog([](QDialog* q) {
+            EXPECT_EQ(q->objectName(), "TF_Cgjh_Sele");
+            type(q, "tsl", "4");
+            key(child<QWidget>(q, "tsl"), Qt::Key_Return);
+            EXPECT_FALSE(q->isVisible());
+            return q->result();
+        });
+        key(p, Qt::Key_F8);
+        EXPECT_EQ(p->pickRowCount(), 1);
+        key(d, Qt::Key_F5);
+        return d->result();
+    });
+    key(w, Qt::Key_F2);
+    EXPECT_EQ(scalar("select g_sn||':'||cast(jh_sl as integer) from jxc_jhsp where j_sn=?", {DialogN1}), G1 + ":4");
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
 TEST_F(ReceiptDialogsTest, PickerCloseQuestionAndItsRowCommands)
 {
     TF_Cgjh* w = openReceipt();

@@ -1,3 +1,4 @@
+#include "logic/stock/stock_transfer.h"
 #include "receiptfixture.h"
 #include "testpaths.h"
 #include "ui/purchasing/cgjh_import.h"
@@ -107,6 +108,30 @@ TEST_F(ReceiptImportTest, AFilledTemplateStagesEveryRowAndTakesTheGoodOnes)
     EXPECT_EQ(w->lineCount(), 2);
     EXPECT_EQ(w->payableAmount(), Money(37));
     EXPECT_TRUE(child<QWidget>(w, "btnModi")->isVisible());
+}
+
+// A loan pick left unconfirmed in the shared pick list never surfaces in the receipt: the
+// import shows and takes only the rows of its workbook.
+TEST_F(ReceiptImportTest, ALoanPickLeftBehindStaysOutOfTheImport)
+{
+    addStockPick(db(), G2, Money(3), {}, "admin", StockPickKind::Loan);
+    const QString path = file("入库.xlsx");
+    ASSERT_TRUE(testxlsx::writeXlsx(path, "入库",
+                                    {templateCaptions("采购进货单模板.xlsx"),
+                                     {G1, s("测试影碟"), s("张"), Empty, Empty, 8.5, 2.0}}));
+    TF_Cgjh* w = openReceipt();
+    const QString number = w->number();
+    ui->chooseFile(path);
+    runImport(w, [&](QDialog* d) {
+        click(d, "btnOpen");
+        click(d, "btnNext3");
+        EXPECT_EQ(wizard(d)->grid()->rowCount(), 1);
+        click(d, "btnImport");
+    });
+    EXPECT_EQ(ui->lastText("info"), "导入完毕\r\n\r\n共1条记录\r\n\r\n成功导入1条\r\n\r\n失败0条");
+    const QList<QVariantMap> lines = receiptLines(number);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].value("g_sn").toString(), G1);
 }
 
 TEST_F(ReceiptImportTest, AnXlsWithBadCellsFailsThoseRowsAndReadsOn)

@@ -1,11 +1,13 @@
 #include "logic/core/appstate.h"
 #include "logic/base/clock.h"
+#include "ui/admin/admin_windows.h"
 #include "ui/shell/mainform.h"
 #include "ui/shell/mryt.h"
 #include "logic/core/settings.h"
 #include "ui/shell/shellcommands.h"
 #include "ui/shell/xtsd.h"
 #include "shellfixture.h"
+#include "windowdriver.h"
 
 #include <QDir>
 #include <QMenu>
@@ -571,4 +573,28 @@ TEST_F(MainFormTest, F1OpensTheLocalHelpPage)
     const QString url = ui->lastText(QStringLiteral("url"));
     EXPECT_TRUE(url.startsWith(QStringLiteral("file://")));
     EXPECT_TRUE(url.endsWith(QDir(program().dir()).filePath(QStringLiteral("readme.htm"))));
+}
+
+// The title carries the company's short name as it stands at every activation: after the
+// settings window saved a new one, and after a change of operator.
+TEST_F(MainFormTest, TheTitleFollowsTheCompanyShortName)
+{
+    registerAdminWindows();
+    auto w = startAsAdmin();
+    w->Timer1->stop();
+    ui->onDialog([](QDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("TF_Xtcs"));
+        type(d, QStringLiteral("tJc"), QStringLiteral("新街口店"));
+        click(d, QStringLiteral("btnOK"));
+        return d->result();
+    });
+    w->runControl(QStringLiteral("btn_Menu6_Btn4"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Orvane音像销售管理系统 [新街口店] 2012V1"));
+
+    db().execSql(QStringLiteral("update jxc_company set c_jc='鼓楼店'"));
+    ui->onDialog(logIn(QStringLiteral("admin"), QString()));
+    button(*w, "btn_Hbgl")->click();
+    EXPECT_EQ(CurrentOperatorName, QStringLiteral("admin"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Orvane音像销售管理系统 [鼓楼店] 2012V1"));
+    EXPECT_EQ(ui->unexpected(), 0);
 }

@@ -1,6 +1,8 @@
 #include "docwindowtest.h"
 #include "logic/core/datamodule.h"
 #include "logic/purchasing/purchase_posting.h"
+#include "logic/relations/quotations.h"
+#include "logic/stock/stock_transfer.h"
 #include "ui/accounts/accounts_windows.h"
 #include "ui/accounts/partneraccounts.h"
 #include "ui/blocks/querypanel.h"
@@ -108,6 +110,25 @@ TEST_F(TransferWindowTest, PickerListsTheOutWarehouseStockAndRefusesQuantitiesBe
     // Nothing confirmed: the buttons stay hidden and the out warehouse open.
     EXPECT_FALSE(child<QWidget>(w, "btnModi")->isVisible());
     EXPECT_TRUE(child<QWidget>(w, "comCk")->isEnabled());
+}
+
+// Picks the loan goods picker or the quotation dialog left unconfirmed are not the
+// transfer's: its picker neither shows nor copies them.
+TEST_F(TransferWindowTest, PicksAnotherWindowLeftStayOutOfTheTransfer)
+{
+    addStockPick(db(), G1, Money(4), {}, "admin", StockPickKind::Loan);
+    stageQuotation(db(), G3, Money(12), "admin");
+    TF_Kcdb* w = open();
+    ui->onDialog([&](QDialog* d) {
+        auto* p = qobject_cast<TF_Kcdb_Add*>(d);
+        EXPECT_EQ(p->pickRowCount(), 0);
+        p->btnOKClick();
+        return d->result();
+    });
+    w->btnAddOldClick();
+    EXPECT_EQ(w->lineCount(), 0);
+    pick(w, {{G3, "2"}});
+    EXPECT_EQ(scalar("select group_concat(g_sn||':'||cast(db_sl as integer)) from jxc_dbsp"), G3 + ":2");
 }
 
 TEST_F(TransferWindowTest, PickedLinesAreSavedAndTheNextTransferStarts)
@@ -271,4 +292,27 @@ TEST_F(TransferWindowTest, ThePickersStockFigureDoesNotReachTheAccountWindows)
         }
         accounts->reject();
     }
+}
+
+// The quantity dialog takes the pick on Enter in its quantity box, as on F5.
+TEST_F(TransferWindowTest, EnterInTheQuantityBoxTakesThePick)
+{
+    TF_Kcdb* w = open();
+    ui->onDialog([&](QDialog* d) {
+        auto* p = qobject_cast<TF_Kcdb_Add*>(d);
+        p->goodsGrid(GoodsPicker::GoodsPage)->setCurrentRow(0);
+        ui->onDialog([](QDialog* q) {
+            type(q, "tsl", "3");
+            QTest::keyClick(child<QWidget>(q, "tsl"), Qt::Key_Return);
+            EXPECT_FALSE(q->isVisible());
+            return q->result();
+        });
+        p->chooseGoods();
+        EXPECT_EQ(p->pickRowCount(), 1);
+        p->btnOKClick();
+        return d->result();
+    });
+    w->btnAddOldClick();
+    EXPECT_EQ(scalar("select group_concat(g_sn||':'||cast(db_sl as integer)) from jxc_dbsp"), G1 + ":3");
+    EXPECT_EQ(ui->unexpected(), 0);
 }
