@@ -9,6 +9,7 @@
 // a question while opening gets "Yes", file and print dialogs are cancelled.
 
 #include "bigshop.h"
+#include "windowbench.h"
 
 #include "app/registerwindows.h"
 #include "logic/base/clock.h"
@@ -28,21 +29,6 @@
 #include <cstdio>
 
 namespace {
-
-class ShotUi : public UiServices {
-public:
-    void information(const QString&, const QString&, QWidget*) override {}
-    Answer question(const QString&, Buttons, const QString&, QWidget*) override { return Answer::Yes; }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    QString existingDirectory(QWidget*, const QString&, const QString&) override { return {}; }
-    bool printDialog(QPrinter&, QWidget*) override { return false; }
-    int execDialog(QDialog*) override { return QDialog::Rejected; }
-    void notice(const QString&) override {}
-};
 
 // The offscreen platform's one screen, 1024×768, from a configuration file.
 QString screenConfig()
@@ -69,7 +55,7 @@ int main(int argc, char** argv)
     resetApplicationState();
     CurrentOperatorName = QStringLiteral("admin");
     CurrentRoleSn = QStringLiteral("100001");
-    installUiServices(std::make_unique<ShotUi>());
+    installUiServices(std::make_unique<winbench::BenchUi>());
 
     const QStringList args = QCoreApplication::arguments();
     QString out = QDir::temp().filePath(QStringLiteral("tf_window_shots"));

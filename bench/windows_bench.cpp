@@ -8,16 +8,23 @@
 // - a 20-line receipt saved through the window (checks, confirmation, posting, next
 //   document) against the posting alone, on the big and on the small shop;
 // - memory of the program with the goods list open on the big shop (a child process);
-// - with --first, each window's first opening in a fresh process (a child that opens the
-//   database, then makes and shows the window) against its bare select in another fresh
-//   process, the children in turns.
+// - with --first, each window's first opening in a fresh process against the floor of
+//   the statements it ran, replayed in another fresh process (windows_first.cpp); with
+//   --alltime also the widest search of its period; --windows all takes every registered
+//   window, --small the small shop instead of the big one, --after-main opens each after
+//   the skin and the main window, as the program does, --against DIR opens each also through
+//   the program's libraries of another build folder (the base's), in turns: a before and after;
+// - with --previews, the document and list previews (windows_previews.cpp).
 //
-//   build/bench/bench_windows [--rounds N] [--windows TF_A,TF_B] [--trace] [--first] [--saves]
+//   build/bench/bench_windows [--rounds N] [--windows TF_A,TF_B|all] [--trace] [--saves]
+//                             [--first [--alltime] [--small] [--after-main] [--against DIR]]
+//                             [--previews]
 //
-// A window built later joins the list in `windows()` below.
+// A window built later joins the list in listedWindows() (windowbench.cpp).
 
 #include "bigshop.h"
 #include "interleave.h"
+#include "windowbench.h"
 
 #include "app/registerwindows.h"
 #include "logic/base/clock.h"
@@ -45,9 +52,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFont>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTableView>
@@ -57,199 +61,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
-#include <set>
 
 namespace {
 
-// The windows timed, in the order they open.
-QStringList windows()
-{
-    return {
-        // Master-data lists and pickers.
-        QStringLiteral("TF_Spxxgl"), QStringLiteral("TF_Khgl"), QStringLiteral("TF_Ghsgl"), QStringLiteral("TF_Ckgl"),
-        QStringLiteral("TF_User"), QStringLiteral("TF_User2"), QStringLiteral("TF_Color"), QStringLiteral("TF_Dwgl"),
-        QStringLiteral("TF_Djbz"), QStringLiteral("TF_Khgl_Type"), QStringLiteral("TF_Ghsgl_Type"),
-        QStringLiteral("TF_Zone"),
-        // Administration.
-        QStringLiteral("TF_Admin"), QStringLiteral("TF_Role"), QStringLiteral("TF_ViewLog"),
-        // Barcode labels: the queue and the layout.
-        QStringLiteral("TF_Tmdy"), QStringLiteral("TF_Tmset"),
-        QStringLiteral("TF_Backup"), QStringLiteral("TF_Backup2"), QStringLiteral("TF_Xtcs"), QStringLiteral("TF_Guide"),
-        QStringLiteral("TF_Fdsz"), QStringLiteral("TF_FdExport"),
-        // Purchasing: the receipt and the return with their goods pickers.
-        QStringLiteral("TF_Cgjh"), QStringLiteral("TF_Cgjh_Add"), QStringLiteral("TF_Cgth"),
-        QStringLiteral("TF_Cgth_Add"),
-        // Sales: the sale and its goods picker.
-        QStringLiteral("TF_Spxs"), QStringLiteral("TF_Spxs_Add"),
-        // The document lookup: every document of the nine kinds.
-        QStringLiteral("TF_Djcx"),
-        // Stock: the stock query (all warehouses), the simple lookup and the reference lists.
-        QStringLiteral("TF_Kccx"), QStringLiteral("TF_Kccx2"), QStringLiteral("TF_Kccx_Jth"),
-        // The stock detail of the goods with the most ledger rows.
-        QStringLiteral("TF_Kccx_Mx"),
-        // Accounts: the partner account windows (their ledger tab; the other tabs below).
-        QStringLiteral("TF_WlzwGhs"), QStringLiteral("TF_WlzwKh"),
-        // Point of sale: the goods price adjustment view.
-        QStringLiteral("TF_Sptj"),
-        // Point of sale: the POS reports, the gift list and the gift exchange.
-        QStringLiteral("TF_Posxs_Lsz"), QStringLiteral("TF_Posxs_Rj"), QStringLiteral("TF_Posxs_Hy"),
-        QStringLiteral("TF_Posxs_Sytj"), QStringLiteral("TF_Zpgl"), QStringLiteral("TF_Dhzp"),
-        QStringLiteral("TF_Posxs_Ph"), QStringLiteral("TF_Posxs_Tj"),
-        // Statistics: purchases and sales of the month over the goods ledger, and the ranking.
-        QStringLiteral("TF_Spcgtj"), QStringLiteral("TF_Spxstj"), QStringLiteral("TF_Spxsph"),
-        // The business analysis: the overview of today over the documents, stock and payments.
-        QStringLiteral("TF_Yyfx"),
-        // The salesman statistics: documents of the month, all salesmen.
-        QStringLiteral("TF_Ywycgtj"), QStringLiteral("TF_Ywyxstj"),
-        // Accounts: the cash and bank journal, expenses and income, fixed assets.
-        QStringLiteral("TF_Xjyh"), QStringLiteral("TF_Fyjsr"), QStringLiteral("TF_Gdzc"),
-        // The financial reports (the partner balances tab) and the year-end closing's list.
-        QStringLiteral("TF_Cwbb"), QStringLiteral("TF_Nzjs"),
-        // Partner relations: the contract manager, the quotation desk, the partner and salesman desks.
-        QStringLiteral("TF_Htgl"), QStringLiteral("TF_Bjgl"), QStringLiteral("TF_GhsZhgl"), QStringLiteral("TF_Khzhgl"),
-        QStringLiteral("TF_Ywygl"),
-        // Point of sale: the till's supervisor check, returns, cash in and out, handover and lists;
-        // the back office's cash in and out.
-        QStringLiteral("TF_Posxs_Login"), QStringLiteral("TF_Posxs_Th"), QStringLiteral("TF_Posxs_Thje"),
-        QStringLiteral("TF_Posxs_Rk"), QStringLiteral("TF_Posxs_Ck"), QStringLiteral("TF_Posxs_Hb"),
-        QStringLiteral("TF_Posxs_Syymx"), QStringLiteral("TF_Posxs_Dyxp"), QStringLiteral("TF_Posxs_Crk"),
-        QStringLiteral("TF_Posxs_Crk_Add"),
-        // Goods loans: the desk, the loan entry and its goods picker of the loan's warehouse.
-        QStringLiteral("TF_Khjhgl"), QStringLiteral("TF_Khjhgl_Jh"), QStringLiteral("TF_Khjhgl_Jh_Add"),
-        // The day's reminders: collections due, goods reminders and the stock alarm.
-        QStringLiteral("TF_Sjtx"),
-    };
-}
-
-// Answers every question with Yes, cancels file and print dialogs, never blocks.
-class BenchUi : public UiServices {
-public:
-    QStringList messages;
-    void information(const QString& text, const QString&, QWidget*) override { messages << text; }
-    Answer question(const QString&, Buttons, const QString&, QWidget*) override { return Answer::Yes; }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    QString existingDirectory(QWidget*, const QString&, const QString&) override { return {}; }
-    bool printDialog(QPrinter&, QWidget*) override { return false; }
-    int execDialog(QDialog* d) override
-    {
-        messages << QStringLiteral("dialog ") + d->objectName();
-        return QDialog::Rejected;
-    }
-    void notice(const QString&) override {}
-};
-
-BenchUi* benchUi = nullptr;
-
-// --trace: statements that take over 2 ms, with their time, on stderr.
-bool traceStatements = false;
-
-int traceSlow(unsigned, void*, void* stmt, void* nanoseconds)
-{
-    const qint64 ns = *static_cast<qint64*>(nanoseconds);
-    if (ns > 2000000) {
-        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
-        std::fprintf(stderr, "%8.2f ms  %.300s\n", ns / 1e6, sql ? sql : "?");
-        sqlite3_free(sql);
-    }
-    return 0;
-}
-
-void traceIfAsked(Database& db)
-{
-    if (traceStatements)
-        sqlite3_trace_v2(db.handle(), SQLITE_TRACE_PROFILE, traceSlow, nullptr);
-}
-
-struct Statement {
-    QString sql;
-    SqlParams params;
-};
-
-// Reads every row and column of the statements with plain SQLite: the floor of a window
-// that shows those rows.
-void bareSelect(Database& db, const QList<Statement>& statements)
-{
-    for (const Statement& st : statements) {
-        sqlite3_stmt* s = nullptr;
-        const QByteArray sql = st.sql.toUtf8();
-        if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &s, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "bare select failed: %s\n", sqlite3_errmsg(db.handle()));
-            return;
-        }
-        for (int i = 0; i < st.params.size(); ++i) {
-            const QString v = st.params.at(i).toString();
-            sqlite3_bind_text16(s, i + 1, v.utf16(), int(v.size() * 2), SQLITE_TRANSIENT);
-        }
-        const int n = sqlite3_column_count(s);
-        qint64 bytes = 0;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            for (int c = 0; c < n; ++c) {
-                if (sqlite3_column_type(s, c) == SQLITE_TEXT)
-                    bytes += sqlite3_column_bytes16(s, c);
-                else
-                    bytes += sqlite3_column_int64(s, c);
-            }
-        }
-        sqlite3_finalize(s);
-        if (bytes == -1)
-            std::puts("");
-    }
-}
-
-// The shared queries a step opened: every query active after it whose rows were read by it.
-QList<Statement> statementsOpenedBy(TF_DataModule& dm, const std::function<void()>& step)
-{
-    dm.closeAllQueries();
-    step();
-    QList<Statement> out;
-    for (const QString& name : dm.queryNames()) {
-        SharedQuery& q = dm.query(name);
-        if (q.isActive())
-            out << Statement{q.statement(), q.params()};
-    }
-    return out;
-}
-
-void showWindow(QWidget* w)
-{
-    w->show();
-    QApplication::processEvents();
-}
-
-void hideWindow(QWidget* w)
-{
-    w->hide();
-    QApplication::processEvents();
-}
-
-struct Row {
-    QString name;
-    double window = 0;
-    double floor = 0;
-    int rows = 0;
-};
-
-void printRows(const char* title, const QList<Row>& rows, const char* floorName)
-{
-    std::printf("\n%s\n", title);
-    std::printf("  %-28s %10s %10s %10s %8s %9s\n", "", "median ms", floorName, "beyond ms", "ratio", "rows");
-    for (const Row& r : rows) {
-        std::printf("  %-28s %10.2f %10.2f %10.2f %8.2f %9d %s\n", qPrintable(r.name), r.window, r.floor,
-                    r.window - r.floor, r.floor > 0 ? r.window / r.floor : 0.0, r.rows,
-                    r.window - r.floor <= 100 ? "" : "  <-- over 100 ms beyond");
-    }
-}
-
-// The goods with the most ledger rows.
-QString bestseller(Database& db)
-{
-    return db.queryScalar(
-        QStringLiteral("select g_sn from jxc_goodslist group by g_sn order by count(*) desc,g_sn limit 1"));
-}
+using namespace winbench;
 
 // --- the memory child ------------------------------------------------------------
 
@@ -278,130 +93,6 @@ int memoryChild(const QString& database)
     WindowRegistry::instance().destroyAll();
     F_DataModule = nullptr;
     return 0;
-}
-
-// --- first openings in fresh processes --------------------------------------------
-
-void writeStatements(const QString& file, const QList<Statement>& statements)
-{
-    QJsonArray list;
-    for (const Statement& st : statements) {
-        QJsonArray params;
-        for (const QVariant& v : st.params)
-            params.append(v.toString());
-        list.append(QJsonObject{{QStringLiteral("sql"), st.sql}, {QStringLiteral("params"), params}});
-    }
-    QFile f(file);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(QJsonDocument(list).toJson());
-}
-
-QList<Statement> readStatements(const QString& file)
-{
-    QFile f(file);
-    QList<Statement> out;
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    for (const QJsonValue& v : QJsonDocument::fromJson(f.readAll()).array()) {
-        Statement st{v[QStringLiteral("sql")].toString(), {}};
-        for (const QJsonValue& p : v[QStringLiteral("params")].toArray())
-            st.params << p.toString();
-        out << st;
-    }
-    return out;
-}
-
-// The child that opens one window in this fresh process: prints the milliseconds from
-// asking for the window to its first paint, and writes the statements it ran to `file`.
-int firstWindowChild(const QString& programDir, const QString& cls, const QString& file)
-{
-    TF_DataModule dm(programDir);
-    F_DataModule = &dm;
-    dm.openMainDatabase();
-    loadSettings(dm.db());
-    registerAllWindows();
-    QDialog* w = nullptr;
-    QElapsedTimer timer;
-    const QString handoff = cls == QLatin1String("TF_Kccx_Mx") ? bestseller(dm.db()) : QString();
-    const QList<Statement> statements = statementsOpenedBy(dm, [&] {
-        HandoffGoods = handoff;
-        timer.start();
-        w = WindowRegistry::instance().get(cls);
-        if (w)
-            showWindow(w);
-    });
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (!w)
-        return 1;
-    std::printf("%.3f\n", ms);
-    writeStatements(file, statements);
-    hideWindow(w);
-    WindowRegistry::instance().destroyAll();
-    dm.closeAllQueries();
-    F_DataModule = nullptr;
-    return 0;
-}
-
-// The child that reads the statements in `file` on a fresh connection: prints the
-// milliseconds of the bare select.
-int firstFloorChild(const QString& programDir, const QString& file)
-{
-    const QList<Statement> statements = readStatements(file);
-    Database db(QStringLiteral("first_floor"));
-    db.open(QDir(programDir).filePath(QStringLiteral("data/jxc.db")));
-    QElapsedTimer timer;
-    timer.start();
-    bareSelect(db, statements);
-    std::printf("%.3f\n", double(timer.nsecsElapsed()) / 1e6);
-    return 0;
-}
-
-double childMs(const QStringList& args)
-{
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), args);
-    child.waitForFinished(600000);
-    bool ok = false;
-    const double ms = child.readAllStandardOutput().trimmed().split('\n').last().toDouble(&ok);
-    return ok && child.exitCode() == 0 ? ms : -1;
-}
-
-// Each window opened first in a fresh process, against its bare select in another one.
-void timeFirstOpenings(const QString& bigFile, const QStringList& only, int rounds)
-{
-    bigshop::ProgramCopy copy(bigFile);
-    QTemporaryDir scratch;
-    QList<Row> out;
-    for (const QString& cls : windows()) {
-        if (!only.isEmpty() && !only.contains(cls))
-            continue;
-        const QString file = QDir(scratch.path()).filePath(cls + QStringLiteral(".json"));
-        const QStringList windowArgs{QStringLiteral("--first-window"), copy.dir(), cls, file};
-        const QStringList floorArgs{QStringLiteral("--first-floor"), copy.dir(), file};
-        // One untimed round: the statements, and the file in the system's cache.
-        if (childMs(windowArgs) < 0) {
-            std::fprintf(stderr, "first opening of %s failed\n", qPrintable(cls));
-            continue;
-        }
-        std::vector<double> windowMs, floorMs;
-        for (int r = 0; r < rounds; ++r) {
-            // In turns, the window first on even rounds.
-            for (int k = 0; k < 2; ++k) {
-                if ((r + k) % 2 == 0)
-                    windowMs.push_back(childMs(windowArgs));
-                else
-                    floorMs.push_back(childMs(floorArgs));
-            }
-        }
-        const auto median = [](std::vector<double> v) {
-            std::sort(v.begin(), v.end());
-            const size_t n = v.size();
-            return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-        };
-        out << Row{cls, median(windowMs), median(floorMs), 0};
-    }
-    printRows("First opening in a fresh process on the big shop (make, show and first paint):", out,
-              "floor ms");
 }
 
 // --- receipts saved through the window and posted alone ---------------------------
@@ -491,9 +182,10 @@ SaveTimes timeSaves(const bigshop::Shape& shape, const QString& file, int rounds
 
 int main(int argc, char** argv)
 {
+    using namespace winbench;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchApp app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPointSize(10);
@@ -510,9 +202,11 @@ int main(int argc, char** argv)
     if (args.size() >= 3 && args.at(1) == QLatin1String("--memory"))
         return memoryChild(args.at(2));
     if (args.size() >= 5 && args.at(1) == QLatin1String("--first-window"))
-        return firstWindowChild(args.at(2), args.at(3), args.at(4));
+        return firstWindowChild(args);
     if (args.size() >= 4 && args.at(1) == QLatin1String("--first-floor"))
-        return firstFloorChild(args.at(2), args.at(3));
+        return firstFloorChild(args);
+    if (args.size() >= 4 && args.at(1) == QLatin1String("--preview"))
+        return previewChild(args);
     int rounds = 15;
     const int r = args.indexOf(QStringLiteral("--rounds"));
     if (r > 0 && r + 1 < args.size())
@@ -528,7 +222,23 @@ int main(int argc, char** argv)
     const QString smallFile = bigshop::database(bigshop::small(), bigshop::cacheDir());
     // --first: only the first openings, each window in fresh processes.
     if (args.contains(QStringLiteral("--first"))) {
-        timeFirstOpenings(bigFile, only, rounds);
+        FirstOptions options;
+        options.only = only;
+        options.rounds = r > 0 ? rounds : 5;
+        options.alltime = args.contains(QStringLiteral("--alltime"));
+        options.afterMain = args.contains(QStringLiteral("--after-main"));
+        const int a = args.indexOf(QStringLiteral("--against"));
+        if (a > 0 && a + 1 < args.size())
+            options.against = args.at(a + 1);
+        if (args.contains(QStringLiteral("--small")))
+            timeFirstOpenings({}, smallFile, options);
+        else
+            timeFirstOpenings(bigFile, {}, options);
+        return 0;
+    }
+    // --previews: only the previews, each in a fresh process.
+    if (args.contains(QStringLiteral("--previews"))) {
+        timePreviews(bigFile, r > 0 ? rounds : 5);
         return 0;
     }
     registerAllWindows();
@@ -548,7 +258,7 @@ int main(int argc, char** argv)
         traceIfAsked(dm.db());
         Interleaved t;
         QStringList names;
-        for (const QString& cls : windows()) {
+        for (const QString& cls : listedWindows()) {
             if (!only.isEmpty() && !only.contains(cls))
                 continue;
             QDialog* w = WindowRegistry::instance().get(cls);
@@ -558,7 +268,7 @@ int main(int argc, char** argv)
             }
             benchUi->messages.clear();
             // What the window opens on: the stock detail shows the goods handed to it.
-            const QString handoff = cls == QLatin1String("TF_Kccx_Mx") ? bestseller(dm.db()) : QString();
+            const QString handoff = handoffFor(cls, dm.db());
             const QList<Statement> statements = statementsOpenedBy(dm, [&] {
                 HandoffGoods = handoff;
                 showWindow(w);

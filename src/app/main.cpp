@@ -2,9 +2,11 @@
 // module, and the message loop. The main window's first show applies the stored
 // skin and shows the log-in.
 #include "app/registerwindows.h"
+#include "logic/admin/backup_settings.h"
 #include "logic/core/datamodule.h"
 #include "ui/shell/loading.h"
 #include "ui/shell/mainform.h"
+#include "ui/widgets/printprep.h"
 #include "ui/widgets/singleinstance.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/windowregistry.h"
@@ -14,6 +16,7 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 int main(int argc, char* argv[])
@@ -39,6 +42,8 @@ int main(int argc, char* argv[])
     registerAllWindows();
     {
         TF_Loading splash;
+        // What the first print preview would load, loaded while the splash stands anyway.
+        QTimer::singleShot(0, &splash, [] { preparePrinting(); });
         execModal(&splash);
     }
 
@@ -58,6 +63,12 @@ int main(int argc, char* argv[])
                          QStringLiteral("，程序不能运行。\n") + reason);
             F_DataModule = nullptr;
             return 1;
+        }
+        // What copies of the database killed half-way left goes before anything is copied
+        // again; a folder that cannot be cleaned stops nothing.
+        try {
+            removeKilledCopies(dataModule.db(), dataModule.programDir());
+        } catch (const DbError&) {
         }
         QObject::connect(&mainForm, &TF_MainForm::programEndRequested, &app, &QCoreApplication::quit,
                          Qt::QueuedConnection);

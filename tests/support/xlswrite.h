@@ -55,10 +55,16 @@ inline void putUtf16(QByteArray& b, const QString& text)
         put16(b, ch.unicode());
 }
 
-// A formula cell whose last result is the number, text or boolean given.
+// A formula cell whose last result is the number, text, boolean or error given.
 inline QVariant formula(const QVariant& result)
 {
     return QVariantMap{{QStringLiteral("="), result}};
+}
+
+// An error cell ("#DIV/0!" is 0x07, "#N/A" 0x2A), alone or as a formula's last result.
+inline QVariant error(quint8 code)
+{
+    return QVariantMap{{QStringLiteral("#"), int(code)}};
 }
 
 // The BIFF8 workbook stream: globals (BOF, code page, padding, SST, sheet entry, EOF)
@@ -182,11 +188,23 @@ inline QByteArray workbookStream(const QString& sheetName, const QList<QVariantL
                 record(s, 0x0205, cell);   // BOOLERR
                 break;
             case QMetaType::QVariantMap: {
+                if (v.toMap().contains(QStringLiteral("#"))) {   // an error cell (see error())
+                    cell.append(char(v.toMap().value(QStringLiteral("#")).toInt()));
+                    cell.append(char(1));
+                    record(s, 0x0205, cell);   // BOOLERR
+                    break;
+                }
                 // A formula cell (see formula()): its last result, then a formula that
                 // gives a number.
                 const QVariant result = v.toMap().value(QStringLiteral("="));
                 QByteArray text;
-                if (result.metaType().id() == QMetaType::QString) {
+                if (result.metaType().id() == QMetaType::QVariantMap) {   // an error
+                    cell.append(char(2));
+                    cell.append(char(0));
+                    cell.append(char(result.toMap().value(QStringLiteral("#")).toInt()));
+                    cell.append(QByteArray(3, '\0'));
+                    put16(cell, 0xFFFF);
+                } else if (result.metaType().id() == QMetaType::QString) {
                     cell.append(char(0));   // a text result, in the STRING record that follows
                     cell.append(QByteArray(5, '\0'));
                     put16(cell, 0xFFFF);

@@ -93,16 +93,6 @@ SqlStatement fixedAssetMovementsStatement(const DateRange& period, const QString
     SqlConditions w;
     w.add(QStringLiteral("zc_rq>=? and zc_rq<=?"), {period.fromText(), period.toText()});
     w.equalsIfSet(QStringLiteral("zc_lx"), kind);
-    QString where = w.where();
-    SqlParams params = w.params();
-    if (!alsoIds.isEmpty()) {
-        QStringList marks;
-        for (qint64 id : alsoIds) {
-            marks << QStringLiteral("?");
-            params << id;
-        }
-        where = QStringLiteral(" where (") + w.text() + QStringLiteral(") or id in (") + marks.join(QLatin1Char(',')) +
-                QStringLiteral(")");
-    }
-    return {QStringLiteral("select * from jxc_zcmx") + where + QStringLiteral(" order by id"), params};
+    w.orIdIn(QStringLiteral("id"), alsoIds);
+    return {QStringLiteral("select * from jxc_zcmx") + w.where() + QStringLiteral(" order by id"), w.params()};
 }

@@ -1,7 +1,10 @@
 #include "logic/admin/backup_settings.h"
 
+#include "logic/admin/cleanup.h"
 #include "logic/core/database.h"
+#include "logic/core/dbbackup.h"
 
+#include <QFileInfo>
 #include <QSqlQuery>
 
 std::optional<BackupSettings> readBackupSettings(Database& db)
@@ -28,4 +31,17 @@ void saveBackupSettings(Database& db, const BackupSettings& settings)
                {bitValue(settings.autoBackup), settings.hours ? QVariant(*settings.hours) : QVariant(),
                 settings.folder, bitValue(settings.onExit)});
     t.commit();
+}
+
+int removeKilledCopies(Database& db, const QString& programDir)
+{
+    // Any moment names the kind: a copy's name differs from another of its kind in its digits.
+    const QDateTime anyMoment(QDate(2000, 1, 1), QTime(0, 0));
+    const QFileInfo database(db.filePath());
+    const QFileInfo safetyCopy(cleanupBackupPath(programDir, anyMoment));
+    int removed = removeCopyLeftovers(database.absolutePath(), database.fileName());
+    removed += removeCopyLeftovers(safetyCopy.absolutePath(), safetyCopy.fileName());
+    if (const std::optional<BackupSettings> stored = readBackupSettings(db); stored && !stored->folder.trimmed().isEmpty())
+        removed += removeCopyLeftovers(stored->folder.trimmed(), backupFileName(DefaultAccountSetName, anyMoment));
+    return removed;
 }

@@ -24,3 +24,10 @@ std::optional<BackupSettings> readBackupSettings(Database& db);
 // Replaces the row: the old one deleted and the new one written in one transaction, so a
 // failure keeps the old row. Throws DbError; ValueError for a folder longer than the column.
 void saveBackupSettings(Database& db, const BackupSettings& settings);
+
+// Removes what the program's own copies left when it was killed while copying
+// (removeCopyLeftovers, dbbackup.h): beside the business database (a restore's copies), in
+// the program folder (the safety copies before a clean-up or a year-end closing) and in the
+// stored backup folder (the automatic, exit and manual backups). Run at start, before any
+// copy. Returns the number of files removed.
+int removeKilledCopies(Database& db, const QString& programDir);

@@ -107,7 +107,7 @@ WorkbookError::WorkbookError(Kind kind, const QString& message)
 
 QString workbookCellText(const QVariant& cell)
 {
-    if (cell.isNull() || !cell.isValid())
+    if (cell.isNull() || !cell.isValid() || workbookCellHasNoValue(cell))
         return {};
     switch (cell.metaType().id()) {
     case QMetaType::Double: {
@@ -264,13 +264,25 @@ WorkbookSheet readImportSheet(const QString& path)
     return Workbook::open(path)->sheet(importSheetName(path));
 }
 
+QVariant workbookNoValue()
+{
+    return QVariant::fromValue(WorkbookNoValue{});
+}
+
+bool workbookCellHasNoValue(const QVariant& cell)
+{
+    return cell.metaType() == QMetaType::fromType<WorkbookNoValue>();
+}
+
 bool workbookCellIsBlank(const QVariant& cell)
 {
-    return workbookCellText(cell).trimmed().isEmpty();
+    return !workbookCellHasNoValue(cell) && workbookCellText(cell).trimmed().isEmpty();
 }
 
 std::optional<Money> workbookCellNumber(const QVariant& cell)
 {
+    if (workbookCellHasNoValue(cell))
+        return std::nullopt;
     if (cell.metaType().id() == QMetaType::Double)
         return Money::fromDoubleChecked(cell.toDouble());
     const std::optional<Money> m = Money::parse(workbookCellText(cell).trimmed());

@@ -19,8 +19,10 @@
 // boolean, and a null QVariant for an empty cell (an empty text counts as empty too).
 // Dates and times are texts in both forms: "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" or
 // "HH:mm:ss" by the cell's format. A formula cell reads as the last result saved with
-// it. Texts are read as they are stored: a text holding a NUL keeps what follows it, and
-// Excel's escapes of characters XML cannot hold ("_x000D_") are decoded.
+// it; an error cell ("#DIV/0!", "#N/A") and a formula saved without its result read as a
+// cell without a value (WorkbookNoValue). Texts are read as they are stored: a text
+// holding a NUL keeps what follows it, and Excel's escapes of characters XML cannot hold
+// ("_x000D_") are decoded.
 //
 // Hostile or huge files: only the cells present in the file are kept, so a workbook
 // with one cell far away (XFD1048576) costs what it holds, not the rectangle up to that
@@ -89,11 +91,22 @@ private:
     int rowCount_ = 0;
 };
 
+// The value of a cell that shows something but holds nothing an import can take: an error
+// ("#DIV/0!", "#N/A") or a formula saved without its result. It reads as no text, as an
+// empty cell does, but it is not blank: a number column refuses it as it refuses a word.
+// A row whose cells are all such cells is no record.
+struct WorkbookNoValue {
+    bool operator==(const WorkbookNoValue&) const = default;
+};
+QVariant workbookNoValue();
+bool workbookCellHasNoValue(const QVariant& cell);
+
 // A cell as text: numbers in their shortest form ("30", "28.5", "6901234567890"),
 // booleans "True"/"False", '' for an empty cell.
 QString workbookCellText(const QVariant& cell);
 
-// Whether a cell holds nothing: empty, or a text of blanks only.
+// Whether a cell holds nothing: empty, or a text of blanks only (a cell without a value is
+// not blank).
 bool workbookCellIsBlank(const QVariant& cell);
 
 // A cell read as a price or quantity: a number cell as it is, a text parsed (blanks around

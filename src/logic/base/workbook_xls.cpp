@@ -486,9 +486,9 @@ protected:
                     put(row, col + int(i), number(rkValue(u32(b, 6 + i * 6)), u16(b, 4 + i * 6)));
                 break;
             }
-            case 0x0205:   // BOOLERR: a boolean, or an error (read as empty)
-                if (b.size() >= 8 && quint8(b.at(7)) == 0)
-                    put(row, col, QVariant(quint8(b.at(6)) != 0));
+            case 0x0205:   // BOOLERR: a boolean, or an error (a cell without a value)
+                if (b.size() >= 8)
+                    put(row, col, quint8(b.at(7)) == 0 ? QVariant(quint8(b.at(6)) != 0) : workbookNoValue());
                 break;
             case 0x0006:   // FORMULA: its last result
                 pendingText = {-1, -1};
@@ -502,13 +502,15 @@ protected:
                     case 1:
                         put(row, col, QVariant(quint8(b.at(8)) != 0));
                         break;
-                    default:   // an error or an empty text
+                    case 2:   // an error
+                        put(row, col, workbookNoValue());
+                        break;
+                    default:   // an empty text
                         break;
                     }
                 } else {
                     const double d = f64(b, 6);
-                    if (std::isfinite(d))
-                        put(row, col, number(d, xf));
+                    put(row, col, std::isfinite(d) ? number(d, xf) : workbookNoValue());
                 }
                 break;
             case 0x0207:   // STRING: the text result of the formula before it

@@ -387,12 +387,18 @@ private:
         QString value;
         QString inlineText;
         bool hasInline = false;
+        bool formula = false;
+        bool hasValue = false;
         while (!r.atEnd()) {
             r.readNext();
             if (r.isStartElement()) {
-                if (r.name() == QLatin1String("v"))
+                if (r.name() == QLatin1String("v")) {
                     value = r.readElementText();
-                else if (r.name() == QLatin1String("is")) {
+                    hasValue = true;
+                } else if (r.name() == QLatin1String("f")) {
+                    formula = true;
+                    r.skipCurrentElement();
+                } else if (r.name() == QLatin1String("is")) {
                     inlineText = readStringItem(r);
                     hasInline = true;
                 } else
@@ -403,6 +409,12 @@ private:
         }
         if (type == QLatin1String("inlineStr"))
             return hasInline ? QVariant(inlineText) : QVariant();
+        if (type == QLatin1String("e"))
+            return workbookNoValue();
+        // A formula saved without its result (as some programs write workbooks) shows a
+        // value the file does not hold; only a text formula's saved result may be empty.
+        if (formula && (!hasValue || (type != QLatin1String("str") && value.trimmed().isEmpty())))
+            return workbookNoValue();
         if (value.isNull())
             return {};
         if (type == QLatin1String("s")) {
@@ -425,8 +437,6 @@ private:
         }
         if (type == QLatin1String("b"))
             return QVariant(value.trimmed() == QLatin1String("1") || value.trimmed() == QLatin1String("true"));
-        if (type == QLatin1String("e"))
-            return {};
         bool ok = false;
         const double d = value.trimmed().toDouble(&ok);
         if (!ok)

@@ -26,6 +26,13 @@ bool allDigits(const QString& text)
                   QStringLiteral("），无法生成新编号！"));
 }
 
+constexpr qint64 LargestSerial = 999999;
+
+[[noreturn]] void serialExhausted()
+{
+    throw CodeExhaustedError(QStringLiteral("编号已达到最大值999999，不能再增加新的编号！"));
+}
+
 QString checkedPrefix(const QString& prefix)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z]{1,4}$"));
@@ -62,9 +69,18 @@ QString nextSerial(Database& db, const QString& table, const QString& column)
     const qlonglong n = sn.toLongLong(&ok);
     if (!ok)
         notANumber(sn, table + QLatin1Char('.') + column);
-    if (n + 1 > 999999)
-        throw CodeExhaustedError(QStringLiteral("编号已达到最大值999999，不能再增加新的编号！"));
+    if (n + 1 > LargestSerial)
+        serialExhausted();
     return QString::number(n + 1);
+}
+
+QString SerialRun::take()
+{
+    if (next_ == 0)
+        next_ = nextSerial(db_, table_, column_).toLongLong();
+    else if (next_ > LargestSerial)
+        serialExhausted();
+    return QString::number(next_++);
 }
 
 QString nextSerialZt(const QString& table, const QString& column)

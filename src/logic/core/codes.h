@@ -23,6 +23,22 @@ QString nextSerial(Database& db, const QString& table, const QString& column);
 // The same on the account-set list (data module's account-set connection).
 QString nextSerialZt(const QString& table, const QString& column);
 
+// The master codes of a run of inserts into one table (an import inside its transaction):
+// the first as nextSerial gives it, read once, each further one counted on from it. Only
+// for a run in which nothing else adds to the table. Refused past "999999" as nextSerial.
+class SerialRun {
+public:
+    SerialRun(Database& db, const QString& table, const QString& column)
+        : db_(db), table_(table), column_(column) {}
+    QString take();
+
+private:
+    Database& db_;
+    QString table_;
+    QString column_;
+    qint64 next_ = 0;   // 0 until the table was read
+};
+
 // The next document number: prefix + date "yyMMdd" + a six-digit counter per prefix
 // and day from "010001" (14 characters), the day's largest number in the owning table
 // plus one. "CJ" and "XS" also look at jxc_shdj, and "XS" at the till's jxc_posxsd and

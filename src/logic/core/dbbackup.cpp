@@ -1,5 +1,6 @@
 #include "logic/core/dbbackup.h"
 
+#include "logic/base/clock.h"
 #include "logic/core/database.h"
 #include "logic/core/datamodule.h"
 #include "logic/core/schema.h"
@@ -8,9 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <optional>
 #include <sqlite3.h>
 
 QString backupFileName(const QString& accountSetName, const QDateTime& moment)
@@ -45,6 +49,58 @@ struct SqliteHandle {
 {
     throw DbError(what, QString(), reason);
 }
+
+// What SQLite may keep beside a database file while it writes it.
+const char* const sideFileSuffixes[] = {"-journal", "-wal", "-shm"};
+
+void removeWithSideFiles(const QString& path)
+{
+    QFile::remove(path);
+    for (const char* suffix : sideFileSuffixes)
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// A file of the program's own beside a target, "." + the target's name + "." + six letters
+// or digits (the leftovers removeCopyLeftovers knows), removed with what SQLite kept beside
+// it when the object goes, unless it was given another name.
+class FileBeside {
+public:
+    // `unwritable` names the failure when the folder takes no file.
+    FileBeside(const QString& target, const QString& unwritable)
+    {
+        const QFileInfo info(target);
+        QTemporaryFile temp(info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".XXXXXX")));
+        temp.setAutoRemove(false);
+        if (!temp.open())
+            failBackup(unwritable + info.absolutePath(), temp.errorString());
+        path_ = temp.fileName();
+    }
+    ~FileBeside()
+    {
+        if (!path_.isEmpty())
+            removeWithSideFiles(path_);
+    }
+    FileBeside(const FileBeside&) = delete;
+    FileBeside& operator=(const FileBeside&) = delete;
+
+    QString path() const { return path_; }
+    // Gives the file the name, replacing a file of that name in one step; false when it
+    // cannot, and the file stays where it was.
+    bool renameTo(const QString& target)
+    {
+        const QByteArray from = QFile::encodeName(path_);
+        const QByteArray to = QFile::encodeName(target);
+        if (std::rename(from.constData(), to.constData()) != 0)
+            return false;
+        path_.clear();
+        return true;
+    }
+    // Leaves the file where it is when the object goes.
+    void keep() { path_.clear(); }
+
+private:
+    QString path_;
+};
 
 // Pages copied per step: a progress bar moves often enough on a big shop's database.
 constexpr int pagesPerStep = 256;
@@ -103,6 +159,29 @@ void copyInto(sqlite3* source, const QString& tempPath, const CopyProgress& prog
     dest.db = nullptr;
 }
 
+// A statement on a raw connection, with one text bound when given: the first field of every
+// row, lower-cased (names), or the connection's error as a DbError.
+QSet<QString> namesOf(sqlite3* db, const char* sql, const QString& bound, const QString& what)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        failBackup(what, QString::fromUtf8(sqlite3_errmsg(db)));
+    const QByteArray text = bound.toUtf8();
+    if (!bound.isNull())
+        sqlite3_bind_text(stmt, 1, text.constData(), int(text.size()), SQLITE_STATIC);
+    QSet<QString> names;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        names.insert(QString::fromUtf8(name ? name : "").toLower());
+    }
+    const QString error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        failBackup(what, error);
+    return names;
+}
+
 // The first field of the first row of a statement on a raw connection ('' for none), or
 // the connection's error as a DbError.
 QString scalarOf(sqlite3* db, const char* sql, const QString& what)
@@ -121,6 +200,46 @@ QString scalarOf(sqlite3* db, const char* sql, const QString& what)
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         failBackup(what, error);
     return value;
+}
+
+int pageSizeOf(sqlite3* db)
+{
+    return scalarOf(db, "PRAGMA page_size", QStringLiteral("不能读取数据库的页大小")).toInt();
+}
+
+// "缺少数据表 jxc_company、jxc_goods、jxc_khxx 等106个": the first few names and the count.
+QString missingText(const QString& what, const QStringList& names)
+{
+    QString text = what + QLatin1Char(' ') + names.mid(0, 3).join(QStringLiteral("、"));
+    if (names.size() > 3)
+        text += QStringLiteral(" 等%1个").arg(names.size());
+    return text;
+}
+
+// Every table this build's schema makes, with every column, must be in the file: a file
+// holding a few of them would leave the program without its data once copied in.
+void checkWholeSchema(sqlite3* db, const QString& notABackup)
+{
+    const QSet<QString> tables = namesOf(db, "select name from sqlite_master where type='table'", {}, notABackup);
+    QStringList missingTables;
+    QStringList missingColumns;
+    for (const schema::Table& t : schema::tables()) {
+        if (!tables.contains(t.name.toLower())) {
+            missingTables << t.name;
+            continue;
+        }
+        const QSet<QString> columns = namesOf(db, "select name from pragma_table_info(?)", t.name, notABackup);
+        if (!columns.contains(QStringLiteral("id")))
+            missingColumns << t.name + QStringLiteral(".id");
+        for (const schema::Column& c : t.columns) {
+            if (!columns.contains(QString::fromLatin1(c.name).toLower()))
+                missingColumns << t.name + QLatin1Char('.') + QLatin1String(c.name);
+        }
+    }
+    if (!missingTables.isEmpty())
+        failBackup(notABackup, missingText(QStringLiteral("缺少数据表"), missingTables));
+    if (!missingColumns.isEmpty())
+        failBackup(notABackup, missingText(QStringLiteral("缺少数据列"), missingColumns));
 }
 
 // Opens a file read-only and checks it may replace the business database (see
@@ -144,18 +263,106 @@ void openRestoreSource(const QString& path, const Database& live, SqliteHandle& 
     const QString check = scalarOf(source.db, "PRAGMA quick_check", notADatabase);
     if (check != QLatin1String("ok"))
         failBackup(notADatabase, check);
-    for (const char* table : {"jxc_admin", "jxc_role", "jxc_xtcs"}) {
-        const QByteArray sql = QByteArray("select count(*) from sqlite_master where type='table' and name='") + table + "'";
-        if (scalarOf(source.db, sql.constData(), notADatabase) != QLatin1String("1"))
-            failBackup(notADatabase, QStringLiteral("缺少数据表 ") + QLatin1String(table));
-    }
     const int version = scalarOf(source.db, "PRAGMA user_version", notADatabase).toInt();
     if (version < 0 || version > schema::SchemaVersion)
         failBackup(QStringLiteral("恢复文件来自更新的程序版本，本程序不能使用"),
                    QStringLiteral("数据库版本 %1").arg(version));
+    checkWholeSchema(source.db, QStringLiteral("所选文件不是本系统完整的数据库备份"));
+}
+
+// The progress of one of several copies as the share of the whole.
+CopyProgress phaseProgress(const CopyProgress& whole, int phase, int phases)
+{
+    if (!whole)
+        return {};
+    return [whole, phase, phases](int done, int total) {
+        const qint64 share = total > 0 ? qint64(done) * 1000 / total : 1000;
+        whole(int((qint64(phase) * 1000 + share) / phases), 1000);
+    };
+}
+
+// A file copied from the restore source with the live database's page size. SQLite copies
+// pages as they are, and a database in WAL mode takes no pages of another size.
+void setPageSize(const QString& path, int pageSize)
+{
+    SqliteHandle db;
+    const QByteArray name = QFile::encodeName(path);
+    if (sqlite3_open_v2(name.constData(), &db.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        failBackup(QStringLiteral("不能转换恢复文件"), db.db ? QString::fromUtf8(sqlite3_errmsg(db.db)) : QString());
+    const QByteArray sql = "PRAGMA page_size=" + QByteArray::number(pageSize) + "; VACUUM;";
+    char* err = nullptr;
+    if (sqlite3_exec(db.db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(err ? err : "");
+        sqlite3_free(err);
+        failBackup(QStringLiteral("不能转换恢复文件"), reason);
+    }
+}
+
+// What the program does with a database it opens, and the settings read from it.
+void openRestoredData(Database& db)
+{
+    schema::ensureColumns(db);
+    schema::ensureIndexes(db);
+    loadSettings(db);
+}
+
+QString reasonOf(const DbError& e)
+{
+    QString reason = e.message();
+    if (!e.driverText().isEmpty())
+        reason += QStringLiteral("：") + e.driverText();
+    return reason;
+}
+
+// The restored data could not be opened: the data kept before the copy goes back in its
+// place. When even that fails, the kept copy stays beside the database under a name no
+// clean-up removes, and the message names it.
+[[noreturn]] void putBack(Database& db, FileBeside& kept, const DbError& failure)
+{
+    const QString why = reasonOf(failure);
+    bool back = false;
+    {
+        SqliteHandle copy;
+        const QByteArray name = QFile::encodeName(kept.path());
+        QString reason;
+        back = sqlite3_open_v2(name.constData(), &copy.db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+               copyPages(db.handle(), copy.db, {}, &reason) == SQLITE_DONE;
+    }
+    if (back) {
+        openRestoredData(db);
+        failBackup(QStringLiteral("恢复的数据不能打开，原来的数据已经放回"), why);
+    }
+    const QFileInfo live(db.filePath());
+    const QString saved = live.dir().filePath(QStringLiteral("恢复前的数据库") +
+                                              Clock::now().toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) +
+                                              QStringLiteral(".DAT"));
+    QString where = kept.path();
+    if (kept.renameTo(saved))
+        where = saved;
+    else
+        kept.keep();
+    failBackup(QStringLiteral("恢复的数据不能打开，原来的数据也没能放回，它保存在 ") + where, why);
 }
 
 } // namespace
+
+int removeCopyLeftovers(const QString& folder, const QString& copyName)
+{
+    if (folder.trimmed().isEmpty() || copyName.isEmpty())
+        return 0;
+    QString kind = QRegularExpression::escape(copyName);
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    kind.replace(digit, QStringLiteral("[0-9]"));
+    const QRegularExpression leftover(QStringLiteral("^\\.") + kind +
+                                      QStringLiteral("\\.[A-Za-z0-9]{6}(-journal|-wal|-shm)?$"));
+    const QDir dir(folder.trimmed());
+    int removed = 0;
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!f.isSymLink() && leftover.match(f.fileName()).hasMatch() && QFile::remove(f.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
+}
 
 void checkRestoreFile(const QString& path, const Database& live)
 {
@@ -166,18 +373,49 @@ void checkRestoreFile(const QString& path, const Database& live)
 void restoreDatabase(TF_DataModule& dm, const QString& sourcePath, const CopyProgress& progress)
 {
     Database& db = dm.db();
-    sqlite3* dest = db.handle();
-    if (!dest)
+    sqlite3* live = db.handle();
+    if (!live)
         failBackup(QStringLiteral("数据库没有打开，不能恢复"), QString());
     SqliteHandle source;
     openRestoreSource(sourcePath, db, source);
     // No query may read the database while its pages are replaced.
     dm.closeAllQueries();
+
+    const bool samePageSize = pageSizeOf(source.db) == pageSizeOf(live);
+    const int phases = samePageSize ? 2 : 3;
+    // The data as it is now, kept until the restored data has been opened and its settings
+    // read; without it nothing is replaced.
+    const QString livePath = QFileInfo(db.filePath()).absoluteFilePath();
+    FileBeside kept(livePath, QStringLiteral("数据库的文件夹不能写入，数据没有改动："));
+    try {
+        copyInto(live, kept.path(), phaseProgress(progress, 0, phases));
+    } catch (const DbError& e) {
+        failBackup(QStringLiteral("不能保存现在数据的副本，数据没有改动"), reasonOf(e));
+    }
+
+    sqlite3* from = source.db;
+    std::optional<FileBeside> staged;
+    SqliteHandle stagedDb;
+    if (!samePageSize) {
+        staged.emplace(livePath, QStringLiteral("数据库的文件夹不能写入，数据没有改动："));
+        copyInto(source.db, staged->path(), phaseProgress(progress, 1, phases));
+        setPageSize(staged->path(), pageSizeOf(live));
+        const QByteArray name = QFile::encodeName(staged->path());
+        if (sqlite3_open_v2(name.constData(), &stagedDb.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            failBackup(QStringLiteral("不能转换恢复文件"),
+                       stagedDb.db ? QString::fromUtf8(sqlite3_errmsg(stagedDb.db)) : QString());
+        from = stagedDb.db;
+    }
+
+    // One write of the open database: a failure leaves it as it was.
     QString reason;
-    if (copyPages(dest, source.db, progress, &reason) != SQLITE_DONE)
+    if (copyPages(live, from, phaseProgress(progress, phases - 1, phases), &reason) != SQLITE_DONE)
         failBackup(QStringLiteral("恢复数据库失败"), reason);
-    schema::ensureIndexes(db);
-    loadSettings(db);
+    try {
+        openRestoredData(db);
+    } catch (const DbError& e) {
+        putBack(db, kept, e);
+    }
 }
 
 void backupDatabaseFile(Database& db, const QString& targetPath, const CopyProgress& progress)
@@ -188,23 +426,12 @@ void backupDatabaseFile(Database& db, const QString& targetPath, const CopyProgr
     const QFileInfo target(targetPath);
     if (!target.dir().exists())
         failBackup(QStringLiteral("备份文件夹不存在：") + target.absolutePath(), QString());
+    // What an earlier copy of this kind left when it was stopped half-way goes first: it
+    // may be what keeps this one from fitting.
+    removeCopyLeftovers(target.absolutePath(), target.fileName());
 
-    QTemporaryFile temp(target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
-    temp.setAutoRemove(false);
-    if (!temp.open())
-        failBackup(QStringLiteral("备份文件夹不能写入：") + target.absolutePath(), temp.errorString());
-    const QString tempPath = temp.fileName();
-    temp.close();
-    try {
-        copyInto(source, tempPath, progress);
-        const QByteArray from = QFile::encodeName(tempPath);
-        const QByteArray to = QFile::encodeName(target.absoluteFilePath());
-        // rename() replaces an existing file of that name in one step.
-        if (std::rename(from.constData(), to.constData()) != 0)
-            failBackup(QStringLiteral("不能写入备份文件：") + target.absoluteFilePath(), QString());
-    } catch (...) {
-        QFile::remove(tempPath);
-        QFile::remove(tempPath + QStringLiteral("-journal"));
-        throw;
-    }
+    FileBeside temp(target.absoluteFilePath(), QStringLiteral("备份文件夹不能写入："));
+    copyInto(source, temp.path(), progress);
+    if (!temp.renameTo(target.absoluteFilePath()))
+        failBackup(QStringLiteral("不能写入备份文件：") + target.absoluteFilePath(), QString());
 }

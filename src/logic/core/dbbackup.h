@@ -11,6 +11,9 @@ class TF_DataModule;
 // Copies of the business database for the automatic backup, the backup on exit and
 // the manual backup.
 
+// The account set every log-in opens (AccountSetName); backups are named after it.
+inline const QString DefaultAccountSetName = QStringLiteral("系统默认帐套");
+
 // The backup file name: the account-set name, the moment as "yy_MM_dd_HH_mm_ss" and
 // ".DAT" (系统默认帐套26_03_15_10_30_00.DAT).
 QString backupFileName(const QString& accountSetName, const QDateTime& moment);
@@ -25,21 +28,35 @@ QString backupFilePath(const QString& folder, const QString& accountSetName, con
 using CopyProgress = std::function<void(int done, int total)>;
 
 // Writes a consistent copy of the open database to targetPath through SQLite's
-// online backup. The copy goes to a temporary file beside the target, which is
-// renamed into place when complete (replacing a file of that name), so the target
-// is either the whole copy or untouched. The copy is a plain single-file database.
+// online backup. The copy goes to a temporary file beside the target, "." + the target's
+// name + "." + six letters or digits, which is renamed into place when complete
+// (replacing a file of that name), so the target is either the whole copy or untouched.
+// What an earlier copy of the same kind left there when it was killed goes first
+// (removeCopyLeftovers). The copy is a plain single-file database.
 // Throws DbError with the reason when the folder cannot be written or the copy fails.
 void backupDatabaseFile(Database& db, const QString& targetPath, const CopyProgress& progress = {});
 
+// Removes from the folder what the program's copies named like copyName left when they were
+// stopped half-way: "." + such a name + "." + six letters or digits, and the journal SQLite
+// keeps beside it. Names of a kind differ in their digits only (a backup's name holds its
+// moment), so "系统默认帐套26_03_15_10_30_00.DAT" stands for every backup of that account
+// set and "jxc.db" for the copies kept beside the business database. No other file of the
+// folder is touched. Returns the number of files removed.
+int removeCopyLeftovers(const QString& folder, const QString& copyName);
+
 // Whether a file may replace the business database: opened read-only on a connection of
-// its own, it must be an SQLite database whose quick check gives "ok", holding jxc_admin,
-// jxc_role and jxc_xtcs, of a schema version this build knows, and not be the open
-// database itself. Throws DbError with the reason; writes nothing anywhere.
+// its own, it must be an SQLite database whose quick check gives "ok", of a schema version
+// this build knows, holding every table this build's schema makes with every column, and
+// not be the open database itself. Throws DbError with the reason (the missing tables or
+// columns named); writes nothing anywhere.
 void checkRestoreFile(const QString& path, const Database& live);
 
 // Replaces the whole content of the open database with the file's, after checking it
-// (checkRestoreFile), through SQLite's online backup: the copy is one write of the open
-// database, so a failure leaves it as it was. Every shared query is closed first; the
-// indexes this build looks up by are made and the settings reloaded afterwards. Windows
-// read the restored data when they next open their queries. Throws DbError.
+// (checkRestoreFile). Every shared query is closed first, and the data as it is is copied
+// beside the database file; then the file's pages are copied in through SQLite's online
+// backup, one write of the open database, so a failed copy leaves it as it was. A file of
+// another page size is copied in with the open database's. The restored data is opened as
+// at start (the columns and indexes of this build made) and the settings are read from it;
+// when that fails the kept data is put back and the failure says so. Windows read the
+// restored data when they next open their queries. Throws DbError.
 void restoreDatabase(TF_DataModule& dm, const QString& sourcePath, const CopyProgress& progress = {});

@@ -41,6 +41,20 @@ SqlConditions& SqlConditions::containsAny(const QStringList& columns, const QStr
     return add(QLatin1Char('(') + ors.join(QStringLiteral(" or ")) + QLatin1Char(')'), params);
 }
 
+SqlConditions& SqlConditions::orIdIn(const QString& column, const QList<qint64>& ids)
+{
+    if (ids.isEmpty() || parts_.isEmpty())
+        return *this;
+    QStringList marks;
+    for (qint64 id : ids) {
+        marks << QStringLiteral("?");
+        params_ << id;
+    }
+    parts_ = QStringList{QStringLiteral("((") + text() + QStringLiteral(") or ") + column + QStringLiteral(" in (") +
+                         marks.join(QLatin1Char(',')) + QStringLiteral("))")};
+    return *this;
+}
+
 QString SqlConditions::text() const
 {
     return parts_.join(QStringLiteral(" and "));

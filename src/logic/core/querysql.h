@@ -54,6 +54,10 @@ public:
     // (c1 like ? escape '\' or c2 like ? escape '\' ...) over every column for every form of
     // the key; nothing when there is no form (an empty key matches every row).
     SqlConditions& containsAny(const QStringList& columns, const QStringList& forms);
+    // The rows whose column holds one of the ids are taken whatever the conditions so far:
+    // ((conditions) or column in (?,...)). Nothing without an id, or without a condition (every
+    // row is taken already).
+    SqlConditions& orIdIn(const QString& column, const QList<qint64>& ids);
 
     bool isEmpty() const { return parts_.isEmpty(); }
     // The conditions joined by " and " ('' when there is none).

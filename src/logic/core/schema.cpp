@@ -77,6 +77,7 @@ const std::vector<TableIndex>& duplicateCheckIndexes()
         {"jxc_zone", {"dup_name", "z_name"}},
         {"jxc_dw", {"dup_name", "dw_name"}},
         {"jxc_color", {"dup_name", "color_name"}},
+        {"jxc_hyxx", {"dup_name", "hy_name"}},
         // The codes (g_sn, kh_sn, ghs_sn) are indexed with their tables.
     };
     return list;

@@ -52,8 +52,8 @@ struct Table {
 };
 
 // Indexes for the duplicate checks of the imports and the add dialogs: the names and
-// codes of goods, customers and suppliers, and the names of the small lists an import
-// adds to (units, directors, partner types, zones). Without them every imported row scans
+// codes of goods, customers and suppliers, the members' names, and the names of the small
+// lists an import adds to (units, directors, partner types, zones). Without them every imported row scans
 // its whole table. Kept as a list of their own, apart from the tables' indexes.
 struct TableIndex {
     QString table;

@@ -20,7 +20,7 @@ void addTillTables(std::vector<Table>& out)
                     varchar("hy_jrrq", 16), varchar("hy_dqrq", 16), bitNotNull("hy_sj"), bitNotNull("hy_qx"),
                     text("hy_note"), money("hy_zje"), money("hy_ye"), integer("hy_cs"), money("hy_zhje"),
                     bitNotNull("hy_cg"), varchar("hy_sr", 16), varchar("hy_mm", 16)}});
-    out.back().indexes = {{"card", "hy_bh"}};
+    out.back().indexes = {{"card", "hy_bh"}, {"sn", "hy_sn"}};
 
     out.push_back({"jxc_hyjbxx",
                    {varchar("hj_sn", 8), varchar("hj_jbid", 16), varchar("hj_jbmc", 32), money("hj_zkl"),

@@ -35,6 +35,7 @@ void MemberImport::beginStaging(Database& db)
 void MemberImport::beginImport(Database& db)
 {
     nextCard_ = options_.autoNumber ? nextCardNumber(db) : 0;
+    serials_.emplace(db, tableName(), QStringLiteral("hy_sn"));
 }
 
 QString MemberImport::takeCard(Database& db)
@@ -101,9 +102,10 @@ QString MemberImport::importRow(Database& db, const ImportRow& row)
 
     QString sn;
     try {
-        sn = nextSerial(db, tableName(), QStringLiteral("hy_sn"));
+        // The card first: a card refused leaves the number to the next member.
         if (options_.autoNumber)
             card = takeCard(db);
+        sn = serials_->take();
     } catch (const CodeExhaustedError& e) {
         return QStringLiteral("导入失败,") + e.message();
     }

@@ -5,10 +5,14 @@
 // number is read from the sheet, or with "自动编号" numbered on from the largest card number
 // that is a whole number, never giving a card that exists. Imported members have no
 // password and no expiry, an enabled card and a level that follows their points; their
-// points, account amount and total spent are read from the sheet, and a cell there that is
-// not a number fails the row.
+// numbers follow the largest one, one by one in the order they go in; their points, account
+// amount and total spent are read from the sheet, and a cell there that is not a number
+// fails the row.
 
+#include "logic/core/codes.h"
 #include "logic/masterdata/import_engine.h"
+
+#include <optional>
 
 struct MemberImportOptions {
     QString levelSn;              // hl_sn of the level chosen on the first page
@@ -34,4 +38,5 @@ private:
     MemberImportOptions options_;
     qint64 firstNumber_ = 0;      // the staged list's first automatic card
     qint64 nextCard_ = 0;         // the import's next automatic card
+    std::optional<SerialRun> serials_;   // the import's member numbers (hy_sn)
 };

@@ -102,23 +102,13 @@ SqlStatement collectionRemindersStatement(const DateRange& period, const QString
         .add(QStringLiteral("a.ls_yfje-a.ls_sfje<>0"))
         .add(QStringLiteral("a.ls_ckrq>=?"), {period.fromText()})
         .add(QStringLiteral("a.ls_ckrq<=?"), {period.toText()})
-        .equalsIfSet(QStringLiteral("a.kh_sn"), customerSn);
-    QString where = w.where();
-    SqlParams params = w.params();
-    if (!keep.isEmpty()) {
-        QStringList marks;
-        for (qint64 id : keep) {
-            marks << QStringLiteral("?");
-            params << id;
-        }
-        where = QStringLiteral(" where (") + w.text() + QStringLiteral(") or a.id in (") +
-                marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    }
+        .equalsIfSet(QStringLiteral("a.kh_sn"), customerSn)
+        .orIdIn(QStringLiteral("a.id"), keep);
     return {QStringLiteral("select a.id,a.gl_djh,a.ls_xsrq,a.ls_yfje+a.ls_yhje as yfje,a.ls_sfje,a.ls_yhje,"
                            "a.ls_yfje-a.ls_sfje as wfje,a.ls_ckrq,a.ls_note,a.kh_sn,b.kh_name,c.u_name "
                            "from jxc_lsxsd a join jxc_khxx b on a.kh_sn=b.kh_sn join jxc_user c on a.u_sn=c.u_sn") +
-                where + QStringLiteral(" order by a.id desc"),
-            params};
+                w.where() + QStringLiteral(" order by a.id desc"),
+            w.params()};
 }
 
 qint64 addGoodsReminder(Database& db, const GoodsReminder& r, const QString& operatorName)

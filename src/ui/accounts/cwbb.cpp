@@ -3,6 +3,7 @@
 #include "logic/base/clock.h"
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
+#include "ui/accounts/accountforms.h"
 #include "ui/blocks/datepresetmenu.h"
 #include "ui/blocks/listprint.h"
 #include "ui/blocks/typingfilter.h"
@@ -408,13 +409,9 @@ void TF_Cwbb::dispList()
 
 TFReport TF_Cwbb::incomeStatementReport() const
 {
-    const QString date1 = dateText(tdate3_);
-    const QString date2 = dateText(tdate4_);
+    const PrintPeriod period = printPeriod(tdate3_, tdate4_);
     return gridListReport(*cxGrid21_,
-                          {QStringLiteral("cwbbjyqk"),
-                           QStringLiteral("经营情况表"),
-                           {{QStringLiteral("统计日期：") + date1 + QStringLiteral(" 至 ") + date2, printTimeText()}},
-                           statementColumns(),
-                           QString()},
-                          {{QStringLiteral("date1"), date1}, {QStringLiteral("date2"), date2}});
+                          {QStringLiteral("cwbbjyqk"), QStringLiteral("经营情况表"),
+                           {{period.heading(), printTimeText()}}, statementColumns(), QString()},
+                          period.variables());
 }

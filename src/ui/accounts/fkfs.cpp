@@ -66,10 +66,7 @@ TF_Fkfs::TF_Fkfs(QWidget* parent)
 
 void TF_Fkfs::addRow()
 {
-    auto* dlg = WindowRegistry::instance().get<TF_Fkfs_Add>(QStringLiteral("TF_Fkfs_Add"));
-    if (!dlg || execModal(dlg) != QDialog::Accepted)
-        return;
-    reopenAt(QStringLiteral("fk_sn"), dlg->savedCode());
+    addThrough(QStringLiteral("TF_Fkfs_Add"), QStringLiteral("fk_sn"));
 }
 
 QString TF_Fkfs::pickTag() const
@@ -81,17 +78,11 @@ QString TF_Fkfs::pickTag() const
 // ---------------------------------------------------------------------------
 
 TF_Fkfs_Add::TF_Fkfs_Add(QWidget* parent)
-    : TFDialog(parent)
+    : ListEntryDialog(Mode::Add, QStringLiteral("TF_Fkfs_Add"), QStringLiteral("增加付款方式"), parent)
 {
-    setObjectName(QStringLiteral("TF_Fkfs_Add"));
-    setWindowTitle(QStringLiteral("增加付款方式"));
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QGridLayout;
-    tname_ = addLabelledBox(form, 0, QStringLiteral("付款方式："), QStringLiteral("tname"), 32, this);
+    tname_ = addLabelledBox(form(), 0, QStringLiteral("付款方式："), QStringLiteral("tname"), 32, this);
     installTypingFilter(tname_);
-    root->addLayout(form);
-    addSaveExitButtons(root, QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), QStringLiteral("退出(Esc)"),
-                       QStringLiteral("btnExit"), [this] { saveValue(); });
+    addButtons(QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), [this] { saveValue(); });
     // No set-up at showing: the name typed last stays in the box.
 }
 

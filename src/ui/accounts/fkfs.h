@@ -18,7 +18,6 @@
 // Opened with any other caller value, the list writes nothing back.
 
 #include "ui/blocks/masterlist.h"
-#include "ui/blocks/tfdialog.h"
 
 class QComboBox;
 class QLineEdit;
@@ -45,14 +44,12 @@ protected:
     QString pickTag() const override;
 };
 
-class TF_Fkfs_Add : public TFDialog {
+class TF_Fkfs_Add : public ListEntryDialog {
     Q_OBJECT
 public:
     explicit TF_Fkfs_Add(QWidget* parent = nullptr);
     void saveValue();
-    QString savedCode() const { return savedCode_; }
 
 private:
     QLineEdit* tname_;
-    QString savedCode_;
 };

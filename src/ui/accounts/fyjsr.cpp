@@ -1,6 +1,5 @@
 #include "ui/accounts/fyjsr.h"
 
-#include "logic/base/clock.h"
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "logic/core/handback.h"
@@ -40,11 +39,6 @@ QAction* menuItem(QMenu* menu, const QString& caption, const QString& name, cons
     return a;
 }
 
-QString entryDateText(const QDateEdit* d)
-{
-    return d->date().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 } // namespace
 
 TF_Fyjsr::TF_Fyjsr(QWidget* parent)
@@ -54,12 +48,12 @@ TF_Fyjsr::TF_Fyjsr(QWidget* parent)
     setWindowTitle(QStringLiteral("财务报表管理--费用及收入"));
     auto* root = new QVBoxLayout(this);
 
-    auto* bar = new QHBoxLayout;
-    auto* addExpense = makeButton(QStringLiteral("增加费用"), QStringLiteral("btn_Zjfy"), this);
-    connect(addExpense, &QPushButton::clicked, this, &TF_Fyjsr::btn_ZjfyClick);
-    auto* addIncome = makeButton(QStringLiteral("增加收入"), QStringLiteral("btn_Zjsr"), this);
-    connect(addIncome, &QPushButton::clicked, this, &TF_Fyjsr::btn_ZjsrClick);
-    auto* print = makeButton(QStringLiteral("打印"), QStringLiteral("btn_Prin"), this);
+    const QList<QPushButton*> bar =
+        addToolbar(root, this,
+                   {{QStringLiteral("增加费用"), QStringLiteral("btn_Zjfy"), [this] { btn_ZjfyClick(); }},
+                    {QStringLiteral("增加收入"), QStringLiteral("btn_Zjsr"), [this] { btn_ZjsrClick(); }},
+                    {QStringLiteral("打印"), QStringLiteral("btn_Prin"), {}}});
+    QPushButton* print = bar.at(2);   // drops the print menu
     auto* printMenu = new QMenu(print);
     printMenu->setObjectName(QStringLiteral("PopupMenu_Prin"));
     menuItem(printMenu, QStringLiteral("费用及收入统计表(&Y)"), QStringLiteral("btnRPrinLb"),
@@ -68,19 +62,11 @@ TF_Fyjsr::TF_Fyjsr(QWidget* parent)
              [this] { guarded([this] { entriesReport().preview(this); }); });
     connect(print, &QPushButton::clicked, this,
             [print, printMenu] { printMenu->popup(print->mapToGlobal(QPoint(0, print->height()))); });
-    auto* exit = makeButton(QStringLiteral("退出"), QStringLiteral("btn_Exit"), this);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    for (QPushButton* b : {addExpense, addIncome, print, exit})
-        bar->addWidget(b);
-    bar->addStretch();
-    root->addLayout(bar);
 
     auto* filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-    const PeriodBoxes p = addPeriodBoxes(filter, this, [this] { btnSearch1Click(); });
+    const PeriodBoxes p = addQueryPeriod(filter, this, [this] { btnSearch1Click(); });
     tdate1_ = p.from;
     tdate2_ = p.to;
-    filter->addSpacing(12);
     filter->addWidget(new QLabel(QStringLiteral("项目类型："), this));
     comLx_ = formCombo(QStringLiteral("comLx"), this);
     comLx_->addItems({AllItemsFilter, QStringLiteral("费用"), QStringLiteral("收入")});
@@ -178,8 +164,7 @@ DateRange TF_Fyjsr::period() const
 void TF_Fyjsr::formShow()
 {
     filling_ = QStringLiteral("1");
-    tdate1_->setDate(datePresetRange(DatePreset::ThisMonth).from);
-    tdate2_->setDate(Clock::today());
+    setDatePresetRange(tdate1_, tdate2_, DatePreset::ThisMonth);
     comLx_->setCurrentIndex(0);
     guarded([this] { refillHandlerCombo(comUser_, AllEmployeesItem); });
     btnSearch1Click();
@@ -202,8 +187,7 @@ void TF_Fyjsr::btnSearch2Click()
     const int row = cxGrid1_->currentRow();
     const QString type = row >= 0 ? cxGrid1_->value(row, QStringLiteral("fy_lx")).toString() : QString();
     lblTitle_->setText(QStringLiteral("[") + type + QStringLiteral("]明细"));
-    const QString key = currentComboBoxKey(comUser_);
-    const SqlStatement st = expenseEntriesStatement(period(), type, key == QLatin1String("-1") ? QString() : key);
+    const SqlStatement st = expenseEntriesStatement(period(), type, currentFilterKey(comUser_));
     guarded([&] { entries().openQuery(st.sql, st.params); });
 }
 
@@ -264,69 +248,50 @@ void TF_Fyjsr::btnChakanClick()
 
 TFReport TF_Fyjsr::summaryReport() const
 {
-    const QString date1 = entryDateText(tdate1_);
-    const QString date2 = entryDateText(tdate2_);
+    const PrintPeriod period = printPeriod(tdate1_, tdate2_);
     return gridListReport(*cxGrid1_,
                           {QStringLiteral("fysrtj"),
                            QStringLiteral("费用及收入统计表"),
-                           {{QStringLiteral("统计日期：") + date1 + QStringLiteral(" 至 ") + date2, printTimeText()}},
+                           {{period.heading(), printTimeText()}},
                            {GridColumn::text(QStringLiteral("fy_lx"), QStringLiteral("类别名称")),
                             GridColumn::amount(QStringLiteral("fyje"), QStringLiteral("总金额")),
                             GridColumn::text(QStringLiteral("fysc"), QStringLiteral("费用/收入")),
                             GridColumn::text(QStringLiteral("fy_note"), QStringLiteral("附加说明"))},
                            QStringLiteral("金额合计：") + cxGrid1_->footerText(QStringLiteral("fyje"))},
-                          {{QStringLiteral("date1"), date1}, {QStringLiteral("date2"), date2}});
+                          period.variables());
 }
 
 TFReport TF_Fyjsr::entriesReport() const
 {
-    const QString date1 = entryDateText(tdate1_);
-    const QString date2 = entryDateText(tdate2_);
+    const PrintPeriod period = printPeriod(tdate1_, tdate2_);
     return gridListReport(*cxGrid2_,
                           {QStringLiteral("fysrmx"),
                            QStringLiteral("费用及收入明细表"),
-                           {{QStringLiteral("统计日期：") + date1 + QStringLiteral(" 至 ") + date2, printTimeText()}},
+                           {{period.heading(), printTimeText()}},
                            {GridColumn::text(QStringLiteral("fy_rq"), QStringLiteral("日期")),
                             GridColumn::amount(QStringLiteral("fy_je"), QStringLiteral("金额")),
                             GridColumn::text(QStringLiteral("u_name"), QStringLiteral("经办人")),
                             GridColumn::text(QStringLiteral("a_name"), QStringLiteral("操作员")),
                             GridColumn::text(QStringLiteral("fy_note"), QStringLiteral("备注"))},
                            QStringLiteral("金额合计：") + cxGrid2_->footerText(QStringLiteral("fy_je"))},
-                          {{QStringLiteral("date1"), date1}, {QStringLiteral("date2"), date2}});
+                          period.variables());
 }
 
 // ---------------------------------------------------------------------------
 
 ExpenseEntryDialog::ExpenseEntryDialog(EntryKind kind, QWidget* parent)
-    : TFDialog(parent), kind_(kind)
+    : MoneyEntryDialog(kind == EntryKind::Income ? QStringLiteral("TF_Fyjsr_Add1") : QStringLiteral("TF_Fyjsr_Add"),
+                       kind == EntryKind::Income ? QStringLiteral("增加收入") : QStringLiteral("增加费用"), parent)
+    , kind_(kind)
 {
     const bool income = kind == EntryKind::Income;
-    setObjectName(income ? QStringLiteral("TF_Fyjsr_Add1") : QStringLiteral("TF_Fyjsr_Add"));
-    setWindowTitle(income ? QStringLiteral("增加收入") : QStringLiteral("增加费用"));
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QGridLayout;
-    form->addWidget(new QLabel(QStringLiteral("名称："), this), 0, 0);
-    comFy_ = formCombo(QStringLiteral("comFy"), this);
+    comFy_ = addComboRow(QStringLiteral("名称："), QStringLiteral("comFy"));
     connect(comFy_, &QComboBox::activated, this, &ExpenseEntryDialog::comFyPropertiesChange);
-    form->addWidget(comFy_, 0, 1);
-    form->addWidget(new QLabel(income ? QStringLiteral("收入金额：") : QStringLiteral("费用金额："), this), 1, 0);
-    tje_ = formAmountBox(this);
-    form->addWidget(tje_, 1, 1);
-    form->addWidget(new QLabel(QStringLiteral("经办人："), this), 2, 0);
-    comUser_ = formCombo(QStringLiteral("comUser"), this);
-    form->addWidget(comUser_, 2, 1);
-    form->addWidget(new QLabel(income ? QStringLiteral("收入账户：") : QStringLiteral("付款账户："), this), 3, 0);
-    comYh_ = formCombo(QStringLiteral("comYh"), this);
-    form->addWidget(comYh_, 3, 1);
-    form->addWidget(new QLabel(QStringLiteral("备注："), this), 4, 0);
-    tnote_ = formNoteBox(50, this);
-    form->addWidget(tnote_, 4, 1);
-    root->addLayout(form);
-    auto* print = makeButton(QStringLiteral("打印(F4)"), QStringLiteral("btnPrin"), this);
-    connect(print, &QPushButton::clicked, this, &ExpenseEntryDialog::btnPrinClick);
-    addSaveExitButtons(root, QStringLiteral("增加(F5)"), QStringLiteral("btnOK"), QStringLiteral("退出(Esc)"),
-                       QStringLiteral("btnExit"), [this] { btnOKClick(); }, {print});
-    previewKeys(this, {{Qt::Key_F4, [this] { btnPrinClick(); }}});
+    addAmountRow(income ? QStringLiteral("收入金额：") : QStringLiteral("费用金额："));
+    addHandlerRow(QStringLiteral("经办人："));
+    comYh_ = addAccountRow(income ? QStringLiteral("收入账户：") : QStringLiteral("付款账户："));
+    addNoteRow(QStringLiteral("备注："), 50);
+    addButtons([this] { btnOKClick(); }, [this] { return voucher(); });
     // The type list puts an added type (or, after a deletion, the first one) into the box.
     handback::setTarget(ExpenseTypeChannel, income ? QStringLiteral("add1") : QStringLiteral("add"), this,
                         {{}, [this](const QString& name) { guarded([&] { refillTypes(name); }); }});
@@ -351,16 +316,9 @@ void ExpenseEntryDialog::refillTypes(const QString& name)
     comFy_->setCurrentIndex(index);
 }
 
-void ExpenseEntryDialog::formShow()
+void ExpenseEntryDialog::refillBoxes()
 {
-    guarded([this] {
-        refillCashAccountCombo(comYh_);
-        refillHandlerCombo(comUser_);
-        refillTypes();
-    });
-    tnote_->clear();
-    tje_->setValue(Money());
-    tje_->setFocus();
+    refillTypes();
 }
 
 void ExpenseEntryDialog::comFyPropertiesChange(int index)
@@ -390,33 +348,16 @@ ExpenseEntry ExpenseEntryDialog::entry() const
 
 CashVoucherPrint ExpenseEntryDialog::voucher() const
 {
-    CashVoucherPrint v;
-    v.payment = kind_ != EntryKind::Income;
-    v.itemName = comFy_->currentIndex() > 0 ? comFy_->currentText() : QString();
-    v.accountName = comYh_->currentText();
-    v.note = tnote_->text().trimmed();
-    v.handlerName = comUser_->currentText();
-    v.operatorName = CurrentOperatorName;
-    v.amount = tje_->value();
-    return v;
+    return voucherOf(kind_ != EntryKind::Income, comFy_->currentIndex() > 0 ? comFy_->currentText() : QString());
 }
 
 void ExpenseEntryDialog::btnOKClick()
 {
     const ExpenseEntry e = entry();
-    EntryCheck result = checkExpenseEntry(e);
-    if (result == EntryCheck::Ok && !guarded([&] { result = postExpenseEntry(F_DataModule->db(), e); }))
-        return;
-    if (result != EntryCheck::Ok) {
-        showInfo(entryCheckMessage(result, kind_), this);
-        return;
-    }
-    accept();
-}
-
-void ExpenseEntryDialog::btnPrinClick()
-{
-    guarded([this] { cashVoucherPrint(voucher()).report().preview(this); });
+    saveEntry([&] {
+        const EntryCheck c = postExpenseEntry(F_DataModule->db(), e);
+        return c == EntryCheck::Ok ? QString() : entryCheckMessage(c, kind_);
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -14,12 +14,10 @@
 // back chosen in the box, a deletion leaves the first type chosen.
 
 #include "logic/accounts/expenses.h"
-#include "ui/blocks/tfdialog.h"
-#include "ui/trade/docprints.h"
+#include "ui/accounts/accountforms.h"
 #include "ui/widgets/grid.h"
 #include "ui/widgets/report.h"
 
-class MoneyEdit;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -76,13 +74,11 @@ private:
 };
 
 // The expense and the income dialog (one layout).
-class ExpenseEntryDialog : public TFDialog {
+class ExpenseEntryDialog : public MoneyEntryDialog {
     Q_OBJECT
 public:
     // "增加(F5)": checks, writes and closes; a refusal or a failure keeps the input.
     void btnOKClick();
-    // "打印(F4)": the voucher of what the dialog holds.
-    void btnPrinClick();
     // A choice in the type box; "增加新类型" opens the type list.
     void comFyPropertiesChange(int index);
     // Fills the type box with the dialog's kind of types, choosing `name` (or the first).
@@ -92,15 +88,12 @@ public:
 
 protected:
     ExpenseEntryDialog(EntryKind kind, QWidget* parent);
-    void formShow() override;
+    void refillBoxes() override;
 
 private:
     EntryKind kind_;
     QComboBox* comFy_ = nullptr;
-    MoneyEdit* tje_ = nullptr;
-    QComboBox* comUser_ = nullptr;
     QComboBox* comYh_ = nullptr;
-    QLineEdit* tnote_ = nullptr;
 };
 
 class TF_Fyjsr_Add : public ExpenseEntryDialog {

@@ -1,6 +1,5 @@
 #include "ui/accounts/gdzc.h"
 
-#include "logic/base/clock.h"
 #include "logic/core/datamodule.h"
 #include "ui/accounts/accountforms.h"
 #include "ui/blocks/datepresetmenu.h"
@@ -15,7 +14,6 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,21 +39,11 @@ TF_Gdzc::TF_Gdzc(QWidget* parent)
     setWindowTitle(QStringLiteral("财务报表管理--固定资产"));
     auto* root = new QVBoxLayout(this);
 
-    auto* bar = new QHBoxLayout;
-    const auto button = [&](const QString& caption, const QString& name, void (TF_Gdzc::*slot)()) {
-        auto* b = makeButton(caption, name, this);
-        connect(b, &QPushButton::clicked, this, slot);
-        bar->addWidget(b);
-    };
-    button(QStringLiteral("资产增加"), QStringLiteral("btn_Zczj"), &TF_Gdzc::btn_ZczjClick);
-    button(QStringLiteral("资产减少"), QStringLiteral("btn_Zcjs"), &TF_Gdzc::btn_ZcjsClick);
-    button(QStringLiteral("期初建账"), QStringLiteral("btn_Zcjz"), &TF_Gdzc::btn_ZcjzClick);
-    button(QStringLiteral("打印"), QStringLiteral("btn_Prin"), &TF_Gdzc::btn_PrinClick);
-    auto* exit = makeButton(QStringLiteral("退出"), QStringLiteral("btn_Exit"), this);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    bar->addWidget(exit);
-    bar->addStretch();
-    root->addLayout(bar);
+    addToolbar(root, this,
+               {{QStringLiteral("资产增加"), QStringLiteral("btn_Zczj"), [this] { btn_ZczjClick(); }},
+                {QStringLiteral("资产减少"), QStringLiteral("btn_Zcjs"), [this] { btn_ZcjsClick(); }},
+                {QStringLiteral("期初建账"), QStringLiteral("btn_Zcjz"), [this] { btn_ZcjzClick(); }},
+                {QStringLiteral("打印"), QStringLiteral("btn_Prin"), [this] { btn_PrinClick(); }}});
 
     auto* labels = new QHBoxLayout;
     lblZe_ = new QLabel(this);
@@ -69,11 +57,9 @@ TF_Gdzc::TF_Gdzc(QWidget* parent)
     root->addLayout(labels);
 
     auto* filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-    const PeriodBoxes p = addPeriodBoxes(filter, this, [this] { btnSearch1Click(); });
+    const PeriodBoxes p = addQueryPeriod(filter, this, [this] { btnSearch1Click(); });
     tdate1_ = p.from;
     tdate2_ = p.to;
-    filter->addSpacing(12);
     auto* title = new QLabel(QStringLiteral("固定资产明细"), this);
     title->setObjectName(QStringLiteral("lblTitle"));
     filter->addWidget(title);
@@ -113,8 +99,7 @@ SharedQuery& TF_Gdzc::movements() const
 
 void TF_Gdzc::formShow()
 {
-    tdate1_->setDate(datePresetRange(DatePreset::ThisMonth).from);
-    tdate2_->setDate(Clock::today());
+    setDatePresetRange(tdate1_, tdate2_, DatePreset::ThisMonth);
     kind_.clear();
     setQczcLabel();
     btnSearch1Click();
@@ -187,20 +172,18 @@ void TF_Gdzc::btn_ZcjzClick()
 
 TFReport TF_Gdzc::movementsReport() const
 {
-    const QString date1 = tdate1_->date().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString date2 = tdate2_->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const PrintPeriod period = printPeriod(tdate1_, tdate2_);
+    QVariantMap variables = period.variables();
+    variables.insert(QStringLiteral("gdzcze"), lblZe_->text());
+    variables.insert(QStringLiteral("qcje"), lblQc_->text());
     return gridListReport(*cxGrid1_,
                           {QStringLiteral("gdzcmx"),
                            QStringLiteral("固定资产明细表"),
-                           {{QStringLiteral("统计日期：") + date1 + QStringLiteral(" 至 ") + date2, QString()},
-                            {lblZe_->text(), lblQc_->text()}},
+                           {{period.heading(), QString()}, {lblZe_->text(), lblQc_->text()}},
                            movementColumns(QStringLiteral("日期")),
                            QStringLiteral("金额合计：") + cxGrid1_->footerText(QStringLiteral("zc_je")) +
                                QStringLiteral("　　") + printTimeText()},
-                          {{QStringLiteral("gdzcze"), lblZe_->text()},
-                           {QStringLiteral("qcje"), lblQc_->text()},
-                           {QStringLiteral("date1"), date1},
-                           {QStringLiteral("date2"), date2}});
+                          variables);
 }
 
 void TF_Gdzc::btn_PrinClick()
@@ -211,33 +194,15 @@ void TF_Gdzc::btn_PrinClick()
 // ---------------------------------------------------------------------------
 
 FixedAssetMovementDialog::FixedAssetMovementDialog(bool increase, QWidget* parent)
-    : TFDialog(parent), increase_(increase)
+    : MoneyEntryDialog(increase ? QStringLiteral("TF_Gdzc_Zj") : QStringLiteral("TF_Gdzc_Js"),
+                       increase ? QStringLiteral("资产增加") : QStringLiteral("减少资产"), parent)
+    , increase_(increase)
 {
-    setObjectName(increase ? QStringLiteral("TF_Gdzc_Zj") : QStringLiteral("TF_Gdzc_Js"));
-    setWindowTitle(increase ? QStringLiteral("资产增加") : QStringLiteral("减少资产"));
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QGridLayout;
-    form->addWidget(new QLabel(increase ? QStringLiteral("增加金额：") : QStringLiteral("减少金额："), this), 0, 0);
-    tje_ = formAmountBox(this);
-    form->addWidget(tje_, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("经办人："), this), 1, 0);
-    comUser_ = formCombo(QStringLiteral("comUser"), this);
-    form->addWidget(comUser_, 1, 1);
-    form->addWidget(new QLabel(QStringLiteral("附加说明："), this), 2, 0);
-    tnote_ = formNoteBox(100, this);
-    form->addWidget(tnote_, 2, 1);
-    root->addLayout(form);
-    addSaveExitButtons(root, QStringLiteral("增加(F5)"), QStringLiteral("btnOK"), QStringLiteral("退出(Esc)"),
-                       QStringLiteral("btnExit"), [this] { btnOKClick(); });
+    addAmountRow(increase ? QStringLiteral("增加金额：") : QStringLiteral("减少金额："));
+    addHandlerRow(QStringLiteral("经办人："));
+    addNoteRow(QStringLiteral("附加说明："), 100);
+    addButtons([this] { btnOKClick(); });
     resize(380, 200);
-}
-
-void FixedAssetMovementDialog::formShow()
-{
-    guarded([this] { refillHandlerCombo(comUser_); });
-    tje_->setValue(Money());
-    tnote_->clear();
-    tje_->setFocus();
 }
 
 FixedAssetMovement FixedAssetMovementDialog::movement() const
@@ -248,50 +213,29 @@ FixedAssetMovement FixedAssetMovementDialog::movement() const
 void FixedAssetMovementDialog::btnOKClick()
 {
     const FixedAssetMovement m = movement();
-    AssetCheck result = checkFixedAssetMovement(m);
-    if (result == AssetCheck::Ok &&
-        !guarded([&] { result = addFixedAssetMovement(F_DataModule->db(), m, &savedId_); }))
-        return;
-    if (result != AssetCheck::Ok) {
-        showInfo(assetCheckMessage(result), this);
-        return;
-    }
-    accept();
+    saveEntry([&] {
+        const AssetCheck c = addFixedAssetMovement(F_DataModule->db(), m, &savedId_);
+        return c == AssetCheck::Ok ? QString() : assetCheckMessage(c);
+    });
 }
 
 // ---------------------------------------------------------------------------
 
 TF_Gdzc_Qc::TF_Gdzc_Qc(QWidget* parent)
-    : TFDialog(parent)
+    : MoneyEntryDialog(QStringLiteral("TF_Gdzc_Qc"), QStringLiteral("固定资产期初建账"), parent)
 {
-    setObjectName(QStringLiteral("TF_Gdzc_Qc"));
-    setWindowTitle(QStringLiteral("固定资产期初建账"));
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QGridLayout;
-    form->addWidget(new QLabel(QStringLiteral("期初金额："), this), 0, 0);
-    tje_ = formAmountBox(this);
-    form->addWidget(tje_, 0, 1);
-    root->addLayout(form);
-    addSaveExitButtons(root, QStringLiteral("增加(F5)"), QStringLiteral("btnOK"), QStringLiteral("退出(Esc)"),
-                       QStringLiteral("btnExit"), [this] { btnOKClick(); });
+    addAmountRow(QStringLiteral("期初金额："));
+    addButtons([this] { btnOKClick(); });
     resize(320, 120);
-}
-
-void TF_Gdzc_Qc::formShow()
-{
-    tje_->setValue(Money());
-    tje_->setFocus();
 }
 
 void TF_Gdzc_Qc::btnOKClick()
 {
-    AssetCheck result = AssetCheck::Ok;
-    if (!guarded([&] { result = setFixedAssetOpening(F_DataModule->db(), tje_->value()); }))
-        return;
-    if (result != AssetCheck::Ok) {
-        showInfo(assetCheckMessage(result), this);
-        return;
-    }
-    showInfo(QStringLiteral("保存成功！"), this);
-    accept();
+    const Money amount = tje_->value();
+    saveEntry(
+        [&] {
+            const AssetCheck c = setFixedAssetOpening(F_DataModule->db(), amount);
+            return c == AssetCheck::Ok ? QString() : assetCheckMessage(c);
+        },
+        QStringLiteral("保存成功！"));
 }

@@ -10,17 +10,14 @@
 // again.
 
 #include "logic/accounts/fixed_assets.h"
-#include "ui/blocks/tfdialog.h"
+#include "ui/accounts/accountforms.h"
 #include "ui/widgets/grid.h"
 #include "ui/widgets/report.h"
 
 #include <QList>
 
-class MoneyEdit;
-class QComboBox;
 class QDateEdit;
 class QLabel;
-class QLineEdit;
 class SharedQuery;
 
 class TF_Gdzc : public TFDialog {
@@ -61,7 +58,7 @@ private:
 };
 
 // The increase and the decrease (one layout).
-class FixedAssetMovementDialog : public TFDialog {
+class FixedAssetMovementDialog : public MoneyEntryDialog {
     Q_OBJECT
 public:
     // "增加(F5)": checks, writes and closes; a refusal or a failure keeps the input.
@@ -72,13 +69,9 @@ public:
 
 protected:
     FixedAssetMovementDialog(bool increase, QWidget* parent);
-    void formShow() override;
 
 private:
     bool increase_;
-    MoneyEdit* tje_ = nullptr;
-    QComboBox* comUser_ = nullptr;
-    QLineEdit* tnote_ = nullptr;
     qint64 savedId_ = 0;
 };
 
@@ -94,15 +87,10 @@ public:
     explicit TF_Gdzc_Js(QWidget* parent = nullptr) : FixedAssetMovementDialog(false, parent) {}
 };
 
-class TF_Gdzc_Qc : public TFDialog {
+// The opening amount, saved with "保存成功！".
+class TF_Gdzc_Qc : public MoneyEntryDialog {
     Q_OBJECT
 public:
     explicit TF_Gdzc_Qc(QWidget* parent = nullptr);
     void btnOKClick();
-
-protected:
-    void formShow() override;
-
-private:
-    MoneyEdit* tje_ = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "ui/accounts/xjyh.h"
 
-#include "logic/base/clock.h"
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "ui/accounts/accountforms.h"
@@ -16,7 +15,6 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,22 +46,12 @@ TF_Xjyh::TF_Xjyh(QWidget* parent)
     setWindowTitle(QStringLiteral("财务报表管理--现金银行"));
     auto* root = new QVBoxLayout(this);
 
-    auto* bar = new QHBoxLayout;
-    const auto button = [&](const QString& caption, const QString& name, void (TF_Xjyh::*slot)()) {
-        auto* b = makeButton(caption, name, this);
-        connect(b, &QPushButton::clicked, this, slot);
-        bar->addWidget(b);
-    };
-    button(QStringLiteral("出款"), QStringLiteral("btn_Chuk"), &TF_Xjyh::btn_ChukClick);
-    button(QStringLiteral("进款"), QStringLiteral("btn_Rukuan"), &TF_Xjyh::btn_RukuanClick);
-    button(QStringLiteral("银行转账"), QStringLiteral("btn_Yhzz"), &TF_Xjyh::btn_YhzzClick);
-    button(QStringLiteral("期初建账"), QStringLiteral("btn_Qcjz"), &TF_Xjyh::btn_QcjzClick);
-    button(QStringLiteral("打印"), QStringLiteral("btn_Prin"), &TF_Xjyh::btn_PrinClick);
-    auto* exit = makeButton(QStringLiteral("退出"), QStringLiteral("btn_Exit"), this);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    bar->addWidget(exit);
-    bar->addStretch();
-    root->addLayout(bar);
+    addToolbar(root, this,
+               {{QStringLiteral("出款"), QStringLiteral("btn_Chuk"), [this] { btn_ChukClick(); }},
+                {QStringLiteral("进款"), QStringLiteral("btn_Rukuan"), [this] { btn_RukuanClick(); }},
+                {QStringLiteral("银行转账"), QStringLiteral("btn_Yhzz"), [this] { btn_YhzzClick(); }},
+                {QStringLiteral("期初建账"), QStringLiteral("btn_Qcjz"), [this] { btn_QcjzClick(); }},
+                {QStringLiteral("打印"), QStringLiteral("btn_Prin"), [this] { btn_PrinClick(); }}});
 
     cxGrid1_ = new TFGrid(this);
     cxGrid1_->setObjectName(QStringLiteral("cxGrid1"));
@@ -81,11 +69,9 @@ TF_Xjyh::TF_Xjyh(QWidget* parent)
     root->addWidget(cxGrid1_, 2);
 
     auto* filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-    const PeriodBoxes period = addPeriodBoxes(filter, this, [this] { btnSearch1Click(); });
+    const PeriodBoxes period = addQueryPeriod(filter, this, [this] { btnSearch1Click(); });
     tdate1_ = period.from;
     tdate2_ = period.to;
-    filter->addSpacing(12);
     filter->addWidget(new QLabel(QStringLiteral("业务员名称："), this));
     comUser_ = formCombo(QStringLiteral("comUser"), this);
     filter->addWidget(comUser_);
@@ -127,8 +113,7 @@ SharedQuery& TF_Xjyh::journal() const
 void TF_Xjyh::formShow()
 {
     loading_ = true;
-    tdate1_->setDate(datePresetRange(DatePreset::ThisMonth).from);
-    tdate2_->setDate(Clock::today());
+    setDatePresetRange(tdate1_, tdate2_, DatePreset::ThisMonth);
     guarded([this] {
         refillHandlerCombo(comUser_, AllEmployeesItem);
         accounts().openQuery(AccountsSql);
@@ -174,19 +159,17 @@ TFReport TF_Xjyh::accountListReport() const
 
 TFReport TF_Xjyh::journalReport() const
 {
-    const QString date1 = tdate1_->date().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString date2 = tdate2_->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const PrintPeriod period = printPeriod(tdate1_, tdate2_);
+    QVariantMap variables = period.variables();
+    variables.insert(QStringLiteral("uName"), comUser_->currentText());
     return gridListReport(*cxGrid2_,
                           {QStringLiteral("xjyhmx"),
                            lblTitle_->text(),
-                           {{QStringLiteral("统计日期：") + date1 + QStringLiteral(" 至 ") + date2,
-                             QStringLiteral("经办人：") + comUser_->currentText()},
+                           {{period.heading(), QStringLiteral("经办人：") + comUser_->currentText()},
                             {printTimeText(), QString()}},
                            journalColumns(),
                            QStringLiteral("金额合计：") + cxGrid2_->footerText(QStringLiteral("xj_je"))},
-                          {{QStringLiteral("uName"), comUser_->currentText()},
-                           {QStringLiteral("date1"), date1},
-                           {QStringLiteral("date2"), date2}});
+                          variables);
 }
 
 void TF_Xjyh::btnPrin2Click()
@@ -233,45 +216,18 @@ void TF_Xjyh::btn_QcjzClick()
 // ---------------------------------------------------------------------------
 
 CashMovementDialog::CashMovementDialog(bool payOut, QWidget* parent)
-    : TFDialog(parent), payOut_(payOut)
+    : MoneyEntryDialog(payOut ? QStringLiteral("TF_Xjyh_Ck") : QStringLiteral("TF_Xjyh_Jk"),
+                       payOut ? QStringLiteral("出款") : QStringLiteral("进款"), parent)
+    , payOut_(payOut)
 {
-    setObjectName(payOut ? QStringLiteral("TF_Xjyh_Ck") : QStringLiteral("TF_Xjyh_Jk"));
-    setWindowTitle(payOut ? QStringLiteral("出款") : QStringLiteral("进款"));
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QGridLayout;
-    form->addWidget(new QLabel(payOut ? QStringLiteral("出款账户：") : QStringLiteral("进款账户："), this), 0, 0);
-    comYh_ = formCombo(QStringLiteral("comYh"), this);
-    form->addWidget(comYh_, 0, 1);
-    form->addWidget(new QLabel(payOut ? QStringLiteral("出款金额：") : QStringLiteral("进款金额："), this), 1, 0);
-    tje_ = formAmountBox(this);
-    form->addWidget(tje_, 1, 1);
-    form->addWidget(new QLabel(QStringLiteral("经  办  人："), this), 2, 0);
-    comUser_ = formCombo(QStringLiteral("comUser"), this);
-    form->addWidget(comUser_, 2, 1);
-    form->addWidget(new QLabel(QStringLiteral("备        注："), this), 3, 0);
-    tnote_ = formNoteBox(100, this);
-    form->addWidget(tnote_, 3, 1);
-    root->addLayout(form);
-    root->addWidget(new QLabel(payOut ? QStringLiteral("(出款：如借款，转款等款项支出的项目。)")
-                                      : QStringLiteral("(进款：如还款，转款等款项收入的项目。)"),
-                               this));
-    auto* print = makeButton(QStringLiteral("打印(F4)"), QStringLiteral("btnPrin"), this);
-    connect(print, &QPushButton::clicked, this, &CashMovementDialog::btnPrinClick);
-    addSaveExitButtons(root, QStringLiteral("增加(F5)"), QStringLiteral("btnOK"), QStringLiteral("退出(Esc)"),
-                       QStringLiteral("btnExit"), [this] { btnOKClick(); }, {print});
-    previewKeys(this, {{Qt::Key_F4, [this] { btnPrinClick(); }}});
+    comYh_ = addAccountRow(payOut ? QStringLiteral("出款账户：") : QStringLiteral("进款账户："));
+    addAmountRow(payOut ? QStringLiteral("出款金额：") : QStringLiteral("进款金额："));
+    addHandlerRow(QStringLiteral("经  办  人："));
+    addNoteRow(QStringLiteral("备        注："), 100);
+    addButtons([this] { btnOKClick(); }, [this] { return voucher(); },
+               payOut ? QStringLiteral("(出款：如借款，转款等款项支出的项目。)")
+                      : QStringLiteral("(进款：如还款，转款等款项收入的项目。)"));
     resize(400, 240);
-}
-
-void CashMovementDialog::formShow()
-{
-    guarded([this] {
-        refillCashAccountCombo(comYh_);
-        refillHandlerCombo(comUser_);
-    });
-    tnote_->clear();
-    tje_->setValue(Money());
-    tje_->setFocus();
 }
 
 CashMovement CashMovementDialog::movement() const
@@ -281,81 +237,31 @@ CashMovement CashMovementDialog::movement() const
 
 CashVoucherPrint CashMovementDialog::voucher() const
 {
-    CashVoucherPrint v;
-    v.payment = payOut_;
-    v.itemName = comYh_->currentText() + (payOut_ ? QStringLiteral("(出款)") : QStringLiteral("(进款)"));
-    v.accountName = comYh_->currentText();
-    v.note = tnote_->text().trimmed();
-    v.handlerName = comUser_->currentText();
-    v.operatorName = CurrentOperatorName;
-    v.amount = tje_->value();
-    return v;
+    return voucherOf(payOut_, comYh_->currentText() + (payOut_ ? QStringLiteral("(出款)") : QStringLiteral("(进款)")));
 }
 
 void CashMovementDialog::btnOKClick()
 {
     const CashMovement m = movement();
-    if (const CashCheck c = checkCashMovement(m); c != CashCheck::Ok) {
-        showInfo(cashCheckMessage(c), this);
-        return;
-    }
-    CashCheck result = CashCheck::Ok;
-    if (!guarded([&] { result = payOut_ ? payOut(F_DataModule->db(), m) : payIn(F_DataModule->db(), m); }))
-        return;
-    if (result != CashCheck::Ok) {
-        showInfo(cashCheckMessage(result), this);
-        return;
-    }
-    accept();
-}
-
-void CashMovementDialog::btnPrinClick()
-{
-    guarded([this] { cashVoucherPrint(voucher()).report().preview(this); });
+    saveEntry([&] {
+        const CashCheck c = payOut_ ? payOut(F_DataModule->db(), m) : payIn(F_DataModule->db(), m);
+        return c == CashCheck::Ok ? QString() : cashCheckMessage(c);
+    });
 }
 
 // ---------------------------------------------------------------------------
 
 TF_Xjyh_Zz::TF_Xjyh_Zz(QWidget* parent)
-    : TFDialog(parent)
+    : MoneyEntryDialog(QStringLiteral("TF_Xjyh_Zz"), QStringLiteral("转账"), parent)
 {
-    setObjectName(QStringLiteral("TF_Xjyh_Zz"));
-    setWindowTitle(QStringLiteral("转账"));
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QGridLayout;
-    form->addWidget(new QLabel(QStringLiteral("转出账户："), this), 0, 0);
-    comYh1_ = formCombo(QStringLiteral("comYh1"), this);
-    form->addWidget(comYh1_, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("转入账户："), this), 1, 0);
-    comYh2_ = formCombo(QStringLiteral("comYh2"), this);
-    form->addWidget(comYh2_, 1, 1);
-    form->addWidget(new QLabel(QStringLiteral("出款金额："), this), 2, 0);
-    tje_ = formAmountBox(this);
-    form->addWidget(tje_, 2, 1);
-    form->addWidget(new QLabel(QStringLiteral("经  办  人："), this), 3, 0);
-    comUser_ = formCombo(QStringLiteral("comUser"), this);
-    form->addWidget(comUser_, 3, 1);
-    form->addWidget(new QLabel(QStringLiteral("备        注："), this), 4, 0);
-    tnote_ = formNoteBox(100, this);
-    form->addWidget(tnote_, 4, 1);
-    root->addLayout(form);
-    root->addWidget(new QLabel(QStringLiteral("(出款：如借款，转款等款项支出的项目。)"), this));
-    addSaveExitButtons(root, QStringLiteral("增加(F5)"), QStringLiteral("btnOK"), QStringLiteral("退出(Esc)"),
-                       QStringLiteral("btnExit"), [this] { btnOKClick(); });
+    // Both boxes start on the first account at each showing: the operator picks the two sides.
+    comYh1_ = addAccountRow(QStringLiteral("转出账户："), QStringLiteral("comYh1"));
+    comYh2_ = addAccountRow(QStringLiteral("转入账户："), QStringLiteral("comYh2"));
+    addAmountRow(QStringLiteral("出款金额："));
+    addHandlerRow(QStringLiteral("经  办  人："));
+    addNoteRow(QStringLiteral("备        注："), 100);
+    addButtons([this] { btnOKClick(); }, {}, QStringLiteral("(出款：如借款，转款等款项支出的项目。)"));
     resize(400, 260);
-}
-
-void TF_Xjyh_Zz::formShow()
-{
-    // Both boxes start on the first account: the operator picks the two sides.
-    guarded([this] {
-        refillCashAccountCombo(comYh1_);
-        refillCashAccountCombo(comYh2_);
-        refillHandlerCombo(comUser_);
-    });
-    tnote_->clear();
-    tje_->setValue(Money());
-    tje_->setFocus();
 }
 
 CashTransfer TF_Xjyh_Zz::transfer() const
@@ -366,12 +272,9 @@ CashTransfer TF_Xjyh_Zz::transfer() const
 
 void TF_Xjyh_Zz::btnOKClick()
 {
-    CashCheck result = CashCheck::Ok;
-    if (!guarded([&] { result = transferCash(F_DataModule->db(), transfer()); }))
-        return;
-    if (result != CashCheck::Ok) {
-        showInfo(cashCheckMessage(result), this);
-        return;
-    }
-    accept();
+    const CashTransfer t = transfer();
+    saveEntry([&] {
+        const CashCheck c = transferCash(F_DataModule->db(), t);
+        return c == CashCheck::Ok ? QString() : cashCheckMessage(c);
+    });
 }

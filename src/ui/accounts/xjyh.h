@@ -10,16 +10,13 @@
 // cash_journal.h; afterwards the account list is read again, and so is the journal.
 
 #include "logic/accounts/cash_journal.h"
-#include "ui/blocks/tfdialog.h"
-#include "ui/trade/docprints.h"
+#include "ui/accounts/accountforms.h"
 #include "ui/widgets/grid.h"
 #include "ui/widgets/report.h"
 
-class MoneyEdit;
 class QComboBox;
 class QDateEdit;
 class QLabel;
-class QLineEdit;
 class SharedQuery;
 
 class TF_Xjyh : public TFDialog {
@@ -65,26 +62,20 @@ private:
 };
 
 // The pay-out and pay-in dialogs (one layout).
-class CashMovementDialog : public TFDialog {
+class CashMovementDialog : public MoneyEntryDialog {
     Q_OBJECT
 public:
     // "增加(F5)": checks, writes and closes; a refusal or a failure keeps the input.
     void btnOKClick();
-    // "打印(F4)": the voucher of what the dialog holds, before or without a save.
-    void btnPrinClick();
     CashMovement movement() const;
     CashVoucherPrint voucher() const;
 
 protected:
     CashMovementDialog(bool payOut, QWidget* parent);
-    void formShow() override;
 
 private:
     bool payOut_;
     QComboBox* comYh_ = nullptr;
-    MoneyEdit* tje_ = nullptr;
-    QComboBox* comUser_ = nullptr;
-    QLineEdit* tnote_ = nullptr;
 };
 
 class TF_Xjyh_Ck : public CashMovementDialog {
@@ -99,20 +90,14 @@ public:
     explicit TF_Xjyh_Jk(QWidget* parent = nullptr) : CashMovementDialog(false, parent) {}
 };
 
-class TF_Xjyh_Zz : public TFDialog {
+class TF_Xjyh_Zz : public MoneyEntryDialog {
     Q_OBJECT
 public:
     explicit TF_Xjyh_Zz(QWidget* parent = nullptr);
     void btnOKClick();
     CashTransfer transfer() const;
 
-protected:
-    void formShow() override;
-
 private:
     QComboBox* comYh1_ = nullptr;
     QComboBox* comYh2_ = nullptr;
-    MoneyEdit* tje_ = nullptr;
-    QComboBox* comUser_ = nullptr;
-    QLineEdit* tnote_ = nullptr;
 };

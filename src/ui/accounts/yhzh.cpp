@@ -67,10 +67,7 @@ TF_Yhzh::TF_Yhzh(QWidget* parent)
 
 void TF_Yhzh::addRow()
 {
-    auto* dlg = WindowRegistry::instance().get<TF_Yhzh_Add>(QStringLiteral("TF_Yhzh_Add"));
-    if (!dlg || execModal(dlg) != QDialog::Accepted)
-        return;
-    reopenAt(QStringLiteral("yh_sn"), dlg->savedCode());
+    addThrough(QStringLiteral("TF_Yhzh_Add"), QStringLiteral("yh_sn"));
 }
 
 void TF_Yhzh::modifyRow(int row)
@@ -79,14 +76,7 @@ void TF_Yhzh::modifyRow(int row)
         showInfo(QStringLiteral("“现金”不能修改！"), this);
         return;
     }
-    auto* dlg = WindowRegistry::instance().get<TF_Yhzh_Modi>(QStringLiteral("TF_Yhzh_Modi"));
-    if (!dlg)
-        return;
-    const qint64 id = grid()->value(row, QStringLiteral("id")).toLongLong();
-    dlg->setId(id);
-    if (execModal(dlg) != QDialog::Accepted)
-        return;
-    reopenAt(QStringLiteral("id"), id);
+    modifyThrough(QStringLiteral("TF_Yhzh_Modi"), row);
 }
 
 void TF_Yhzh::btnQcjeClick()
@@ -114,23 +104,18 @@ void TF_Yhzh::btnQcjeClick()
 
 // ---------------------------------------------------------------------------
 
-BankAccountDialog::BankAccountDialog(const QString& className, const QString& caption, QWidget* parent)
-    : TFDialog(parent)
+BankAccountDialog::BankAccountDialog(Mode mode, QWidget* parent)
+    : ListEntryDialog(mode, mode == Mode::Add ? QStringLiteral("TF_Yhzh_Add") : QStringLiteral("TF_Yhzh_Modi"),
+                      mode == Mode::Add ? QStringLiteral("增加银行账户") : QStringLiteral("修改银行账户"), parent)
 {
-    setObjectName(className);
-    setWindowTitle(caption);
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QGridLayout;
-    ttype_ = addLabelledBox(form, 0, QStringLiteral("账户类型："), QStringLiteral("ttype"), 32, this);
-    tname_ = addLabelledBox(form, 1, QStringLiteral("账户名称："), QStringLiteral("tname"), 16, this);
-    form->addWidget(new QLabel(QStringLiteral("期初余额："), this), 2, 0);
+    ttype_ = addLabelledBox(form(), 0, QStringLiteral("账户类型："), QStringLiteral("ttype"), 32, this);
+    tname_ = addLabelledBox(form(), 1, QStringLiteral("账户名称："), QStringLiteral("tname"), 16, this);
+    form()->addWidget(new QLabel(QStringLiteral("期初余额："), this), 2, 0);
     tzje_ = new MoneyEdit(2, 10, fmt::Amount, this);
     tzje_->setObjectName(QStringLiteral("tzje"));
-    form->addWidget(tzje_, 2, 1);
-    tnote_ = addLabelledBox(form, 3, QStringLiteral("备        注："), QStringLiteral("tnote"), 64, this);
-    root->addLayout(form);
-    addSaveExitButtons(root, QStringLiteral("保存(F5)"), QStringLiteral("btnOk"), QStringLiteral("退出(Esc)"),
-                       QStringLiteral("btnExit"), [this] { saveValue(); });
+    form()->addWidget(tzje_, 2, 1);
+    tnote_ = addLabelledBox(form(), 3, QStringLiteral("备        注："), QStringLiteral("tnote"), 64, this);
+    addButtons(QStringLiteral("保存(F5)"), QStringLiteral("btnOk"), [this] { saveValue(); });
 }
 
 BankAccountInput BankAccountDialog::input() const
@@ -146,6 +131,18 @@ void BankAccountDialog::setInput(const BankAccountInput& in)
     tnote_->setText(in.note);
 }
 
+void BankAccountDialog::formShow()
+{
+    setInput({});
+    if (mode() == Mode::Modify) {
+        const QVariantMap r = readRow(QStringLiteral("jxc_yhzh"));
+        if (!r.isEmpty())
+            setInput({r.value(QStringLiteral("yh_type")).toString(), r.value(QStringLiteral("yh_name")).toString(),
+                      Money::fromVariant(r.value(QStringLiteral("yh_zje"))), r.value(QStringLiteral("yh_note")).toString()});
+    }
+    ttype_->setFocus();
+}
+
 void BankAccountDialog::saveValue()
 {
     const BankAccountInput in = input();
@@ -157,7 +154,10 @@ void BankAccountDialog::saveValue()
         showInfo(QStringLiteral("账户类型必须填写！"), this);
         return;
     }
-    const std::optional<BankAccountSave> result = save(in);
+    const std::optional<BankAccountSave> result = guardedValue([&] {
+        Database& db = F_DataModule->db();
+        return mode() == Mode::Add ? addBankAccount(db, in, &savedCode_) : updateBankAccount(db, id(), in);
+    });
     if (!result)
         return;
     if (*result != BankAccountSave::Done) {
@@ -165,56 +165,6 @@ void BankAccountDialog::saveValue()
         return;
     }
     accept();
-}
-
-// ---------------------------------------------------------------------------
-
-TF_Yhzh_Add::TF_Yhzh_Add(QWidget* parent)
-    : BankAccountDialog(QStringLiteral("TF_Yhzh_Add"), QStringLiteral("增加银行账户"), parent)
-{
-}
-
-void TF_Yhzh_Add::formShow()
-{
-    setInput({});
-    ttype_->setFocus();
-}
-
-std::optional<BankAccountSave> TF_Yhzh_Add::save(const BankAccountInput& in)
-{
-    BankAccountSave result = BankAccountSave::Done;
-    if (!guarded([&] { result = addBankAccount(F_DataModule->db(), in, &savedCode_); }))
-        return std::nullopt;
-    return result;
-}
-
-// ---------------------------------------------------------------------------
-
-TF_Yhzh_Modi::TF_Yhzh_Modi(QWidget* parent)
-    : BankAccountDialog(QStringLiteral("TF_Yhzh_Modi"), QStringLiteral("修改银行账户"), parent)
-{
-}
-
-void TF_Yhzh_Modi::formShow()
-{
-    setInput({});
-    guarded([this] {
-        const auto rows = F_DataModule->db().selectRows(QStringLiteral("select * from jxc_yhzh where id=?"), {id_});
-        if (rows.isEmpty())
-            return;
-        const QVariantMap& r = rows.first();
-        setInput({r.value(QStringLiteral("yh_type")).toString(), r.value(QStringLiteral("yh_name")).toString(),
-                  Money::fromVariant(r.value(QStringLiteral("yh_zje"))), r.value(QStringLiteral("yh_note")).toString()});
-    });
-    ttype_->setFocus();
-}
-
-std::optional<BankAccountSave> TF_Yhzh_Modi::save(const BankAccountInput& in)
-{
-    BankAccountSave result = BankAccountSave::Done;
-    if (!guarded([&] { result = updateBankAccount(F_DataModule->db(), id_, in); }))
-        return std::nullopt;
-    return result;
 }
 
 // ---------------------------------------------------------------------------

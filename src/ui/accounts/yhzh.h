@@ -37,18 +37,20 @@ protected:
     void modifyRow(int row) override;
 };
 
-// The boxes of the add and modify dialogs.
-class BankAccountDialog : public TFDialog {
+// The add and modify dialogs (one layout).
+class BankAccountDialog : public ListEntryDialog {
     Q_OBJECT
 public:
+    // "保存(F5)": checks the name and the type, writes and closes; a refusal keeps the input.
     void saveValue();
 
 protected:
-    BankAccountDialog(const QString& className, const QString& caption, QWidget* parent);
+    BankAccountDialog(Mode mode, QWidget* parent);
+    void formShow() override;
+
+private:
     BankAccountInput input() const;
     void setInput(const BankAccountInput& in);
-    // Writes the account; nullopt when a database error was shown.
-    virtual std::optional<BankAccountSave> save(const BankAccountInput& in) = 0;
 
     QLineEdit* ttype_;
     QLineEdit* tname_;
@@ -59,30 +61,13 @@ protected:
 class TF_Yhzh_Add : public BankAccountDialog {
     Q_OBJECT
 public:
-    explicit TF_Yhzh_Add(QWidget* parent = nullptr);
-    QString savedCode() const { return savedCode_; }
-
-protected:
-    void formShow() override;
-    std::optional<BankAccountSave> save(const BankAccountInput& in) override;
-
-private:
-    QString savedCode_;
+    explicit TF_Yhzh_Add(QWidget* parent = nullptr) : BankAccountDialog(Mode::Add, parent) {}
 };
 
 class TF_Yhzh_Modi : public BankAccountDialog {
     Q_OBJECT
 public:
-    explicit TF_Yhzh_Modi(QWidget* parent = nullptr);
-    // The account to edit (the id of the list's current row); read when shown.
-    void setId(qint64 id) { id_ = id; }
-
-protected:
-    void formShow() override;
-    std::optional<BankAccountSave> save(const BankAccountInput& in) override;
-
-private:
-    qint64 id_ = 0;
+    explicit TF_Yhzh_Modi(QWidget* parent = nullptr) : BankAccountDialog(Mode::Modify, parent) {}
 };
 
 class TF_Yhzh_Qcjz : public TFDialog {

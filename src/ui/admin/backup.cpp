@@ -78,7 +78,6 @@ TF_Backup::TF_Backup(Kind kind, QWidget* parent)
     setObjectName(full ? QStringLiteral("TF_Backup") : QStringLiteral("TF_Backup2"));
     setWindowTitle(full ? QStringLiteral("备份/恢复数据库") : QStringLiteral("备份当前数据库"));
     build();
-    setSaveKey([this] { btnOKClick(); });
     new KeyPreview(this, [this](QKeyEvent* e) {
         if (e->key() != Qt::Key_Escape)
             return false;
@@ -189,11 +188,8 @@ void TF_Backup::build()
 
     auto* root = new QVBoxLayout(this);
     root->addWidget(PageControl1, 1);
-    btnOK = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
-    btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
-    addButtonRow(root, {btnOK, btnExit});
-    connect(btnOK, &QPushButton::clicked, this, &TF_Backup::btnOKClick);
-    connect(btnExit, &QPushButton::clicked, this, &TF_Backup::reject);
+    btnOK = addSaveExitButtons(root, QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), QStringLiteral("退出(Esc)"),
+                               QStringLiteral("btnExit"), [this] { btnOKClick(); });
     resize(460, 300);
 }
 

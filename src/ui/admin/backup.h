@@ -46,7 +46,6 @@ public:
     QPushButton* btnFile = nullptr;
     QProgressBar* ProgressBar2 = nullptr;
     QPushButton* btnOK;
-    QPushButton* btnExit;
 
 protected:
     // The current-database backup: the backup tab only, without the automatic backup.

@@ -94,12 +94,8 @@ TF_Fdsz::TF_Fdsz(QWidget* parent)
     form->addWidget(note, 2, 0, 1, 2);
     auto* root = new QVBoxLayout(this);
     root->addLayout(form);
-    btnOK = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
-    btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
-    addButtonRow(root, {btnOK, btnExit});
-    connect(btnOK, &QPushButton::clicked, this, &TF_Fdsz::btnOKClick);
-    connect(btnExit, &QPushButton::clicked, this, &TF_Fdsz::reject);
-    setSaveKey([this] { btnOKClick(); });
+    btnOK = addSaveExitButtons(root, QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), QStringLiteral("退出(Esc)"),
+                               QStringLiteral("btnExit"), [this] { btnOKClick(); });
     new KeyPreview(this, [this](QKeyEvent* e) { return escCloses(this, e); });
     setFixedWidth(360);
 }
@@ -171,19 +167,16 @@ TF_FdExport::TF_FdExport(QWidget* parent)
     form->addWidget(ProgressBar1, 3, 1);
     auto* root = new QVBoxLayout(this);
     root->addLayout(form);
-    btnOK = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
-    btnExit = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
-    addButtonRow(root, {btnOK, btnExit});
-    connect(btnOK, &QPushButton::clicked, this, &TF_FdExport::btnOKClick);
-    connect(btnExit, &QPushButton::clicked, this, &TF_FdExport::reject);
+    // F5 saves only while the button is enabled (a branch name is set).
+    btnOK = addSaveExitButtons(root, QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), QStringLiteral("退出(Esc)"),
+                               QStringLiteral("btnExit"), [this] {
+                                   if (btnOK->isEnabled())
+                                       btnOKClick();
+                               });
     connect(btnBrowse, &QPushButton::clicked, this, [this] {
         const QString folder = ui().existingDirectory(this, QStringLiteral("选择导出路径"), tPath->text().trimmed());
         if (!folder.isEmpty())
             tPath->setText(folder);
-    });
-    setSaveKey([this] {
-        if (btnOK->isEnabled())
-            btnOKClick();
     });
     new KeyPreview(this, [this](QKeyEvent* e) { return escCloses(this, e); });
     resize(460, 220);

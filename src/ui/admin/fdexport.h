@@ -32,7 +32,6 @@ public:
     QLineEdit* tFdsn;
     QLineEdit* tFdname;
     QPushButton* btnOK;
-    QPushButton* btnExit;
 
 protected:
     void formShow() override;
@@ -51,7 +50,6 @@ public:
     QPushButton* btnBrowse;
     QProgressBar* ProgressBar1;
     QPushButton* btnOK;
-    QPushButton* btnExit;
 
 protected:
     void formShow() override;

@@ -97,13 +97,9 @@ TF_Xtcs::TF_Xtcs(QWidget* parent)
 
     auto* root = new QVBoxLayout(this);
     root->addWidget(PageControl1, 1);
-    btnOK = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
-    btnCancel = makeButton(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), this);
-    addButtonRow(root, {btnOK, btnCancel});
-    connect(btnOK, &QPushButton::clicked, this, &TF_Xtcs::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TF_Xtcs::reject);
     // F5 is the button: the values saved apply at once either way.
-    setSaveKey([this] { btnOKClick(); });
+    btnOK = addSaveExitButtons(root, QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), QStringLiteral("取消(Esc)"),
+                               QStringLiteral("btnCancel"), [this] { btnOKClick(); });
     new KeyPreview(this, [this](QKeyEvent* e) {
         if (e->key() != Qt::Key_Escape)
             return false;

@@ -37,7 +37,6 @@ public:
     QSpinBox* cs_xsws;
     QCheckBox* chkSjtx;
     QPushButton* btnOK;
-    QPushButton* btnCancel;
 
 protected:
     void formShow() override;

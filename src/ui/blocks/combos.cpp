@@ -129,6 +129,21 @@ QString currentComboBoxKey(const QComboBox* combo)
     return combo ? getComboBoxKey(combo, combo->currentIndex()) : QString();
 }
 
+QString filterKey(const QString& key)
+{
+    return key == noKey ? QString() : key;
+}
+
+QString currentFilterKey(const QComboBox* combo)
+{
+    return filterKey(currentComboBoxKey(combo));
+}
+
+QString currentFilterText(const QComboBox* combo)
+{
+    return !combo || currentComboBoxKey(combo) == noKey ? QString() : combo->currentText();
+}
+
 int findComboBoxKey(const QComboBox* combo, const QString& key)
 {
     return combo ? combo->findData(key, Qt::UserRole, Qt::MatchExactly) : -1;

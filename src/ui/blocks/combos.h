@@ -51,5 +51,11 @@ QString getComboBoxKey(const QComboBox* combo, int index);
 QString getCxComboBoxKey(const QComboBox* combo, int index);
 // The key of the selected item.
 QString currentComboBoxKey(const QComboBox* combo);
+// As a filter, a key with the extra item's "-1" (every row) as '' (the filter off).
+QString filterKey(const QString& key);
+// The selected item's key as a filter: '' for the extra item.
+QString currentFilterKey(const QComboBox* combo);
+// The selected item's text as a filter: '' for the extra item.
+QString currentFilterText(const QComboBox* combo);
 // The index of the first item with that key, or -1.
 int findComboBoxKey(const QComboBox* combo, const QString& key);

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QIcon>
+#include <QPointer>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeView>
@@ -252,6 +254,30 @@ int GoodsClassModel::columnCount(const QModelIndex&) const
     return 1;
 }
 
+namespace {
+
+// The icons of the classes, made once per style: a view asks for them for every row it
+// measures and paints, and a style makes an icon anew at each asking.
+struct ClassTreeIcons {
+    QPointer<QStyle> style;
+    QIcon leaf;
+    QIcon branch;
+};
+
+QIcon classTreeIcon(bool leaf)
+{
+    static auto* icons = new ClassTreeIcons; // kept to the program's end, past the style's
+    QStyle* style = QApplication::style();
+    if (icons->style != style) {
+        icons->style = style;
+        icons->leaf = style->standardIcon(QStyle::SP_FileIcon);
+        icons->branch = style->standardIcon(QStyle::SP_DirIcon);
+    }
+    return leaf ? icons->leaf : icons->branch;
+}
+
+} // namespace
+
 QVariant GoodsClassModel::data(const QModelIndex& index, int role) const
 {
     Node* n = nodeOf(index);
@@ -264,7 +290,7 @@ QVariant GoodsClassModel::data(const QModelIndex& index, int role) const
     case Qt::UserRole:
         return n->c.cid;
     case Qt::DecorationRole:
-        return QApplication::style()->standardIcon(n->children.empty() ? QStyle::SP_FileIcon : QStyle::SP_DirIcon);
+        return classTreeIcon(n->children.empty());
     default:
         return {};
     }
@@ -323,6 +349,8 @@ GoodsClassTree::GoodsClassTree(QWidget* parent)
     view_ = new QTreeView(this);
     view_->setObjectName(QStringLiteral("DBTreeView"));
     view_->setHeaderHidden(true);
+    // Every class shows one line in the same font: the view measures one row, not each.
+    view_->setUniformRowHeights(true);
     view_->setModel(model_);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setItemDelegate(new SelectedRedDelegate(view_));

@@ -9,6 +9,7 @@
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/xlsxexport.h"
 #include "ui/widgets/widgets.h"
+#include "ui/widgets/windowregistry.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -466,6 +467,24 @@ void TF_MasterList::reopenAt(const QString& field, const QVariant& value)
     });
 }
 
+void TF_MasterList::addThrough(const QString& className, const QString& codeField)
+{
+    auto* dlg = WindowRegistry::instance().get<ListEntryDialog>(className);
+    if (dlg && execModal(dlg) == QDialog::Accepted)
+        reopenAt(codeField, dlg->savedCode());
+}
+
+void TF_MasterList::modifyThrough(const QString& className, int row)
+{
+    auto* dlg = WindowRegistry::instance().get<ListEntryDialog>(className);
+    if (!dlg)
+        return;
+    const qint64 id = grid_->value(row, QStringLiteral("id")).toLongLong();
+    dlg->setId(id);
+    if (execModal(dlg) == QDialog::Accepted)
+        reopenAt(QStringLiteral("id"), id);
+}
+
 QString TF_MasterList::pickTag() const
 {
     return HandoffCaller;
@@ -481,6 +500,37 @@ void TF_MasterList::pickCurrent()
     if (spec_.pick.enabled() && grid_->rowCount() > 0)
         handback::write(spec_.pick.channel, pickTag(), pickValue());
     accept();
+}
+
+// ---------------------------------------------------------------------------
+
+ListEntryDialog::ListEntryDialog(Mode mode, const QString& className, const QString& caption, QWidget* parent)
+    : TFDialog(parent)
+    , mode_(mode)
+{
+    setObjectName(className);
+    setWindowTitle(caption);
+    root_ = new QVBoxLayout(this);
+    form_ = new QGridLayout;
+    root_->addLayout(form_);
+}
+
+void ListEntryDialog::addButtons(const QString& saveCaption, const QString& saveName,
+                                 const std::function<void()>& save)
+{
+    addSaveExitButtons(root_, saveCaption, saveName, QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), save);
+}
+
+QVariantMap ListEntryDialog::readRow(const QString& table)
+{
+    QVariantMap row;
+    guarded([&] {
+        const auto rows =
+            F_DataModule->db().selectRows(QStringLiteral("select * from ") + table + QStringLiteral(" where id=?"), {id_});
+        if (!rows.isEmpty())
+            row = rows.first();
+    });
+    return row;
 }
 
 // ---------------------------------------------------------------------------

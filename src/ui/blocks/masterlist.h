@@ -59,6 +59,7 @@
 #include <functional>
 
 class QBoxLayout;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -271,6 +272,11 @@ public:
     // Reopens the shared query on its statement and focuses the first row whose field holds
     // the value (after a dialog added or changed it). A database error is shown.
     void reopenAt(const QString& field, const QVariant& value);
+    // Add and modify through the window's ListEntryDialog of that class: after a save the list
+    // is read again on the added row (`codeField` holds the code the dialog gave it) or on the
+    // modified row (the grid row's "id", handed to the dialog before it shows).
+    void addThrough(const QString& className, const QString& codeField);
+    void modifyThrough(const QString& className, int row);
 
     // The rows the print would receive.
     GridTable printTable() const;
@@ -313,6 +319,51 @@ private:
     QMenu* menu_ = nullptr;
     QHash<int, QPushButton*> buttons_;
     class ListSearchDialog* searchDialog_ = nullptr;
+};
+
+// The add or modify dialog of a list window: labelled boxes on a two-column form (form()),
+// then its save button (as F5) and "退出(Esc)" (btnExit). One class serves both modes; the
+// list shows it through addThrough or modifyThrough:
+//
+//     TF_Hyfl_Add::TF_Hyfl_Add(QWidget* parent) : MemberLevelDialog(Mode::Add, parent) {}
+//     MemberLevelDialog::MemberLevelDialog(Mode mode, QWidget* parent)
+//         : ListEntryDialog(mode, mode == Mode::Add ? "TF_Hyfl_Add" : "TF_Hyfl_Modi", ..., parent) {
+//         tname_ = addLabelledBox(form(), 0, "级别名称：", "tname", 32, this);  ...
+//         addButtons("保存(F5)", "btnSave", [this] { saveValue(); });
+//     }
+//     void MemberLevelDialog::formShow() {   // the row being modified, read again at each showing
+//         setInput(mode() == Mode::Add ? defaults : levelOf(readRow("jxc_hyfl")));
+//     }
+//     // in the save: mode() == Mode::Add ? savedCode_ = add(...) : update(db, id(), ...)
+class ListEntryDialog : public TFDialog {
+    Q_OBJECT
+public:
+    enum class Mode { Add, Modify };
+
+    Mode mode() const { return mode_; }
+    // Modify: the row to edit (its id), read when the dialog is shown.
+    void setId(qint64 id) { id_ = id; }
+    // Add: the code the last save gave the new row.
+    QString savedCode() const { return savedCode_; }
+
+protected:
+    ListEntryDialog(Mode mode, const QString& className, const QString& caption, QWidget* parent);
+    QGridLayout* form() const { return form_; }
+    // After the boxes (which keeps them first in the tab order): the save button running `save`,
+    // as F5 does, and "退出(Esc)".
+    void addButtons(const QString& saveCaption, const QString& saveName, const std::function<void()>& save);
+    qint64 id() const { return id_; }
+    // Modify: the row of the table (a name from code) with id(); an empty map when it is gone or
+    // after a database error, which was shown.
+    QVariantMap readRow(const QString& table);
+
+    QString savedCode_;
+
+private:
+    Mode mode_;
+    qint64 id_ = 0;
+    QVBoxLayout* root_ = nullptr;
+    QGridLayout* form_ = nullptr;
 };
 
 // The advanced search dialog of a list (created by the list on first use).

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -327,38 +328,13 @@ void QueryPanel::buildView(int index, const QueryViewSpec& view, QWidget* stack)
     parts.radio = radios_->button(index);
     if (view.makePage) {
         parts.page = view.makePage(stack);
+        parts.built = true;
     } else {
+        // The grids come when the page is first shown or asked for (see ensureView).
         parts.page = new QWidget(stack);
         auto* lay = new QVBoxLayout(parts.page);
         lay->setContentsMargins(0, 0, 0, 0);
-        parts.main = makeGrid(view.main, parts.page);
-        if (view.detail) {
-            auto* split = new QSplitter(Qt::Vertical, parts.page);
-            split->addWidget(parts.main);
-            auto* lower = new QWidget(split);
-            auto* lowerLay = new QVBoxLayout(lower);
-            lowerLay->setContentsMargins(0, 0, 0, 0);
-            auto* heading = new QHBoxLayout;
-            if (!view.detail->caption.isEmpty())
-                heading->addWidget(new QLabel(view.detail->caption, lower));
-            if (!view.detail->labelName.isEmpty()) {
-                parts.label = new QLabel(lower);
-                parts.label->setObjectName(view.detail->labelName);
-                heading->addWidget(parts.label);
-            }
-            heading->addStretch();
-            lowerLay->addLayout(heading);
-            parts.detail = makeGrid(*view.detail, lower);
-            lowerLay->addWidget(parts.detail, 1);
-            split->addWidget(lower);
-            lay->addWidget(split);
-            connect(parts.main, &TFGrid::currentRowChanged, this, [this, index] {
-                if (!loading_ && index == current_)
-                    refreshDetail();
-            });
-        } else {
-            lay->addWidget(parts.main);
-        }
+        parts.page->installEventFilter(this);
     }
     parts.page->setObjectName(view.panelName);
     auto menuOf = [this](const QString& name, const auto& items) {
@@ -384,6 +360,69 @@ void QueryPanel::buildView(int index, const QueryViewSpec& view, QWidget* stack)
                     [this, index, i] { exportGrid(spec_.views.at(index).exports.at(i).grid); });
     }
     views_.append(parts);
+}
+
+// A view's grids are made when its page is first shown or one of them is asked for: a
+// window of several views (or several panels) makes only what it shows.
+void QueryPanel::ensureView(int index) const
+{
+    if (index < 0 || index >= views_.size() || views_.at(index).built)
+        return;
+    auto* self = const_cast<QueryPanel*>(this);
+    ViewParts& parts = views_[index];
+    parts.built = true;
+    const QueryViewSpec& view = spec_.views.at(index);
+    auto* lay = static_cast<QVBoxLayout*>(parts.page->layout());
+    parts.main = self->makeGrid(view.main, parts.page);
+    QWidget* content = parts.main;
+    if (view.detail) {
+        auto* split = new QSplitter(Qt::Vertical, parts.page);
+        split->addWidget(parts.main);
+        auto* lower = new QWidget(split);
+        auto* lowerLay = new QVBoxLayout(lower);
+        lowerLay->setContentsMargins(0, 0, 0, 0);
+        auto* heading = new QHBoxLayout;
+        if (!view.detail->caption.isEmpty())
+            heading->addWidget(new QLabel(view.detail->caption, lower));
+        if (!view.detail->labelName.isEmpty()) {
+            parts.label = new QLabel(lower);
+            parts.label->setObjectName(view.detail->labelName);
+            heading->addWidget(parts.label);
+        }
+        heading->addStretch();
+        lowerLay->addLayout(heading);
+        parts.detail = self->makeGrid(*view.detail, lower);
+        lowerLay->addWidget(parts.detail, 1);
+        split->addWidget(lower);
+        content = split;
+        connect(parts.main, &TFGrid::currentRowChanged, self, [self, index] {
+            if (!self->loading_ && index == self->current_)
+                self->refreshDetail();
+        });
+    }
+    lay->addWidget(content);
+    // Made while its page is shown: shown with it now, not after the next turn of the events.
+    if (parts.page->isVisible())
+        content->show();
+}
+
+void QueryPanel::ensureAllViews() const
+{
+    for (int v = 0; v < views_.size(); ++v)
+        ensureView(v);
+}
+
+bool QueryPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        for (int v = 0; v < views_.size(); ++v) {
+            if (views_.at(v).page == watched) {
+                ensureView(v);
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // --- state ---------------------------------------------------------------------
@@ -449,6 +488,7 @@ void QueryPanel::setCurrentView(int view, bool search)
     if (view < 0 || view >= views_.size())
         return;
     current_ = view;
+    ensureView(view);
     stack_->setCurrentIndex(view);
     if (tabs_ && tabs_->currentIndex() != view) {
         const QSignalBlocker block(tabs_);
@@ -468,16 +508,19 @@ void QueryPanel::setCurrentView(int view, bool search)
 
 TFGrid* QueryPanel::mainGrid(int view) const
 {
+    ensureView(view < 0 ? current_ : view);
     return views_.value(view < 0 ? current_ : view).main;
 }
 
 TFGrid* QueryPanel::detailGrid(int view) const
 {
+    ensureView(view < 0 ? current_ : view);
     return views_.value(view < 0 ? current_ : view).detail;
 }
 
 TFGrid* QueryPanel::grid(const QString& objectName) const
 {
+    ensureAllViews();
     for (const ViewParts& p : views_) {
         if (p.main && p.main->objectName() == objectName)
             return p.main;
@@ -489,6 +532,7 @@ TFGrid* QueryPanel::grid(const QString& objectName) const
 
 QWidget* QueryPanel::page(int view) const
 {
+    ensureView(view);
     return views_.value(view).page;
 }
 
@@ -505,48 +549,12 @@ const QueryGridSpec* QueryPanel::gridSpec(const QString& objectName) const
 
 // --- searching -----------------------------------------------------------------
 
-void QueryPanel::openGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStatement& statement)
+void QueryPanel::openGrid(const QueryGridSpec& spec, const SqlStatement& statement)
 {
-    SharedQuery& q = F_DataModule->query(spec.queryName);
-    q.openQuery(statement.sql, statement.params);
-    // The footer counts and sums every row of the statement, not only the rows read so far:
-    // from the query itself, which has counted them and reads a grouped statement's rows
-    // once per search (another pass over the statement would aggregate it all again).
-    QStringList sumFields;
-    bool totals = false;
-    for (const FooterCell& c : spec.footer) {
-        if (c.kind == FooterCell::Kind::Sum)
-            sumFields << (c.sumField.isEmpty() ? c.field : c.sumField);
-        totals = totals || c.kind != FooterCell::Kind::Text;
-    }
-    if (!totals)
-        return;
-    q.prepareSums(sumFields);
-    QueryTotals t;
-    t.rows = q.rowCount();
-    for (const QString& f : std::as_const(sumFields))
-        t.sums.insert(f, q.fieldSum(f));
-    QList<FooterCell> cells;
-    for (const FooterCell& c : spec.footer) {
-        switch (c.kind) {
-        case FooterCell::Kind::Sum:
-            cells << FooterCell::caption(c.field,
-                                         formatNumber(t.sum(c.sumField.isEmpty() ? c.field : c.sumField), c.format))
-                         .coloured(c.color);
-            break;
-        case FooterCell::Kind::Count:
-            cells << FooterCell::caption(c.field, QString::number(t.rows)).coloured(c.color);
-            break;
-        case FooterCell::Kind::CaptionCount:
-            cells << FooterCell::caption(c.field, c.text + QString::number(t.rows)).coloured(c.color);
-            break;
-        case FooterCell::Kind::Text:
-            cells << c;
-            break;
-        }
-        cells.last().color = c.color;
-    }
-    grid->setFooter(cells);
+    // The grid's own footer counts and sums every row of the statement by SQL, from the query
+    // itself (which has counted them, and reads a grouped statement's rows once per read), and
+    // again at every read of its rows: a search, a reload, a filter, a re-read by the window.
+    F_DataModule->query(spec.queryName).openQuery(statement.sql, statement.params);
 }
 
 void QueryPanel::search()
@@ -578,11 +586,41 @@ void QueryPanel::search()
 
 void QueryPanel::openMain(int view, const SqlStatement& statement)
 {
+    ensureView(view);
     if (view < 0 || view >= views_.size() || !views_.at(view).main)
         return;
     const ViewParts& parts = views_.at(view);
     loading_ = true;
-    const bool ok = runGuarded([&] { openGrid(parts.main, spec_.views.at(view).main, statement); }, this);
+    const bool ok = runGuarded([&] { openGrid(spec_.views.at(view).main, statement); }, this);
+    if (ok && parts.main->rowCount() > 0)
+        parts.main->setCurrentRow(parts.main->shownRows().constFirst());
+    loading_ = false;
+    if (!ok)
+        return;
+    views_[view].last = statement;
+    if (view == current_)
+        refreshDetail();
+    Q_EMIT searched(view);
+}
+
+void QueryPanel::reload(int view)
+{
+    if (view < 0)
+        view = current_;
+    if (view < 0 || view >= views_.size() || !views_.at(view).main || !views_.at(view).last)
+        return;
+    const ViewParts& parts = views_.at(view);
+    const SqlStatement last = *parts.last;
+    SharedQuery& q = F_DataModule->query(spec_.views.at(view).main.queryName);
+    if (q.statement() != last.sql || q.params() != last.params) {
+        // Another window pointed the shared query elsewhere: the view's own statement again.
+        openMain(view, last);
+        return;
+    }
+    // The same statement read anew in one reset, with the filter and the order it has; the
+    // first row is current again, as after a search.
+    loading_ = true;
+    const bool ok = runGuarded([&] { q.open(); }, this);
     if (ok && parts.main->rowCount() > 0)
         parts.main->setCurrentRow(parts.main->shownRows().constFirst());
     loading_ = false;
@@ -597,6 +635,7 @@ void QueryPanel::refreshDetail()
 {
     if (views_.isEmpty())
         return;
+    ensureView(current_);
     const ViewParts& parts = views_.at(current_);
     const QueryViewSpec& v = spec_.views.at(current_);
     if (!v.detail || !parts.detail)
@@ -604,8 +643,7 @@ void QueryPanel::refreshDetail()
     const int row = parts.main->rowCount() > 0 ? parts.main->currentRow() : -1;
     if (parts.label)
         parts.label->setText(v.detail->label ? v.detail->label(*parts.main, row) : QString());
-    runGuarded(
-        [&] { openGrid(parts.detail, *v.detail, v.detail->detail(criteria(), *parts.main, row)); }, this);
+    runGuarded([&] { openGrid(*v.detail, v.detail->detail(criteria(), *parts.main, row)); }, this);
 }
 
 void QueryPanel::applyPreset(DatePreset preset)

@@ -5,8 +5,9 @@
 // filters an advanced search leaves behind, and several views of one search (documents,
 // summary, details, a chart), each a page with a main grid and an optional detail grid that
 // follows the main grid's current row. Footer counts and sums are read by SQL over the whole
-// statement; only the view shown runs its statement (a view runs when it is shown, a detail
-// when its master row changes). List prints (landscape where asked) and .xlsx exports are
+// statement, and again with every read of the rows (a search, a reload, a grid filter); only the
+// view shown runs its statement (a view runs when it is shown, a detail when its master row
+// changes). List prints (landscape where asked) and .xlsx exports are
 // data of the view; a button with several prints or exports drops a menu.
 //
 // The panel is a widget, so a window can hold it alone (TF_QueryWindow below) or as one tab
@@ -62,7 +63,10 @@
 // panel->setFilter("ck_sn", warehouse) (kept until changed; '' is off); panel->search();
 // panel->setCurrentView(0) (shows it and searches); panel->openMain(0, statement) (the main
 // grid on another statement, e.g. an opening list without key and filters). Enter in the key
-// box, "查询(F2)" and every date preset search; the window's F2 calls search().
+// box, "查询(F2)" and every date preset search; the window's F2 calls search(). After the window
+// changed what a view lists (its own save, deletion, return, or a dialog it opened),
+// panel->reload() reads the view's rows again on the statement they last ran, and with them its
+// footer, its detail and what the window's searched() handlers show.
 
 #include "logic/core/datepresets.h"
 #include "logic/core/querysql.h"
@@ -297,6 +301,10 @@ public:
     void search();
     // Opens a view's main grid on the statement (then its detail), e.g. an opening list.
     void openMain(int view, const SqlStatement& statement);
+    // Reads a view's main grid again on the statement it last ran (its filter and order kept),
+    // the first row current, then its detail, and says searched(): what a window runs after it
+    // changed the rows a view lists. Nothing when the view has not run yet.
+    void reload(int view = -1);
     // Reloads the detail grid of the current view from its main grid's current row.
     void refreshDetail();
     void applyPreset(DatePreset preset);
@@ -318,13 +326,13 @@ public:
     // totals by SQL, the named shared query), for a window that shows further grids of
     // the current row outside the panel (the account ledgers' goods and payment tabs).
     TFGrid* makeSideGrid(const QueryGridSpec& spec, QWidget* parent) { return makeGrid(spec, parent); }
-    void openSideGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStatement& statement)
+    void openSideGrid(TFGrid* /*grid*/, const QueryGridSpec& spec, const SqlStatement& statement)
     {
-        openGrid(grid, spec, statement);
+        openGrid(spec, statement);
     }
 
 Q_SIGNALS:
-    // A view's rows were (re)loaded.
+    // A view's rows were (re)loaded: a search, an openMain or a reload.
     void searched(int view);
 
 private:
@@ -336,17 +344,22 @@ private:
         QMenu* printMenu = nullptr;
         QMenu* exportMenu = nullptr;
         QAbstractButton* radio = nullptr;
+        bool built = false;      // its grids made
+        std::optional<SqlStatement> last;   // the statement the main grid last ran
     };
 
     void buildView(int index, const QueryViewSpec& view, QWidget* stack);
+    void ensureView(int index) const;
+    void ensureAllViews() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     TFGrid* makeGrid(const QueryGridSpec& spec, QWidget* parent);
-    void openGrid(TFGrid* grid, const QueryGridSpec& spec, const SqlStatement& statement);
+    void openGrid(const QueryGridSpec& spec, const SqlStatement& statement);
     QMenu* actionMenu(const QString& name, const QList<QueryAction>& items);
     QWidget* commandButton(const QueryButton& b);
     const QueryGridSpec* gridSpec(const QString& objectName) const;
 
     QueryPanelSpec spec_;
-    QList<ViewParts> views_;
+    mutable QList<ViewParts> views_;
     int current_ = 0;
     bool loading_ = false;   // a main grid is being (re)loaded: its detail follows once, after
     QHash<QString, QString> filters_;

@@ -266,8 +266,7 @@ QComboBox* QuerySearchDialog::combo(const QString& objectName) const
 QString QuerySearchDialog::chosenKey(const QString& objectName) const
 {
     const QComboBox* c = combo(objectName);
-    const QString key = c ? getCxComboBoxKey(c, c->currentIndex()) : QString();
-    return key == QStringLiteral("-1") ? QString() : key;
+    return currentFilterKey(c);
 }
 
 QString QuerySearchDialog::chosenText(const QString& objectName) const

@@ -70,33 +70,21 @@ void TF_Hyfl::shown()
 
 void TF_Hyfl::addRow()
 {
-    auto* dlg = WindowRegistry::instance().get<TF_Hyfl_Add>(QStringLiteral("TF_Hyfl_Add"));
-    if (!dlg || execModal(dlg) != QDialog::Accepted)
-        return;
-    reopenAt(QStringLiteral("hl_sn"), dlg->savedCode());
+    addThrough(QStringLiteral("TF_Hyfl_Add"), QStringLiteral("hl_sn"));
 }
 
 void TF_Hyfl::modifyRow(int row)
 {
-    auto* dlg = WindowRegistry::instance().get<TF_Hyfl_Modi>(QStringLiteral("TF_Hyfl_Modi"));
-    if (!dlg)
-        return;
-    const qint64 id = grid()->value(row, QStringLiteral("id")).toLongLong();
-    dlg->setId(id);
-    if (execModal(dlg) != QDialog::Accepted)
-        return;
-    reopenAt(QStringLiteral("id"), id);
+    modifyThrough(QStringLiteral("TF_Hyfl_Modi"), row);
 }
 
 // ---------------------------------------------------------------------------
 
-MemberLevelDialog::MemberLevelDialog(const QString& className, const QString& caption, QWidget* parent)
-    : TFDialog(parent)
+MemberLevelDialog::MemberLevelDialog(Mode mode, QWidget* parent)
+    : ListEntryDialog(mode, mode == Mode::Add ? QStringLiteral("TF_Hyfl_Add") : QStringLiteral("TF_Hyfl_Modi"),
+                      mode == Mode::Add ? QStringLiteral("增加会员类别") : QStringLiteral("修改会员分类"), parent)
 {
-    setObjectName(className);
-    setWindowTitle(caption);
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QGridLayout;
+    QGridLayout* form = this->form();
     tname_ = addLabelledBox(form, 0, QStringLiteral("级别名称："), QStringLiteral("tname"), 32, this);
     auto money = [this, form](int row, const QString& label, const QString& name) {
         form->addWidget(new QLabel(label, this), row, 0);
@@ -110,9 +98,7 @@ MemberLevelDialog::MemberLevelDialog(const QString& className, const QString& ca
     form->addWidget(new QLabel(QStringLiteral("1表示无折扣，\n0.8表示八折"), this), 1, 2);
     tjfxx_ = money(2, QStringLiteral("积分下限："), QStringLiteral("tjfxx"));
     tjfsx_ = money(3, QStringLiteral("积分上限："), QStringLiteral("tjfsx"));
-    root->addLayout(form);
-    addSaveExitButtons(root, QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), QStringLiteral("退出(Esc)"),
-                       QStringLiteral("btnExit"), [this] { saveValue(); });
+    addButtons(QStringLiteral("保存(F5)"), QStringLiteral("btnSave"), [this] { saveValue(); });
 }
 
 MemberLevelInput MemberLevelDialog::input() const
@@ -128,6 +114,22 @@ void MemberLevelDialog::setInput(const MemberLevelInput& in)
     tjfsx_->setValue(in.upperPoints);
 }
 
+void MemberLevelDialog::formShow()
+{
+    if (mode() == Mode::Add) {
+        // A new level starts without a discount, its bounds at 1.
+        setInput({QString(), Money(1), Money(1), Money(1)});
+    } else {
+        setInput({});
+        const QVariantMap r = readRow(QStringLiteral("jxc_hyfl"));
+        if (!r.isEmpty())
+            setInput({r.value(QStringLiteral("hl_name")).toString(), Money::fromVariant(r.value(QStringLiteral("hl_zk"))),
+                      Money::fromVariant(r.value(QStringLiteral("hl_jfxx"))),
+                      Money::fromVariant(r.value(QStringLiteral("hl_jfsx")))});
+    }
+    tname_->setFocus();
+}
+
 void MemberLevelDialog::saveValue()
 {
     if (tname_->text().trimmed().isEmpty()) {
@@ -138,51 +140,14 @@ void MemberLevelDialog::saveValue()
         showInfo(QStringLiteral("折扣必须填写！"), this);
         return;
     }
-    if (save(input()))
-        accept();
-}
-
-// ---------------------------------------------------------------------------
-
-TF_Hyfl_Add::TF_Hyfl_Add(QWidget* parent)
-    : MemberLevelDialog(QStringLiteral("TF_Hyfl_Add"), QStringLiteral("增加会员类别"), parent)
-{
-}
-
-void TF_Hyfl_Add::formShow()
-{
-    setInput({QString(), Money(1), Money(1), Money(1)});
-    tname_->setFocus();
-}
-
-bool TF_Hyfl_Add::save(const MemberLevelInput& in)
-{
-    return guarded([&] { savedCode_ = addMemberLevel(F_DataModule->db(), in); });
-}
-
-// ---------------------------------------------------------------------------
-
-TF_Hyfl_Modi::TF_Hyfl_Modi(QWidget* parent)
-    : MemberLevelDialog(QStringLiteral("TF_Hyfl_Modi"), QStringLiteral("修改会员分类"), parent)
-{
-}
-
-void TF_Hyfl_Modi::formShow()
-{
-    setInput({});
-    guarded([this] {
-        const auto rows = F_DataModule->db().selectRows(QStringLiteral("select * from jxc_hyfl where id=?"), {id_});
-        if (rows.isEmpty())
-            return;
-        const QVariantMap& r = rows.first();
-        setInput({r.value(QStringLiteral("hl_name")).toString(), Money::fromVariant(r.value(QStringLiteral("hl_zk"))),
-                  Money::fromVariant(r.value(QStringLiteral("hl_jfxx"))),
-                  Money::fromVariant(r.value(QStringLiteral("hl_jfsx")))});
+    const MemberLevelInput in = input();
+    const bool written = guarded([&] {
+        Database& db = F_DataModule->db();
+        if (mode() == Mode::Add)
+            savedCode_ = addMemberLevel(db, in);
+        else
+            updateMemberLevel(db, id(), in);
     });
-    tname_->setFocus();
-}
-
-bool TF_Hyfl_Modi::save(const MemberLevelInput& in)
-{
-    return guarded([&] { updateMemberLevel(F_DataModule->db(), id_, in); });
+    if (written)
+        accept();
 }

@@ -7,7 +7,6 @@
 
 #include "logic/pos/member_levels.h"
 #include "ui/blocks/masterlist.h"
-#include "ui/blocks/tfdialog.h"
 
 class MoneyEdit;
 class QLineEdit;
@@ -23,18 +22,20 @@ protected:
     void modifyRow(int row) override;
 };
 
-// The boxes of the two level dialogs.
-class MemberLevelDialog : public TFDialog {
+// The two level dialogs (one layout).
+class MemberLevelDialog : public ListEntryDialog {
     Q_OBJECT
 public:
+    // "保存(F5)": checks the name and the discount, writes and closes.
     void saveValue();
 
 protected:
-    MemberLevelDialog(const QString& className, const QString& caption, QWidget* parent);
+    MemberLevelDialog(Mode mode, QWidget* parent);
+    void formShow() override;
+
+private:
     MemberLevelInput input() const;
     void setInput(const MemberLevelInput& in);
-    // Writes the level; false when nothing was written.
-    virtual bool save(const MemberLevelInput& in) = 0;
 
     QLineEdit* tname_;
     MoneyEdit* tzk_;
@@ -45,28 +46,11 @@ protected:
 class TF_Hyfl_Add : public MemberLevelDialog {
     Q_OBJECT
 public:
-    explicit TF_Hyfl_Add(QWidget* parent = nullptr);
-    QString savedCode() const { return savedCode_; }
-
-protected:
-    void formShow() override;
-    bool save(const MemberLevelInput& in) override;
-
-private:
-    QString savedCode_;
+    explicit TF_Hyfl_Add(QWidget* parent = nullptr) : MemberLevelDialog(Mode::Add, parent) {}
 };
 
 class TF_Hyfl_Modi : public MemberLevelDialog {
     Q_OBJECT
 public:
-    explicit TF_Hyfl_Modi(QWidget* parent = nullptr);
-    // The level to edit (the id of the list's focused row); read when shown.
-    void setId(qint64 id) { id_ = id; }
-
-protected:
-    void formShow() override;
-    bool save(const MemberLevelInput& in) override;
-
-private:
-    qint64 id_ = 0;
+    explicit TF_Hyfl_Modi(QWidget* parent = nullptr) : MemberLevelDialog(Mode::Modify, parent) {}
 };

@@ -100,7 +100,7 @@ void TF_Posxs_Crk::FormActivate()
 
 QString TF_Posxs_Crk::cashierText() const
 {
-    return currentComboBoxKey(comAdmin_) == QLatin1String("-1") ? QString() : comAdmin_->currentText();
+    return currentFilterText(comAdmin_);
 }
 
 void TF_Posxs_Crk::btnSearchClick()

@@ -57,7 +57,7 @@ void TF_Posxs_Lsz::buildDocuments(QWidget* page)
                      amountSum("pos_sfje"), amountSum("pos_xj"), amountSum("pos_czk"), amountSum("pos_yhk"),
                      amountSum("pos_djq"), amountSum("pos_mlje"), amountSum("pos_yhzkje")};
     v.main.statement = [this](const QueryCriteria& c) {
-        return posJournalStatement(c, chosenCashier(comAdmin_), chosenKey(comUser_));
+        return posJournalStatement(c, currentFilterText(comAdmin_), currentFilterKey(comUser_));
     };
     v.main.doubleClick = [this] { btn_ChaKanClick(); };
     QueryListPrint print = QueryListPrint::list({}, QStringLiteral("btnPrin"), QStringLiteral("POS单据流水表"));

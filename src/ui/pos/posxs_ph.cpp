@@ -6,6 +6,7 @@
 #include "logic/pos/pos_reports.h"
 #include "logic/pos/till_reports.h"
 #include "ui/blocks/classchooser.h"
+#include "ui/blocks/combos.h"
 #include "ui/pos/tillreports.h"
 #include "ui/stock/reorderlists.h"
 #include "ui/widgets/windowregistry.h"
@@ -134,7 +135,7 @@ QueryPanelSpec TF_Posxs_Ph::tabSpec(int tab)
         case Goods:
             return tillRankingByGoods(c);
         case Cashiers:
-            return tillRankingByCashier(c, chosenCashier(comAdmin_));
+            return tillRankingByCashier(c, currentFilterText(comAdmin_));
         default:
             return tillRankingByClass(c, tsplb_->classCode());
         }

@@ -2,6 +2,7 @@
 
 #include "logic/core/datamodule.h"
 #include "logic/pos/pos_reports.h"
+#include "ui/blocks/combos.h"
 #include "ui/pos/tillprints.h"
 #include "ui/pos/tillreports.h"
 
@@ -23,7 +24,9 @@ TF_Posxs_Sytj::TF_Posxs_Sytj(QWidget* parent)
                       amount("sfje", "实收金额")};
     v.main.footer = {FooterCell::captionCount(QStringLiteral("sn"), QStringLiteral("记录数：")),
                      amountSum("yfje").coloured(Qt::red), amountSum("sfje").coloured(Qt::red)};
-    v.main.statement = [this](const QueryCriteria& c) { return cashierTakingsStatement(c, chosenCashier(comAdmin_)); };
+    v.main.statement = [this](const QueryCriteria& c) {
+        return cashierTakingsStatement(c, currentFilterText(comAdmin_));
+    };
     QueryGridSpec d;
     d.objectName = QStringLiteral("cxGrid2");
     d.queryName = QStringLiteral("Q_Possytj1");

@@ -4,6 +4,7 @@
 #include "logic/core/datamodule.h"
 #include "logic/pos/pos_reports.h"
 #include "logic/pos/till_reports.h"
+#include "ui/blocks/combos.h"
 #include "ui/pos/tillprints.h"
 #include "ui/pos/tillreports.h"
 #include "ui/widgets/windowregistry.h"
@@ -95,7 +96,7 @@ TF_Posxs_Tjmx::TF_Posxs_Tjmx(QWidget* parent)
     v.main.footer = {FooterCell::captionCount(QStringLiteral("gl_djh"), QStringLiteral("单据数：")),
                      quantitySum("pos_sl").coloured(Qt::red), amountSum("pos_zje").coloured(Qt::red)};
     v.main.statement = [this](const QueryCriteria& c) {
-        return tillGoodsLines(c, HandoffGoods, chosenCashier(comAdmin_));
+        return tillGoodsLines(c, HandoffGoods, currentFilterText(comAdmin_));
     };
     v.main.doubleClick = [this] { btn_ChaKanClick(); };
     v.exports = {{{}, QStringLiteral("btnExport"), {}}};

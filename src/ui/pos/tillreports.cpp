@@ -31,14 +31,3 @@ void fillCashierCombo(Database& db, QComboBox* combo)
                              {}, QStringLiteral("所有收银员"));
     combo->setCurrentIndex(combo->count() - 1);
 }
-
-QString chosenKey(const QComboBox* combo)
-{
-    const QString key = currentComboBoxKey(combo);
-    return key == QStringLiteral("-1") ? QString() : key;
-}
-
-QString chosenCashier(const QComboBox* combo)
-{
-    return currentComboBoxKey(combo) == QStringLiteral("-1") ? QString() : combo->currentText();
-}

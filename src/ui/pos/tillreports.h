@@ -18,7 +18,3 @@ QueryPanelSpec tillPeriodSpec();
 QComboBox* addCashierCombo(QWidget* parent, QHBoxLayout* row);
 // The cashiers: operators with a role and a name in id order, then "所有收银员", chosen.
 void fillCashierCombo(Database& db, QComboBox* combo);
-// The chosen cashier's name; '' for "所有收银员".
-QString chosenCashier(const QComboBox* combo);
-// The chosen item's key; '' for the "所有…" item.
-QString chosenKey(const QComboBox* combo);

@@ -305,11 +305,7 @@ void TF_Bjgl::btnSearch2Click()
 void TF_Bjgl::reopenList(PartnerKind kind)
 {
     // The list runs its last statement again (the advanced filters included).
-    guarded([kind] {
-        SharedQuery& q = F_DataModule->query(quotationColumns(kind).listQuery);
-        if (q.isActive())
-            q.reopen();
-    });
+    side(kind).panel->reload();
 }
 
 void TF_Bjgl::addQuotations(PartnerKind kind)

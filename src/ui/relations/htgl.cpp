@@ -170,6 +170,8 @@ void TF_Htgl::clearItemLabels()
     lblItem1_->clear();
     lblItem2_->clear();
     lblItem3_->clear();
+    labelledLevel_.clear();
+    labelledKey_.clear();
 }
 
 void TF_Htgl::formShow()
@@ -192,6 +194,7 @@ void TF_Htgl::setStep0ListView()
     list_->addItem(SupplierTitle, {QString::number(suppliers), QStringLiteral("gs")}, QStringLiteral("gs"), folder);
     list_->addItem(CustomerTitle, {QString::number(customers), QStringLiteral("kh")}, QStringLiteral("kh"), folder);
     setTitle(Level0Title);
+    refreshItemLabels();
 }
 
 void TF_Htgl::setStep1ListView()
@@ -202,6 +205,7 @@ void TF_Htgl::setStep1ListView()
     const QIcon folder = standardIcon(QStyle::SP_DirClosedIcon);
     for (const PartnerContractCount& p : partners)
         list_->addItem(p.name, {QString::number(p.count), p.code}, p.code, folder);
+    refreshItemLabels();
 }
 
 void TF_Htgl::setStep2ListView()
@@ -210,15 +214,8 @@ void TF_Htgl::setStep2ListView()
     const PartnerKind kind = kindOfLevel(level_);
     const QList<ContractRow> rows = isSearchLevel() ? searchContracts(db, kind, tkey_->text())
                                                     : partnerContracts(db, kind, level_.mid(2, 8));
-    list_->clear();
-    list_->setColumns({{QStringLiteral("名称"), 260},
-                       {QStringLiteral("加入日期"), 80},
-                       {QStringLiteral("经办人"), 80},
-                       {QString(), 0},
-                       {QString(), 0}});
-    const QIcon file = standardIcon(QStyle::SP_FileIcon);
-    for (const ContractRow& r : rows)
-        list_->addItem(r.name, {r.date, r.userName, r.code, r.partnerCode}, r.code, file);
+    fillContractList(list_, rows);
+    refreshItemLabels();
 }
 
 void TF_Htgl::listViewDblClick(int item)
@@ -242,18 +239,50 @@ void TF_Htgl::listViewClick(int item)
 {
     if (item < 0 || item >= list_->count())
         return;
+    labelledLevel_ = level_;
+    labelledKey_ = list_->key(item).toString();
+    showItemLabels(item);
+}
+
+QString TF_Htgl::countCaption(const QString& level, const QString& key)
+{
+    if (level == QLatin1String("0"))
+        return key == QLatin1String("gs") ? QStringLiteral("供货商数目：") : QStringLiteral("客户数目：");
+    return QStringLiteral("合同数目：");
+}
+
+void TF_Htgl::showItemLabels(int item)
+{
     lblItem1_->setText(list_->caption(item));
     lblItem3_->clear();
-    if (level_ == QLatin1String("0")) {
-        const bool supplier = list_->key(item).toString() == QLatin1String("gs");
-        lblItem2_->setText((supplier ? QStringLiteral("供货商数目：") : QStringLiteral("客户数目：")) +
-                           list_->subItem(item, 0));
-    } else if (!isContractLevel()) {
-        lblItem2_->setText(QStringLiteral("合同数目：") + list_->subItem(item, 0));
+    if (!isContractLevel()) {
+        lblItem2_->setText(countCaption(level_, list_->key(item).toString()) + list_->subItem(item, 0));
     } else {
         lblItem2_->setText(QStringLiteral("加入日期：") + list_->subItem(item, 0));
         lblItem3_->setText(QStringLiteral("经办人：") + list_->subItem(item, 1));
     }
+}
+
+void TF_Htgl::refreshItemLabels()
+{
+    if (labelledKey_.isEmpty())
+        return;
+    if (labelledLevel_ == level_) {
+        // The item clicked, as the list built anew reads it; gone, nothing is described.
+        for (int i = 0; i < list_->count(); ++i) {
+            if (list_->key(i).toString() == labelledKey_) {
+                showItemLabels(i);
+                return;
+            }
+        }
+        clearItemLabels();
+        return;
+    }
+    // The list shown is what the item clicked holds (a kind's partners, a partner's contracts):
+    // its count is the list's length.
+    const QString inside = labelledLevel_ == QLatin1String("0") ? labelledKey_ : labelledLevel_ + labelledKey_;
+    if (level_ == inside)
+        lblItem2_->setText(countCaption(labelledLevel_, labelledKey_) + QString::number(list_->count()));
 }
 
 void TF_Htgl::showLevelMessage(const QString& action)
@@ -312,8 +341,10 @@ void TF_Htgl::btnDeleClick()
         deletePartner(item);
         return;
     }
-    if (deleteContractAsked(kindOfLevel(level_), list_->key(item).toString(), this))
+    if (deleteContractAsked(kindOfLevel(level_), list_->key(item).toString(), this)) {
         list_->removeItem(item);
+        refreshItemLabels();
+    }
 }
 
 void TF_Htgl::deletePartner(int item)
@@ -331,8 +362,10 @@ void TF_Htgl::deletePartner(int item)
                                                            : QStringLiteral("您确定要删除该客户吗！");
     if (!askYesNo(question, this))
         return;
-    if (guarded([&] { ::deletePartner(F_DataModule->db(), kind, code); }))
+    if (guarded([&] { ::deletePartner(F_DataModule->db(), kind, code); })) {
         list_->removeItem(item);
+        refreshItemLabels();
+    }
 }
 
 void TF_Htgl::btnFindClick()

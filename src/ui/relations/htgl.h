@@ -54,10 +54,18 @@ private:
     bool isSearchLevel() const { return level_ == QLatin1String("gsall") || level_ == QLatin1String("khall"); }
     void setTitle(const QString& text);
     void clearItemLabels();
+    // The item labels: the caption and count, or date and handler, of the item clicked; a
+    // list built anew shows them as it reads now.
+    void showItemLabels(int item);
+    void refreshItemLabels();
+    static QString countCaption(const QString& level, const QString& key);
     void showLevelMessage(const QString& action);
     void deletePartner(int item);
 
     QString level_ = QStringLiteral("0");
+    // The level and key of the item the labels describe ('' none).
+    QString labelledLevel_;
+    QString labelledKey_;
     QWidget* searchPanel_ = nullptr;
     QLineEdit* tkey_ = nullptr;
     QComboBox* comRange_ = nullptr;

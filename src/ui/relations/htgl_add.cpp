@@ -11,6 +11,7 @@
 #include "ui/widgets/widgets.h"
 #include "ui/widgets/windowregistry.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QUrl>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -201,6 +203,19 @@ void openContractFile(PartnerKind kind, const QString& contractCode, QWidget* pa
     const ContractOpenCheck check = checkContractFileForOpening(F_DataModule->programDir(), path);
     if (check != ContractOpenCheck::Openable || !openExternal(QUrl::fromLocalFile(path)))
         showInfo(contractOpenMessage(check, path), parent);
+}
+
+void fillContractList(TFListView* list, const QList<ContractRow>& rows)
+{
+    list->clear();
+    list->setColumns({{QStringLiteral("名称"), 260},
+                      {QStringLiteral("加入日期"), 80},
+                      {QStringLiteral("经办人"), 80},
+                      {QString(), 0},
+                      {QString(), 0}});
+    const QIcon file = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    for (const ContractRow& r : rows)
+        list->addItem(r.name, {r.date, r.userName, r.code, r.partnerCode}, r.code, file);
 }
 
 QMenu* addListViewStyleMenu(QMenu* menu, const QString& title, TFListView* list)

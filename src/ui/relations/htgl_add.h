@@ -10,7 +10,10 @@
 //     HandoffText.clear();
 
 #include "logic/masterdata/partner_store.h"
+#include "logic/relations/contracts.h"
 #include "ui/blocks/tfdialog.h"
+
+#include <QList>
 
 class QComboBox;
 class QDateEdit;
@@ -63,6 +66,10 @@ bool showContractModify(PartnerKind kind, const QString& contractCode);
 bool deleteContractAsked(PartnerKind kind, const QString& contractCode, QWidget* parent);
 // Hands the contract's stored copy to the desktop's opener, with a message when it cannot.
 void openContractFile(PartnerKind kind, const QString& contractCode, QWidget* parent);
+
+// Fills a contract list anew: "名称" (260), "加入日期" (80), "经办人" (80) and two hidden columns
+// with the contract's and the partner's code; one file item per contract, keyed by its code.
+void fillContractList(TFListView* list, const QList<ContractRow>& rows);
 
 // The view submenu of a contract list ("查看(W)" or "查看(&W)"): "大图标(&W)", "小图标(&X)",
 // "列表(&Y)", "详细资料(&Z)" set the list's view style.

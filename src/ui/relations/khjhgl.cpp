@@ -125,11 +125,6 @@ TF_Khjhgl::TF_Khjhgl(QWidget* parent)
         panels_.at(tabs_->currentIndex())->search();
     });
 
-    // A tab-1 search uses the handler and warehouse filters once.
-    connect(panels_.at(LinesTab), &QueryPanel::searched, this, [this] {
-        handler_.clear();
-        warehouse_.clear();
-    });
     connect(tabs_, &QTabWidget::currentChanged, this, &TF_Khjhgl::tabChanged);
     resize(1000, 640);
 }
@@ -158,7 +153,13 @@ QueryPanel* TF_Khjhgl::buildLinesTab()
                       text("ck_name", "出货仓库"), text("u_name", "经办人"), text("a_name", "操作员"),
                       text("jh_note", "备注")};
     v.main.footer = lineFooter(QStringLiteral("kh_name"), QStringLiteral("jh_sl"), QStringLiteral("zje"));
-    v.main.statement = [this](const QueryCriteria& c) { return loanLinesStatement(filterOf(LinesTab, c)); };
+    v.main.statement = [this](const QueryCriteria& c) {
+        const SqlStatement st = loanLinesStatement(filterOf(LinesTab, c));
+        // The handler and warehouse filters act on one tab-1 search.
+        handler_.clear();
+        warehouse_.clear();
+        return st;
+    };
     v.main.menu = {{QStringLiteral("还货(&Y)"), QStringLiteral("btnRHh"), [this] { btnHhClick(); }},
                    {QStringLiteral("销售(&Z)"), QStringLiteral("btnRXs"), [this] { btnXsClick(); }}};
     QueryGridSpec d;
@@ -394,15 +395,8 @@ void TF_Khjhgl::reject()
 
 void TF_Khjhgl::reopenLines()
 {
-    runGuarded(
-        [this] {
-            SharedQuery& q = F_DataModule->query(QStringLiteral("Q_Khjhgl"));
-            if (q.isActive() || !q.statement().isEmpty())
-                q.reopen();
-            panels_.at(LinesTab)->refreshDetail();
-            picker_->open();
-        },
-        this);
+    panels_.at(LinesTab)->reload();
+    runGuarded([this] { picker_->open(); }, this);
 }
 
 void TF_Khjhgl::btnJhClick()

@@ -8,6 +8,7 @@
 #include "ui/widgets/grid.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
+#include "ui/widgets/windowregistry.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -34,6 +35,9 @@ QString className(TF_NoteEntry::Subject subject, TF_NoteEntry::Mode mode)
     }
     return add ? QStringLiteral("TF_Ywyrz_Add") : QStringLiteral("TF_Ywyrz_Modi");
 }
+
+// What the record list shows before an owner is chosen.
+const QString NoOwnerRecords = QStringLiteral("select * from jxc_user where 1=0");
 
 } // namespace
 
@@ -136,33 +140,118 @@ void TF_NoteEntry::btnOKClick()
         accept();
 }
 
-NoteLogPage buildNoteLogPage(QWidget* parent, const QString& recordsCaption, const QList<GridColumn>& columns,
-                             QAbstractItemModel* model)
+NoteLogPage::NoteLogPage(const NoteLogSpec& spec, QWidget* parent)
+    : QWidget(parent)
+    , spec_(spec)
 {
-    NoteLogPage p;
-    p.page = new QWidget(parent);
-    auto* h = new QHBoxLayout(p.page);
-    auto* left = new QGroupBox(QStringLiteral("备注"), p.page);
+    auto* h = new QHBoxLayout(this);
+    auto* left = new QGroupBox(QStringLiteral("备注"), this);
     auto* lv = new QVBoxLayout(left);
-    p.memo = new QPlainTextEdit(left);
-    p.memo->setObjectName(QStringLiteral("tnote"));
-    lv->addWidget(p.memo, 1);
-    p.save = makeButton(QStringLiteral("保存"), QStringLiteral("btnSave"), left);
-    addButtonRow(lv, {p.save});
+    memo_ = new QPlainTextEdit(left);
+    memo_->setObjectName(QStringLiteral("tnote"));
+    lv->addWidget(memo_, 1);
+    QPushButton* save = makeButton(QStringLiteral("保存"), QStringLiteral("btnSave"), left);
+    addButtonRow(lv, {save});
     h->addWidget(left, 2);
 
-    auto* right = new QGroupBox(recordsCaption, p.page);
+    auto* right = new QGroupBox(spec.recordsCaption, this);
     auto* rv = new QVBoxLayout(right);
-    p.grid = new TFGrid(right);
-    p.grid->setObjectName(QStringLiteral("cxGrid3"));
-    p.grid->setColumns(columns);
-    p.grid->setFooter({FooterCell::captionCount(columns.first().field, QStringLiteral("记录数："))});
-    p.grid->setModel(model);
-    rv->addWidget(p.grid, 1);
-    p.add = makeButton(QStringLiteral("增加"), QStringLiteral("btnAdd"), right);
-    p.modi = makeButton(QStringLiteral("修改"), QStringLiteral("btnModi"), right);
-    p.dele = makeButton(QStringLiteral("删除"), QStringLiteral("btnDele"), right);
-    addButtonRow(rv, {p.add, p.modi, p.dele});
+    grid_ = new TFGrid(right);
+    grid_->setObjectName(QStringLiteral("cxGrid3"));
+    grid_->setColumns(spec.columns);
+    grid_->setFooter({FooterCell::captionCount(spec.columns.first().field, QStringLiteral("记录数："))});
+    grid_->setModel(&F_DataModule->query(spec.recordsQuery, NoOwnerRecords));
+    rv->addWidget(grid_, 1);
+    QPushButton* add = makeButton(QStringLiteral("增加"), QStringLiteral("btnAdd"), right);
+    QPushButton* modi = makeButton(QStringLiteral("修改"), QStringLiteral("btnModi"), right);
+    QPushButton* dele = makeButton(QStringLiteral("删除"), QStringLiteral("btnDele"), right);
+    addButtonRow(rv, {add, modi, dele});
     h->addWidget(right, 3);
-    return p;
+    commands_ = {save, add, modi, dele};
+    connect(save, &QPushButton::clicked, this, &NoteLogPage::btnSaveClick);
+    connect(add, &QPushButton::clicked, this, &NoteLogPage::btnAddClick);
+    connect(modi, &QPushButton::clicked, this, &NoteLogPage::btnModiClick);
+    connect(dele, &QPushButton::clicked, this, &NoteLogPage::btnDeleClick);
+}
+
+void NoteLogPage::setOwner(const QString& code)
+{
+    owner_ = code;
+    // Without an owner there is nobody to write a note or a record for.
+    for (QPushButton* b : std::as_const(commands_))
+        b->setEnabled(!owner_.isEmpty());
+}
+
+void NoteLogPage::enter()
+{
+    runGuarded(
+        [this] {
+            memo_->setPlainText(spec_.readNote(F_DataModule->db(), owner_));
+            reloadRecords();
+        },
+        this);
+}
+
+void NoteLogPage::closeRecords()
+{
+    F_DataModule->query(spec_.recordsQuery, NoOwnerRecords).close();
+}
+
+void NoteLogPage::reloadRecords()
+{
+    F_DataModule->query(spec_.recordsQuery, NoOwnerRecords).openQuery(spec_.recordsSql, {owner_});
+}
+
+bool NoteLogPage::hasRecord() const
+{
+    return !owner_.isEmpty() && grid_->rowCount() > 0 && grid_->currentRow() >= 0;
+}
+
+void NoteLogPage::btnSaveClick()
+{
+    if (owner_.isEmpty())
+        return;
+    const QString note = memo_->toPlainText();
+    runGuarded([&] { spec_.saveNote(F_DataModule->db(), owner_, note); }, this);
+}
+
+void NoteLogPage::btnAddClick()
+{
+    if (owner_.isEmpty())
+        return;
+    auto* d = WindowRegistry::instance().get<TF_NoteEntry>(spec_.addDialog);
+    if (!d)
+        return;
+    d->setOwner(owner_);
+    execModal(d);
+    runGuarded([this] { reloadRecords(); }, this);
+}
+
+void NoteLogPage::btnModiClick()
+{
+    if (!hasRecord())
+        return;
+    auto* d = WindowRegistry::instance().get<TF_NoteEntry>(spec_.modifyDialog);
+    if (!d)
+        return;
+    d->setRecord(grid_->currentValue(QStringLiteral("id")).toLongLong(),
+                 grid_->currentValue(spec_.dateField).toString(), grid_->currentValue(spec_.noteField).toString(),
+                 spec_.userField.isEmpty() ? QString() : grid_->currentValue(spec_.userField).toString());
+    execModal(d);
+    runGuarded([this] { reloadRecords(); }, this);
+}
+
+void NoteLogPage::btnDeleClick()
+{
+    if (!hasRecord())
+        return;
+    if (!askYesNo(spec_.deleteQuestion, this))
+        return;
+    const qint64 id = grid_->currentValue(QStringLiteral("id")).toLongLong();
+    runGuarded(
+        [&] {
+            spec_.deleteRecord(F_DataModule->db(), id);
+            reloadRecords();
+        },
+        this);
 }

@@ -8,19 +8,19 @@
 // The salesman desk's work-log dialogs TF_Ywyrz_Add and TF_Ywyrz_Modi ("业务员日志") share
 // the layout: a date box, the text, "确定(F5)" and "退出(Esc)", without the employee choice.
 
+#include "logic/core/database.h"
 #include "logic/masterdata/partner_store.h"
 #include "ui/blocks/tfdialog.h"
+#include "ui/widgets/grid.h"
 
 #include <QDate>
 #include <QList>
+#include <functional>
 
-class QAbstractItemModel;
 class QComboBox;
 class QDateEdit;
 class QPlainTextEdit;
 class QPushButton;
-class TFGrid;
-struct GridColumn;
 
 class TF_NoteEntry : public TFDialog {
     Q_OBJECT
@@ -57,17 +57,55 @@ private:
     QPlainTextEdit* tnote_;
 };
 
-// The desks' note and record page: the memo ("tnote") with "保存" on the left, the record grid
-// ("cxGrid3", footer "记录数：" and the count under the first column) with "增加", "修改" and
-// "删除" on the right. The partner desks keep contact records there, the salesman desk its log.
-struct NoteLogPage {
-    QWidget* page = nullptr;
-    QPlainTextEdit* memo = nullptr;
-    QPushButton* save = nullptr;
-    TFGrid* grid = nullptr;
-    QPushButton* add = nullptr;
-    QPushButton* modi = nullptr;
-    QPushButton* dele = nullptr;
+// The desks' note and record page: the owner's note in a memo ("tnote") with "保存" on the
+// left, its records (grid "cxGrid3", footer "记录数：" and the count under the first column)
+// with "增加", "修改" and "删除" on the right, written through the TF_NoteEntry dialogs. The
+// partner desks keep their contact records there, the salesman desk its work log. Without an
+// owner the four commands are off and write nothing.
+struct NoteLogSpec {
+    QString recordsCaption;           // "联系记录" / "日志"
+    QList<GridColumn> columns;
+    QString recordsQuery;             // the shared query of the records
+    QString recordsSql;               // their statement; its one value is the owner's code
+    QString addDialog;                // the TF_NoteEntry classes
+    QString modifyDialog;
+    // The focused record's fields the modify dialog takes ('' userField: no employee).
+    QString dateField;
+    QString noteField;
+    QString userField;
+    QString deleteQuestion;           // "您确定要删除该联系信息吗！"
+    std::function<QString(Database& db, const QString& owner)> readNote;
+    std::function<void(Database& db, const QString& owner, const QString& note)> saveNote;
+    std::function<void(Database& db, qint64 id)> deleteRecord;
 };
-NoteLogPage buildNoteLogPage(QWidget* parent, const QString& recordsCaption, const QList<GridColumn>& columns,
-                             QAbstractItemModel* model);
+
+class NoteLogPage : public QWidget {
+    Q_OBJECT
+public:
+    NoteLogPage(const NoteLogSpec& spec, QWidget* parent);
+
+    QPlainTextEdit* memo() const { return memo_; }
+    TFGrid* grid() const { return grid_; }
+    // Whose note and records the page writes ('' none).
+    void setOwner(const QString& code);
+    // Reads the owner's note and records: what the page coming to the front shows.
+    void enter();
+    // Closes the records.
+    void closeRecords();
+
+    // "保存", "增加", "修改", "删除".
+    void btnSaveClick();
+    void btnAddClick();
+    void btnModiClick();
+    void btnDeleClick();
+
+private:
+    void reloadRecords();
+    bool hasRecord() const;
+
+    NoteLogSpec spec_;
+    QString owner_;
+    QPlainTextEdit* memo_ = nullptr;
+    TFGrid* grid_ = nullptr;
+    QList<QPushButton*> commands_;
+};

@@ -3,7 +3,6 @@
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "logic/core/lookups.h"
-#include "logic/core/querysql.h"
 #include "logic/relations/partner_desk.h"
 #include "ui/blocks/commands.h"
 #include "ui/blocks/pickerpanel.h"
@@ -19,12 +18,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTabWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,8 +63,6 @@ QString u(const char* s)
 {
     return QString::fromUtf8(s);
 }
-
-const QString Placeholder = QStringLiteral("select * from jxc_user where 1=0");
 
 } // namespace
 
@@ -125,8 +119,16 @@ TF_PartnerDesk::TF_PartnerDesk(PartnerKind kind, QWidget* parent)
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("cxPageControl1"));
-    tabs_->addTab(buildDocumentsTab(), u(t.documentsTab));
-    tabs_->addTab(buildNotesTab(), QStringLiteral("备注联系记录"));
+    DeskDocumentsSpec docs;
+    docs.group = u(t.documentsGroup);
+    docs.kindField = partnerDocumentKindField(kind);
+    docs.documentsQuery = u(t.docsQuery);
+    docs.linesQuery = u(t.linesQuery);
+    documents_ = new DeskDocuments(docs, this);
+    connect(documents_, &DeskDocuments::previewRequested, this, &TF_PartnerDesk::btnChaKanClick);
+    tabs_->addTab(documents_, u(t.documentsTab));
+    notes_ = buildNotesTab();
+    tabs_->addTab(notes_, QStringLiteral("备注联系记录"));
     tabs_->addTab(buildContractsTab(), QStringLiteral("合同管理"));
     root->addWidget(tabs_, 1);
     buildPicker();
@@ -187,53 +189,6 @@ QWidget* TF_PartnerDesk::buildHeader()
     return box;
 }
 
-QWidget* TF_PartnerDesk::buildDocumentsTab()
-{
-    const DeskTexts& t = textsOf(kind_);
-    auto* split = new QSplitter(this);
-    auto* left = new QGroupBox(u(t.documentsGroup), split);
-    auto* lv = new QVBoxLayout(left);
-    docs_ = new TFGrid(left);
-    docs_->setObjectName(QStringLiteral("cxGrid1"));
-    const QString kindField = partnerDocumentKindField(kind_);
-    QList<GridColumn> columns = {GridColumn::text(QStringLiteral("djh"), QStringLiteral("单据号"), 120),
-                                 GridColumn::text(QStringLiteral("ck_name"), QStringLiteral("仓库名称")),
-                                 GridColumn::amount(QStringLiteral("yfje"), QStringLiteral("应付金额")),
-                                 GridColumn::amount(QStringLiteral("sfje"), QStringLiteral("实付金额")),
-                                 GridColumn::text(QStringLiteral("u_name"), QStringLiteral("经办人"))};
-    columns << GridColumn::text(kindField, QStringLiteral("单据类型"));
-    docs_->setColumns(columns);
-    docs_->setFooter({FooterCell::captionCount(QStringLiteral("djh"), QStringLiteral("记录数：")),
-                      FooterCell::sum(QStringLiteral("yfje")), FooterCell::sum(QStringLiteral("sfje"))});
-    docs_->setModel(&F_DataModule->query(u(t.docsQuery), Placeholder));
-    lv->addWidget(docs_);
-    auto* right = new QGroupBox(QStringLiteral("详细内容"), split);
-    auto* rv = new QVBoxLayout(right);
-    lines_ = new TFGrid(right);
-    lines_->setObjectName(QStringLiteral("cxGrid2"));
-    lines_->setColumns({GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号")),
-                        GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140),
-                        GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
-                        GridColumn::amount(QStringLiteral("dj"), QStringLiteral("单价")),
-                        GridColumn::number(QStringLiteral("sl"), QStringLiteral("数量")),
-                        GridColumn::amount(QStringLiteral("zje"), QStringLiteral("总金额"))});
-    lines_->setFooter({FooterCell::sum(QStringLiteral("sl"), QString()), FooterCell::sum(QStringLiteral("zje"))});
-    lines_->setModel(&F_DataModule->query(u(t.linesQuery), Placeholder));
-    rv->addWidget(lines_);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-
-    docMenu_ = new QMenu(this);
-    QAction* view = docMenu_->addAction(QStringLiteral("查看单据(&Z)"));
-    view->setObjectName(QStringLiteral("btnRChaKan"));
-    connect(view, &QAction::triggered, this, &TF_PartnerDesk::btnChaKanClick);
-    connect(docs_, &TFGrid::contextMenuRequested, this, [this](const QPoint& p) { docMenu_->popup(p); });
-    connect(docs_, &TFGrid::rowDoubleClicked, this, [this] { btnChaKanClick(); });
-    // Lines follow a mouse click only; moving with the keys leaves them.
-    connect(docs_->view(), &QTableView::clicked, this, [this] { setDetail(docs_->currentRow()); });
-    return split;
-}
-
 void TF_PartnerDesk::buildPicker()
 {
     PickerPanelSpec s = partnerContactPanel(kind_, u(textsOf(kind_).pickerPanel));
@@ -252,10 +207,11 @@ void TF_PartnerDesk::formShow()
     tkey_->clear();
     for (QLabel* l : {name_, contact_, tele_, address_, payable_, paid_, balance_})
         l->clear();
-    tnote_->clear();
+    notes_->memo()->clear();
     chae_->setText(u(textsOf(kind_).openingCaption));
     btnAccounts2_->hide();
     partner_.clear();
+    notes_->setOwner(partner_);
     picker_->open();
     guarded([this] {
         // The desk starts on the partner at the list's current row: normally the first one.
@@ -292,22 +248,18 @@ void TF_PartnerDesk::choosePartner()
     picker_->hidePanel();
     searchDocuments();
     btnAccounts2_->show();
-    setPartnerCommands();
+    notes_->setOwner(partner_);
 }
 
 void TF_PartnerDesk::searchDocuments()
 {
-    const DeskTexts& t = textsOf(kind_);
     guarded([&] {
-        const auto [sql, params] = partnerDocumentsStatement(kind_, partner_);
-        F_DataModule->query(u(t.docsQuery), Placeholder).openQuery(sql, params);
-        F_DataModule->query(u(t.linesQuery), Placeholder).close();
-        if (docs_->rowCount() == 0)
+        documents_->list(partnerDocumentsStatement(kind_, partner_));
+        TFGrid* docs = documents_->documents();
+        if (docs->rowCount() == 0)
             return;
-        setDetail(docs_->shownRows().constFirst());
-        const QueryTotals sums = readTotals(F_DataModule->db(), SqlStatement{sql, params},
-                                            {QStringLiteral("yfje"), QStringLiteral("sfje")});
-        const DeskTotals d = deskTotals(kind_, sums.sum(QStringLiteral("yfje")), sums.sum(QStringLiteral("sfje")));
+        // The header's figures are the sums the footer shows.
+        const DeskTotals d = deskTotals(kind_, docs->sum(QStringLiteral("yfje")), docs->sum(QStringLiteral("sfje")));
         payable_->setText(d.payable);
         paid_->setText(d.paid);
         chae_->setText(d.caption);
@@ -315,24 +267,11 @@ void TF_PartnerDesk::searchDocuments()
     });
 }
 
-void TF_PartnerDesk::setDetail(int row)
-{
-    const QString number = row >= 0 ? docs_->value(row, QStringLiteral("djh")).toString() : QString();
-    guarded([&] {
-        SharedQuery& q = F_DataModule->query(u(textsOf(kind_).linesQuery), Placeholder);
-        const auto [sql, params] = documentLinesStatement(number);
-        if (sql.isEmpty())
-            q.close();
-        else
-            q.openQuery(sql, params);
-    });
-}
-
 void TF_PartnerDesk::btnChaKanClick()
 {
-    if (tabs_->currentIndex() != DocumentsTab || docs_->rowCount() == 0 || docs_->currentRow() < 0)
-        return;
-    prints_.preview(this, docs_->currentValue(QStringLiteral("djh")).toString());
+    const QString number = documents_->focusedNumber();
+    if (tabs_->currentIndex() == DocumentsTab && !number.isEmpty())
+        prints_.preview(this, number);
 }
 
 void TF_PartnerDesk::btnSearchClick()
@@ -358,10 +297,8 @@ void TF_PartnerDesk::btnAccountsClick()
 
 void TF_PartnerDesk::hideEvent(QHideEvent* event)
 {
-    const DeskTexts& t = textsOf(kind_);
     picker_->close();
-    for (const char* q : {t.docsQuery, t.linesQuery})
-        F_DataModule->query(u(q), Placeholder).close();
-    F_DataModule->query(supplier() ? QStringLiteral("Q_Ghslx") : QStringLiteral("Q_Khlx"), Placeholder).close();
+    documents_->close();
+    notes_->closeRecords();
     TFDialog::hideEvent(event);
 }

@@ -3,24 +3,25 @@
 // The supplier desk TF_GhsZhgl ("供货商管理") and the customer desk TF_Khzhgl ("客户管理"):
 // one class configured per side. One partner at a time, chosen in the picker panel over the
 // shared partner list: a header with its contact data and account totals, and three tabs:
-// its documents with their lines and previews, its note with the contact records, and its
-// contracts (the contract dialogs and file store of htgl_add.h).
+// its documents with their lines and previews (deskdocuments.h), its note with the contact
+// records, and its contracts (the contract dialogs and file store of htgl_add.h).
 //
-// Header totals: the payable and paid sums of the listed documents, each shown with "#.##"
-// (a zero total reads "0.00" on the supplier desk, "0" on the customer desk), and the balance
-// from those rounded figures with its caption; a partner without documents shows "0" three
-// times and keeps the caption.
+// Header totals: the payable and paid sums of the listed documents as their footer shows them,
+// each shown with "#.##" (a zero total reads "0.00" on the supplier desk, "0" on the customer
+// desk), and the balance from those rounded figures with its caption; a partner without
+// documents shows "0" three times and keeps the caption.
 
 #include "logic/base/money.h"
 #include "logic/masterdata/partner_store.h"
 #include "ui/blocks/tfdialog.h"
+#include "ui/relations/deskdocuments.h"
+#include "ui/relations/lxjl.h"
 #include "ui/trade/deskprint.h"
 
 class PickerPanel;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class TFGrid;
@@ -47,11 +48,11 @@ public:
     QString partnerCode() const { return partner_; }
     QTabWidget* tabs() const { return tabs_; }
     PickerPanel* picker() const { return picker_; }
-    TFGrid* documentGrid() const { return docs_; }
-    TFGrid* lineGrid() const { return lines_; }
-    TFGrid* contactGrid() const { return contacts_; }
+    TFGrid* documentGrid() const { return documents_->documents(); }
+    TFGrid* lineGrid() const { return documents_->lines(); }
+    TFGrid* contactGrid() const { return notes_->grid(); }
     TFListView* contractList() const { return contracts_; }
-    QMenu* documentMenu() const { return docMenu_; }
+    QMenu* documentMenu() const { return documents_->menu(); }
     QMenu* contractMenu() const { return contractMenu_; }
 
     // Chooses the partner at the picker's current row (the picker's "确定(F5)").
@@ -60,8 +61,8 @@ public:
     void searchGhs() { searchDocuments(); }
     void searchKh() { searchDocuments(); }
     // setGhsDetail / setKhDetail: the lines of the document at the row.
-    void setGhsDetail(int row) { setDetail(row); }
-    void setKhDetail(int row) { setDetail(row); }
+    void setGhsDetail(int row) { documents_->showLines(row); }
+    void setKhDetail(int row) { documents_->showLines(row); }
     // The contract list of the partner.
     void setListView();
     // The print of a listed document (CJ, CT, GF on the supplier desk; XS, XT, KF on the
@@ -74,10 +75,6 @@ public:
     void btnSearchClick();
     void btnPartnerListClick();
     void btnAccountsClick();
-    void btnSaveClick();
-    void btnAddClick();
-    void btnModiClick();
-    void btnDeleClick();
     void contractAddClick();
     void contractModiClick();
     void contractDeleClick();
@@ -89,15 +86,11 @@ protected:
 
 private:
     QWidget* buildHeader();
-    QWidget* buildDocumentsTab();
-    QWidget* buildNotesTab();
+    NoteLogPage* buildNotesTab();
     QWidget* buildContractsTab();
     void buildPicker();
     void searchDocuments();
-    void setDetail(int row);
     void enterTab(int tab);
-    void reloadContacts();
-    void setPartnerCommands();
     void clearContractLabels();
     void contractClicked(int item);
     void reopenPartners();
@@ -118,15 +111,8 @@ private:
     QLabel* balance_ = nullptr;
     QPushButton* btnAccounts2_ = nullptr;
     QTabWidget* tabs_ = nullptr;
-    TFGrid* docs_ = nullptr;
-    TFGrid* lines_ = nullptr;
-    QMenu* docMenu_ = nullptr;
-    QPlainTextEdit* tnote_ = nullptr;
-    QPushButton* btnSave_ = nullptr;
-    TFGrid* contacts_ = nullptr;
-    QPushButton* btnAdd_ = nullptr;
-    QPushButton* btnModi_ = nullptr;
-    QPushButton* btnDele_ = nullptr;
+    DeskDocuments* documents_ = nullptr;
+    NoteLogPage* notes_ = nullptr;
     QLabel* htName_ = nullptr;
     QLabel* htDate_ = nullptr;
     QLabel* htUser_ = nullptr;

@@ -11,7 +11,6 @@
 #include "ui/widgets/listview.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
-#include "ui/widgets/windowregistry.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -19,14 +18,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString TabsPlaceholder = QStringLiteral("select * from jxc_user where 1=0");
 
 QString contactQuery(PartnerKind kind)
 {
@@ -59,24 +55,28 @@ void addContractActions(QMenu* menu, TF_PartnerDesk* desk, const QString& suffix
 
 } // namespace
 
-QWidget* TF_PartnerDesk::buildNotesTab()
+NoteLogPage* TF_PartnerDesk::buildNotesTab()
 {
-    const NoteLogPage p = buildNoteLogPage(this, QStringLiteral("联系记录"),
-                                           {GridColumn::text(QStringLiteral("lx_rq"), QStringLiteral("联系日期"), 90),
-                                            GridColumn::text(QStringLiteral("lx_note"), QStringLiteral("联系内容"), 260),
-                                            GridColumn::text(QStringLiteral("u_name"), QStringLiteral("经办人"))},
-                                           &F_DataModule->query(contactQuery(kind_), TabsPlaceholder));
-    tnote_ = p.memo;
-    btnSave_ = p.save;
-    contacts_ = p.grid;
-    btnAdd_ = p.add;
-    btnModi_ = p.modi;
-    btnDele_ = p.dele;
-    connect(btnSave_, &QPushButton::clicked, this, &TF_PartnerDesk::btnSaveClick);
-    connect(btnAdd_, &QPushButton::clicked, this, &TF_PartnerDesk::btnAddClick);
-    connect(btnModi_, &QPushButton::clicked, this, &TF_PartnerDesk::btnModiClick);
-    connect(btnDele_, &QPushButton::clicked, this, &TF_PartnerDesk::btnDeleClick);
-    return p.page;
+    const PartnerKind kind = kind_;
+    NoteLogSpec s;
+    s.recordsCaption = QStringLiteral("联系记录");
+    s.columns = {GridColumn::text(QStringLiteral("lx_rq"), QStringLiteral("联系日期"), 90),
+                 GridColumn::text(QStringLiteral("lx_note"), QStringLiteral("联系内容"), 260),
+                 GridColumn::text(QStringLiteral("u_name"), QStringLiteral("经办人"))};
+    s.recordsQuery = contactQuery(kind);
+    s.recordsSql = contactsSql(kind);
+    s.addDialog = contactDialog(kind, true);
+    s.modifyDialog = contactDialog(kind, false);
+    s.dateField = QStringLiteral("lx_rq");
+    s.noteField = QStringLiteral("lx_note");
+    s.userField = QStringLiteral("u_name");
+    s.deleteQuestion = QStringLiteral("您确定要删除该联系信息吗！");
+    s.readNote = [kind](Database& db, const QString& owner) { return partnerNote(db, kind, owner); };
+    s.saveNote = [kind](Database& db, const QString& owner, const QString& note) {
+        savePartnerNote(db, kind, owner, note);
+    };
+    s.deleteRecord = [kind](Database& db, qint64 id) { deleteContact(db, kind, id); };
+    return new NoteLogPage(s, this);
 }
 
 QWidget* TF_PartnerDesk::buildContractsTab()
@@ -135,77 +135,12 @@ QWidget* TF_PartnerDesk::buildContractsTab()
 void TF_PartnerDesk::enterTab(int tab)
 {
     if (tab == NotesTab) {
-        guarded([this] {
-            tnote_->setPlainText(partnerNote(F_DataModule->db(), kind_, partner_));
-            reloadContacts();
-        });
+        notes_->enter();
     } else if (tab == ContractsTab) {
         clearContractLabels();
         contracts_->setViewStyle(TFListView::LargeIcons);
         setListView();
     }
-    setPartnerCommands();
-}
-
-void TF_PartnerDesk::setPartnerCommands()
-{
-    // Without a partner shown there is nobody to write a note or a contact for.
-    const bool any = !partner_.isEmpty();
-    for (QPushButton* b : {btnSave_, btnAdd_, btnModi_, btnDele_})
-        b->setEnabled(any);
-}
-
-void TF_PartnerDesk::reloadContacts()
-{
-    F_DataModule->query(contactQuery(kind_), TabsPlaceholder).openQuery(contactsSql(kind_), {partner_});
-}
-
-void TF_PartnerDesk::btnSaveClick()
-{
-    if (partner_.isEmpty())
-        return;
-    const QString note = tnote_->toPlainText();
-    guarded([&] { savePartnerNote(F_DataModule->db(), kind_, partner_, note); });
-}
-
-void TF_PartnerDesk::btnAddClick()
-{
-    if (partner_.isEmpty())
-        return;
-    auto* d = WindowRegistry::instance().get<TF_NoteEntry>(contactDialog(kind_, true));
-    if (!d)
-        return;
-    d->setOwner(partner_);
-    execModal(d);
-    guarded([this] { reloadContacts(); });
-}
-
-void TF_PartnerDesk::btnModiClick()
-{
-    if (partner_.isEmpty() || contacts_->rowCount() == 0 || contacts_->currentRow() < 0)
-        return;
-    auto* d = WindowRegistry::instance().get<TF_NoteEntry>(contactDialog(kind_, false));
-    if (!d)
-        return;
-    d->setRecord(contacts_->currentValue(QStringLiteral("id")).toLongLong(),
-                 contacts_->currentValue(QStringLiteral("lx_rq")).toString(),
-                 contacts_->currentValue(QStringLiteral("lx_note")).toString(),
-                 contacts_->currentValue(QStringLiteral("u_name")).toString());
-    execModal(d);
-    guarded([this] { reloadContacts(); });
-}
-
-void TF_PartnerDesk::btnDeleClick()
-{
-    if (partner_.isEmpty() || contacts_->rowCount() == 0 || contacts_->currentRow() < 0)
-        return;
-    if (!askYesNo(QStringLiteral("您确定要删除该联系信息吗！"), this))
-        return;
-    const qint64 id = contacts_->currentValue(QStringLiteral("id")).toLongLong();
-    guarded([&] {
-        deleteContact(F_DataModule->db(), kind_, id);
-        reloadContacts();
-    });
 }
 
 void TF_PartnerDesk::clearContractLabels()
@@ -220,15 +155,7 @@ void TF_PartnerDesk::setListView()
     QList<ContractRow> rows;
     if (!guarded([&] { rows = partnerContracts(F_DataModule->db(), kind_, partner_); }))
         return;
-    contracts_->clear();
-    contracts_->setColumns({{QStringLiteral("名称"), 260},
-                            {QStringLiteral("加入日期"), 80},
-                            {QStringLiteral("经办人"), 80},
-                            {QString(), 0},
-                            {QString(), 0}});
-    const QIcon file = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
-    for (const ContractRow& r : rows)
-        contracts_->addItem(r.name, {r.date, r.userName, r.code, r.partnerCode}, r.code, file);
+    fillContractList(contracts_, rows);
 }
 
 void TF_PartnerDesk::contractClicked(int item)

@@ -2,7 +2,6 @@
 
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
-#include "logic/relations/partner_desk.h"
 #include "logic/relations/salesman_desk.h"
 #include "ui/blocks/commands.h"
 #include "ui/blocks/pickerpanel.h"
@@ -12,10 +11,8 @@
 #include "ui/widgets/grid.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
-#include "ui/widgets/windowregistry.h"
 
 #include <QAction>
-#include <QColor>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,9 +21,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTabWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,12 +31,6 @@ const QString LinesQuery = QStringLiteral("Q_Ywygl2");
 const QString LogQuery = QStringLiteral("Q_Ywyrz");
 const QString UserQuery = QStringLiteral("Q_User");
 const QString UserStatement = QStringLiteral("select * from jxc_user where u_name<>'' order by id");
-const QString EmployeePlaceholder = QStringLiteral("select * from jxc_user where 1=0");
-
-QVariant red(const QString& field, int role, const QStringList& fields)
-{
-    return role == Qt::ForegroundRole && fields.contains(field) ? QVariant(QColor(Qt::red)) : QVariant();
-}
 
 } // namespace
 
@@ -69,8 +58,17 @@ TF_Ywygl::TF_Ywygl(QWidget* parent)
     root->addWidget(buildEmployeeBox());
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("cxPageControl1"));
-    tabs_->addTab(buildDocumentsTab(), QStringLiteral("单据记录"));
-    tabs_->addTab(buildLogTab(), QStringLiteral("备注/日志"));
+    DeskDocumentsSpec docs;
+    docs.group = QStringLiteral("采购/销售情况");
+    docs.kindField = QStringLiteral("zflx");
+    docs.documentsQuery = DocsQuery;
+    docs.linesQuery = LinesQuery;
+    docs.redAmounts = true;
+    documents_ = new DeskDocuments(docs, this);
+    connect(documents_, &DeskDocuments::previewRequested, this, &TF_Ywygl::btnChaKanClick);
+    tabs_->addTab(documents_, QStringLiteral("单据记录"));
+    notes_ = buildLogTab();
+    tabs_->addTab(notes_, QStringLiteral("备注/日志"));
     root->addWidget(tabs_, 1);
 
     statsMenu_ = new QMenu(this);
@@ -112,7 +110,7 @@ TF_Ywygl::TF_Ywygl(QWidget* parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
         if (!filling_ && tab == LogTab)
-            enterLogTab();
+            notes_->enter();
     });
     resize(980, 640);
 }
@@ -145,74 +143,25 @@ QWidget* TF_Ywygl::buildEmployeeBox()
     return box;
 }
 
-QWidget* TF_Ywygl::buildDocumentsTab()
+NoteLogPage* TF_Ywygl::buildLogTab()
 {
-    auto* split = new QSplitter(this);
-    auto* left = new QGroupBox(QStringLiteral("采购/销售情况"), split);
-    auto* lv = new QVBoxLayout(left);
-    docs_ = new TFGrid(left);
-    docs_->setObjectName(QStringLiteral("cxGrid1"));
-    docs_->setColumns({GridColumn::text(QStringLiteral("djh"), QStringLiteral("单据号"), 120),
-                       GridColumn::text(QStringLiteral("ck_name"), QStringLiteral("仓库名称")),
-                       GridColumn::amount(QStringLiteral("yfje"), QStringLiteral("应付金额")),
-                       GridColumn::amount(QStringLiteral("sfje"), QStringLiteral("实付金额")),
-                       GridColumn::text(QStringLiteral("u_name"), QStringLiteral("经办人")),
-                       GridColumn::text(QStringLiteral("zflx"), QStringLiteral("单据类型"))});
-    docs_->setFooter({FooterCell::captionCount(QStringLiteral("djh"), QStringLiteral("记录数：")),
-                      FooterCell::sum(QStringLiteral("yfje")).coloured(Qt::red),
-                      FooterCell::sum(QStringLiteral("sfje")).coloured(Qt::red)});
-    docs_->setCellStyle([](int, const QString& field, int role) {
-        return red(field, role, {QStringLiteral("yfje"), QStringLiteral("sfje")});
-    });
-    docs_->setModel(&F_DataModule->query(DocsQuery, EmployeePlaceholder));
-    lv->addWidget(docs_);
-    auto* right = new QGroupBox(QStringLiteral("详细内容"), split);
-    auto* rv = new QVBoxLayout(right);
-    lines_ = new TFGrid(right);
-    lines_->setObjectName(QStringLiteral("cxGrid2"));
-    lines_->setColumns({GridColumn::text(QStringLiteral("g_sn"), QStringLiteral("商品编号")),
-                        GridColumn::text(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140),
-                        GridColumn::text(QStringLiteral("dw_name"), QStringLiteral("单位")),
-                        GridColumn::amount(QStringLiteral("dj"), QStringLiteral("单价")),
-                        GridColumn::number(QStringLiteral("sl"), QStringLiteral("数量")),
-                        GridColumn::amount(QStringLiteral("zje"), QStringLiteral("总金额"))});
-    lines_->setFooter({FooterCell::sum(QStringLiteral("sl"), QString()).coloured(Qt::red),
-                       FooterCell::sum(QStringLiteral("zje")).coloured(Qt::red)});
-    lines_->setCellStyle([](int, const QString& field, int role) {
-        return red(field, role, {QStringLiteral("sl"), QStringLiteral("zje")});
-    });
-    lines_->setModel(&F_DataModule->query(LinesQuery, EmployeePlaceholder));
-    rv->addWidget(lines_);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-
-    docMenu_ = new QMenu(this);
-    QAction* view = docMenu_->addAction(QStringLiteral("查看单据(&Z)"));
-    view->setObjectName(QStringLiteral("btnRChaKan"));
-    connect(view, &QAction::triggered, this, &TF_Ywygl::btnChaKanClick);
-    connect(docs_, &TFGrid::contextMenuRequested, this, [this](const QPoint& p) { docMenu_->popup(p); });
-    connect(docs_, &TFGrid::rowDoubleClicked, this, [this] { btnChaKanClick(); });
-    connect(docs_->view(), &QTableView::clicked, this, [this] { setYwyDetail(docs_->currentRow()); });
-    return split;
-}
-
-QWidget* TF_Ywygl::buildLogTab()
-{
-    const NoteLogPage p = buildNoteLogPage(this, QStringLiteral("日志"),
-                                           {GridColumn::text(QStringLiteral("rz_rq"), QStringLiteral("日期"), 90),
-                                            GridColumn::text(QStringLiteral("rz_note"), QStringLiteral("内容"), 300)},
-                                           &F_DataModule->query(LogQuery, EmployeePlaceholder));
-    tnote_ = p.memo;
-    btnSave_ = p.save;
-    log_ = p.grid;
-    btnAdd_ = p.add;
-    btnModi_ = p.modi;
-    btnDele_ = p.dele;
-    connect(btnSave_, &QPushButton::clicked, this, &TF_Ywygl::btnSaveClick);
-    connect(btnAdd_, &QPushButton::clicked, this, &TF_Ywygl::btnAddClick);
-    connect(btnModi_, &QPushButton::clicked, this, &TF_Ywygl::btnModiClick);
-    connect(btnDele_, &QPushButton::clicked, this, &TF_Ywygl::btnDeleClick);
-    return p.page;
+    NoteLogSpec s;
+    s.recordsCaption = QStringLiteral("日志");
+    s.columns = {GridColumn::text(QStringLiteral("rz_rq"), QStringLiteral("日期"), 90),
+                 GridColumn::text(QStringLiteral("rz_note"), QStringLiteral("内容"), 300)};
+    s.recordsQuery = LogQuery;
+    s.recordsSql = workLogSql();
+    s.addDialog = QStringLiteral("TF_Ywyrz_Add");
+    s.modifyDialog = QStringLiteral("TF_Ywyrz_Modi");
+    s.dateField = QStringLiteral("rz_rq");
+    s.noteField = QStringLiteral("rz_note");
+    s.deleteQuestion = QStringLiteral("您确定要删除该日志信息吗！");
+    s.readNote = [](Database& db, const QString& owner) {
+        return db.queryScalar(QStringLiteral("select u_note from jxc_user where u_sn=?"), {owner});
+    };
+    s.saveNote = saveSalesmanNote;
+    s.deleteRecord = deleteWorkLog;
+    return new NoteLogPage(s, this);
 }
 
 void TF_Ywygl::reopenUsers()
@@ -230,13 +179,13 @@ void TF_Ywygl::formShow()
     tkey_->clear();
     for (QLabel* l : {name_, duty_, tele_, address_, purchases_, purchasesPaid_, sales_, salesReceived_})
         l->clear();
-    tnote_->clear();
+    notes_->memo()->clear();
     employee_.clear();
     HandoffGoods.clear();
+    notes_->setOwner(employee_);
     picker_->open();
     guarded([this] { reopenUsers(); });
     btnGhs1OKClick();
-    setEmployeeCommands();
 }
 
 void TF_Ywygl::btnGhs1OKClick()
@@ -258,33 +207,15 @@ void TF_Ywygl::btnGhs1OKClick()
         l->setText(QStringLiteral("0"));
     picker_->hidePanel();
     searchYwy();
-    setEmployeeCommands();
+    notes_->setOwner(employee_);
 }
 
 void TF_Ywygl::searchYwy()
 {
-    guarded([this] {
-        const auto [sql, params] = salesmanDocumentsStatement(employee_);
-        F_DataModule->query(DocsQuery, EmployeePlaceholder).openQuery(sql, params);
-        F_DataModule->query(LinesQuery, EmployeePlaceholder).close();
-    });
-    if (docs_->rowCount() == 0)
+    guarded([this] { documents_->list(salesmanDocumentsStatement(employee_)); });
+    if (documents_->documents()->rowCount() == 0)
         return;
-    setYwyDetail(docs_->shownRows().constFirst());
     getSumLabel();
-}
-
-void TF_Ywygl::setYwyDetail(int row)
-{
-    const QString number = row >= 0 ? docs_->value(row, QStringLiteral("djh")).toString() : QString();
-    guarded([&] {
-        SharedQuery& q = F_DataModule->query(LinesQuery, EmployeePlaceholder);
-        const auto [sql, params] = documentLinesStatement(number);
-        if (sql.isEmpty())
-            q.close();
-        else
-            q.openQuery(sql, params);
-    });
 }
 
 void TF_Ywygl::getSumLabel()
@@ -301,9 +232,9 @@ void TF_Ywygl::getSumLabel()
 
 void TF_Ywygl::btnChaKanClick()
 {
-    if (tabs_->currentIndex() != DocumentsTab || docs_->rowCount() == 0 || docs_->currentRow() < 0)
-        return;
-    prints_.preview(this, docs_->currentValue(QStringLiteral("djh")).toString());
+    const QString number = documents_->focusedNumber();
+    if (tabs_->currentIndex() == DocumentsTab && !number.isEmpty())
+        prints_.preview(this, number);
 }
 
 void TF_Ywygl::btnSearchClick()
@@ -316,76 +247,6 @@ void TF_Ywygl::btnUserClick()
 {
     openCommand(Command::Employees, this);
     guarded([this] { reopenUsers(); });
-}
-
-void TF_Ywygl::setEmployeeCommands()
-{
-    // Without an employee shown there is nobody to write a remark or a log entry for.
-    const bool any = !employee_.isEmpty();
-    for (QPushButton* b : {btnSave_, btnAdd_, btnModi_, btnDele_})
-        b->setEnabled(any);
-}
-
-void TF_Ywygl::enterLogTab()
-{
-    guarded([this] {
-        tnote_->setPlainText(
-            F_DataModule->db().queryScalar(QStringLiteral("select u_note from jxc_user where u_sn=?"), {employee_}));
-        reloadLog();
-    });
-    setEmployeeCommands();
-}
-
-void TF_Ywygl::reloadLog()
-{
-    F_DataModule->query(LogQuery, EmployeePlaceholder).openQuery(workLogSql(), {employee_});
-}
-
-void TF_Ywygl::btnSaveClick()
-{
-    if (employee_.isEmpty())
-        return;
-    const QString note = tnote_->toPlainText();
-    guarded([&] { saveSalesmanNote(F_DataModule->db(), employee_, note); });
-}
-
-void TF_Ywygl::btnAddClick()
-{
-    if (employee_.isEmpty())
-        return;
-    auto* d = WindowRegistry::instance().get<TF_NoteEntry>(QStringLiteral("TF_Ywyrz_Add"));
-    if (!d)
-        return;
-    d->setOwner(employee_);
-    execModal(d);
-    guarded([this] { reloadLog(); });
-}
-
-void TF_Ywygl::btnModiClick()
-{
-    if (employee_.isEmpty() || log_->rowCount() == 0 || log_->currentRow() < 0)
-        return;
-    auto* d = WindowRegistry::instance().get<TF_NoteEntry>(QStringLiteral("TF_Ywyrz_Modi"));
-    if (!d)
-        return;
-    d->setRecord(log_->currentValue(QStringLiteral("id")).toLongLong(),
-                 log_->currentValue(QStringLiteral("rz_rq")).toString(),
-                 log_->currentValue(QStringLiteral("rz_note")).toString());
-    execModal(d);
-    guarded([this] { reloadLog(); });
-}
-
-void TF_Ywygl::btnDeleClick()
-{
-    if (employee_.isEmpty() || log_->rowCount() == 0 || log_->currentRow() < 0)
-        return;
-    if (!askYesNo(QStringLiteral("您确定要删除该日志信息吗！"), this))
-        return;
-    const qint64 id = log_->currentValue(QStringLiteral("id")).toLongLong();
-    guarded([&] {
-        deleteWorkLog(F_DataModule->db(), id);
-        reloadLog();
-    });
 }
 
 void TF_Ywygl::openStatistics(bool purchases)
@@ -409,7 +270,7 @@ void TF_Ywygl::salesStatisticsClick()
 void TF_Ywygl::hideEvent(QHideEvent* event)
 {
     picker_->close();
-    for (const QString& q : {DocsQuery, LinesQuery, LogQuery})
-        F_DataModule->query(q, EmployeePlaceholder).close();
+    documents_->close();
+    notes_->closeRecords();
     TFDialog::hideEvent(event);
 }

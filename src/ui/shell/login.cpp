@@ -3,6 +3,7 @@
 #include "logic/core/appstate.h"
 #include "ui/blocks/combos.h"
 #include "logic/core/datamodule.h"
+#include "logic/core/dbbackup.h"
 #include "logic/core/oplog.h"
 #include "logic/core/passwords.h"
 #include "ui/widgets/keypreview.h"
@@ -144,7 +145,7 @@ void TF_Login::btnOKClick()
     CurrentOperatorName = name;
     CurrentRoleSn = roleSn;
     DatabaseFileName = F_DataModule->databaseFileName();
-    AccountSetName = QStringLiteral("系统默认帐套");
+    AccountSetName = DefaultAccountSetName;
     AccountSetFlag = QStringLiteral("0");
     closeFlag_ = QStringLiteral("1");
     loggedIn_ = true;

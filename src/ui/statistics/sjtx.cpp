@@ -445,11 +445,7 @@ void TF_Sjtx::btnModi1Click()
 
 void TF_Sjtx::reopenGoods()
 {
-    guarded([this] {
-        SharedQuery& q = F_DataModule->query(GoodsQuery);
-        if (!q.statement().isEmpty())
-            q.reopen();
-    });
+    panels_.at(GoodsTab)->reload();
 }
 
 void TF_Sjtx::btnAddClick()

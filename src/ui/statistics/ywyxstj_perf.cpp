@@ -28,8 +28,7 @@ QueryPanel* TF_Ywyxstj::makePerformancePage()
     s.searchCaption = QStringLiteral("统计(F2)");
 
     auto statement = [this](const QueryCriteria& c) {
-        const QString key = currentComboBoxKey(comUser1_);
-        return salesmanPerformance(c.period, key == QLatin1String("-1") ? QString() : key);
+        return salesmanPerformance(c.period, currentFilterKey(comUser1_));
     };
 
     QueryViewSpec table =

@@ -533,11 +533,10 @@ void TF_Yyfx::btnSearch3Click()
 
 void TF_Yyfx::fillSheet(const DateRange& period)
 {
-    const QString warehouse = currentComboBoxKey(comCk_);
+    const QString warehouse = currentFilterKey(comCk_);
     BusinessOverview o;
     if (!guarded([&] {
-            o = readBusinessOverview(F_DataModule->db(), period,
-                                     warehouse == QLatin1String("-1") ? QString() : warehouse);
+            o = readBusinessOverview(F_DataModule->db(), period, warehouse);
         }))
         return;
     labels_.value(QStringLiteral("date1"))->setText(period.fromText());

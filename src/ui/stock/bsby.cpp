@@ -490,9 +490,8 @@ void TF_Bsby::btnSearch1Click()
 
 void TF_Bsby::setQueryFilter(const QString& warehouseKey, const QString& handlerKey, bool stocktakeOnly)
 {
-    const auto key = [](const QString& k) { return k == QLatin1String("-1") ? QString() : k; };
-    panel_->setFilter(QStringLiteral("ck_sn"), key(warehouseKey));
-    panel_->setFilter(QStringLiteral("u_sn"), key(handlerKey));
+    panel_->setFilter(QStringLiteral("ck_sn"), filterKey(warehouseKey));
+    panel_->setFilter(QStringLiteral("u_sn"), filterKey(handlerKey));
     panel_->setFilter(QStringLiteral("pd"), stocktakeOnly ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

@@ -210,9 +210,8 @@ void TF_Cfkb::btnSearchClick()
 
 void TF_Cfkb::setQueryFilter(const QString& warehouseKey, const QString& handlerKey)
 {
-    const auto key = [](const QString& k) { return k == QLatin1String("-1") ? QString() : k; };
-    panel_->setFilter(QStringLiteral("ck_sn"), key(warehouseKey));
-    panel_->setFilter(QStringLiteral("u_sn"), key(handlerKey));
+    panel_->setFilter(QStringLiteral("ck_sn"), filterKey(warehouseKey));
+    panel_->setFilter(QStringLiteral("u_sn"), filterKey(handlerKey));
 }
 
 void TF_Cfkb::btn_GjcxClick()

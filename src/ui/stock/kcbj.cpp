@@ -174,8 +174,7 @@ void TF_Kcbj::formShow()
 
 QString TF_Kcbj::warehouseKey() const
 {
-    const QString key = currentComboBoxKey(comCk_);
-    return key == QStringLiteral("-1") ? QString() : key;
+    return currentFilterKey(comCk_);
 }
 
 void TF_Kcbj::btnCxClick()

@@ -132,9 +132,7 @@ void TF_Kccx_Mx::formShow()
 void TF_Kccx_Mx::btnSearch1Click()
 {
     cxGrid1_->clearFilter();
-    const QString key = currentComboBoxKey(comCk_);
-    const GoodsMovementFilter f{HandoffGoods, DateRange{tdate1_->date(), tdate2_->date()},
-                                key == QStringLiteral("-1") ? QString() : key};
+    const GoodsMovementFilter f{HandoffGoods, DateRange{tdate1_->date(), tdate2_->date()}, currentFilterKey(comCk_)};
     guarded([&] {
         const SqlStatement ledger = goodsMovementStatement(f);
         SharedQuery& q1 = F_DataModule->query(LedgerQuery);

@@ -422,10 +422,9 @@ void TF_Kcdb::btnSearch2Click()
 
 void TF_Kcdb::setQueryFilter(const QString& outKey, const QString& inKey, const QString& handlerKey)
 {
-    const auto key = [](const QString& k) { return k == QLatin1String("-1") ? QString() : k; };
-    panel_->setFilter(QStringLiteral("ck_out"), key(outKey));
-    panel_->setFilter(QStringLiteral("ck_in"), key(inKey));
-    panel_->setFilter(QStringLiteral("u_sn"), key(handlerKey));
+    panel_->setFilter(QStringLiteral("ck_out"), filterKey(outKey));
+    panel_->setFilter(QStringLiteral("ck_in"), filterKey(inKey));
+    panel_->setFilter(QStringLiteral("u_sn"), filterKey(handlerKey));
 }
 
 void TF_Kcdb::takeQueryFilter(QDialog* query)

@@ -75,8 +75,7 @@ void fillStocktakeFilters(QComboBox* warehouses, QComboBox* operators)
 
 QString stocktakeFilterKey(const QComboBox* c)
 {
-    const QString key = currentComboBoxKey(c);
-    return key == QLatin1String("-1") ? QString() : key;
+    return currentFilterKey(c);
 }
 
 QString stocktakeFilterName(const QComboBox* c)
@@ -702,7 +701,7 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget* parent)
     sv->addWidget(pages_, 1);
     auto* btnChoose = makeButton(QStringLiteral("确定"), QStringLiteral("btnChoose"), stock);
     addButtonRow(sv, {btnChoose});
-    body->addWidget(stock, 3);
+    body->addWidget(stock, 1);
 
     auto* done = new QGroupBox(QStringLiteral("已盘商品"), this);
     auto* dv = new QVBoxLayout(done);
@@ -722,7 +721,8 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget* parent)
     auto* btnDel = makeButton(QStringLiteral("删除"), QStringLiteral("btnDel"), done);
     auto* btnCancel = makeButton(QStringLiteral("取消"), QStringLiteral("btnCancel"), done);
     addButtonRow(dv, {btnModi, btnDel, btnCancel});
-    body->addWidget(done, 2);
+    // Half the width: the counted goods show their name and the quantity just typed whole.
+    body->addWidget(done, 1);
     root->addLayout(body, 1);
 
     connect(btnChoose, &QPushButton::clicked, this, &TF_Kcpd_Add::btnChooseClick);

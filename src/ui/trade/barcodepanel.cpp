@@ -67,6 +67,51 @@ bool BarcodePanel::modifyAfterAdd() const
     return modifyAfter_->isChecked();
 }
 
+void BarcodePanel::keepWithin(QWidget* area, const QPoint& fromCorner)
+{
+    // The area moves with any of its own parents inside the panel's.
+    const auto watch = [this](QWidget* w, bool on) {
+        for (; w && w != parentWidget(); w = w->parentWidget()) {
+            if (on)
+                w->installEventFilter(this);
+            else
+                w->removeEventFilter(this);
+        }
+    };
+    watch(area_, false);
+    area_ = area;
+    fromCorner_ = fromCorner;
+    watch(area_, true);
+    place();
+}
+
+QRect BarcodePanel::areaRect() const
+{
+    QWidget* p = parentWidget();
+    if (!p)
+        return {};
+    if (!area_)
+        return p->rect();
+    return QRect(area_->mapTo(p, QPoint(0, 0)), area_->size());
+}
+
+QPoint BarcodePanel::withinArea(QPoint to) const
+{
+    const QRect r = areaRect();
+    to.setX(qBound(r.left(), to.x(), qMax(r.left(), r.left() + r.width() - width())));
+    to.setY(qBound(r.top(), to.y(), qMax(r.top(), r.top() + r.height() - height())));
+    return to;
+}
+
+void BarcodePanel::place()
+{
+    if (!area_ || !parentWidget())
+        return;
+    const QRect r = areaRect();
+    move(withinArea(QPoint(r.left() + r.width() - fromCorner_.x() - width(),
+                           r.top() + r.height() - fromCorner_.y() - height())));
+}
+
 void BarcodePanel::showPanel()
 {
     show();
@@ -80,7 +125,10 @@ void BarcodePanel::focusBox()
 
 bool BarcodePanel::eventFilter(QObject* watched, QEvent* event)
 {
-    // The two pictures move the panel like a caption bar, inside the window.
+    if (area_ && watched->isWidgetType() && watched != imgTm_ && watched != imgMove_ &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        place();
+    // The two pictures move the panel like a caption bar, inside its area.
     if (watched == imgTm_ || watched == imgMove_) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
@@ -94,16 +142,16 @@ bool BarcodePanel::eventFilter(QObject* watched, QEvent* event)
         }
         case QEvent::MouseMove:
             if (dragging_) {
-                QPoint to = static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - dragOffset_;
-                if (QWidget* p = parentWidget()) {
-                    to.setX(qBound(0, to.x(), qMax(0, p->width() - width())));
-                    to.setY(qBound(0, to.y(), qMax(0, p->height() - height())));
-                }
-                move(to);
+                move(withinArea(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - dragOffset_));
                 return true;
             }
             break;
         case QEvent::MouseButtonRelease:
+            if (dragging_ && area_) {
+                // Where the operator put it, measured from the area's corner.
+                const QRect r = areaRect();
+                fromCorner_ = QPoint(r.left() + r.width() - x() - width(), r.top() + r.height() - y() - height());
+            }
             dragging_ = false;
             break;
         default:

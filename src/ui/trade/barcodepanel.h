@@ -9,8 +9,15 @@
 //     auto* tm = new BarcodePanel(this);                 // object name "RzPanel_Tm"
 //     connect(tm, &BarcodePanel::codeEntered, this, &TF_Cgjh::addBarcodeLine);
 //     tm->modifyAfterAdd();                              // the check item's state
+//     tm->keepWithin(linesGrid->view(), {24, 24});       // floats over the rows only
+//
+// Kept within an area (the window's lines), the panel stands at the area's bottom right,
+// the given distance in from that corner, keeps its distance from the corner when the area
+// changes size (a bar showing below the lines) and is dragged only inside the area, so that
+// it never covers what lies around them: their footer, the totals, the account bar.
 
 #include <QFrame>
+#include <QPointer>
 
 class QAction;
 class QLabel;
@@ -29,6 +36,8 @@ public:
     QAction* modifyAfterAddAction() const { return modifyAfter_; }
     bool modifyAfterAdd() const;
 
+    void keepWithin(QWidget* area, const QPoint& fromCorner);
+
     // Shows the panel (raised over the window) and puts the focus in the box.
     void showPanel();
     void focusBox();
@@ -41,12 +50,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The area in the parent's coordinates (the whole parent when none is kept).
+    QRect areaRect() const;
+    QPoint withinArea(QPoint to) const;
+    // Stands at its distance from the area's bottom right corner.
+    void place();
+
     QLineEdit* box_;
     QMenu* menu_;
     QAction* hide_;
     QAction* modifyAfter_;
     QLabel* imgTm_;
     QLabel* imgMove_;
+    QPointer<QWidget> area_;
+    QPoint fromCorner_;
     QPoint dragOffset_;
     bool dragging_ = false;
 };

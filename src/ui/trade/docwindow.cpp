@@ -266,6 +266,9 @@ void TF_DocWindow::buildUi()
     if (spec_.barcodePanel) {
         barcodePanel_ = new BarcodePanel(this);
         barcodePanel_->hide();
+        // At the bottom right of the lines, where it hides the fewest rows; never over their
+        // footer, the totals or the account bar below them.
+        barcodePanel_->keepWithin(grid_->view(), QPoint(24, 24));
         connect(barcodePanel_, &BarcodePanel::codeEntered, this, &TF_DocWindow::addBarcodeLine);
     }
 
@@ -454,15 +457,8 @@ void TF_DocWindow::activate()
         const bool sn2 = spec_.originalNumberRow && settingIsOn(OptOriginalDocNo);
         sn2Label_->setVisible(sn2);
         tsn2_->setVisible(sn2);
-        if (barcodePanel_) {
-            // First showing: at the bottom right of the lines, where it hides the fewest rows.
-            if (barcodePanel_->pos().isNull()) {
-                const QPoint corner = grid_->mapTo(this, QPoint(grid_->width(), grid_->height()));
-                barcodePanel_->move(qMax(0, corner.x() - barcodePanel_->width() - 24),
-                                    qMax(0, corner.y() - barcodePanel_->height() - 48));
-            }
+        if (barcodePanel_)
             barcodePanel_->showPanel();
-        }
         HandoffPayKind.clear();
         paidBox_->setValue(Money());
         partnerPanel_->hidePanel();

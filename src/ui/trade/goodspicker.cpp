@@ -379,6 +379,7 @@ void GoodsPicker::reloadLists()
             break;
         }
     }
+    const quint64 shownBefore = pageQuery(pages_->currentIndex()).statementSerial();
     F_DataModule->query(QStringLiteral("ADOQueryGoodsClass2"))
         .openQuery(QStringLiteral("select * from jxc_goodsclass where gc_pid<>0 order by id"));
     // Only the page shown runs its statement; the others run theirs when they are shown.
@@ -386,10 +387,15 @@ void GoodsPicker::reloadLists()
         if (!grids_[page])
             continue;
         const auto [sql, params] = pageStatement(page, classSn_);
-        if (page == pages_->currentIndex())
-            pageQuery(page).openQuery(sql, params);
-        else
-            pageQuery(page).setQuerySql(sql, params);
+        SharedQuery& q = pageQuery(page);
+        // The class list's first row, when it became current just above, opened the page
+        // already on this statement.
+        const bool open = q.statementSerial() != shownBefore && q.isActive() && q.statement() == sql
+                          && q.params() == params && !q.isStale();
+        if (page == pages_->currentIndex() && !open)
+            q.openQuery(sql, params);
+        else if (page != pages_->currentIndex())
+            q.setQuerySql(sql, params);
     }
     applySearch();
 }

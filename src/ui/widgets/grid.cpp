@@ -7,6 +7,9 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <numeric>
+
 // --- columns and the shown table ------------------------------------------------
 
 GridColumn GridColumn::text(const QString& field, const QString& caption, int width)
@@ -252,7 +255,7 @@ void TFGrid::applyLayout()
             header_->moveSection(from, visual);
         ++visual;
     }
-    header_->setSectionResizeMode(fillWidth_ ? QHeaderView::Stretch : QHeaderView::Interactive);
+    header_->setSectionResizeMode(QHeaderView::Interactive);
     fitColumns();
     header_->bands.clear();
     for (const GridBand& b : bands_) {
@@ -271,16 +274,21 @@ void TFGrid::applyLayout()
 
 void TFGrid::fitColumns()
 {
-    if (fillWidth_ || !model_)
+    if (!model_)
         return;
     struct Fit {
         int logical;
         int width;
-        int floor;
-        bool narrows;
+        // A text longer than a long name gives way down to that width, and further down to
+        // its caption when every column then fits; codes, names and numbers keep their width.
+        int nameFloor;
+        int captionFloor;
     };
     const int n = header_->count();
     const QFontMetrics headerMetrics(header_->font());
+    const QFontMetrics cellMetrics(view_->font());
+    // The width of a long name: codes, document numbers and most names are narrower.
+    const int nameWidth = cellMetrics.horizontalAdvance(QString(16, QChar(0x4E2D))) + 16;
     QList<Fit> fits;
     int total = 0;
     for (const GridColumn& col : columns_) {
@@ -294,21 +302,51 @@ void TFGrid::fitColumns()
         }
         // A given width is the least a column takes: a footer caption wider than it widens it.
         const int width = col.width > 0 ? qMax(col.width, contentWidths_.value(key)) : contentWidth(col, logical);
-        const int floor = qMax(headerMetrics.horizontalAdvance(col.caption) + 16, 84);
-        fits << Fit{logical, width, floor, col.kind == ColumnKind::Text && width > floor};
+        int nameFloor = width;
+        int captionFloor = width;
+        if (col.kind == ColumnKind::Text && width > nameWidth) {
+            nameFloor = nameWidth;
+            captionFloor = qMax(headerMetrics.horizontalAdvance(col.caption) + 16, 84);
+        }
+        fits << Fit{logical, width, nameFloor, captionFloor};
         total += width;
     }
-    // Too wide for the view: the text columns on the right give way first (their cells
-    // show the start of the text and the whole of it as a tip).
     const int available = view_->viewport()->width();
     if (available > 0 && isVisible()) {
-        for (int i = int(fits.size()) - 1; i >= 0 && total > available; --i) {
-            Fit& f = fits[i];
-            if (!f.narrows)
-                continue;
-            const int cut = qMin(f.width - f.floor, total - available);
-            f.width -= cut;
-            total -= cut;
+        // Too wide for the view: the long texts on the right give way first (their cells
+        // show the start of the text and the whole of it as a tip). A list that scrolls
+        // sideways anyway gains nothing by cutting a code or a name, so they stay whole.
+        const auto narrow = [&](int Fit::*floor) {
+            for (int i = int(fits.size()) - 1; i >= 0 && total > available; --i) {
+                Fit& f = fits[i];
+                const int cut = qMin(qMax(0, f.width - f.*floor), total - available);
+                f.width -= cut;
+                total -= cut;
+            }
+        };
+        narrow(&Fit::nameFloor);
+        int least = total;
+        for (const Fit& f : fits)
+            least -= f.width - f.captionFloor;
+        if (total > available && least <= available)
+            narrow(&Fit::captionFloor);
+        // A grid that fills its width spreads the room left over its columns, the narrow
+        // ones first, so that they come out as alike as their texts allow.
+        if (fillWidth_ && total < available && !fits.isEmpty()) {
+            QList<int> widths;
+            for (const Fit& f : fits)
+                widths << f.width;
+            std::sort(widths.begin(), widths.end(), std::greater<int>());
+            int room = available - (total - std::accumulate(widths.begin(), widths.end(), 0));
+            int share = 0;
+            for (int i = 0; i < widths.size(); ++i) {
+                share = room / int(widths.size() - i);
+                if (widths.at(i) <= share)
+                    break;
+                room -= widths.at(i);
+            }
+            for (Fit& f : fits)
+                f.width = qMax(f.width, share);
         }
     }
     laying_ = true;

@@ -32,7 +32,10 @@
 //
 // Columns: a GridColumn with a width keeps it; the others size to their caption and the texts
 // of the first rows read, and the last shown column stretches when the grid grows (unless
-// setFillWidth spreads every column). A width the operator drags stays until setColumns.
+// setFillWidth spreads the room over every column, the narrow ones first). When the columns
+// do not fit, the texts longer than a long name give way, from the right, down to about a
+// long name's width and, when every column then fits, down to their caption; codes, names,
+// dates and numbers keep their width. A width the operator drags stays until setColumns.
 // A grid with rows always has a current row, and it is selected: it stands on its first row
 // when it opens or when its row goes (filter, reopen), and the operator cannot deselect the
 // last selected row. currentRow() and selectedRows() are therefore always rows the operator
@@ -207,6 +210,9 @@ public:
     // the columns need not be in the grid.
     GridTable shownTable(const QList<GridColumn>& columns) const;
     QString footerText(const QString& field) const;
+    // The exact total of a field over the rows the grid shows: what a sum of the footer shows
+    // (on a query model read by SQL with the footer, once per read of the rows).
+    Money sum(const QString& field) const;
 
 Q_SIGNALS:
     void rowDoubleClicked(int modelRow);
@@ -234,9 +240,9 @@ private:
     // Says currentRowChanged when the row the commands act on is another than last said.
     void tellCurrentRow();
     int contentWidth(const GridColumn& col, int logical);
-    // Sizes the columns that were not dragged (given width, or content and footer) and,
-    // when they do not fit the view, narrows the text columns from the right, each down to
-    // its caption, so that the key columns and the numbers stay in view.
+    // Sizes the columns that were not dragged (given width, or content and footer); when
+    // they do not fit the view, narrows the text columns from the right (see above), and
+    // when they leave room in a grid that fills its width, widens them.
     void fitColumns();
 
     QList<GridColumn> columns_;

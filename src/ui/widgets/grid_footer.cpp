@@ -82,20 +82,24 @@ QString TFGrid::footerText(const QString& field) const
             return QString::number(rowCount());
         case FooterCell::Kind::CaptionCount:
             return c.text + QString::number(rowCount());
-        case FooterCell::Kind::Sum: {
-            const int col = fieldColumn(c.sumField.isEmpty() ? c.field : c.sumField);
-            Money total;
-            if (rows_) {
-                total = rows_->fieldSum(c.sumField.isEmpty() ? c.field : c.sumField);
-            } else if (col >= 0) {
-                for (int row : shownRows())
-                    total += Money::fromVariant(proxy_->raw(row, col));
-            }
-            return formatNumber(total, c.format);
-        }
+        case FooterCell::Kind::Sum:
+            return formatNumber(sum(c.sumField.isEmpty() ? c.field : c.sumField), c.format);
         }
     }
     return {};
+}
+
+Money TFGrid::sum(const QString& field) const
+{
+    if (rows_)
+        return rows_->fieldSum(field);
+    Money total;
+    const int col = fieldColumn(field);
+    if (col >= 0) {
+        for (int row : shownRows())
+            total += Money::fromVariant(proxy_->raw(row, col));
+    }
+    return total;
 }
 
 void TFGrid::updateFooter()
@@ -124,7 +128,7 @@ void TFGrid::updateFooter()
         // column rather than being cut; a width dragged stays.
         const GridColumn* col = proxy_->spec(logical);
         const int need = footerBar_->fontMetrics().horizontalAdvance(text) + 10;
-        if (!fillWidth_ && col && !draggedWidths_.contains(col->field.toLower())
+        if (col && !draggedWidths_.contains(col->field.toLower())
             && need > header_->sectionSize(logical)) {
             int& known = contentWidths_[col->field.toLower()];
             if (need > known) {

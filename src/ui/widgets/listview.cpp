@@ -33,7 +33,8 @@ TFListView::TFListView(QWidget* parent)
     icons_->setSelectionBehavior(QAbstractItemView::SelectRows);
     icons_->setMovement(QListView::Static);
     icons_->setResizeMode(QListView::Adjust);
-    icons_->setUniformItemSizes(true);
+    // Each item is sized to its own caption: a size shared by every item is taken from one
+    // item at one moment and cuts the captions of the others.
     details_->setObjectName(QStringLiteral("listDetails"));
     details_->setModel(model_);
     details_->setSelectionModel(icons_->selectionModel());

@@ -12,6 +12,8 @@
 #include <QFontMetricsF>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QGraphicsView>
+#include <QScrollBar>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -697,6 +699,64 @@ void TFReport::paintWithProgress(QPrinter* printer, QWidget* parent) const
     paint(printer, [&](int page, int pages) { busy.setProgress(page, pages); });
 }
 
+namespace {
+
+// The preview opens at the top of page 1. The page is scaled to the view's width again
+// whenever the view changes size (the dialog takes the whole screen once shown), and the view
+// then keeps the point in its middle, which scrolls the page down: until the operator moves
+// the pages himself (a click, a key, the wheel), every new scale brings the top back.
+class PreviewTopKeeper : public QObject {
+public:
+    PreviewTopKeeper(QPrintPreviewDialog& dlg, QPrintPreviewWidget* preview, QGraphicsView* pages)
+        : QObject(&dlg)
+        , pages_(pages)
+    {
+        for (QWidget* w : dlg.findChildren<QWidget*>())
+            w->installEventFilter(this);
+        connect(preview, &QPrintPreviewWidget::previewChanged, this, &PreviewTopKeeper::keepTop);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+            kept_ = false;
+            break;
+        case QEvent::Resize:
+            keepTop();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void keepTop()
+    {
+        if (!kept_)
+            return;
+        pages_->verticalScrollBar()->setValue(pages_->verticalScrollBar()->minimum());
+        pages_->horizontalScrollBar()->setValue(pages_->horizontalScrollBar()->minimum());
+    }
+
+    QGraphicsView* pages_;
+    bool kept_ = true;
+};
+
+void openAtTheTop(QPrintPreviewDialog& dlg)
+{
+    auto* preview = dlg.findChild<QPrintPreviewWidget*>();
+    auto* pages = preview ? preview->findChild<QGraphicsView*>() : nullptr;
+    if (pages)
+        new PreviewTopKeeper(dlg, preview, pages);
+}
+
+} // namespace
+
 int TFReport::preview(QWidget* parent) const
 {
     QPrinter printer;
@@ -711,6 +771,7 @@ int TFReport::preview(QWidget* parent) const
         fitWidth->trigger();
     else if (auto* view = dlg.findChild<QPrintPreviewWidget*>())
         view->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    openAtTheTop(dlg);
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
                      [this, parent](QPrinter* pr) { paintWithProgress(pr, parent); });
     return execModal(&dlg);

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
@@ -48,13 +49,34 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
+        if (!event->spontaneous())
+            keepTitleWhole();
         QMessageBox::showEvent(event);
         if (!event->spontaneous())
             centreOn(this, owner_);
     }
 
 private:
+    // A short message makes a narrow box, and the window's title bar then cuts its title
+    // ("系…"): the box is made at least as wide as the title in a title bar's bold font with
+    // room beside it for the window's icon and buttons. The box sizes itself from its
+    // layout's least width when it is shown.
+    void keepTitleWhole()
+    {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        if (!grid || titleRoom_)
+            return;
+        QFont titleFont = font();
+        titleFont.setBold(true);
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+        const int width = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + TitleBarFurniture;
+        titleRoom_ = new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+        grid->addItem(titleRoom_, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+
+    static constexpr int TitleBarFurniture = 160;
     QWidget* owner_;
+    QSpacerItem* titleRoom_ = nullptr;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "logic/base/workbook.h"
 #include "ui/widgets/uiservices.h"
+#include "ui/widgets/xlsxstream.h"
 
 #include <QFile>
 #include <xlsxwriter.h>
@@ -147,7 +148,7 @@ bool writeXlsx(const QString& path, const GridTable& table, QString* error)
     const lxw_error rc = workbook_close(wb);
     if (rc != LXW_NO_ERROR) {
         if (error)
-            *error = QString::fromUtf8(lxw_strerror(rc));
+            *error = xlsxWriteFailure(rc, path);
         return false;
     }
     return true;

@@ -45,6 +45,23 @@ struct OpenWorkbook {
 
 } // namespace
 
+QString xlsxWriteFailure(int lxwError, const QString& path)
+{
+    const QString full = QStringLiteral("磁盘已满或文件夹不能写入：");
+    switch (lxwError) {
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+        return full + QDir::toNativeSeparators(QDir::tempPath());
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return full + QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    default:
+        return QString::fromUtf8(lxw_strerror(lxw_error(lxwError)));
+    }
+}
+
 bool writeXlsxStreamed(const QString& path, const QList<XlsxSheetStream>& sheets, QString* error,
                        const std::function<void(int sheet)>& sheetDone)
 {
@@ -113,7 +130,7 @@ bool writeXlsxStreamed(const QString& path, const QList<XlsxSheetStream>& sheets
         const lxw_error rc = workbook_close(wb);
         if (rc != LXW_NO_ERROR) {
             removeTemp();
-            return fail(error, QString::fromUtf8(lxw_strerror(rc)));
+            return fail(error, xlsxWriteFailure(rc, path));
         }
     } catch (...) {
         removeTemp();

@@ -30,3 +30,9 @@ struct XlsxSheetStream {
 // cannot be written.
 bool writeXlsxStreamed(const QString& path, const QList<XlsxSheetStream>& sheets, QString* error = nullptr,
                        const std::function<void(int sheet)>& sheetDone = {});
+
+// What to tell the operator when libxlsxwriter could not write the workbook `path`: a failed
+// write of the file says the disk is full or the folder cannot be written (naming the
+// folder), a failed write of its temporary files the same of the temporary folder; any
+// other error its own text.
+QString xlsxWriteFailure(int lxwError, const QString& path);

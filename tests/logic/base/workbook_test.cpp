@@ -183,6 +183,44 @@ TEST_F(WorkbookTest, FormulaCellsOfAnXlsReadAsTheirResults)
     EXPECT_EQ(s.text(1, 3), "再版");
 }
 
+// An error cell, or a formula saved without its result, shows something the file does not
+// hold as a value: it reads as no text, yet a number column must not take it for 0. A row
+// of nothing else is no record.
+TEST_F(WorkbookTest, ErrorsAndUnsavedFormulasAreCellsWithoutAValue)
+{
+    const QString xls = file("错误.xls");
+    ASSERT_TRUE(testxls::writeXls(xls, "错误",
+                                  {{QStringLiteral("会员姓名"), QStringLiteral("会员积分"), QStringLiteral("账户金额")},
+                                   {QStringLiteral("甲"), testxls::error(0x07), testxls::formula(testxls::error(0x2A))},
+                                   {testxls::error(0x2A), testxls::formula(testxls::error(0x07))},
+                                   {QStringLiteral("乙"), testxls::formula(QStringLiteral("")), 3.0}}));
+    const QString xlsx = file("错误.xlsx");
+    ASSERT_TRUE(testxlsx::writeRawXlsx(
+        xlsx, "错误",
+        "<row r=\"1\">" + testxlsx::textCell("A1", "会员姓名") + testxlsx::textCell("B1", "会员积分") +
+            testxlsx::textCell("C1", "账户金额") + "</row>"
+            "<row r=\"2\">" + testxlsx::textCell("A2", "甲") +
+            "<c r=\"B2\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c><c r=\"C2\"><f>SUM(X1:X9)</f></c></row>"
+            "<row r=\"3\"><c r=\"A3\" t=\"e\"><v>#N/A</v></c><c r=\"B3\"><f>1/0</f><v></v></c></row>"
+            "<row r=\"4\">" + testxlsx::textCell("A4", "乙") +
+            "<c r=\"B4\" t=\"str\"><f>\"\"</f><v></v></c>" + testxlsx::numberCell("C4", "3") + "</row>"));
+    for (const QString& path : {xls, xlsx}) {
+        SCOPED_TRACE(path.toStdString());
+        const WorkbookSheet s = readImportSheet(path);
+        for (int c : {1, 2}) {
+            const QVariant cell = s.cell(0, c);
+            EXPECT_TRUE(workbookCellHasNoValue(cell)) << c;
+            EXPECT_EQ(workbookCellText(cell), "") << c;
+            EXPECT_FALSE(workbookCellIsBlank(cell)) << c;
+            EXPECT_EQ(workbookCellNumber(cell), std::nullopt) << c;
+        }
+        // A text formula whose saved result is empty is an empty cell.
+        EXPECT_TRUE(s.isEmpty(2, 1));
+        EXPECT_EQ(s.text(2, 2), "3");
+        EXPECT_EQ(s.recordRows(), (QList<int>{0, 2}));
+    }
+}
+
 TEST(WorkbookCellText, NumbersInTheirShortestForm)
 {
     const std::pair<QVariant, QString> cases[] = {

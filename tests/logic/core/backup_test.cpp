@@ -1,6 +1,7 @@
 #include "logic/core/dbbackup.h"
 #include "logic/core/appstate.h"
 #include "logic/core/schema.h"
+#include "logic/core/settings.h"
 #include "testdb.h"
 
 #include <QDir>
@@ -179,4 +180,183 @@ TEST_F(Restore, AFileThatIsNoBackupIsRefusedAndTheDataStays)
         EXPECT_EQ(scalar(QStringLiteral("select c_jc from jxc_company")), QStringLiteral("现在的"));
     }
     EXPECT_NO_THROW(checkRestoreFile(saved, db()));
+}
+
+// A backup changed afterwards: the statements run on the copy, which is left as one plain
+// file as a backup is.
+class RestoreChecks : public Restore {
+protected:
+    QString backupChanged(const QString& name, const QStringList& statements)
+    {
+        const QString path = QDir(folder.path()).filePath(name);
+        backupDatabaseFile(db(), path);
+        Database copy(QStringLiteral("restore_changed"));
+        copy.open(path, Database::OpenMode::ExistingOnly);
+        for (const QString& sql : statements)
+            copy.execSql(sql);
+        copy.execSql(QStringLiteral("pragma journal_mode=delete"));
+        copy.close();
+        return path;
+    }
+    // Every table with its rows counted, and the settings read: what a restore must leave
+    // as it was when it fails.
+    QString liveState()
+    {
+        QStringList state;
+        for (const QVariantMap& t : db().selectRows(QStringLiteral(
+                 "select name from sqlite_master where type='table' and name like 'jxc%' order by name"))) {
+            const QString table = t.value(QStringLiteral("name")).toString();
+            state << table + QLatin1Char('=') + scalar(QStringLiteral("select count(*) from [") + table + ']');
+        }
+        state << QStringLiteral("c_jc=") + CompanyShortName;
+        return state.join(QLatin1Char(' '));
+    }
+    QStringList filesBesideTheDatabase()
+    {
+        return QDir(QFileInfo(db().filePath()).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+    }
+    // The shop after the backup: a sale, a new operator and another company name.
+    void changeAfterTheBackup()
+    {
+        db().execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,ls_xsrq,ls_yfje) values ('XS260315010001','2026-03-15',590)"));
+        db().execSql(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd) values ('100002','后来','100001','')"));
+        db().execSql(QStringLiteral("update jxc_company set c_jc='现在的'"));
+        loadSettings(db());
+    }
+};
+
+// A file that lacks tables or a column of this build's schema would leave the shop without
+// its data once copied in: it is refused, naming what it lacks, and nothing changes.
+TEST_F(RestoreChecks, AFileWithoutEveryTableAndColumnIsRefusedAndTheDataStays)
+{
+    QStringList dropAllButThree;
+    for (const QString& table : schema::allTableNames()) {
+        if (table != QLatin1String("jxc_admin") && table != QLatin1String("jxc_role") &&
+            table != QLatin1String("jxc_xtcs"))
+            dropAllButThree << QStringLiteral("drop table [") + table + ']';
+    }
+    const struct {
+        const char* name;
+        QString path;
+        QString reason;
+    } cases[] = {
+        {"only three tables", backupChanged(QStringLiteral("three.DAT"), dropAllButThree),
+         QStringLiteral("缺少数据表 jxc_")},
+        {"a column missing", backupChanged(QStringLiteral("column.DAT"),
+                                           {QStringLiteral("alter table jxc_goods drop column g_jj")}),
+         QStringLiteral("缺少数据列 jxc_goods.g_jj")},
+    };
+    changeAfterTheBackup();
+    const QString before = liveState();
+    const QStringList files = filesBesideTheDatabase();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            checkRestoreFile(c.path, db());
+            ADD_FAILURE() << "accepted";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("所选文件不是本系统完整的数据库备份"));
+            EXPECT_TRUE(e.driverText().startsWith(c.reason)) << e.driverText().toStdString();
+        }
+        EXPECT_THROW(restoreDatabase(program().dataModule(), c.path), DbError);
+        EXPECT_EQ(liveState(), before);
+        EXPECT_EQ(filesBesideTheDatabase(), files);
+    }
+    // 106 of the 109 tables are missing: the reason counts them.
+    try {
+        checkRestoreFile(cases[0].path, db());
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.driverText().endsWith(QStringLiteral(" 等%1个").arg(schema::allTableNames().size() - 3)))
+            << e.driverText().toStdString();
+    }
+}
+
+// The file passes the check, but the restored data cannot be opened as the program opens a
+// database (an index this build makes cannot be made there): the data as it was before
+// goes back, the settings are read from it again, and the failure says so.
+TEST_F(RestoreChecks, AFailureAfterTheCopyPutsTheDataBack)
+{
+    const QString hostile = backupChanged(QStringLiteral("hostile.DAT"),
+                                          {QStringLiteral("drop index ix_jxc_goods_sn"),
+                                           QStringLiteral("create table ix_jxc_goods_sn (x text)")});
+    changeAfterTheBackup();
+    const QString before = liveState();
+    const QStringList files = filesBesideTheDatabase();
+    EXPECT_NO_THROW(checkRestoreFile(hostile, db()));
+    try {
+        restoreDatabase(program().dataModule(), hostile);
+        ADD_FAILURE() << "restored";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("恢复的数据不能打开，原来的数据已经放回"));
+        EXPECT_TRUE(e.driverText().contains(QStringLiteral("ix_jxc_goods_sn"))) << e.driverText().toStdString();
+    }
+    EXPECT_EQ(liveState(), before);
+    EXPECT_EQ(scalar(QStringLiteral("select ls_yfje from jxc_lsxsd where gl_djh='XS260315010001'")), QStringLiteral("590"));
+    EXPECT_EQ(scalar(QStringLiteral("select type from sqlite_master where name='ix_jxc_goods_sn'")), QStringLiteral("index"));
+    // No copy is left beside the database, which takes writes as before.
+    EXPECT_EQ(filesBesideTheDatabase(), files);
+    EXPECT_EQ(scalar(QStringLiteral("pragma quick_check")), QStringLiteral("ok"));
+    db().execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2026-03-15 10:30:00','admin','之后')"));
+}
+
+// A good backup whose pages are of another size than the open database's comes back
+// whole, in the open database's page size.
+TEST_F(RestoreChecks, ABackupOfAnotherPageSizeComesBack)
+{
+    const int pageSize = scalar(QStringLiteral("pragma page_size")).toInt();
+    const int otherSize = pageSize == 1024 ? 4096 : 1024;
+    db().execSql(QStringLiteral("update jxc_company set c_jc='备份时的'"));
+    // Pages change size only out of WAL mode, in which the connection opens a database.
+    const QString other = backupChanged(QStringLiteral("pages.DAT"), {QStringLiteral("pragma journal_mode=delete"),
+                                                                     QStringLiteral("pragma page_size=%1").arg(otherSize),
+                                                                     QStringLiteral("vacuum")});
+    {
+        BackupReader copy(other);
+        ASSERT_EQ(copy.db.queryScalar(QStringLiteral("pragma page_size")).toInt(), otherSize);
+    }
+    changeAfterTheBackup();
+    const QStringList files = filesBesideTheDatabase();
+    restoreDatabase(program().dataModule(), other);
+    EXPECT_EQ(CompanyShortName, QStringLiteral("备份时的"));
+    EXPECT_EQ(count(QStringLiteral("jxc_lsxsd")), 0);
+    EXPECT_EQ(adminName(), QStringLiteral("admin"));
+    EXPECT_EQ(scalar(QStringLiteral("pragma page_size")).toInt(), pageSize);
+    EXPECT_EQ(scalar(QStringLiteral("pragma quick_check")), QStringLiteral("ok"));
+    EXPECT_EQ(filesBesideTheDatabase(), files);
+    db().execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2026-03-15 10:30:00','admin','恢复后')"));
+    EXPECT_EQ(count(QStringLiteral("jxc_log")), 1);
+}
+
+// --- Leftovers of killed copies ------------------------------------------------------
+
+// A backup killed half-way leaves its temporary file (and SQLite's journal beside it); the
+// next backup of that kind removes them, and nothing else of the folder.
+TEST_F(BackupFile, TheNextBackupRemovesWhatAKilledBackupLeft)
+{
+    QTemporaryDir folder;
+    const struct {
+        const char* name;
+        bool removed;
+    } files[] = {
+        {".系统默认帐套26_03_14_18_00_00.DAT.aB3xYz", true},
+        {".系统默认帐套26_03_14_18_00_00.DAT.aB3xYz-journal", true},
+        {".系统默认帐套25_12_31_23_59_59.DAT.Q7w8E9", true},
+        {"系统默认帐套26_03_14_18_00_00.DAT", false},          // a whole backup
+        {".系统默认帐套26_03_14_18_00_00.DAT.aB3x", false},    // not six letters or digits
+        {".系统默认帐套26_03_14_18_00_00.DAT.aB3xYz.txt", false},
+        {".其他帐套26_03_14_18_00_00.DAT.aB3xYz", false},       // another kind of copy
+        {".系统默认帐套说明.DAT.aB3xYz", false},
+        {"说明.txt", false},
+    };
+    for (const auto& f : files) {
+        QFile file(QDir(folder.path()).filePath(QString::fromUtf8(f.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("partial");
+    }
+    const QString target = QDir(folder.path()).filePath(
+        backupFileName(QStringLiteral("系统默认帐套"), QDateTime(QDate(2026, 3, 15), QTime(10, 30))));
+    backupDatabaseFile(db(), target);
+    for (const auto& f : files)
+        EXPECT_EQ(QFileInfo::exists(QDir(folder.path()).filePath(QString::fromUtf8(f.name))), !f.removed) << f.name;
+    EXPECT_TRUE(QFileInfo::exists(target));
 }

@@ -1,4 +1,5 @@
 #include "logic/core/querysql.h"
+#include "logic/core/sqlnames.h"
 #include "logic/core/textservice.h"
 #include "testdb.h"
 
@@ -35,6 +36,8 @@ protected:
 TEST_F(QuerySqlTest, ConditionsMatchAsAPersonExpects)
 {
     const DateRange february{QDate(2026, 2, 1), QDate(2026, 2, 28)};
+    const qint64 cj1 = db().queryScalar("select id from jxc_goodslist where gl_djh='CJ1'").toLongLong();
+    const qint64 cj4 = db().queryScalar("select id from jxc_goodslist where gl_djh='CJ4'").toLongLong();
     struct Case {
         const char* what;
         std::function<void(SqlConditions&)> build;
@@ -64,6 +67,16 @@ TEST_F(QuerySqlTest, ConditionsMatchAsAPersonExpects)
                  .equalsIfSet("ck_sn", "100001");
          },
          {"CJ3"}},
+        {"rows kept by id whatever the period",
+         [&](SqlConditions& w) { w.period("gl_kdrq", february).orIdIn("id", {cj4, cj1}); },
+         {"CJ1", "CJ2", "CJ3", "CJ4"}},
+        {"a condition after the kept ids holds for them too",
+         [&](SqlConditions& w) { w.period("gl_kdrq", february).orIdIn("id", {cj4}).equalsIfSet("ck_sn", "100001"); },
+         {"CJ3", "CJ4"}},
+        {"no id to keep adds nothing", [&](SqlConditions& w) { w.period("gl_kdrq", february).orIdIn("id", {}); },
+         {"CJ2", "CJ3"}},
+        {"ids without a condition: every row", [&](SqlConditions& w) { w.orIdIn("id", {cj1}); },
+         {"CJ1", "CJ2", "CJ3", "CJ4"}},
     };
     for (const Case& c : cases) {
         SqlConditions w;
@@ -109,4 +122,17 @@ TEST(SearchKeyForms, TheTypedKeyAndItsStoredForms)
     EXPECT_EQ(searchKeyForms("甲(北京)有限-公司"), (QStringList{"甲(北京)有限-公司", "甲（北京）有限－公司"}));
     EXPECT_EQ(searchKeyForms("甲（北京）有限－公司"), (QStringList{"甲（北京）有限－公司", "甲(北京)有限-公司"}));
     EXPECT_EQ(searchKeyForms("O'Neil"), (QStringList{"O'Neil", "O‘Neil"}));
+}
+
+// Table, column and order names built into statements: what passes and what is refused.
+TEST(SqlNames, NamesAndOrders)
+{
+    for (const char* ok : {"jxc_goods", "g_sn", "a.g_sn", "_x1", "A.B_2"})
+        EXPECT_EQ(sqlnames::name(QString::fromUtf8(ok)), QString::fromUtf8(ok)) << ok;
+    for (const char* bad : {"", "1abc", "a.b.c", "a.", ".a", "g sn", "g_sn;drop", "名称", "a-b", "g_sn\n"})
+        EXPECT_THROW(sqlnames::name(QString::fromUtf8(bad)), DbError) << bad;
+    for (const char* ok : {"id", "id desc", " a.id  ASC ,b.g_sn", "id\tdesc", "g_sn,id desc"})
+        EXPECT_EQ(sqlnames::orderList(QString::fromUtf8(ok)), QString::fromUtf8(ok)) << ok;
+    for (const char* bad : {"", "id,", "id desc asc", "id up", "id;drop table x", "(id)", "id desc,"})
+        EXPECT_THROW(sqlnames::orderList(QString::fromUtf8(bad)), DbError) << bad;
 }

@@ -272,6 +272,25 @@ TEST_F(ImportEngineTest, AwkwardCellsImportOrFailTheirRow)
     EXPECT_EQ(count("jxc_zone", "length(z_name)>32"), 0);
 }
 
+// A price cell showing an error, or a formula whose result was never saved, holds no price:
+// the row fails as it does with a word there, instead of going in at 0.
+TEST_F(ImportEngineTest, AnErrorInAPriceColumnFailsItsRow)
+{
+    const WorkbookSheet sh = sheet("错误单元格",
+                                   {{s("商品编号"), s("商品名称"), s("单位"), s("商品进价"), s("商品售价")},
+                                    {s("E1"), s("甲"), s("盒"), testxls::error(0x07), s("20")},
+                                    {s("E2"), s("乙"), s("盒"), s("12"), testxls::formula(testxls::error(0x2A))},
+                                    {s("E3"), s("丙"), s("盒"), s("12"), s("20")}},
+                                   Form::Xls);
+    const ImportMapping m = map(sh, "jxc_goods");
+    GoodsImport kind({3, "1001", false, false});
+    ASSERT_EQ(stageImportRows(db(), sh, m, kind, true), 3);
+    EXPECT_EQ(runImport(db(), sh, m, kind).imported, 1);
+    EXPECT_EQ(staged("id_status"),
+              QStringList({"导入失败,商品进价必须为数字!", "导入失败,商品售价必须为数字!", "导入成功"}));
+    EXPECT_EQ(count("jxc_goods", "g_sn in ('E1','E2')"), 0);
+}
+
 // A sheet of captions only stages nothing and imports nothing.
 TEST_F(ImportEngineTest, ASheetOfCaptionsOnly)
 {

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 class Branch : public AdminTest {
@@ -127,6 +130,33 @@ TEST_F(Branch, TheExportWritesFiveSheetsReadBackWhole)
     // Shown again: the last export's date.
     w.show();
     EXPECT_EQ(shownText(&w, "lblLast"), "最后一次导出时间为：2026-03-15");
+}
+
+// A disk that takes no more than a few kilobytes (a file size limit stands for the full disk):
+// the operator is told the disk is full or the folder not writable, not the zip library's
+// code; no file is left and no date is stored.
+TEST_F(Branch, AnExportOntoAFullDiskSaysSo)
+{
+    for (int i = 0; i < 200; ++i)
+        db().execSql("insert into jxc_goods (g_sn,g_name,g_sj) values (?,?,10)",
+                     {QString("F%1").arg(i, 5, 10, QChar('0')), QString("满盘测试商品%1号").arg(i)});
+    TF_FdExport w;
+    w.show();
+    type(&w, "tPath", folder.path());
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    click(&w, "btnOK");
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(ui->lastText().startsWith("导出失败：磁盘已满或文件夹不能写入：")) << ui->lastText().toStdString();
+    EXPECT_FALSE(ui->lastText().contains("ZIP")) << ui->lastText().toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(scalar("select fd_dcrq from jxc_fd"), "");
+    EXPECT_TRUE(workbooks().isEmpty()) << workbooks().join(' ').toStdString();
 }
 
 TEST_F(Branch, AFailedExportLeavesNoFileAndNoDate)

@@ -40,6 +40,16 @@ TEST_F(ComboTest, AllItemFirstAndNewItemLast)
                              "新增经办人.....");
     EXPECT_EQ(items(combo), QStringList({"李四=100003", "张三=100002", "新增经办人.....=-1"}));
 
+    // As a filter the extra item is off ('') and any other item is its key, or its text.
+    const QList<std::tuple<int, QString, QString>> filters = {{2, "", ""}, {0, "100003", "李四"}, {-1, "", ""}};
+    for (const auto& [index, key, text] : filters) {
+        combo.setCurrentIndex(index);
+        EXPECT_EQ(currentFilterKey(&combo), key) << index;
+        EXPECT_EQ(currentFilterText(&combo), text) << index;
+    }
+    EXPECT_EQ(filterKey("-1"), "");
+    EXPECT_EQ(filterKey("100002"), "100002");
+
     // Without a where text the extra item is not added at all.
     fillCxComboBoxKeyedWhere(db(), &combo, "jxc_user", "u_name", "u_sn", "id", "", {}, "新增经办人.....");
     EXPECT_EQ(items(combo), QStringList({"=100001", "张三=100002", "李四=100003"}));

@@ -1,5 +1,6 @@
 #include "logic/base/clock.h"
 #include "logic/base/workbook.h"
+#include "logic/core/datamodule.h"
 #include "ui/blocks/querypanel.h"
 #include "windowtest.h"
 
@@ -256,6 +257,57 @@ TEST_F(QueryPanelTest, FooterCountsAndSumsEveryRowBySql)
     EXPECT_EQ(g->rowCount(), 0);
     EXPECT_EQ(g->footerText("gl_kdrq"), "0");
     EXPECT_EQ(g->footerText("gl_zje"), "￥0.00");
+}
+
+// The footer is read again with the rows, whoever reads them again: the view reloaded after
+// the window changed the data, another window reading the shared query, the grid's filter.
+TEST_F(QueryPanelTest, FooterIsReadAgainWithEveryReadOfTheRows)
+{
+    // Nothing ran yet: a reload reads nothing.
+    panel->reload();
+    EXPECT_EQ(panel->mainRuns, 0);
+    EXPECT_FALSE(F_DataModule->query("Q_TestA").isActive());
+
+    panel->applyPreset(DatePreset::AllTime);
+    TFGrid* g = panel->mainGrid();
+    EXPECT_EQ(g->footerText("gl_kdrq"), "4");
+    g->setCurrentRow(2);
+
+    // A row saved, then the view read again on the statement it ran: its rows, its footer,
+    // and the first row's detail, as after a search.
+    db().execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ghs_name,ck_sn,gl_sl,gl_zje) "
+                 "values ('cj','CJ260315000002','2026-03-15','10000001','华强','100001',5,9.25)");
+    const int runs = panel->mainRuns;
+    panel->reload();
+    EXPECT_EQ(panel->mainRuns, runs);
+    EXPECT_EQ(numbers(g).value(0), "CJ260315000002");
+    EXPECT_EQ(g->footerText("gl_kdrq"), "5");
+    EXPECT_EQ(g->footerText("gl_sl"), "15");
+    EXPECT_EQ(g->footerText("gl_zje"), "￥110.00");
+    EXPECT_EQ(g->currentRow(), g->shownRows().constFirst());
+    EXPECT_EQ(child<QLabel>(panel.get(), "labelGoods")->text(), "CJ260315000002  商品");
+    EXPECT_EQ(panel->detailGrid()->value(0, "g_name").toString(), "影碟");
+
+    // Rows deleted and the shared query read again by another window.
+    db().execSql("delete from jxc_goodslist where gl_kdrq<'2026-03-01'");
+    F_DataModule->query("Q_TestA").reopen();
+    EXPECT_EQ(g->footerText("gl_kdrq"), "2");
+    EXPECT_EQ(g->footerText("gl_zje"), "￥49.25");
+
+    // The grid's filter: the footer counts and sums what the grid shows.
+    g->setFilter(GridFilter::anyContains({"gl_djh"}, "000002"));
+    EXPECT_EQ(g->footerText("gl_kdrq"), "1");
+    EXPECT_EQ(g->footerText("gl_zje"), "￥9.25");
+    g->clearFilter();
+
+    // The shared query pointed elsewhere by another window: a reload reads the view's own
+    // statement again.
+    F_DataModule->query("Q_TestA").openQuery("select * from jxc_goodslist where 1=0");
+    EXPECT_EQ(g->footerText("gl_kdrq"), "0");
+    panel->reload();
+    EXPECT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->footerText("gl_kdrq"), "2");
+    EXPECT_EQ(g->footerText("gl_zje"), "￥49.25");
 }
 
 // A grouped statement is aggregated once per search: its rows, the count and the footer

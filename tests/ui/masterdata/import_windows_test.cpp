@@ -3,6 +3,7 @@
 #include "ui/masterdata/khgl_import.h"
 #include "ui/masterdata/spxxgl_import.h"
 #include "ui/widgets/grid.h"
+#include "progresswatch.h"
 #include "windowtest.h"
 #include "xlswrite.h"
 #include "xlsxwrite.h"
@@ -12,11 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProgressBar>
-#include <QProgressDialog>
 #include <QStackedWidget>
 #include <QTreeView>
-#include <algorithm>
 
 namespace {
 
@@ -177,18 +175,6 @@ TEST_F(ImportWindowTest, HugeAndFarAwayWorkbooks)
 // is written whole.
 TEST_F(ImportWindowTest, ABigImportShowsItsProgress)
 {
-    // Records the progress bar's value each time the import's progress dialog paints it.
-    struct ProgressWatch : QObject {
-        QList<int> painted;
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint) {
-                if (auto* bar = qobject_cast<QProgressBar*>(o); bar && bar->window()->objectName() == "importProgress")
-                    painted << bar->value();
-            }
-            return false;
-        }
-    } watch;
     QList<QVariantList> rows = {{s("客户名称"), s("所属地区")}};
     for (int i = 0; i < 1500; ++i)
         rows.append({QString("批量客户%1").arg(i), QString("地区%1").arg(i % 3)});
@@ -198,20 +184,13 @@ TEST_F(ImportWindowTest, ABigImportShowsItsProgress)
     ui->onDialog([&](QDialog* d) -> int {
         click(d, "btnOpen");
         click(d, "btnNext3");
-        qApp->installEventFilter(&watch);
-        click(d, "btnImport");
-        qApp->removeEventFilter(&watch);
-        auto* progress = d->findChild<QProgressDialog*>("importProgress");
-        EXPECT_TRUE(progress == nullptr || !progress->isVisible());
+        expectProgressWhileClicked(d, "btnImport", "importProgress");
         click(d, "btnCancel4");
         return d->result();
     });
     WindowRegistry::instance().show("TF_Khgl_Import");
     EXPECT_EQ(ui->lastText("info"), "导入完毕\r\n\r\n共1500条记录\r\n\r\n成功导入1500条\r\n\r\n失败0条\r\n\r\n取消导入0条");
     EXPECT_EQ(count("jxc_khxx", "kh_name like '批量客户%'"), 1500);
-    ASSERT_FALSE(watch.painted.isEmpty());
-    EXPECT_TRUE(std::is_sorted(watch.painted.begin(), watch.painted.end()));
-    EXPECT_GE(watch.painted.last(), 99);
 }
 
 TEST_F(ImportWindowTest, CustomersAndSuppliersInTwoPanels)

@@ -2,6 +2,7 @@
 #include "ui/pos/hygl.h"
 #include "ui/pos/hygl_import.h"
 #include "ui/widgets/grid.h"
+#include "progresswatch.h"
 #include "xlswrite.h"
 #include "xlsxwrite.h"
 
@@ -164,5 +165,54 @@ TEST_F(MemberImportTest, XlsxWithAutomaticCardsAndBadNumberCells)
         return int(QDialog::Rejected);
     });
     WindowRegistry::instance().show("TF_Hygl_Import");
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
+// A chain's member list: the import shows how far it has come while the rows go in, every
+// member takes the next number and card in turn, and an error cell or a formula saved
+// without its result fails its row instead of going in as 0.
+TEST_F(MemberImportTest, ABigSheetShowsItsProgressAndNumbersEveryMemberInTurn)
+{
+    const int rows = 1500;
+    QByteArray xml = "<row r=\"1\">" + testxlsx::textCell("A1", "会员姓名") + testxlsx::textCell("B1", "会员积分") +
+                     testxlsx::textCell("C1", "账户金额") + "</row>";
+    for (int i = 1; i <= rows; ++i) {
+        const QByteArray r = QByteArray::number(i + 1);
+        QByteArray points = testxlsx::numberCell("B" + r, QByteArray::number(i % 50));
+        QByteArray account = testxlsx::numberCell("C" + r, "10.5");
+        if (i == 3)
+            points = "<c r=\"B" + r + "\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>";
+        if (i == 5)
+            account = "<c r=\"C" + r + "\"><f>B" + r + "*2</f></c>";
+        xml += "<row r=\"" + r + "\">" + testxlsx::textCell("A" + r, QString("连锁会员%1").arg(i)) + points + account +
+               "</row>";
+    }
+    const QString path = file("连锁会员.xlsx");
+    ASSERT_TRUE(testxlsx::writeRawXlsx(path, "连锁会员", xml));
+    ui->chooseFile(path);
+    ui->onDialog([&](QDialog* d) -> int {
+        click(d, "btnNext1");
+        click(d, "btnOpen");
+        click(d, "btnNext3");
+        expectProgressWhileClicked(d, "btnImport", "importProgress");
+        return d->result();
+    });
+    WindowRegistry::instance().show("TF_Hygl_Import");
+    EXPECT_EQ(ui->lastText("info"), "导入完毕\r\n\r\n共1500条记录\r\n\r\n成功导入1498条\r\n\r\n失败2条\r\n\r\n取消导入0条");
+    EXPECT_EQ(statuses().mid(1, 5), (QStringList{"[9002]连锁会员2 导入成功", "[9003]连锁会员3 导入失败,会员积分必须为数字!",
+                                                 "[9004]连锁会员4 导入成功", "[9005]连锁会员5 导入失败,账户金额必须为数字!",
+                                                 "[9006]连锁会员6 导入成功"}));
+    // Numbers and cards follow the largest ones, one by one, with no gap for the failed rows.
+    const QVariantMap span = db().selectRows("select count(*) n,count(distinct hy_sn) sns,min(hy_sn) first,max(hy_sn) last,"
+                                             "min(cast(hy_bh as integer)) firstCard,max(cast(hy_bh as integer)) lastCard "
+                                             "from jxc_hyxx where hy_name like '连锁会员%'")
+                                 .value(0);
+    EXPECT_EQ(span["n"].toInt(), 1498);
+    EXPECT_EQ(span["sns"].toInt(), 1498);
+    EXPECT_EQ(span["first"].toString(), "200004");
+    EXPECT_EQ(span["last"].toString(), "201501");
+    EXPECT_EQ(span["firstCard"].toInt(), 9001);
+    EXPECT_EQ(span["lastCard"].toInt(), 10498);
+    EXPECT_EQ(db().queryScalar("select hy_sn||' '||hy_bh from jxc_hyxx where hy_name='连锁会员4'"), "200006 9003");
     EXPECT_EQ(ui->unexpected(), 0);
 }

@@ -627,6 +627,31 @@ TEST_F(ReceiptWindowTest, AccountPanelFollowsTheFocusAndTheSetting)
     EXPECT_FALSE(w->accountPanel()->isVisible());
 }
 
+// The barcode panel floats over the lines' rows only: with the account bar shown below the
+// lines, and in a smaller window, it covers neither the lines' footer nor the totals, the
+// note or the bar.
+TEST_F(ReceiptWindowTest, BarcodePanelCoversNeitherTheTotalsNorTheAccountBar)
+{
+    TF_Cgjh* w = openReceipt();
+    w->activateWindow();
+    QWidget* panel = w->barcodePanel();
+    const auto rect = [w](QWidget* x) { return QRect(x->mapTo(w, QPoint(0, 0)), x->size()); };
+    child<QWidget>(w, "tsfje")->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->accountPanel()->isVisible());
+    for (const QSize& size : {w->size(), QSize(700, 420)}) {
+        w->resize(size);
+        QApplication::processEvents();
+        ASSERT_TRUE(panel->isVisible());
+        EXPECT_TRUE(rect(w->linesGrid()->view()).contains(panel->geometry())) << size.width();
+        QList<QWidget*> around{w->linesGrid()->findChild<QWidget*>("gridFooter"), w->accountPanel()};
+        for (const char* name : {"yfje", "tsfje", "tnote", "comUser"})
+            around << child<QWidget>(w, name);
+        for (QWidget* x : around)
+            EXPECT_FALSE(rect(x).intersects(panel->geometry())) << x->objectName().toStdString() << " " << size.width();
+    }
+}
+
 TEST_F(ReceiptWindowTest, MainWindowCommandOpensTheReceipt)
 {
     const ShellCommand* c = shellCommandForControl("btn_Menu1_Btn1");

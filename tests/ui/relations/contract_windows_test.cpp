@@ -228,6 +228,46 @@ TEST_F(ContractWindowTest, ManagerLevelsFollowTheirTransitions)
     EXPECT_EQ(ui->unexpected(), 0);
 }
 
+// The item labels describe the item clicked as the list reads after each command: the
+// count of a partner's contracts follows the contracts added in its list.
+TEST_F(ContractWindowTest, ItemLabelsReadTheListAgainAfterEachCommand)
+{
+    TF_Htgl* w = manager();
+    TFListView* list = w->listView();
+    w->listViewDblClick(0);
+    w->listViewClick(1);
+    EXPECT_EQ(shownText(w, "lblItem2"), "合同数目：0");
+    w->listViewDblClick(1);
+    EXPECT_EQ(w->level(), "gs100002");
+    ui->onDialog(fillAndSave("甲合同", source("a.pdf", "a")));
+    click(w, "btn_Add");
+    EXPECT_EQ(captions(list), QStringList{"甲合同"});
+    EXPECT_EQ(shownText(w, "lblItem1"), "甲供货商");
+    EXPECT_EQ(shownText(w, "lblItem2"), "合同数目：1");
+    w->btnBackClick();
+    EXPECT_EQ(shownText(w, "lblItem1"), "甲供货商");
+    EXPECT_EQ(shownText(w, "lblItem2"), "合同数目：1");
+
+    // A contract clicked: its labels as saved after a change; none once it is deleted.
+    w->listViewDblClick(1);
+    w->listViewClick(0);
+    EXPECT_EQ(shownText(w, "lblItem3"), "经办人：张三");
+    list->setCurrentItem(0);
+    ui->onDialog([&](QDialog* d) {
+        child<QComboBox>(d, "comUser")->setCurrentIndex(1);
+        click(d, "btnOK");
+        return d->result();
+    });
+    click(w, "btn_Modi");
+    EXPECT_EQ(shownText(w, "lblItem3"), "经办人：李四");
+    list->setCurrentItem(0);
+    ui->answerYes();
+    click(w, "btn_Dele");
+    for (const char* label : {"lblItem1", "lblItem2", "lblItem3"})
+        EXPECT_EQ(shownText(w, label), "") << label;
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
 TEST_F(ContractWindowTest, ManagerCommandsActOnTheLevelShown)
 {
     TF_Htgl* w = manager();

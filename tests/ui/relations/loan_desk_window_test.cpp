@@ -49,6 +49,17 @@ protected:
         return out;
     }
     static TFGrid* lines(TF_Khjhgl* w) { return w->panel(TF_Khjhgl::LinesTab)->mainGrid(); }
+    // "借转销售" on the focused line, confirmed.
+    void convertFocusedLine(TF_Khjhgl* w)
+    {
+        ui->onDialog([this](QDialog* d) {
+            EXPECT_EQ(d->objectName(), "TF_Khjhgl_Xs");
+            ui->answerYes();
+            click(d, "btnOK");
+            return d->result();
+        });
+        w->btnXsClick();
+    }
 };
 
 TEST_F(LoanDeskWindowTest, OpensOnThisMonthsLinesStillOut)
@@ -113,13 +124,7 @@ TEST_F(LoanDeskWindowTest, ReturnsAndConversionsFromTheFocusedLine)
     EXPECT_EQ(lines(w)->value(0, "jh_sl").toInt(), 2);
     EXPECT_EQ(text(w, "tkh1"), "");
 
-    ui->onDialog([&](QDialog* d) {
-        EXPECT_EQ(d->objectName(), "TF_Khjhgl_Xs");
-        ui->answerYes();
-        click(d, "btnOK");
-        return d->result();
-    });
-    w->btnXsClick();
+    convertFocusedLine(w);
     EXPECT_EQ(count("jxc_lsxsd", "gl_djh2=?", {J1}), 1);
     // Settled: gone from the list the desk reopens.
     EXPECT_TRUE(numbers(lines(w)).isEmpty());
@@ -132,6 +137,40 @@ TEST_F(LoanDeskWindowTest, ReturnsAndConversionsFromTheFocusedLine)
     });
     click(w, "btnJh");
     EXPECT_EQ(shown, "TF_Khjhgl_Jh");
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
+// The footer counts and sums the lines the desk lists after each of its commands: a loan
+// saved through "客户借货", a line converted into a sale.
+TEST_F(LoanDeskWindowTest, TheFooterFollowsTheLinesAfterASaveAndAConversion)
+{
+    TF_Khjhgl* w = openDesk();
+    EXPECT_EQ(lines(w)->footerText("kh_name"), "记录数：2");
+    ui->onDialog([&](QDialog* d) {
+        auto* loan = qobject_cast<TF_Khjhgl_Jh*>(d);
+        EXPECT_NE(loan, nullptr);
+        if (!loan)
+            return int(QDialog::Rejected);
+        pick(loan, {{G1, "2"}});
+        ui->answerYes();
+        click(d, "btnOK");
+        d->reject();   // the next loan, without lines, closes at once
+        return int(QDialog::Rejected);
+    });
+    click(w, "btnJh");
+    EXPECT_EQ(lines(w)->rowCount(), 3);
+    EXPECT_EQ(lines(w)->footerText("kh_name"), "记录数：3");
+    EXPECT_EQ(lines(w)->footerText("jh_sl"), "6");
+    EXPECT_EQ(lines(w)->footerText("zje"), "￥48.00");
+
+    // The new line (the newest, listed first) converted whole into a sale: gone, and with it
+    // its count and sums.
+    lines(w)->setCurrentRow(0);
+    convertFocusedLine(w);
+    EXPECT_EQ(numbers(lines(w)), (QStringList{"JH260302010001", J1}));
+    EXPECT_EQ(lines(w)->footerText("kh_name"), "记录数：2");
+    EXPECT_EQ(lines(w)->footerText("jh_sl"), "4");
+    EXPECT_EQ(lines(w)->footerText("zje"), "￥32.00");
     EXPECT_EQ(ui->unexpected(), 0);
 }
 

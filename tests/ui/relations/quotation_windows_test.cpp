@@ -290,6 +290,32 @@ TEST_F(QuotationWindowTest, DeskSearchesModifiesDeletesAndAppliesAdvancedFilters
     EXPECT_EQ(ui->unexpected(), 0);
 }
 
+// The footer counts the quotations the desk lists after it saved or deleted some.
+TEST_F(QuotationWindowTest, TheDesksFooterCountsWhatItListsAfterASaveAndADeletion)
+{
+    TF_Bjgl* w = desk();
+    TFGrid* g = w->grid(PartnerKind::Customer);
+    EXPECT_EQ(g->footerText("kh_name"), "品种合计：0");
+    ui->onDialog([&](QDialog* dlg) {
+        auto* d = qobject_cast<TF_BjglAdd*>(dlg);
+        stage(d, G1, "15");
+        stage(d, G2, "9");
+        d->choosePartner("100002", "甲客户");
+        click(d, "btnOK");
+        return dlg->result();
+    });
+    click(w, "btn_Add");
+    EXPECT_EQ(count("jxc_khbj"), 2);
+    EXPECT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->footerText("kh_name"), "品种合计：2");
+
+    ui->answerYes();
+    click(w, "btn_Dele");
+    EXPECT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(g->footerText("kh_name"), "品种合计：1");
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
 TEST_F(QuotationWindowTest, HandOverStartsASaleAtTheQuotedPriceUnderTheSalesRight)
 {
     quote("10000001", "13.5", "2026-03-02");

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -141,6 +143,32 @@ TEST_F(StocktakeWindowTest, ANewSheetIsCountedInTheEntryDialog)
     });
     w->btnAddSheetClick();
     EXPECT_EQ(w->sheetCount(), 2);
+}
+
+// At the dialog's opening size the counted goods show their name and the quantity just typed
+// whole, without scrolling sideways.
+TEST_F(StocktakeWindowTest, TheCountedQuantityShowsWholeAtTheOpeningSize)
+{
+    const QString name = QStringLiteral("周杰伦 叶惠美 珍藏版 CD");
+    db().execSql("update jxc_goods set g_name=? where g_sn=?", {name, G1});
+    auto* w = openWindow<TF_Kcpd>("TF_Kcpd");
+    ui->onDialog([&](QDialog* dlg) {
+        auto* d = qobject_cast<TF_Kcpd_Add*>(dlg);
+        d->resize(1000, 640); // its opening size on a 1024×768 screen (the test screen is narrower)
+        count(d, G1, "1234567");
+        QApplication::processEvents();
+        TFGrid* g = d->lineGrid();
+        QHeaderView* h = g->view()->horizontalHeader();
+        const QFontMetrics fm(g->view()->font());
+        const int pd = g->fieldColumn("pd_sl");
+        EXPECT_LE(h->sectionViewportPosition(pd) + h->sectionSize(pd), g->view()->viewport()->width());
+        EXPECT_EQ(g->view()->horizontalScrollBar()->value(), 0);
+        EXPECT_GE(h->sectionSize(pd), fm.horizontalAdvance(g->displayText(0, "pd_sl")));
+        EXPECT_GE(h->sectionSize(g->fieldColumn("g_name")), fm.horizontalAdvance(name));
+        return int(QDialog::Rejected);
+    });
+    w->btnAddSheetClick();
+    EXPECT_EQ(ui->unexpected(), 0);
 }
 
 TEST_F(StocktakeWindowTest, AnExistingSheetTakesNewGoodsUnderItsOwnOperatorAndDate)

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QPrinter>
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -44,6 +45,18 @@ std::unique_ptr<QStandardItemModel> customers()
                                  {3, "100003", "利润50％店", "LR50D", 0.004, 0, "2026-03-03 08:15:00"},
                                  {4, "100004", "a_b店", "ABD", QVariant(), 1, QVariant()},
                              });
+}
+
+// A list of one column numbering its rows from 0, long enough for several pages.
+GridTable numberedList(int rows)
+{
+    GridTable t;
+    t.columns = {{"n", "序号", ColumnKind::Text, {}}};
+    for (int i = 0; i < rows; ++i) {
+        t.values << QVariantList{i};
+        t.texts << QStringList{QString::number(i)};
+    }
+    return t;
 }
 
 } // namespace
@@ -417,14 +430,8 @@ TEST(Report, TemplateFileOrBuiltInLayout)
 TEST(Report, LongListsBreakIntoPages)
 {
     QTemporaryDir dir;
-    GridTable t;
-    t.columns = {{"n", "序号", ColumnKind::Text, {}}};
-    for (int i = 0; i < 200; ++i) {
-        t.values << QVariantList{i};
-        t.texts << QStringList{QString::number(i)};
-    }
     TFReport rep(dir.path(), QString(), TFReport::tabular());
-    rep.setTable(t);
+    rep.setTable(numberedList(200));
     EXPECT_GT(rep.pageCount(), 2);
     EXPECT_TRUE(rep.exportPdf(dir.filePath("long.pdf")));
 }
@@ -605,4 +612,103 @@ TEST(Grid, TextColumnsGiveWayForTheKeyColumnsAndNumbers)
     g.resize(1400, 300);
     QApplication::processEvents();
     EXPECT_GE(h->sectionSize(2), g.fontMetrics().horizontalAdvance(longText));
+}
+
+// A list too wide for its grid even with every text at its caption scrolls sideways anyway:
+// its document number and names stay whole, only the long texts give way, down to about the
+// width of a long name.
+TEST(Grid, AListThatScrollsSidewaysKeepsItsNumbersAndNamesWhole)
+{
+    const QString number = "XS260314010001";
+    const QString name = "北京华爱音像文化传播有限公司";
+    const QString note = QString(40, QChar(u'注'));
+    QStringList fields{"djh", "kh_name", "note"};
+    QVariantList row{number, name, note};
+    QList<GridColumn> columns{GridColumn::text("djh", "单据号"), GridColumn::text("kh_name", "客户名称"),
+                              GridColumn::text("note", "备注")};
+    for (int i = 0; i < 8; ++i) {
+        fields << QStringLiteral("je%1").arg(i);
+        row << 123456.78;
+        columns << GridColumn::amount(QStringLiteral("je%1").arg(i), "金额");
+    }
+    auto model = makeModel(fields, {row});
+    TFGrid g;
+    g.setColumns(columns);
+    g.setModel(model.get());
+    g.resize(600, 300);
+    g.show();
+    QApplication::processEvents();
+    QHeaderView* h = g.view()->horizontalHeader();
+    const QFontMetrics fm(g.view()->font());
+    EXPECT_GE(h->sectionSize(g.fieldColumn("djh")), fm.horizontalAdvance(number) + 8);
+    EXPECT_GE(h->sectionSize(g.fieldColumn("kh_name")), fm.horizontalAdvance(name) + 8);
+    EXPECT_LT(h->sectionSize(g.fieldColumn("note")), fm.horizontalAdvance(note));
+    EXPECT_GE(h->sectionSize(g.fieldColumn("note")), fm.horizontalAdvance(name));
+}
+
+// A grid that fills its width gives a long name the room it needs and spreads what is left
+// evenly over the other columns; wide enough, every column takes an even share.
+TEST(Grid, AFilledGridGivesEveryColumnItsText)
+{
+    const QString name = "周杰伦 叶惠美 限量珍藏版 双碟装 CD";
+    auto model = makeModel({"g_sn", "g_name", "ls_dj", "ls_sl", "ls_zje"}, {{"10000001", name, 12.5, 2, 25}});
+    TFGrid g;
+    g.setColumns({GridColumn::text("g_sn", "商品编号"), GridColumn::text("g_name", "商品名称"),
+                  GridColumn::amount("ls_dj", "原单价"), GridColumn::number("ls_sl", "数量"),
+                  GridColumn::amount("ls_zje", "金额")});
+    g.setFillWidth(true);
+    g.setModel(model.get());
+    QHeaderView* h = g.view()->horizontalHeader();
+    const QFontMetrics fm(g.view()->font());
+    const auto size = [&](const char* field) { return h->sectionSize(g.fieldColumn(field)); };
+    const auto widths = [&] {
+        int sum = 0;
+        for (const char* f : {"g_sn", "g_name", "ls_dj", "ls_sl", "ls_zje"})
+            sum += size(f);
+        return sum;
+    };
+
+    g.resize(fm.horizontalAdvance(name) * 3, 300);
+    g.show();
+    QApplication::processEvents();
+    const int viewport = g.view()->viewport()->width();
+    ASSERT_LT(viewport / 5, fm.horizontalAdvance(name)); // an even share would cut the name
+    EXPECT_GE(size("g_name"), fm.horizontalAdvance(name) + 8);
+    EXPECT_NEAR(size("g_sn"), size("ls_sl"), 1);
+    EXPECT_NEAR(widths(), viewport, 2);
+
+    g.resize(fm.horizontalAdvance(name) * 8, 300);
+    QApplication::processEvents();
+    EXPECT_NEAR(size("g_name"), size("g_sn"), 1);
+    EXPECT_NEAR(size("ls_dj"), size("g_sn"), 1);
+    EXPECT_NEAR(widths(), g.view()->viewport()->width(), 2);
+}
+
+// The preview opens where the print starts: the top of page 1 in sight, the page as wide as
+// the view, however the dialog grows after it is shown (it takes the whole screen).
+TEST(Report, PreviewOpensAtTheTopOfTheFirstPage)
+{
+    ScriptedUiScope ui;
+    QTemporaryDir dir;
+    TFReport rep(dir.path(), QString(), TFReport::tabular());
+    rep.setTable(numberedList(120));
+    ASSERT_GT(rep.pageCount(), 1);
+    bool looked = false;
+    ui->onDialog([&](QDialog* d) {
+        for (const QSize& size : {QSize(700, 500), QSize(1000, 740)}) {
+            d->resize(size);
+            QApplication::processEvents();
+            auto* view = d->findChild<QGraphicsView*>();
+            if (!view)
+                return int(QDialog::Rejected);
+            looked = true;
+            const QRect pages = view->mapFromScene(view->scene()->itemsBoundingRect()).boundingRect();
+            EXPECT_GE(pages.top(), 0) << size.width();
+            EXPECT_LT(pages.top(), view->viewport()->height() / 8) << size.width();
+            EXPECT_GE(pages.width(), view->viewport()->width() * 9 / 10) << size.width();
+        }
+        return int(QDialog::Accepted);
+    });
+    rep.preview();
+    EXPECT_TRUE(looked);
 }
