@@ -1,149 +1,38 @@
-// Posting a 20-line purchase receipt and a 20-line sale into the big shop (bigshop.h:
-// 50,000 goods, 1,000,000 ledger rows), interleaved with the floor: the same reads and
-// writes made directly with prepared SQLite statements in one transaction. Each is
-// measured durable (synchronous=full, as the program runs) and without syncing (the
-// statements' own cost); medians and ratios are printed. Then a customer receipt settled
-// automatically over 500 open sales of the customer, against the same statements prepared
-// once with the C API.
+// Posting documents into the big shop (bigshop.h: 50,000 goods, 1,000,000 ledger rows),
+// each interleaved with its floor: the same reads and writes made directly with SQLite
+// statements prepared once, in one transaction. Each is measured durable (synchronous=full,
+// as the program runs) and without syncing (the statements' own cost); medians and ratios
+// are printed. The postings: a 20-line purchase receipt and sale; a customer receipt
+// settled automatically over 500 open sales of the customer; a till sale with a member; a
+// gift exchange; money paid out of, into and between accounts; a goods loan line turned
+// into a sale (the last four in postings_pos.cpp, postings_accounts.cpp and
+// postings_loans.cpp).
 //
-//   build/bench/bench_postings [--iterations N]
+//   build/bench/bench_postings [--iterations N] [--postings receipt,sale,settlement,till,gift,cash,loan]
 
-#include "bigshop.h"
-#include "interleave.h"
+#include "postings_common.h"
 
 #include "logic/core/appstate.h"
 #include "logic/base/clock.h"
-#include "logic/core/database.h"
 #include "logic/accounts/settlement.h"
 #include "logic/purchasing/purchase_posting.h"
 #include "logic/sales/sale_posting.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <sqlite3.h>
+#include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <map>
 #include <random>
-#include <stdexcept>
-#include <string>
-#include <vector>
 
 namespace {
+
+using namespace postingbench;
 
 constexpr int LinesPerDocument = bigshop::LinesPerDocument;
 
 const QDate PostingDay = bigshop::today();
 
-// ---------------------------------------------------------------------------
-// A thin wrapper over the SQLite C API for the fixture and the floor.
-
-class Stmt {
-public:
-    Stmt(sqlite3* db, const char* sql) : db_(db)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string(sqlite3_errmsg(db)) + ": " + sql);
-    }
-    ~Stmt() { sqlite3_finalize(s_); }
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-
-    Stmt& text(int i, const std::string& v)
-    {
-        sqlite3_bind_text(s_, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Stmt& real(int i, double v)
-    {
-        sqlite3_bind_double(s_, i, v);
-        return *this;
-    }
-    Stmt& integer(int i, qint64 v)
-    {
-        sqlite3_bind_int64(s_, i, v);
-        return *this;
-    }
-    // Runs a statement that returns no row.
-    void run()
-    {
-        const int rc = sqlite3_step(s_);
-        sqlite3_reset(s_);
-        if (rc != SQLITE_DONE)
-            throw std::runtime_error(sqlite3_errmsg(db_));
-    }
-    int changes() const { return sqlite3_changes(db_); }
-    bool step()
-    {
-        const int rc = sqlite3_step(s_);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            throw std::runtime_error(sqlite3_errmsg(db_));
-        return false;
-    }
-    void reset() { sqlite3_reset(s_); }
-    double columnReal(int i) const { return sqlite3_column_double(s_, i); }
-    std::string columnText(int i) const
-    {
-        const auto* t = sqlite3_column_text(s_, i);
-        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-    }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* s_ = nullptr;
-};
-
-void exec(sqlite3* db, const char* sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        const std::string m = err ? err : "sqlite error";
-        sqlite3_free(err);
-        throw std::runtime_error(m + ": " + sql);
-    }
-}
-
-// The program's connection and the floor's raw connection, each on its own copy of the shop,
-// both durable or both without sync.
-struct ShopPair {
-    ShopPair(const QString& shop, const QString& connection, bool durable)
-        : postingCopy(shop), floorCopy(shop), db(connection)
-    {
-        db.open(postingCopy.databasePath());
-        if (!durable)
-            db.execSql(QStringLiteral("pragma synchronous=off"));
-        sqlite3_open(floorCopy.databasePath().toUtf8().constData(), &raw);
-        sqlite3_busy_timeout(raw, 5000);
-        exec(raw, "pragma journal_mode=wal");
-        exec(raw, durable ? "pragma synchronous=full" : "pragma synchronous=off");
-    }
-    ~ShopPair()
-    {
-        sqlite3_close(raw);
-        db.close();
-    }
-    ShopPair(const ShopPair&) = delete;
-    ShopPair& operator=(const ShopPair&) = delete;
-
-    bigshop::ProgramCopy postingCopy;
-    bigshop::ProgramCopy floorCopy;
-    Database db;
-    sqlite3* raw = nullptr;
-};
-
-std::string goodsSn(int i)
-{
-    return bigshop::goodsSn(i).toStdString();
-}
-std::string warehouseSn(int i)
-{
-    return bigshop::warehouseSn(i).toStdString();
-}
 double presetPrice(int g)
 {
     return 5 + g % 50;
@@ -258,11 +147,6 @@ void post(Database& db, bool sale, const BenchDocument& d)
 // The floor: the same reads and writes, each as one prepared statement of the C
 // API, prepared once, in one transaction per document.
 
-double round4(double v)
-{
-    return std::round(v * 10000.0) / 10000.0;
-}
-
 struct FloorStatements {
     explicit FloorStatements(sqlite3* d)
         : db(d)
@@ -339,22 +223,6 @@ std::vector<FloorLine> floorLines(Stmt& q, const std::string& number)
     }
     q.reset();
     return out;
-}
-
-std::string nameOf(Stmt& q, const std::string& code)
-{
-    q.text(1, code);
-    const std::string name = q.step() ? q.columnText(0) : std::string();
-    q.reset();
-    return name;
-}
-
-bool rowExists(Stmt& q, const std::string& key)
-{
-    q.text(1, key);
-    const bool found = q.step();
-    q.reset();
-    return found;
 }
 
 double averaged(double oldQty, double oldCost, double amount, double qty)
@@ -620,15 +488,17 @@ int main(int argc, char** argv)
     const int at = args.indexOf(QStringLiteral("--iterations"));
     if (at > 0 && at + 1 < args.size())
         iterations = args.at(at + 1).toInt();
+    QStringList chosen;
+    const int only = args.indexOf(QStringLiteral("--postings"));
+    if (only > 0 && only + 1 < args.size())
+        chosen = args.at(only + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const auto wanted = [&chosen](const char* name) { return chosen.isEmpty() || chosen.contains(QLatin1String(name)); };
     const QString shop = bigshop::database(bigshop::big(), bigshop::cacheDir());
 
-    struct Result {
-        std::string name;
-        double posting = 0;
-        double floor = 0;
-    };
     std::vector<Result> results;
     for (const bool sale : {false, true}) {
+        if (!wanted(sale ? "sale" : "receipt"))
+            continue;
         for (const bool durable : {true, false}) {
             // The posting and its floor each on a copy of the shop, in turns.
             ShopPair pair(shop, QStringLiteral("bench_posting"), durable);
@@ -638,51 +508,49 @@ int main(int argc, char** argv)
             const std::vector<BenchDocument> docs = makeDocuments(sale, iterations + 2);
             storeLines(db.handle(), sale, docs);
             storeLines(raw, sale, docs);
-            {
-                FloorStatements f(raw);
-                size_t postingNext = 0;
-                size_t floorNext = 0;
-                Interleaved t;
-                t.add("posting", [&](Stopwatch&) { post(db, sale, docs[postingNext++]); });
-                t.add("floor", [&](Stopwatch&) {
-                    const BenchDocument& d = docs[floorNext++];
+            FloorStatements f(raw);
+            timeAgainstFloor(
+                results, caseName(sale ? "sale" : "receipt", durable), iterations,
+                [&](int i) { post(db, sale, docs[size_t(i)]); },
+                [&](int i) {
                     if (sale)
-                        floorSale(f, d);
+                        floorSale(f, docs[size_t(i)]);
                     else
-                        floorReceipt(f, d);
+                        floorReceipt(f, docs[size_t(i)]);
                 });
-                t.run(iterations, 2);
-                results.push_back({std::string(sale ? "sale" : "receipt") + (durable ? " durable" : " nosync"),
-                                   t.median("posting"), t.median("floor")});
-            }
         }
     }
     // A customer receipt settled over 500 open sales.
     for (const bool durable : {true, false}) {
+        if (!wanted("settlement"))
+            break;
         const int settlements = std::max(10, iterations / 2);
         ShopPair pair(shop, QStringLiteral("bench_settlement"), durable);
         Database& db = pair.db;
         sqlite3* raw = pair.raw;
         storeOpenSales(db.handle(), settlements + 2);
         storeOpenSales(raw, settlements + 2);
-        {
-            FloorSettlement f(raw);
-            int postingNext = 0;
-            int floorNext = 0;
-            Interleaved t;
-            t.add("settlement", [&](Stopwatch&) { settle(db, postingNext++); });
-            t.add("floor", [&](Stopwatch&) { floorSettle(f, floorNext++); });
-            t.run(settlements, 2);
-            results.push_back({std::string("settlement") + (durable ? " durable" : " nosync"), t.median("settlement"),
-                               t.median("floor")});
-        }
+        FloorSettlement f(raw);
+        timeAgainstFloor(
+            results, caseName("settlement", durable), settlements, [&](int i) { settle(db, i); },
+            [&](int i) { floorSettle(f, i); });
     }
+    if (wanted("till"))
+        benchTillSale(shop, iterations, results);
+    if (wanted("gift"))
+        benchGiftExchange(shop, iterations, results);
+    if (wanted("cash"))
+        benchCashMovements(shop, iterations, results);
+    if (wanted("loan"))
+        benchLoanConversion(shop, iterations, results);
 
-    std::printf("\nA 20-line document posted into the big shop, medians of %d interleaved runs;\n"
-                "a customer receipt settled over %d open sales:\n",
-                iterations, OpenSales);
-    std::printf("  %-18s %12s %12s %8s\n", "", "posting ms", "floor ms", "ratio");
+    std::printf("\nPostings into the big shop, medians of %d interleaved runs (the settlement: %d) against\n"
+                "their floors: a 20-line receipt and sale, a customer receipt settled over %d open sales,\n"
+                "a 5-line till sale with a member, a 3-line gift exchange, a pay-out, pay-in and transfer\n"
+                "of cash, a goods loan line turned into a sale:\n",
+                iterations, std::max(10, iterations / 2), OpenSales);
+    std::printf("  %-22s %12s %12s %8s\n", "", "posting ms", "floor ms", "ratio");
     for (const Result& r : results)
-        std::printf("  %-18s %12.3f %12.3f %8.2f\n", r.name.c_str(), r.posting, r.floor, r.posting / r.floor);
+        std::printf("  %-22s %12.3f %12.3f %8.2f\n", r.name.c_str(), r.posting, r.floor, r.posting / r.floor);
     return 0;
 }

@@ -62,12 +62,11 @@ std::vector<OpenDocument> openDocuments(Database& db, SettlementSide side, const
                                        "round(%2-%3,4)>0 order by %1")
                             .arg(col(c.number), col(c.payable), col(c.paid), col(c.table), col(c.partner),
                                  col(c.note));
+    const QList<QVariantList> rows = db.queryRows(sql, {partnerSn, col(settlementSideInfo(side).documentPrefix)});
     std::vector<OpenDocument> out;
-    QSqlQuery q = db.openSelect(sql, {partnerSn, col(settlementSideInfo(side).documentPrefix)});
-    while (q.next()) {
-        out.push_back({q.value(0).toString(), Money::fromVariant(q.value(1)), Money::fromVariant(q.value(2)),
-                       q.value(3).toString()});
-    }
+    out.reserve(size_t(rows.size()));
+    for (const QVariantList& r : rows)
+        out.push_back({r.at(0).toString(), Money::fromVariant(r.at(1)), Money::fromVariant(r.at(2)), r.at(3).toString()});
     return out;
 }
 

@@ -70,12 +70,11 @@ void updateBankBalance(Database& db, const QString& accountName, Money amount, c
     else
         return;
     Transaction tx(db, Transaction::Mode::Join);
-    const QList<QVariantMap> rows =
-        db.selectRows(QStringLiteral("select id,yh_zje from jxc_yhzh where yh_name=?"), {accountName});
-    for (const QVariantMap& row : rows) {
-        const Money balance = Money::fromVariant(row.value(QStringLiteral("yh_zje"))) + change;
-        db.execSql(QStringLiteral("update jxc_yhzh set yh_zje=? where id=?"),
-                   {balance.toVariant(), row.value(QStringLiteral("id"))});
+    const QList<QVariantList> rows =
+        db.queryRows(QStringLiteral("select id,yh_zje from jxc_yhzh where yh_name=?"), {accountName});
+    for (const QVariantList& row : rows) {
+        const Money balance = Money::fromVariant(row.at(1)) + change;
+        db.execSql(QStringLiteral("update jxc_yhzh set yh_zje=? where id=?"), {balance.toVariant(), row.at(0)});
     }
     tx.commit();
 }

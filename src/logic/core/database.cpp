@@ -384,6 +384,18 @@ private:
     sqlite3_stmt* s_;
 };
 
+// The outcome of a step of a kept statement: true on a row, false when done; a failure
+// throws.
+bool keptStepResult(sqlite3* h, int rc, const QString& sql)
+{
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString driver = QString::fromUtf8(sqlite3_errmsg(h));
+    throw DbError(QStringLiteral("数据库操作失败：") + driver, sql, driver);
+}
+
 // Binds the values to a kept statement and runs it to its first row: true when there is
 // one. The caller holds a StatementUse, which resets it when done with the row.
 bool runKept(sqlite3* h, sqlite3_stmt* s, const QString& sql, const SqlParams& params, qint64& lastInsertId)
@@ -397,12 +409,18 @@ bool runKept(sqlite3* h, sqlite3_stmt* s, const QString& sql, const SqlParams& p
     const int rc = sqlite3_step(s);
     const qint64 id = sqlite3_last_insert_rowid(h);
     lastInsertId = id ? id : -1;
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    const QString driver = QString::fromUtf8(sqlite3_errmsg(h));
-    throw DbError(QStringLiteral("数据库操作失败：") + driver, sql, driver);
+    return keptStepResult(h, rc, sql);
+}
+
+// The fields of the statement's current row.
+QVariantList keptRowValues(sqlite3_stmt* s)
+{
+    const int n = sqlite3_column_count(s);
+    QVariantList row;
+    row.reserve(n);
+    for (int i = 0; i < n; ++i)
+        row.append(sqlColumnValue(s, i));
+    return row;
 }
 
 } // namespace
@@ -483,14 +501,18 @@ QVariantList Database::queryRow(const QString& sql, const SqlParams& params)
 {
     sqlite3_stmt* s = keptStatement(sql);
     StatementUse use(s);
-    QVariantList row;
-    if (runKept(keptHandle_, s, sql, params, lastInsertId_)) {
-        const int n = sqlite3_column_count(s);
-        row.reserve(n);
-        for (int i = 0; i < n; ++i)
-            row.append(sqlColumnValue(s, i));
-    }
-    return row;
+    return runKept(keptHandle_, s, sql, params, lastInsertId_) ? keptRowValues(s) : QVariantList();
+}
+
+QList<QVariantList> Database::queryRows(const QString& sql, const SqlParams& params)
+{
+    sqlite3_stmt* s = keptStatement(sql);
+    StatementUse use(s);
+    QList<QVariantList> rows;
+    for (bool more = runKept(keptHandle_, s, sql, params, lastInsertId_); more;
+         more = keptStepResult(keptHandle_, sqlite3_step(s), sql))
+        rows.append(keptRowValues(s));
+    return rows;
 }
 
 QString Database::queryScalar(const QString& sql, const SqlParams& params)

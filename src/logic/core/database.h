@@ -81,6 +81,10 @@ public:
     // Every field of the first row; empty when there is no row. Kept prepared like
     // queryValue, for reads repeated per document line.
     QVariantList queryRow(const QString& sql, const SqlParams& params = {});
+    // Every row, each as its fields in order; kept prepared like queryRow, for the reads of
+    // a posting (its lines, a partner's open documents). The rows are all read before it
+    // returns: the caller may run other statements, this one too, while it walks them.
+    QList<QVariantList> queryRows(const QString& sql, const SqlParams& params = {});
     // True when the statement yields at least one row.
     bool exists(const QString& sql, const SqlParams& params = {});
     // A query, executed and positioned before its first row; forward-only unless a

@@ -1,7 +1,5 @@
 #include "logic/core/ledger_books.h"
 
-#include <QSqlQuery>
-
 namespace {
 
 QVariant money(Money m)
@@ -46,22 +44,23 @@ std::vector<DocumentLine> loadDocumentLines(Database& db, const LineTable& lines
                             .arg(QLatin1String(lines.table), QLatin1String(lines.price),
                                  QLatin1String(lines.quantity), QLatin1String(lines.amount),
                                  QLatin1String(lines.number));
+    const QList<QVariantList> rows = db.queryRows(sql, {number});
     std::vector<DocumentLine> out;
-    QSqlQuery q = db.openSelect(sql, {number});
-    while (q.next()) {
+    out.reserve(size_t(rows.size()));
+    for (const QVariantList& r : rows) {
         DocumentLine l;
-        l.id = q.value(0).toLongLong();
-        l.goods = q.value(1).toString();
-        l.price = Money::fromVariant(q.value(2));
-        l.quantity = Money::fromVariant(q.value(3));
-        l.amount = Money::fromVariant(q.value(4));
-        l.operatorName = q.value(5).toString();
-        l.goodsName = q.value(6).toString();
-        l.shortCode = q.value(7).toString();
-        l.unit = q.value(8).toString();
-        l.performer = q.value(9).toString();
-        l.director = q.value(10).toString();
-        l.presetPrice = Money::fromVariant(q.value(11));
+        l.id = r.at(0).toLongLong();
+        l.goods = r.at(1).toString();
+        l.price = Money::fromVariant(r.at(2));
+        l.quantity = Money::fromVariant(r.at(3));
+        l.amount = Money::fromVariant(r.at(4));
+        l.operatorName = r.at(5).toString();
+        l.goodsName = r.at(6).toString();
+        l.shortCode = r.at(7).toString();
+        l.unit = r.at(8).toString();
+        l.performer = r.at(9).toString();
+        l.director = r.at(10).toString();
+        l.presetPrice = Money::fromVariant(r.at(11));
         out.push_back(l);
     }
     return out;

@@ -42,11 +42,12 @@ void addTillTables(std::vector<Table>& out)
                     varchar("a_name", 32), varchar("u_sn", 8), text("hy_note"), integer("hy_zffs"), money("hy_xj"),
                     money("hy_czk"), money("hy_yhk"), money("hy_djq"), money("hy_zfje"), money("hy_bcjf"),
                     money("hy_jfye"), money("hy_zhje"), money("hy_zjf")}});
-    out.back().indexes = {{"member", "hy_sn"}};
+    out.back().indexes = {{"sn", "gl_djh"}, {"member", "hy_sn"}};
 
     out.push_back({"jxc_hyxssp",
                    {varchar("gl_djh", 16), varchar("g_sn", 32), money("hy_dj"), money("hy_sl"), money("hy_zje"),
                     varchar("a_name", 32), money("hy_dzl"), money("hy_zhje")}});
+    out.back().indexes = {{"doc", "gl_djh"}};
 
     out.push_back({"jxc_posxsd",
                    {varchar("gl_djh", 16), varchar("hy_sn", 8), varchar("pos_xsrq", 32), varchar("kh_sn", 8),
@@ -95,11 +96,12 @@ void addTillTables(std::vector<Table>& out)
     out.push_back({"jxc_dhd",
                    {varchar("gl_djh", 16), varchar("hy_sn", 8), varchar("dh_dhrq", 32), money("dh_sl"),
                     money("dh_jf"), text("dh_note"), varchar("a_name", 32), varchar("ck_sn", 8)}});
-    out.back().indexes = {{"member", "hy_sn"}};
+    out.back().indexes = {{"sn", "gl_djh"}, {"member", "hy_sn"}};
 
     out.push_back({"jxc_dhzp",
                    {varchar("gl_djh", 16), varchar("g_sn", 32), money("dh_zpjf"), money("dh_sl"), money("dh_jf"),
                     varchar("a_name", 32)}});
+    out.back().indexes = {{"doc", "gl_djh"}};
 
     out.push_back({"jxc_gnb",
                    {varchar("gn_name", 32), integer("gn_jz")},

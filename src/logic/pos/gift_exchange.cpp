@@ -100,11 +100,11 @@ GiftRefusal confirmGiftExchange(Database& db, const GiftExchange& x)
     std::vector<Line> lines;
     Money points;
     Money quantity;
-    for (const QVariantMap& r : db.selectRows(
-             QStringLiteral("select g_sn,dh_sl,dh_jf from jxc_dhzp where gl_djh=? order by id"), {x.number})) {
-        lines.push_back({r.value(QStringLiteral("g_sn")).toString(), Money::fromVariant(r.value(QStringLiteral("dh_sl")))});
+    for (const QVariantList& r :
+         db.queryRows(QStringLiteral("select g_sn,dh_sl,dh_jf from jxc_dhzp where gl_djh=? order by id"), {x.number})) {
+        lines.push_back({r.at(0).toString(), Money::fromVariant(r.at(1))});
         quantity += lines.back().quantity;
-        points += Money::fromVariant(r.value(QStringLiteral("dh_jf")));
+        points += Money::fromVariant(r.at(2));
     }
     if (lines.empty())
         return GiftRefusal::NoLines;

@@ -18,6 +18,7 @@ struct PaidLine {
     Money quantity;
     Money amount;
     Money cost;        // the goods' preset purchase price g_jj (0 for a goods that is gone)
+    bool regular = false;   // the goods exists and is not a special-price goods
 };
 
 } // namespace
@@ -81,14 +82,13 @@ TillPostingResult postTillSale(Database& db, const TillPayment& p)
     refuseSecondPosting(db, "jxc_lsxsd", "gl_djh", p.number);
 
     std::vector<PaidLine> lines;
-    for (const QVariantMap& r :
-         db.selectRows(QStringLiteral("select a.g_sn,a.ls_dj,a.ls_sl,a.ls_zje,b.g_jj from jxc_lsxssp a "
-                                      "left join jxc_goods b on a.g_sn=b.g_sn where a.gl_djh=? order by a.id"),
-                       {p.number})) {
-        lines.push_back({r.value(QStringLiteral("g_sn")).toString(), Money::fromVariant(r.value(QStringLiteral("ls_dj"))),
-                         Money::fromVariant(r.value(QStringLiteral("ls_sl"))),
-                         Money::fromVariant(r.value(QStringLiteral("ls_zje"))),
-                         Money::fromVariant(r.value(QStringLiteral("g_jj")))});
+    for (const QVariantList& r :
+         db.queryRows(QStringLiteral("select a.g_sn,a.ls_dj,a.ls_sl,a.ls_zje,b.g_jj,b.g_sn is not null and "
+                                     "ifnull(b.g_tjsp,0)=0 from jxc_lsxssp a left join jxc_goods b on a.g_sn=b.g_sn "
+                                     "where a.gl_djh=? order by a.id"),
+                      {p.number})) {
+        lines.push_back({r.at(0).toString(), Money::fromVariant(r.at(1)), Money::fromVariant(r.at(2)),
+                         Money::fromVariant(r.at(3)), Money::fromVariant(r.at(4)), r.at(5).toInt() != 0});
     }
     if (lines.empty())
         throw DbError(QStringLiteral("单据没有商品，不能付款！"));
@@ -113,17 +113,14 @@ TillPostingResult postTillSale(Database& db, const TillPayment& p)
     const int tenderCode = int(p.tender);
     const QString tenderNote = tillTenderNote(p.tender, p.payableText);
 
-    // The member on the sale, read afresh.
-    QVariantMap member;
-    if (!p.memberCard.isEmpty()) {
-        const QList<QVariantMap> rows = db.selectRows(
-            QStringLiteral("select hy_sn,hy_jf,hy_ye,hy_sj,hl_sn from jxc_hyxx where hy_bh=? order by id limit 1"),
-            {p.memberCard});
-        if (!rows.isEmpty())
-            member = rows.first();
-    }
+    // The member on the sale, read afresh: hy_sn, hy_jf, hy_ye, hy_sj, hl_sn (none without a card).
+    const QVariantList member = p.memberCard.isEmpty()
+        ? QVariantList()
+        : db.queryRow(QStringLiteral("select hy_sn,hy_jf,hy_ye,hy_sj,hl_sn from jxc_hyxx where hy_bh=? order by id "
+                                     "limit 1"),
+                      {p.memberCard});
     const bool hasMember = !member.isEmpty();
-    out.memberSn = member.value(QStringLiteral("hy_sn")).toString();
+    out.memberSn = member.value(0).toString();
 
     db.execSql(QStringLiteral("insert into jxc_posxssp (gl_djh,g_sn,pos_dj,pos_sl,pos_zje,pos_dzl,pos_zhje,a_name) "
                               "select gl_djh,g_sn,ls_dj,ls_sl,ls_zje,ls_dzl,ls_zhje,a_name from jxc_lsxssp "
@@ -140,16 +137,17 @@ TillPostingResult postTillSale(Database& db, const TillPayment& p)
         lineDiscount += l.price * l.quantity - l.amount;
 
     if (hasMember) {
-        const QVariant nonSpecial = db.queryValue(
-            QStringLiteral("select sum(a.hy_zje) from jxc_hyxssp a join jxc_goods b on a.g_sn=b.g_sn "
-                           "where a.gl_djh=? and ifnull(b.g_tjsp,0)=0"),
-            {p.number});
-        const std::optional<Money> nonSpecialTotal =
-            nonSpecial.isNull() ? std::nullopt : std::optional<Money>(Money::fromVariant(nonSpecial));
+        // The member's lines are the sale's: the total of those of goods that are not special,
+        // none without such a line.
+        std::optional<Money> nonSpecialTotal;
+        for (const PaidLine& l : lines) {
+            if (l.regular)
+                nonSpecialTotal = nonSpecialTotal.value_or(Money()) + l.amount;
+        }
         out.points = computeSalePoints(charged, nonSpecialTotal, settingIsOn(OptSpecialEarnsPoints),
                                        loadPointsRule(db),
-                                       wholeUnits(Money::fromVariant(member.value(QStringLiteral("hy_jf")))),
-                                       wholeUnits(Money::fromVariant(member.value(QStringLiteral("hy_ye")))));
+                                       wholeUnits(Money::fromVariant(member.value(1))),
+                                       wholeUnits(Money::fromVariant(member.value(2))));
     }
 
     // The tender columns; the cash account takes what was not paid from stored value.
@@ -199,8 +197,8 @@ TillPostingResult postTillSale(Database& db, const TillPayment& p)
                     voucherPart.toVariant(), charged.toVariant(), pointsEarned.toVariant(),
                     out.balanceAfter.toVariant(), pointsBefore.toVariant()});
 
-        QString level = member.value(QStringLiteral("hl_sn")).toString();
-        if (bitIsSet(member.value(QStringLiteral("hy_sj")))) {
+        QString level = member.value(4).toString();
+        if (bitIsSet(member.value(3))) {
             if (const std::optional<QString> l = levelForPoints(db, Money(out.points.before + out.points.earned)))
                 level = *l;
         }

@@ -6,6 +6,7 @@
 #include "logic/core/oplog.h"
 #include "logic/core/textservice.h"
 #include "logic/sales/sale_posting.h"
+#include "logic/stock/stock_books.h"
 
 namespace {
 
@@ -60,27 +61,26 @@ QString freeSaleNumber(Database& db, QString number)
 
 LoanLine loadLoanLine(Database& db, qint64 id)
 {
-    const QVariantMap r = db.selectRows(
+    const QVariantList r = db.queryRow(
         QStringLiteral("select a.id,a.gl_djh,a.kh_sn,c.kh_name,a.ck_sn,d.ck_name,a.g_sn,b.g_name,a.jh_rq,a.jh_sl,"
                        "b.g_sj,b.g_jj from jxc_jhgl a left join jxc_goods b on a.g_sn=b.g_sn left join jxc_khxx c "
                        "on a.kh_sn=c.kh_sn left join jxc_ckxx d on a.ck_sn=d.ck_sn where a.id=? and a.jh_flag='j'"),
-        {id}).value(0);
+        {id});
     LoanLine l;
     if (r.isEmpty())
         return l;
-    const auto text = [&r](const char* f) { return r.value(QLatin1String(f)).toString(); };
-    l.id = r.value(QStringLiteral("id")).toLongLong();
-    l.loanNumber = text("gl_djh");
-    l.customerSn = text("kh_sn");
-    l.customerName = text("kh_name");
-    l.warehouseSn = text("ck_sn");
-    l.warehouseName = text("ck_name");
-    l.goods = text("g_sn");
-    l.goodsName = text("g_name");
-    l.date = text("jh_rq");
-    l.outstanding = Money::fromVariant(r.value(QStringLiteral("jh_sl")));
-    l.salePrice = Money::fromVariant(r.value(QStringLiteral("g_sj")));
-    l.presetPrice = Money::fromVariant(r.value(QStringLiteral("g_jj")));
+    l.id = r.at(0).toLongLong();
+    l.loanNumber = r.at(1).toString();
+    l.customerSn = r.at(2).toString();
+    l.customerName = r.at(3).toString();
+    l.warehouseSn = r.at(4).toString();
+    l.warehouseName = r.at(5).toString();
+    l.goods = r.at(6).toString();
+    l.goodsName = r.at(7).toString();
+    l.date = r.at(8).toString();
+    l.outstanding = Money::fromVariant(r.at(9));
+    l.salePrice = Money::fromVariant(r.at(10));
+    l.presetPrice = Money::fromVariant(r.at(11));
     return l;
 }
 
@@ -94,8 +94,7 @@ void postLoanReturn(Database& db, const LoanReturn& r)
     const LoanLine line = requireLine(db, r.lineId);
     appendReturnRow(db, r.number, line, r.customerSn, r.handlerSn, r.date,
                     sanitizeTextKeepOperators(r.note.trimmed()), r.quantity, QVariant(), r.operatorName);
-    db.execSql(QStringLiteral("update jxc_goods set g_kc=round(ifnull(g_kc,0)+?,4) where g_sn=?"),
-               {r.quantity.toVariant(), line.goods});
+    moveGoodsStock(db, line.goods, r.quantity);
     db.execSql(QStringLiteral("update jxc_kcsp set kc_sl=round(ifnull(kc_sl,0)+?,4) where g_sn=? and ck_sn=?"),
                {r.quantity.toVariant(), line.goods, line.warehouseSn});
     writeLog(db, QStringLiteral("增加还货单") + r.number + QStringLiteral("，共1种商品"), r.operatorName);
@@ -145,8 +144,7 @@ LoanConversionResult postLoanConversion(Database& db, const LoanConversion& c)
     addCustomerBalance(db, c.customerSn, out.due - c.paid, true);
 
     // The cost of the goods sold is the loan warehouse's moving-average cost now.
-    const Money unitCost = Money::fromVariant(db.queryValue(
-        QStringLiteral("select kc_cbj from jxc_kcsp where ck_sn=? and g_sn=?"), {line.warehouseSn, line.goods}));
+    const Money unitCost = warehouseStockCost(db, line.warehouseSn, line.goods).value_or(Money());
     addSaleTotals(db, day, line.warehouseSn, q, q * unitCost, out.due);
 
     // The ledger and the movement by day of the conversion's own line.

@@ -379,6 +379,48 @@ TEST(DatabaseValues, KeptStatementsAreResetAfterEveryUse)
     EXPECT_EQ(db.queryValue("select ?+1", {1}).toInt(), 2);
 }
 
+// A kept read of many rows gives every row in order, with the values the query layer
+// gives; the rows are read whole, so the same statement may run again while they are
+// walked; a step failing part way throws and leaves the statement usable (and the table
+// free to be dropped).
+TEST(DatabaseValues, KeptRowsAreReadWholeAndAFailingStepLeavesTheStatementUsable)
+{
+    TestProgram p;
+    Database& db = p.db();
+    db.execSql("create table t_rows (id integer primary key, x int, t text, r real)");
+    for (int x : {1, 2, 3})
+        db.execSql("insert into t_rows (x,t,r) values (?,?,?)",
+                   {x, x == 2 ? QVariant() : QVariant(QString("t%1").arg(x)), x * 1.5});
+    const QString sql = "select x,t,r from t_rows where x>=? order by x";
+    const QList<QVariantList> rows = db.queryRows(sql, {2});
+    ASSERT_EQ(rows.size(), 2);
+    const QList<QVariantMap> viaQuery = db.selectRows(sql, {2});
+    for (int i = 0; i < 2; ++i) {
+        for (int f = 0; f < 3; ++f) {
+            const QVariant mine = rows.at(i).at(f);
+            const QVariant theirs = viaQuery.at(i).value(QStringList({"x", "t", "r"}).at(f));
+            EXPECT_EQ(mine.metaType(), theirs.metaType()) << i << f;
+            EXPECT_EQ(mine.isNull(), theirs.isNull()) << i << f;
+            EXPECT_EQ(mine, theirs) << i << f;
+        }
+    }
+    EXPECT_EQ(rows.at(1), QVariantList({qlonglong(3), QString("t3"), 4.5}));
+    EXPECT_TRUE(db.queryRows(sql, {9}).isEmpty());
+
+    QStringList walked;
+    for (const QVariantList& r : db.queryRows(sql, {1}))
+        walked << QString("%1:%2").arg(r.at(0).toInt()).arg(db.queryRows(sql, {r.at(0)}).size());
+    EXPECT_EQ(walked, QStringList({"1:3", "2:2", "3:1"}));
+
+    // abs() of the smallest integer overflows: the second row fails.
+    const QString failing = "select x from t_rows where x>=? and abs(x-9223372036854775807-3)>0 order by x";
+    EXPECT_THROW(db.queryRows(failing, {1}), DbError);
+    EXPECT_EQ(db.queryRows(failing, {3}), QList<QVariantList>({QVariantList({qlonglong(3)})}));
+    EXPECT_THROW(db.queryRows(failing, {1}), DbError);
+    db.execSql("drop table t_rows");
+    EXPECT_FALSE(db.tableExists("t_rows"));
+}
+
 // Statements kept prepared follow the database: after a rollback they read what stands,
 // after a change of the schema (on this connection or on another one) they read the table
 // as it is now, and one whose table went with a rollback fails as a database error until

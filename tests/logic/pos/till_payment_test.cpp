@@ -329,6 +329,31 @@ TEST_F(TillPaymentTest, MemberEarnsPointsAndMovesLevel)
     EXPECT_EQ(memberColumn("hy_jf"), Money(125));
 }
 
+// The points come from the sale's own lines of goods that exist and are not on special: a
+// line whose goods is gone earns nothing, and a sale of specials alone earns no point.
+TEST_F(TillPaymentTest, OnlyLinesOfGoodsThatExistAndAreNotOnSpecialEarnPoints)
+{
+    OptSpecialEarnsPoints = QStringLiteral("0");
+    saleLine(PayN1, QStringLiteral("99999999"), Money(30), Money(1));
+    TillPayment p = payment(TillTender::Cash, "69", true);
+    p.payable = Money(69);
+    const TillPostingResult r = postTillSale(db(), p);
+    // 39 of the 69 charged are eligible at 10 a point: 3 points, remainder 9.
+    EXPECT_EQ(r.points.earned, 3);
+    EXPECT_EQ(memberColumn("hy_jf"), Money(123));
+    EXPECT_EQ(memberColumn("hy_ye"), Money(9));
+
+    const QString n2 = QStringLiteral("XS260315010002");
+    saleLine(n2, G3, Money(20), Money(2));
+    TillPayment p2 = payment(TillTender::Cash, "40", true);
+    p2.number = n2;
+    p2.payable = Money(40);
+    EXPECT_EQ(postTillSale(db(), p2).points.earned, 0);
+    EXPECT_EQ(memberColumn("hy_jf"), Money(123));
+    EXPECT_EQ(memberColumn("hy_ye"), Money());
+    EXPECT_EQ(memberColumn("hy_zje"), Money(109));
+}
+
 // The cents the payable decimals cut off are booked as rounding-off, with the cashier's own,
 // so that every book's header and rounding-off add up to the lines.
 TEST_F(TillPaymentTest, CutCentsAreBookedAsRoundingOff)

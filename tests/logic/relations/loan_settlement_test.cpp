@@ -41,6 +41,11 @@ TEST_F(LoanSettlementTest, ReturnsPutTheGoodsBackLineByLine)
     EXPECT_EQ(line.warehouseName, "主仓库");
     EXPECT_EQ(line.outstanding, Money(3));
     EXPECT_EQ(line.salePrice, Money(15));
+    // A return moves the goods' stock alone: its counts, last price and supplier stay.
+    const QString goodsSql =
+        "select g_cgpl||'|'||g_xspl||'|'||g_scjj||'|'||ifnull(ghs_sn,'none') from jxc_goods where g_sn=?";
+    const QString goodsBefore = scalar(goodsSql, {G1});
+    EXPECT_FALSE(goodsBefore.isEmpty());
 
     postLoanReturn(db(), giveBack(1));
     EXPECT_EQ(outstanding(), Money(2));
@@ -57,6 +62,7 @@ TEST_F(LoanSettlementTest, ReturnsPutTheGoodsBackLineByLine)
                                  "HH260315010002|10000001|-2|100002|100001|100002|2026-03-15|完好|null|admin"}));
     EXPECT_EQ(stockQty(MainWh, G1), Money(20));
     EXPECT_EQ(goods("g_kc", G1), Money(20));
+    EXPECT_EQ(scalar(goodsSql, {G1}), goodsBefore);
     EXPECT_EQ(lastLog(), "增加还货单HH260315010002，共1种商品");
 
     // More than is out is taken: the line goes below zero. No stock row is made where none is.
