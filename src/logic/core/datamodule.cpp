@@ -427,6 +427,18 @@ void SharedQuery::openQuery(const QString& sql, const SqlParams& params)
     Q_EMIT opened();
 }
 
+void SharedQuery::openQuery(const QString& sql, const SqlParams& params, const QStringList& sumFields)
+{
+    countedSums_ = sumFields;
+    try {
+        openQuery(sql, params);
+    } catch (...) {
+        countedSums_.clear();
+        throw;
+    }
+    countedSums_.clear();
+}
+
 void SharedQuery::close()
 {
     dropHeldRows();
@@ -524,9 +536,22 @@ void SharedQuery::read()
     if (got <= ChunkRows) {
         rows_ = got;
     } else {
+        // The count of a big result, and the totals asked for with it: one more pass.
+        QStringList totals{QStringLiteral("count(*)")};
+        QStringList summed;
+        for (const QString& f : std::as_const(countedSums_)) {
+            const int col = fieldIndex(f);
+            if (col >= 0 && !summed.contains(fields_.at(col))) {
+                summed << fields_.at(col);
+                totals << QStringLiteral("sum(tf_money(") + sqlfilter::quoted(fields_.at(col)) + QStringLiteral("))");
+            }
+        }
         SqlParams countParams;
-        RawStatement count(db_, wrapped(QStringLiteral("count(*)"), {}, countParams, false), countParams);
-        rows_ = count.next() ? int(sqlite3_column_int64(count.get(), 0)) : 0;
+        RawStatement count(db_, wrapped(totals.join(QLatin1Char(',')), {}, countParams, false), countParams);
+        const bool any = count.next();
+        rows_ = any ? int(sqlite3_column_int64(count.get(), 0)) : 0;
+        for (int i = 0; any && i < summed.size(); ++i)
+            sums_.insert(summed.at(i), Money::fromRaw(sqlite3_column_int64(count.get(), i + 1)));
     }
     readAt_ = db_.changeCount();
     first->readAt = readAt_;

@@ -43,6 +43,9 @@ public:
     void open();
     // Points the query at a statement and opens it.
     void openQuery(const QString& sql, const SqlParams& params = {});
+    // The same, reading the totals of the fields (a footer's sums) with the count of the
+    // rows, in one pass over them; fieldSum then answers from them.
+    void openQuery(const QString& sql, const SqlParams& params, const QStringList& sumFields);
     void close();
     // Closes and opens again on the same statement (filter and order kept).
     void reopen();
@@ -122,6 +125,7 @@ private:
     int rows_ = 0;
     qint64 readAt_ = 0;
     QHash<const void*, QStringList> viewFields_;
+    QStringList countedSums_; // totals read with the count while an opening asks for them
     mutable std::vector<std::unique_ptr<Chunk>> chunks_;
     mutable QHash<QString, Money> sums_;
     mutable int lastFillEnd_ = -1;

@@ -2,75 +2,109 @@
 
 namespace {
 
-// A document kind of the overview: header H with its date D and warehouse W,
-// lines L joined on K, the summed quantity Q and amount A ('' none).
+// A document kind of the overview: header H with its date D and warehouse W, its payable
+// and paid amounts ('' none), lines L joined on K, the summed quantity Q and amount A ('' none).
 struct DocKindTables {
     const char* header;
     const char* date;
     const char* warehouse;
+    const char* payable;
+    const char* paid;
     const char* lines;
     const char* link;
     const char* quantity;
     const char* amount;
 };
 
+constexpr DocKindTables ReceiptTables {"jxc_jhd", "j_jhrq", "ck_sn", "j_yfje", "j_sfje",
+                                       "jxc_jhsp", "j_sn", "jh_sl", "jh_zje"};
+constexpr DocKindTables PurchaseReturnTables {"jxc_thd", "th_thrq", "ck_sn", "th_yfje", "th_sfje",
+                                              "jxc_thsp", "gl_djh", "th_sl", "th_zje"};
+constexpr DocKindTables SaleTables {"jxc_lsxsd", "ls_xsrq", "ck_sn", "ls_yfje", "ls_sfje",
+                                    "jxc_lsxssp", "gl_djh", "ls_sl", "ls_zje"};
+constexpr DocKindTables SalesReturnTables {"jxc_xsthd", "th_xsrq", "ck_sn", "th_yfje", "th_sfje",
+                                           "jxc_xsthsp", "gl_djh", "th_sl", "th_zje"};
+constexpr DocKindTables TransferTables {"jxc_kcdbd", "db_dbrq", "ck_out", "", "", "jxc_dbsp", "gl_djh", "db_sl", ""};
+constexpr DocKindTables LossTables {"jxc_bsd", "bs_bsrq", "ck_sn", "", "", "jxc_bssp", "gl_djh", "bs_sl", "bs_zje"};
+constexpr DocKindTables OverflowTables {"jxc_byd", "by_byrq", "ck_sn", "", "", "jxc_bysp", "gl_djh", "by_sl", "by_zje"};
+
+// The partners' payment rows: their unallocated parts count as paid, with what was paid on
+// the documents they settle.
+struct PaymentSide {
+    const char* table;
+    const char* date;
+    const char* amount;
+};
+
+constexpr PaymentSide SupplierPayments {"jxc_ghsfk", "gf_fkrq", "gf_fkje"};
+constexpr PaymentSide CustomerReceipts {"jxc_khfk", "kf_fkrq", "kf_fkje"};
+
 struct DocFigures {
     qint64 count = 0;
     Money quantity;
     Money amount;
+    Money payable;
+    Money paid;
 };
 
-SqlConditions headerConditions(const DocKindTables& t, const DateRange& period, const QString& warehouseSn)
+// total(column) of the table aliased as `alias`, or 0 for a kind without the column.
+QString totalOf(const char* alias, const char* column)
+{
+    return *column ? QStringLiteral("total(%1.%2)").arg(QLatin1String(alias), QLatin1String(column))
+                   : QStringLiteral("0");
+}
+
+// The headers of the period (their count and their payable and paid amounts) and the sums
+// over their lines, each table read once.
+DocFigures readDocFigures(Database& db, const DocKindTables& t, const DateRange& period, const QString& warehouseSn)
 {
     SqlConditions w;
     w.period(QStringLiteral("b.") + QLatin1String(t.date), period);
     w.equalsIfSet(QStringLiteral("b.") + QLatin1String(t.warehouse), warehouseSn);
-    return w;
-}
-
-// The count of the headers of the period and the sums over their lines.
-DocFigures readDocFigures(Database& db, const DocKindTables& t, const DateRange& period, const QString& warehouseSn)
-{
-    const SqlConditions w = headerConditions(t, period, warehouseSn);
     DocFigures f;
-    f.count = db.queryValue(QStringLiteral("select count(*) from ") + QLatin1String(t.header) + QStringLiteral(" b") +
-                                w.where(),
-                            w.params())
-                  .toLongLong();
-    const QString amount =
-        *t.amount ? QStringLiteral(",total(a.") + QLatin1String(t.amount) + QLatin1Char(')') : QStringLiteral(",0");
-    const QVariantList row =
-        db.queryRow(QStringLiteral("select total(a.") + QLatin1String(t.quantity) + QLatin1Char(')') + amount +
+    const QVariantList headers = db.queryRow(QStringLiteral("select count(*),") + totalOf("b", t.payable) +
+                                                 QLatin1Char(',') + totalOf("b", t.paid) + QStringLiteral(" from ") +
+                                                 QLatin1String(t.header) + QStringLiteral(" b") + w.where(),
+                                             w.params());
+    f.count = headers.value(0).toLongLong();
+    f.payable = Money::fromVariant(headers.value(1));
+    f.paid = Money::fromVariant(headers.value(2));
+    const QVariantList lines =
+        db.queryRow(QStringLiteral("select ") + totalOf("a", t.quantity) + QLatin1Char(',') + totalOf("a", t.amount) +
                         QStringLiteral(" from ") + QLatin1String(t.lines) + QStringLiteral(" a,") +
                         QLatin1String(t.header) + QStringLiteral(" b where a.") + QLatin1String(t.link) +
                         QStringLiteral("=b.") + QLatin1String(t.link) + w.andText(),
                     w.params());
-    f.quantity = Money::fromVariant(row.value(0));
-    f.amount = Money::fromVariant(row.value(1));
+    f.quantity = Money::fromVariant(lines.value(0));
+    f.amount = Money::fromVariant(lines.value(1));
     return f;
 }
 
-// The sums of two header columns of the period (the payable and paid of a
-// document kind).
-QVariantList readHeaderSums(Database& db, const QString& table, const QString& date, const QString& first,
-                            const QString& second, const DateRange& period, const QString& warehouseSn)
-{
-    SqlConditions w;
-    w.period(date, period);
-    w.equalsIfSet(QStringLiteral("ck_sn"), warehouseSn);
-    return db.queryRow(QStringLiteral("select total(") + first + QStringLiteral("),total(") + second +
-                           QStringLiteral(") from ") + table + w.where(),
-                       w.params());
-}
+struct PaymentFigures {
+    qint64 count = 0;
+    Money payable;
+    Money paid;
+};
 
-// The count and unallocated sum of the period's payment rows (every warehouse).
-QVariantList readPaymentRows(Database& db, const QString& table, const QString& date, const QString& amount,
-                             const DateRange& period)
+// The count and unallocated sum of the period's payment rows (every warehouse), and the
+// payable and paid amounts of the documents read before.
+PaymentFigures readPayments(Database& db, const PaymentSide& side, const DocFigures (&documents)[2],
+                            const DateRange& period)
 {
     SqlConditions w;
-    w.period(date, period);
-    return db.queryRow(
-        QStringLiteral("select count(*),total(") + amount + QStringLiteral(") from ") + table + w.where(), w.params());
+    w.period(QLatin1String(side.date), period);
+    const QVariantList row =
+        db.queryRow(QStringLiteral("select count(*),total(") + QLatin1String(side.amount) + QStringLiteral(") from ") +
+                        QLatin1String(side.table) + w.where(),
+                    w.params());
+    PaymentFigures p;
+    p.count = row.value(0).toLongLong();
+    p.paid = Money::fromVariant(row.value(1));
+    for (const DocFigures& d : documents) {
+        p.payable += d.payable;
+        p.paid += d.paid;
+    }
+    return p;
 }
 
 QString amountText(Money m)
@@ -87,29 +121,20 @@ QString wholeText(Money m)
 
 BusinessOverview readBusinessOverview(Database& db, const DateRange& period, const QString& warehouseSn)
 {
-    static const DocKindTables Receipts {"jxc_jhd", "j_jhrq", "ck_sn", "jxc_jhsp", "j_sn", "jh_sl", "jh_zje"};
-    static const DocKindTables PurchaseReturns {"jxc_thd", "th_thrq", "ck_sn", "jxc_thsp", "gl_djh", "th_sl", "th_zje"};
-    static const DocKindTables Sales {"jxc_lsxsd", "ls_xsrq", "ck_sn", "jxc_lsxssp", "gl_djh", "ls_sl", "ls_zje"};
-    static const DocKindTables SalesReturns {"jxc_xsthd", "th_xsrq", "ck_sn", "jxc_xsthsp",
-                                             "gl_djh",    "th_sl",   "th_zje"};
-    static const DocKindTables Transfers {"jxc_kcdbd", "db_dbrq", "ck_out", "jxc_dbsp", "gl_djh", "db_sl", ""};
-    static const DocKindTables Losses {"jxc_bsd", "bs_bsrq", "ck_sn", "jxc_bssp", "gl_djh", "bs_sl", "bs_zje"};
-    static const DocKindTables Overflows {"jxc_byd", "by_byrq", "ck_sn", "jxc_bysp", "gl_djh", "by_sl", "by_zje"};
-
     BusinessOverview o;
-    DocFigures f = readDocFigures(db, Receipts, period, warehouseSn);
-    o.cgds = f.count, o.cgsl = f.quantity, o.cgje = f.amount;
-    f = readDocFigures(db, PurchaseReturns, period, warehouseSn);
-    o.cgthds = f.count, o.cgthsl = f.quantity, o.cgthje = f.amount;
-    f = readDocFigures(db, Sales, period, warehouseSn);
-    o.xsds = f.count, o.xssl = f.quantity, o.xsje = f.amount;
-    f = readDocFigures(db, SalesReturns, period, warehouseSn);
-    o.xsthds = f.count, o.xsthsl = f.quantity, o.xsthje = f.amount;
-    f = readDocFigures(db, Transfers, period, warehouseSn);
+    const DocFigures bought[2] = {readDocFigures(db, ReceiptTables, period, warehouseSn),
+                                  readDocFigures(db, PurchaseReturnTables, period, warehouseSn)};
+    o.cgds = bought[0].count, o.cgsl = bought[0].quantity, o.cgje = bought[0].amount;
+    o.cgthds = bought[1].count, o.cgthsl = bought[1].quantity, o.cgthje = bought[1].amount;
+    const DocFigures sold[2] = {readDocFigures(db, SaleTables, period, warehouseSn),
+                                readDocFigures(db, SalesReturnTables, period, warehouseSn)};
+    o.xsds = sold[0].count, o.xssl = sold[0].quantity, o.xsje = sold[0].amount;
+    o.xsthds = sold[1].count, o.xsthsl = sold[1].quantity, o.xsthje = sold[1].amount;
+    DocFigures f = readDocFigures(db, TransferTables, period, warehouseSn);
     o.djzs = f.count, o.dczl = f.quantity;
-    f = readDocFigures(db, Losses, period, warehouseSn);
+    f = readDocFigures(db, LossTables, period, warehouseSn);
     o.bsds = f.count, o.bssl = f.quantity, o.bsje = f.amount;
-    f = readDocFigures(db, Overflows, period, warehouseSn);
+    f = readDocFigures(db, OverflowTables, period, warehouseSn);
     o.byds = f.count, o.bysl = f.quantity, o.byje = f.amount;
 
     // The current stock: the unit cost and the value per goods over the summed
@@ -131,40 +156,12 @@ BusinessOverview readBusinessOverview(Database& db, const DateRange& period, con
         o.kczj = Money::fromVariant(row.value(1));
     }
 
-    // Payments to suppliers: the unallocated parts of the payment rows and the
-    // amounts paid on the receipts and purchase returns (negative); the payable
-    // of both.
-    QVariantList row =
-        readPaymentRows(db, QStringLiteral("jxc_ghsfk"), QStringLiteral("gf_fkrq"), QStringLiteral("gf_fkje"), period);
-    o.ghsds = row.value(0).toLongLong();
-    Money paid = Money::fromVariant(row.value(1));
-    Money payable;
-    row = readHeaderSums(db, QStringLiteral("jxc_jhd"), QStringLiteral("j_jhrq"), QStringLiteral("j_yfje"),
-                         QStringLiteral("j_sfje"), period, warehouseSn);
-    payable += Money::fromVariant(row.value(0));
-    paid += Money::fromVariant(row.value(1));
-    row = readHeaderSums(db, QStringLiteral("jxc_thd"), QStringLiteral("th_thrq"), QStringLiteral("th_yfje"),
-                         QStringLiteral("th_sfje"), period, warehouseSn);
-    payable += Money::fromVariant(row.value(0));
-    paid += Money::fromVariant(row.value(1));
-    o.yfghs = payable;
-    o.sfghs = paid;
-
-    // Receipts from customers, likewise over the sales and customer returns.
-    row = readPaymentRows(db, QStringLiteral("jxc_khfk"), QStringLiteral("kf_fkrq"), QStringLiteral("kf_fkje"), period);
-    o.khds = row.value(0).toLongLong();
-    Money received = Money::fromVariant(row.value(1));
-    Money receivable;
-    row = readHeaderSums(db, QStringLiteral("jxc_lsxsd"), QStringLiteral("ls_xsrq"), QStringLiteral("ls_yfje"),
-                         QStringLiteral("ls_sfje"), period, warehouseSn);
-    receivable += Money::fromVariant(row.value(0));
-    received += Money::fromVariant(row.value(1));
-    row = readHeaderSums(db, QStringLiteral("jxc_xsthd"), QStringLiteral("th_xsrq"), QStringLiteral("th_yfje"),
-                         QStringLiteral("th_sfje"), period, warehouseSn);
-    receivable += Money::fromVariant(row.value(0));
-    received += Money::fromVariant(row.value(1));
-    o.yskh = receivable;
-    o.sskh = received;
+    // Payments to suppliers over the receipts and purchase returns (whose paid amounts are
+    // negative), receipts from customers over the sales and customer returns.
+    const PaymentFigures toSuppliers = readPayments(db, SupplierPayments, bought, period);
+    o.ghsds = toSuppliers.count, o.yfghs = toSuppliers.payable, o.sfghs = toSuppliers.paid;
+    const PaymentFigures fromCustomers = readPayments(db, CustomerReceipts, sold, period);
+    o.khds = fromCustomers.count, o.yskh = fromCustomers.payable, o.sskh = fromCustomers.paid;
 
     // Cost, profit and margin of the sales and customer returns in the ledger.
     {
@@ -172,7 +169,7 @@ BusinessOverview readBusinessOverview(Database& db, const DateRange& period, con
         w.add(QStringLiteral("(gl_flag='xs' or gl_flag='xt')"));
         w.period(QStringLiteral("gl_kdrq"), period);
         w.equalsIfSet(QStringLiteral("ck_sn"), warehouseSn);
-        row =
+        const QVariantList row =
             db.queryRow(QStringLiteral("select total(gl_lr),total(gl_zje) from jxc_goodslist") + w.where(), w.params());
         o.xslr = Money::fromVariant(row.value(0));
         const Money total = Money::fromVariant(row.value(1));

@@ -75,11 +75,11 @@ SqlStatement oneGoodsRanking(const DateRange& period, const QString& goods, Cust
     case CustomerGrouping::Name:
         break;
     }
-    return {QStringLiteral("select t.*,") + marginExpression(QStringLiteral("t.xslr"), QStringLiteral("t.xsje")) +
-                QStringLiteral(" as lrl from (select a.ghs_name as khname,sum(a.gl_sl) as xssl,sum(a.gl_zje) as xsje,"
-                               "sum(a.gl_lr) as xslr from jxc_goodslist a") +
-                w.where() + QStringLiteral(" group by a.ghs_name) t order by t.xssl desc"),
-            w.params()};
+    return withMargin({QStringLiteral("select a.ghs_name as khname,sum(a.gl_sl) as xssl,sum(a.gl_zje) as xsje,"
+                                      "sum(a.gl_lr) as xslr from jxc_goodslist a") +
+                           w.where() + QStringLiteral(" group by a.ghs_name"),
+                       w.params()},
+                      QStringLiteral("xslr"), QStringLiteral("xsje"), QStringLiteral("t.xssl desc"));
 }
 
 SqlStatement goodsCustomerRanking(const DateRange& period, const QString& keyword)
@@ -89,12 +89,12 @@ SqlStatement goodsCustomerRanking(const DateRange& period, const QString& keywor
     w.period(QStringLiteral("a.gl_kdrq"), period);
     w.containsAny(GoodsKeyColumns, keywordForms(keyword));
     // Grouped by the two codes as two columns: joined as numbers they would merge pairs.
-    return {QStringLiteral("select t.*,") + marginExpression(QStringLiteral("t.xslr"), QStringLiteral("t.xsje")) +
-                QStringLiteral(" as lrl from (select max(a.g_sn) as gsn,max(a.g_name) as gname,"
-                               "max(a.ghs_name) as khname,sum(a.gl_sl) as xssl,sum(a.gl_zje) as xsje,"
-                               "sum(a.gl_lr) as xslr from jxc_goodslist a") +
-                w.where() + QStringLiteral(" group by a.g_sn,a.ghs_sn) t order by t.xssl desc"),
-            w.params()};
+    return withMargin({QStringLiteral("select max(a.g_sn) as gsn,max(a.g_name) as gname,max(a.ghs_name) as khname,"
+                                      "sum(a.gl_sl) as xssl,sum(a.gl_zje) as xsje,sum(a.gl_lr) as xslr "
+                                      "from jxc_goodslist a") +
+                           w.where() + QStringLiteral(" group by a.g_sn,a.ghs_sn"),
+                       w.params()},
+                      QStringLiteral("xslr"), QStringLiteral("xsje"), QStringLiteral("t.xssl desc"));
 }
 
 SqlStatement slowMovingRanking(const RankingFilter& f)

@@ -34,14 +34,6 @@ SqlConditions salesGoodsConditions(const SalesStatsFilter& f)
     return w;
 }
 
-// The margin over the sums of a grouped statement, computed on its result.
-SqlStatement withMargin(const QString& grouped, const SqlParams& params, const QString& order)
-{
-    return {QStringLiteral("select t.*,") + marginExpression(QStringLiteral("t.lr"), QStringLiteral("t.zje")) +
-                QStringLiteral(" as lrl from (") + grouped + QStringLiteral(") t") + order,
-            params};
-}
-
 const QString LineFields = QStringLiteral(
     "a.g_sn,a.g_name,a.gl_djh,a.gl_kdrq,a.dw_name,a.gl_dj,a.gl_sl,a.gl_zje,a.gl_lr,a.gg_name,a.color_name,"
     "a.ghs_sn,a.ghs_name,a.u_name,a.ck_name,a.g_jm,a.gl_flag");
@@ -51,6 +43,15 @@ const QString LineFields = QStringLiteral(
 QString marginExpression(const QString& profit, const QString& amount)
 {
     return QStringLiteral("case when %2<>0 then round(%1*100.0/%2,2) else 0 end").arg(profit, amount);
+}
+
+SqlStatement withMargin(const SqlStatement& grouped, const QString& profit, const QString& amount,
+                        const QString& order)
+{
+    const QString margin = marginExpression(QStringLiteral("t.") + profit, QStringLiteral("t.") + amount);
+    return {QStringLiteral("select t.*,") + margin + QStringLiteral(" as lrl from (") + grouped.sql +
+                QStringLiteral(") t order by ") + order,
+            grouped.params};
 }
 
 SqlStatement salesStatsLines(const SalesStatsFilter& f)
@@ -63,30 +64,38 @@ SqlStatement salesStatsLines(const SalesStatsFilter& f)
             w.params()};
 }
 
-SqlStatement salesStatsGoods(const SalesStatsFilter& f)
+namespace {
+
+// The first page's sums of condition C per goods or per class (the key column a.g_sn or
+// b.gc_sn, with the names read from the master c joined on `join`), with their margin, in
+// the key's order.
+SqlStatement salesSumsBy(const SalesStatsFilter& f, const QString& key, const QString& names, const QString& master,
+                         const QString& join)
 {
     SqlConditions w;
-    w.add(QStringLiteral("b.ghs_sn=c.ghs_sn"));
+    w.add(join);
     const SqlConditions c = salesGoodsConditions(f);
     w.add(c.text(), c.params());
-    return withMargin(QStringLiteral("select a.g_sn,max(a.g_name) as gname,max(c.ghs_name) as ghsname,"
-                                     "sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,sum(a.gl_lr) as lr "
-                                     "from jxc_goodslist a,jxc_goods b,jxc_ghsxx c") +
-                          w.where() + QStringLiteral(" group by a.g_sn"),
-                      w.params(), QStringLiteral(" order by t.g_sn"));
+    return withMargin({QStringLiteral("select ") + key + QLatin1Char(',') + names +
+                           QStringLiteral(",sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,sum(a.gl_lr) as lr "
+                                          "from jxc_goodslist a,jxc_goods b,") +
+                           master + w.where() + QStringLiteral(" group by ") + key,
+                       w.params()},
+                      QStringLiteral("lr"), QStringLiteral("zje"), QStringLiteral("t.") + key.mid(2));
+}
+
+} // namespace
+
+SqlStatement salesStatsGoods(const SalesStatsFilter& f)
+{
+    return salesSumsBy(f, QStringLiteral("a.g_sn"), QStringLiteral("max(a.g_name) as gname,max(c.ghs_name) as ghsname"),
+                       QStringLiteral("jxc_ghsxx c"), QStringLiteral("b.ghs_sn=c.ghs_sn"));
 }
 
 SqlStatement salesStatsClasses(const SalesStatsFilter& f)
 {
-    SqlConditions w;
-    w.add(QStringLiteral("b.gc_sn=c.gc_sn"));
-    const SqlConditions c = salesGoodsConditions(f);
-    w.add(c.text(), c.params());
-    return withMargin(QStringLiteral("select b.gc_sn,max(c.gc_name) as gcname,sum(a.gl_sl) as sl,"
-                                     "sum(a.gl_zje) as zje,sum(a.gl_lr) as lr "
-                                     "from jxc_goodslist a,jxc_goods b,jxc_goodsclass c") +
-                          w.where() + QStringLiteral(" group by b.gc_sn"),
-                      w.params(), QStringLiteral(" order by t.gc_sn"));
+    return salesSumsBy(f, QStringLiteral("b.gc_sn"), QStringLiteral("max(c.gc_name) as gcname"),
+                       QStringLiteral("jxc_goodsclass c"), QStringLiteral("b.gc_sn=c.gc_sn"));
 }
 
 SqlStatement supplierSalesStatistic(const SupplierSalesFilter& f)
@@ -160,13 +169,12 @@ SqlStatement customerSalesStatistic(const CustomerSalesFilter& f)
     w.equalsIfSet(QStringLiteral("a.ghs_sn"), f.customerSn);
     w.equalsIfSet(QStringLiteral("c.z_name"), f.zone);
     w.equalsIfSet(QStringLiteral("c.kt_name"), f.type);
-    const QString grouped = QStringLiteral("select a.ghs_sn,max(a.ghs_name) as khname,sum(a.gl_sl) as xssl,"
-                                           "sum(a.gl_zje) as xsje,sum(a.gl_lr) as xslr "
-                                           "from jxc_goodslist a,jxc_goods b,jxc_khxx c") +
-                            w.where() + QStringLiteral(" group by a.ghs_sn");
-    return {QStringLiteral("select t.*,") + marginExpression(QStringLiteral("t.xslr"), QStringLiteral("t.xsje")) +
-                QStringLiteral(" as lrl from (") + grouped + QStringLiteral(") t order by t.ghs_sn"),
-            w.params()};
+    return withMargin({QStringLiteral("select a.ghs_sn,max(a.ghs_name) as khname,sum(a.gl_sl) as xssl,"
+                                      "sum(a.gl_zje) as xsje,sum(a.gl_lr) as xslr "
+                                      "from jxc_goodslist a,jxc_goods b,jxc_khxx c") +
+                           w.where() + QStringLiteral(" group by a.ghs_sn"),
+                       w.params()},
+                      QStringLiteral("xslr"), QStringLiteral("xsje"), QStringLiteral("t.ghs_sn"));
 }
 
 SqlStatement customerSalesLines(const DateRange& period, const QString& classCode, const QString& customerSn)
@@ -183,11 +191,10 @@ SqlStatement customerSalesGoods(const DateRange& period, const QString& classCod
     classPrefix(w, QStringLiteral("b.gc_sn"), classCode);
     w.add(QStringLiteral("a.ghs_sn=?"), {customerSn});
     w.period(QStringLiteral("a.gl_kdrq"), period);
-    const QString grouped = QStringLiteral("select a.g_sn,max(a.g_name) as gname,max(c.ghs_name) as ghsname,"
-                                           "sum(a.gl_sl) as xssl,sum(a.gl_zje) as xsje,sum(a.gl_lr) as xslr "
-                                           "from jxc_goodslist a,jxc_goods b,jxc_ghsxx c,jxc_khxx d") +
-                            w.where() + QStringLiteral(" group by a.g_sn");
-    return {QStringLiteral("select t.*,") + marginExpression(QStringLiteral("t.xslr"), QStringLiteral("t.xsje")) +
-                QStringLiteral(" as lrl from (") + grouped + QStringLiteral(") t order by t.g_sn"),
-            w.params()};
+    return withMargin({QStringLiteral("select a.g_sn,max(a.g_name) as gname,max(c.ghs_name) as ghsname,"
+                                      "sum(a.gl_sl) as xssl,sum(a.gl_zje) as xsje,sum(a.gl_lr) as xslr "
+                                      "from jxc_goodslist a,jxc_goods b,jxc_ghsxx c,jxc_khxx d") +
+                           w.where() + QStringLiteral(" group by a.g_sn"),
+                       w.params()},
+                      QStringLiteral("xslr"), QStringLiteral("xsje"), QStringLiteral("t.g_sn"));
 }

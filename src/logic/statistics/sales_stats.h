@@ -64,3 +64,7 @@ SqlStatement customerSalesGoods(const DateRange& period, const QString& classCod
 
 // "case when amount<>0 then round(profit*100.0/amount,2) else 0 end" (the margin of a row).
 QString marginExpression(const QString& profit, const QString& amount);
+// The rows of a grouped statement with their margin "lrl" over its summed profit and amount
+// columns, in the order given ("t.g_sn"; its columns are those of the grouped rows, as t).
+SqlStatement withMargin(const SqlStatement& grouped, const QString& profit, const QString& amount,
+                        const QString& order);

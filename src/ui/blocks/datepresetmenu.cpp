@@ -11,12 +11,23 @@ QMenu* makeDatePresetMenu(QWidget* parent, const std::function<void(DatePreset)>
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("PopupMenu_Date"));
     for (DatePreset p : datePresets()) {
-        if (p == DatePreset::LastSevenDays || p == DatePreset::ThisMonth)
-            menu->addSeparator();
         QAction* a = menu->addAction(datePresetCaption(p));
         QObject::connect(a, &QAction::triggered, menu, [apply, p] { apply(p); });
     }
+    separateDatePresets(menu);
     return menu;
+}
+
+void separateDatePresets(QMenu* menu)
+{
+    const QList<QAction*> items = menu->actions();
+    for (DatePreset p : {DatePreset::LastSevenDays, DatePreset::ThisMonth}) {
+        const QString caption = datePresetCaption(p);
+        for (int i = 0; i < items.size(); ++i) {
+            if (items.at(i)->text() == caption && (i == 0 || !items.at(i - 1)->isSeparator()))
+                menu->insertSeparator(items.at(i));
+        }
+    }
 }
 
 QToolButton* makeDatePresetButton(QWidget* parent, QMenu* menu)

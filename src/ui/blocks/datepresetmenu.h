@@ -14,6 +14,9 @@ class QWidget;
 // separator after the single days and after the two rolling periods. Choosing a preset
 // calls `apply` with it.
 QMenu* makeDatePresetMenu(QWidget* parent, const std::function<void(DatePreset)>& apply);
+// Groups a menu of the presets the same way: a separator before "最近七天(&W)" and before
+// "本月(&Y)" (once).
+void separateDatePresets(QMenu* menu);
 
 // The small arrow button "btnMenu" beside a period's date boxes; a click pops the menu up
 // under it.

@@ -253,6 +253,17 @@ void QueryPanel::build(const QueryPanelSpec& spec)
         root->addWidget(tabs_, 1);
         // A page chosen by the operator shows and searches its view.
         connect(tabs_, &QTabWidget::currentChanged, this, [this](int v) { setCurrentView(v, !quietTabs_); });
+    } else if (!spec.viewsCaption.isEmpty()) {
+        auto* outer = new QTabWidget(this);
+        outer->setObjectName(spec.viewsTabsName);
+        auto* page = new QWidget(outer);
+        page->setObjectName(spec.viewsPageName);
+        auto* lay = new QVBoxLayout(page);
+        lay->setContentsMargins(0, 0, 0, 0);
+        stack_->setParent(page);
+        lay->addWidget(stack_);
+        outer->addTab(page, spec.viewsCaption);
+        root->addWidget(outer, 1);
     } else {
         root->addWidget(stack_, 1);
     }
@@ -326,11 +337,12 @@ void QueryPanel::buildView(int index, const QueryViewSpec& view, QWidget* stack)
 {
     ViewParts parts;
     parts.radio = radios_->button(index);
-    if (view.makePage) {
+    if (view.makePage && !view.lazyPage) {
         parts.page = view.makePage(stack);
         parts.built = true;
     } else {
-        // The grids come when the page is first shown or asked for (see ensureView).
+        // The grids (or the lazy page) come when the page is first shown or asked for (see
+        // ensureView).
         parts.page = new QWidget(stack);
         auto* lay = new QVBoxLayout(parts.page);
         lay->setContentsMargins(0, 0, 0, 0);
@@ -373,6 +385,13 @@ void QueryPanel::ensureView(int index) const
     parts.built = true;
     const QueryViewSpec& view = spec_.views.at(index);
     auto* lay = static_cast<QVBoxLayout*>(parts.page->layout());
+    if (view.makePage) {
+        QWidget* made = view.makePage(parts.page);
+        lay->addWidget(made);
+        if (parts.page->isVisible())
+            made->show();
+        return;
+    }
     parts.main = self->makeGrid(view.main, parts.page);
     QWidget* content = parts.main;
     if (view.detail) {
@@ -404,12 +423,6 @@ void QueryPanel::ensureView(int index) const
     // Made while its page is shown: shown with it now, not after the next turn of the events.
     if (parts.page->isVisible())
         content->show();
-}
-
-void QueryPanel::ensureAllViews() const
-{
-    for (int v = 0; v < views_.size(); ++v)
-        ensureView(v);
 }
 
 bool QueryPanel::eventFilter(QObject* watched, QEvent* event)
@@ -520,7 +533,12 @@ TFGrid* QueryPanel::detailGrid(int view) const
 
 TFGrid* QueryPanel::grid(const QString& objectName) const
 {
-    ensureAllViews();
+    // The views that hold a grid of that name are made, no other.
+    for (int v = 0; v < spec_.views.size(); ++v) {
+        const QueryViewSpec& s = spec_.views.at(v);
+        if (s.main.objectName == objectName || (s.detail && s.detail->objectName == objectName))
+            ensureView(v);
+    }
     for (const ViewParts& p : views_) {
         if (p.main && p.main->objectName() == objectName)
             return p.main;
@@ -554,7 +572,13 @@ void QueryPanel::openGrid(const QueryGridSpec& spec, const SqlStatement& stateme
     // The grid's own footer counts and sums every row of the statement by SQL, from the query
     // itself (which has counted them, and reads a grouped statement's rows once per read), and
     // again at every read of its rows: a search, a reload, a filter, a re-read by the window.
-    F_DataModule->query(spec.queryName).openQuery(statement.sql, statement.params);
+    // The opening totals the footer's sums in the pass that counts the rows.
+    QStringList sumFields;
+    for (const FooterCell& c : spec.footer) {
+        if (c.kind == FooterCell::Kind::Sum)
+            sumFields << (c.sumField.isEmpty() ? c.field : c.sumField);
+    }
+    F_DataModule->query(spec.queryName).openQuery(statement.sql, statement.params, sumFields);
 }
 
 void QueryPanel::search()

@@ -187,6 +187,9 @@ struct QueryViewSpec {
     // A page that is not a grid: made once, filled by `run` at each search of the view.
     std::function<QWidget*(QWidget* parent)> makePage;
     std::function<void(const QueryCriteria&)> run;
+    // A makePage page made when the view is first shown (a chart the operator may never look
+    // at), as the grid views' pages are, instead of when the panel is built.
+    bool lazyPage = false;
 
     static QueryViewSpec named(const QString& caption, const QString& radioName, const QString& panelName);
 };
@@ -256,6 +259,12 @@ struct QueryPanelSpec {
     QList<QueryButton> buttons;
     // A line of explanation under the bars ('' none).
     QString note;
+    // With a caption, the views chosen by radio buttons stand in the one page of that caption
+    // (named viewsPageName) of a tab widget named viewsTabsName (a Part's inner page that
+    // holds either display).
+    QString viewsCaption;
+    QString viewsPageName;
+    QString viewsTabsName;
 };
 
 class QueryPanel : public QWidget {
@@ -350,7 +359,6 @@ private:
 
     void buildView(int index, const QueryViewSpec& view, QWidget* stack);
     void ensureView(int index) const;
-    void ensureAllViews() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
     TFGrid* makeGrid(const QueryGridSpec& spec, QWidget* parent);
     void openGrid(const QueryGridSpec& spec, const SqlStatement& statement);

@@ -1,13 +1,19 @@
 #include "ui/blocks/statswindow.h"
 
+#include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "ui/blocks/combos.h"
+#include "ui/blocks/datepresetmenu.h"
+#include "ui/blocks/querysearch.h"
+#include "ui/widgets/uiservices.h"
+#include "ui/widgets/windowregistry.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace statscols {
 
@@ -110,6 +116,53 @@ QList<ChartKindChoice> barPieKinds()
             {ChartKind::Pie, QStringLiteral("饼状显示"), QStringLiteral("rBzt")}};
 }
 
+QueryListPrint listPrint(const QString& title, const QString& periodCaption, const QList<GridColumn>& columns)
+{
+    QueryListPrint p = QueryListPrint::list(QString(), QStringLiteral("btn_Prin"), title, columns);
+    p.periodCaption = periodCaption;
+    p.countLine = true;
+    p.whenEmpty = true;
+    return p;
+}
+
+QueryListPrint purchaseLinesPrint(const QString& title, const QList<GridColumn>& columns)
+{
+    QueryListPrint p = listPrint(title, QStringLiteral("采购日期："), columns);
+    p.landscape = true;
+    p.summary = {{QStringLiteral("数量合计："), QStringLiteral("gl_sl"), QString()},
+                 {QStringLiteral("金额合计："), QStringLiteral("gl_zje"), QString()}};
+    return p;
+}
+
+ChartPage* classChartPage(QWidget* parent, const QString& axisTitle)
+{
+    ChartPageSpec cs;
+    cs.kinds = barPieKinds();
+    cs.axisTitleIsMeasure = false;
+    auto* page = new ChartPage(cs, parent);
+    page->chart()->setAxisTitle(axisTitle);
+    page->chart()->setLegendShown(false);
+    page->chart()->setMeasure(QStringLiteral("zje"));
+    return page;
+}
+
+void drawClassChart(ChartPage* chart, const QString& title, const TFGrid* classes)
+{
+    if (!chart)
+        return;
+    chart->chart()->setTitle(title);
+    if (classes)
+        chart->chart()->fillFromGrid(*classes, QStringLiteral("gcname"), {QStringLiteral("zje")});
+}
+
+void resetClassChart(ChartPage* chart)
+{
+    if (!chart)
+        return;
+    chart->resetChoices();
+    chart->chart()->setKind(ChartKind::Bar);
+}
+
 } // namespace statscols
 
 StatsWindow::StatsWindow(QWidget* parent)
@@ -123,6 +176,7 @@ QueryPanel* StatsWindow::addPanel(const QueryPanelSpec& spec)
 {
     auto* p = new QueryPanel(this);
     p->build(spec);
+    separateDatePresets(p->presetMenu());
     root_->addWidget(p, 1);
     panels_ = {p};
     return p;
@@ -143,6 +197,7 @@ void StatsWindow::addPage(QWidget* page, const QString& caption, const QString& 
         pages_->setObjectName(QStringLiteral("cxPage"));
         root_->addWidget(pages_, 1);
         connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
+            makePage(page);
             if (filling_)
                 return;
             Filling f(this);
@@ -150,16 +205,46 @@ void StatsWindow::addPage(QWidget* page, const QString& caption, const QString& 
         });
     }
     page->setObjectName(objectName);
+    if (panel)
+        separateDatePresets(panel->presetMenu());
     Filling f(this);
-    pages_->addTab(page, caption);
     panels_.append(panel);
+    builders_.append(std::function<QueryPanel*(QWidget*)>());
+    pages_->addTab(page, caption);
+}
+
+void StatsWindow::addLazyPage(const QString& caption, const QString& objectName,
+                              std::function<QueryPanel*(QWidget* frame)> build)
+{
+    auto* frame = new QWidget(this);
+    auto* lay = new QVBoxLayout(frame);
+    lay->setContentsMargins(0, 0, 0, 0);
+    addPage(frame, caption, objectName);
+    builders_.last() = std::move(build);
+    if (pages_->count() == 1)
+        makePage(0);
+}
+
+void StatsWindow::makePage(int page)
+{
+    if (page < 0 || page >= builders_.size() || !builders_.at(page))
+        return;
+    const auto build = std::exchange(builders_[page], nullptr);
+    // Its controls are set up, not chosen by the operator.
+    Filling f(this);
+    QueryPanel* p = build(pages_->widget(page));
+    if (p)
+        separateDatePresets(p->presetMenu());
+    panels_[page] = p;
 }
 
 QueryPanel* StatsWindow::panel(int page) const
 {
     if (!pages_)
         return panels_.value(0);
-    return panels_.value(page < 0 ? pages_->currentIndex() : page);
+    const int index = page < 0 ? pages_->currentIndex() : page;
+    const_cast<StatsWindow*>(this)->makePage(index);
+    return panels_.value(index);
 }
 
 int StatsWindow::currentPage() const
@@ -228,6 +313,52 @@ QueryAction StatsWindow::exportAction(const QString& caption, const QString& obj
 QueryAction StatsWindow::gridExportItem(const QString& grid)
 {
     return {QStringLiteral("导出为Excel(&E)"), QStringLiteral("btnPopExport"), [this, grid] { panel()->exportGrid(grid); }};
+}
+
+QuerySearchDialog* StatsWindow::confirmedSearch(const QString& className)
+{
+    HandoffPayKind.clear();
+    auto* dlg = WindowRegistry::instance().get<QuerySearchDialog>(className);
+    if (!dlg)
+        return nullptr;
+    execModal(dlg);
+    const bool confirmed = !HandoffPayKind.isEmpty();
+    HandoffPayKind.clear();
+    return confirmed ? dlg : nullptr;
+}
+
+QueryViewSpec StatsWindow::gridView(const QString& caption, const QString& panelName, const QString& gridName,
+                                    const QString& queryName, const QString& menuName)
+{
+    QueryViewSpec v = QueryViewSpec::named(caption, QString(), panelName);
+    v.main.objectName = gridName;
+    v.main.queryName = queryName;
+    v.main.menu = {gridExportItem(gridName)};
+    v.main.menuName = menuName;
+    v.exports = {{QString(), QString(), QString()}};
+    return v;
+}
+
+QueryViewSpec StatsWindow::purchaseGoodsView(const QString& pageCaption, const QString& panelName,
+                                             const QString& gridName, const QString& menuName,
+                                             std::function<SqlStatement(const QueryCriteria&)> statement)
+{
+    using namespace statscols;
+    QueryViewSpec v = gridView(pageCaption, panelName, gridName, QStringLiteral("Q_GHZ"), menuName);
+    v.main.columns = {text("g_sn", "商品编号"),   text("gname", "商品名称"), text("dwname", "单位"),
+                      text("ggname", "主演主唱"), text("colorname", "导演"), quantity("sl", "数量"),
+                      money("zje", "总金额"),     text("ghsname", "供货商名称")};
+    v.main.footer = {caption("g_sn", "品种合计："), count("gname"), quantitySum("sl"), sum("zje")};
+    v.main.statement = std::move(statement);
+    QueryListPrint print = listPrint(
+        QStringLiteral("商品采购汇总表"), QStringLiteral("统计日期："),
+        {text("ghsname", "供货商"), text("g_sn", "商品编号"), text("gname", "商品名称"), text("dwname", "单位"),
+         text("ggname", "主演主唱"), text("colorname", "导演"), quantity("sl", "数量"), money("zje", "总金额")});
+    print.countFormat = QStringLiteral("共%1条记录");
+    print.summary = {{QStringLiteral("总数量："), QStringLiteral("sl"), QString()},
+                     {QStringLiteral("总金额："), QStringLiteral("zje"), QString()}};
+    v.prints = {print};
+    return v;
 }
 
 void StatsWindow::runStatistic()

@@ -25,6 +25,8 @@
 //   flag cleared;
 // - entering another page of "cxPage": enterPage() (by default its period reset the same
 //   way and its statistic run);
+// - the period menus of its panels with their presets grouped: a separator after the single
+//   days and after the two rolling periods;
 // - F2 runs the statistic of the page shown, Esc closes (setHandlesKeys(false): none);
 // - the grid pop-up's export item (exportAction), and prints and exports that do nothing
 //   on a chart page (a page without prints or exports);
@@ -40,6 +42,7 @@
 
 class QComboBox;
 class QHBoxLayout;
+class QuerySearchDialog;
 class QTabWidget;
 class QVBoxLayout;
 
@@ -71,6 +74,21 @@ QueryGridSpec documentLinesGrid(const QString& queryName, const QStringList& lab
 QList<ChartMeasure> salesMeasures();
 // "柱状显示" rZxt (bars) and "饼状显示" rBzt (pie).
 QList<ChartKindChoice> barPieKinds();
+
+// A list print of the page's grid (btn_Prin) with its count line, printed also when empty:
+// the title, the caption before the period ("统计日期：") and the printed columns.
+QueryListPrint listPrint(const QString& title, const QString& periodCaption, const QList<GridColumn>& columns);
+// The landscape list of purchase ledger lines ("采购日期："), closed by "数量合计：" gl_sl and
+// "金额合计：" gl_zje.
+QueryListPrint purchaseLinesPrint(const QString& title, const QList<GridColumn>& columns);
+
+// The class chart page: the amount zje per class gcname as bars or a pie ("柱状显示",
+// "饼状显示"), no legend, the left axis titled `axisTitle` ("采购额(元)").
+ChartPage* classChartPage(QWidget* parent, const QString& axisTitle);
+// Draws the class rows the grid holds under the title.
+void drawClassChart(ChartPage* chart, const QString& title, const TFGrid* classes);
+// The first choices again and bars (each showing of the window).
+void resetClassChart(ChartPage* chart);
 } // namespace statscols
 
 class StatsWindow : public TFDialog {
@@ -88,6 +106,12 @@ public:
     // A page of "cxPage" holding a panel among other controls (or, without one, a page whose
     // statistic runPage() runs).
     void addPage(QWidget* page, const QString& caption, const QString& objectName, QueryPanel* panel = nullptr);
+    // A page of "cxPage" made when it is first shown or its panel first asked for (the first
+    // page at once): build makes its controls in the frame given (a widget with a vertical
+    // layout) and returns its panel. A page the operator never opens costs the window's
+    // opening nothing.
+    void addLazyPage(const QString& caption, const QString& objectName,
+                     std::function<QueryPanel*(QWidget* frame)> build);
     QTabWidget* pages() const { return pages_; }
     // The panel of a page (-1: the page shown), or nullptr.
     QueryPanel* panel(int page = -1) const;
@@ -114,6 +138,36 @@ public:
     // The same item "导出为Excel(&E)" btnPopExport on the window's panel, reached when it is
     // clicked (so it can be made before the panel).
     QueryAction gridExportItem(const QString& grid);
+
+    // The window's advanced search dialog of that class (made on first use) shown as the frame
+    // runs it: HandoffPayKind emptied before and after; the dialog when it was confirmed
+    // ("确定(F5)" set HandoffPayKind), else nullptr.
+    QuerySearchDialog* confirmedSearch(const QString& className);
+    // A view's statement from the window's filter of the moment, with the period the panel
+    // searches:
+    //     v.main.statement = filtered<PurchaseStatsFilter>([this] { return filter(); }, &purchaseStatsLines);
+    template <class Filter>
+    static std::function<SqlStatement(const QueryCriteria&)> filtered(std::function<Filter()> filter,
+                                                                      SqlStatement (*statement)(const Filter&))
+    {
+        return [filter = std::move(filter), statement](const QueryCriteria& c) {
+            Filter f = filter();
+            f.period = c.period;
+            return statement(f);
+        };
+    }
+
+    // A page of the window's panel showing one grid: its object name and shared query, the
+    // grid pop-up "导出为Excel(&E)" (menuName) and the export of the grid. The window adds
+    // its columns, footer, statement and print.
+    QueryViewSpec gridView(const QString& caption, const QString& panelName, const QString& gridName,
+                           const QString& queryName, const QString& menuName);
+    // The purchases summed per goods on Q_GHZ (a row per goods with its name, unit, performer,
+    // director and supplier name, the quantity sl and amount zje; footer "品种合计：" with the
+    // count and the sums) with its list print "商品采购汇总表".
+    QueryViewSpec purchaseGoodsView(const QString& pageCaption, const QString& panelName, const QString& gridName,
+                                    const QString& menuName,
+                                    std::function<SqlStatement(const QueryCriteria&)> statement);
 
 protected:
     void formShow() override final;
@@ -153,7 +207,11 @@ private:
 
     QVBoxLayout* root_;
     QTabWidget* pages_ = nullptr;
+    // Makes a lazy page, once.
+    void makePage(int page);
+
     QList<QueryPanel*> panels_; // per page of cxPage (nullptr for a page without a panel)
+    QList<std::function<QueryPanel*(QWidget*)>> builders_; // per page: a lazy page not made yet
     QList<Combo> combos_;
     bool filling_ = false;
     bool handlesKeys_ = true;

@@ -5,6 +5,7 @@
 #include "logic/statistics/day_reminders.h"
 #include "logic/stock/stock_alarm.h"
 #include "ui/blocks/combos.h"
+#include "ui/blocks/datepresetmenu.h"
 #include "ui/blocks/pickerpanel.h"
 #include "ui/blocks/querypanel.h"
 #include "ui/statistics/sjtxgl.h"
@@ -74,6 +75,9 @@ TF_Sjtx::TF_Sjtx(QWidget* parent)
     tabs_->setObjectName(QStringLiteral("cxPageControl1"));
     root->addWidget(tabs_, 1);
     panels_ << buildCollectionTab() << buildGoodsTab() << buildStockTab();
+    // The period menus group their presets as the statistics windows' do.
+    for (QueryPanel* p : std::as_const(panels_))
+        separateDatePresets(p->presetMenu());
     tabs_->addTab(panels_.at(CollectionTab), QStringLiteral("我方收款提醒"));
     tabs_->addTab(panels_.at(GoodsTab), QStringLiteral("商品事件提醒"));
     tabs_->addTab(panels_.at(StockTab), QStringLiteral("商品库存量报警"));

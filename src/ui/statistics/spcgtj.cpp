@@ -15,15 +15,6 @@ namespace {
 
 const QString AllClasses = QStringLiteral("所有类别");
 
-QueryListPrint listPrint(const QString& title, const QString& periodLabel, const QList<GridColumn>& columns)
-{
-    QueryListPrint p = QueryListPrint::list(QString(), QStringLiteral("btn_Prin"), title, columns);
-    p.periodCaption = periodLabel;
-    p.countLine = true;
-    p.whenEmpty = true;
-    return p;
-}
-
 } // namespace
 
 TF_Spcgtj::TF_Spcgtj(QWidget* parent)
@@ -46,94 +37,46 @@ TF_Spcgtj::TF_Spcgtj(QWidget* parent)
     s.viewTabsName = QStringLiteral("cxPage");
 
     // The panel exists once build() returns; the items below reach it through this.
-    QueryViewSpec lines = QueryViewSpec::named(QStringLiteral("商品采购明细表"), QString(), QStringLiteral("cxTab1"));
-    lines.main.objectName = QStringLiteral("cxGrid1");
-    lines.main.queryName = QStringLiteral("Q_GList10");
+    auto withFilter = [this](SqlStatement (*statement)(const PurchaseStatsFilter&)) {
+        return filtered<PurchaseStatsFilter>([this] { return filter(); }, statement);
+    };
+
+    QueryViewSpec lines = gridView(QStringLiteral("商品采购明细表"), QStringLiteral("cxTab1"), QStringLiteral("cxGrid1"),
+                                   QStringLiteral("Q_GList10"), QStringLiteral("PopupMenu1"));
     lines.main.columns = {text("gl_djh", "单号"),      text("gl_kdrq", "日期"),   text("ghs_name", "供货商"),
                           text("g_sn", "商品编号"),    text("g_name", "商品名称"), text("ck_name", "仓库"),
                           text("dw_name", "单位"),     money("gl_dj", "单价"),     quantity("gl_sl", "数量"),
                           money("gl_zje", "总金额"),   text("gg_name", "主演主唱"), text("color_name", "导演"),
                           text("u_name", "经办人")};
     lines.main.footer = {caption("gl_djh", "合计数："), count("gl_kdrq"), quantitySum("gl_sl"), sum("gl_zje")};
-    lines.main.statement = [this](const QueryCriteria& c) {
-        PurchaseStatsFilter f = filter();
-        f.period = c.period;
-        return purchaseStatsLines(f);
-    };
-    lines.main.menu = {gridExportItem(QStringLiteral("cxGrid1"))};
-    lines.main.menuName = QStringLiteral("PopupMenu1");
-    QueryListPrint linesPrint = listPrint(
-        QStringLiteral("商品采购统计"), QStringLiteral("采购日期："),
+    lines.main.statement = withFilter(&purchaseStatsLines);
+    lines.prints = {purchaseLinesPrint(
+        QStringLiteral("商品采购统计"),
         {text("gl_djh", "单号"), text("gl_kdrq", "日期"), text("ghs_name", "供货商"), text("g_sn", "商品编号"),
          text("g_name", "商品名称"), text("ck_name", "仓库"), text("dw_name", "单位"), text("gg_name", "主演主唱"),
          text("color_name", "导演"), money("gl_dj", "单价"), quantity("gl_sl", "数量"), money("gl_zje", "总金额"),
-         text("u_name", "经办人")});
-    linesPrint.landscape = true;
-    linesPrint.summary = {{QStringLiteral("数量合计："), QStringLiteral("gl_sl"), QString()},
-                          {QStringLiteral("金额合计："), QStringLiteral("gl_zje"), QString()}};
-    lines.prints = {linesPrint};
-    lines.exports = {{QString(), QString(), QString()}};
+         text("u_name", "经办人")})};
 
-    QueryViewSpec goods = QueryViewSpec::named(QStringLiteral("商品采购汇总表"), QString(), QStringLiteral("cxTab2"));
-    goods.main.objectName = QStringLiteral("cxGrid2");
-    goods.main.queryName = QStringLiteral("Q_GHZ");
-    goods.main.columns = {text("g_sn", "商品编号"),      text("gname", "商品名称"), text("dwname", "单位"),
-                          text("ggname", "主演主唱"),    text("colorname", "导演"), quantity("sl", "数量"),
-                          money("zje", "总金额"),        text("ghsname", "供货商名称")};
-    goods.main.footer = {caption("g_sn", "品种合计："), count("gname"), quantitySum("sl"), sum("zje")};
-    goods.main.statement = [this](const QueryCriteria& c) {
-        PurchaseStatsFilter f = filter();
-        f.period = c.period;
-        return purchaseStatsGoods(f);
-    };
-    goods.main.menu = {gridExportItem(QStringLiteral("cxGrid2"))};
-    goods.main.menuName = QStringLiteral("PopupMenu2");
-    QueryListPrint goodsPrint = listPrint(
-        QStringLiteral("商品采购汇总表"), QStringLiteral("统计日期："),
-        {text("ghsname", "供货商"), text("g_sn", "商品编号"), text("gname", "商品名称"), text("dwname", "单位"),
-         text("ggname", "主演主唱"), text("colorname", "导演"), quantity("sl", "数量"), money("zje", "总金额")});
-    goodsPrint.countFormat = QStringLiteral("共%1条记录");
-    goodsPrint.summary = {{QStringLiteral("总数量："), QStringLiteral("sl"), QString()},
-                          {QStringLiteral("总金额："), QStringLiteral("zje"), QString()}};
-    goods.prints = {goodsPrint};
-    goods.exports = {{QString(), QString(), QString()}};
+    QueryViewSpec goods = purchaseGoodsView(QStringLiteral("商品采购汇总表"), QStringLiteral("cxTab2"),
+                                            QStringLiteral("cxGrid2"), QStringLiteral("PopupMenu2"),
+                                            withFilter(&purchaseStatsGoods));
 
-    QueryViewSpec classes =
-        QueryViewSpec::named(QStringLiteral("商品采购分类统计表"), QString(), QStringLiteral("cxTab3"));
-    classes.main.objectName = QStringLiteral("cxGrid3");
-    classes.main.queryName = QStringLiteral("Q_GHZ2");
+    QueryViewSpec classes = gridView(QStringLiteral("商品采购分类统计表"), QStringLiteral("cxTab3"),
+                                     QStringLiteral("cxGrid3"), QStringLiteral("Q_GHZ2"), QStringLiteral("PopupMenu3"));
     classes.main.columns = {text("gcname", "类别名称"), quantity("sl", "采购数量"), money("zje", "总采购额")};
-    classes.main.statement = [this](const QueryCriteria& c) {
-        PurchaseStatsFilter f = filter();
-        f.period = c.period;
-        return purchaseStatsClasses(f);
-    };
-    classes.main.menu = {gridExportItem(QStringLiteral("cxGrid3"))};
-    classes.main.menuName = QStringLiteral("PopupMenu3");
-    QueryListPrint classesPrint =
-        listPrint(QStringLiteral("商品采购分类汇总表"), QStringLiteral("统计日期："),
-                  {text("gcname", "类别名称"), quantity("sl", "采购数量"), money("zje", "总采购额")});
-    classesPrint.countFormat = goodsPrint.countFormat;
-    classesPrint.summary = goodsPrint.summary;
+    classes.main.statement = withFilter(&purchaseStatsClasses);
+    // The goods list's count and closing lines under the class columns.
+    QueryListPrint classesPrint = goods.prints.constFirst();
+    classesPrint.title = QStringLiteral("商品采购分类汇总表");
+    classesPrint.columns = {text("gcname", "类别名称"), quantity("sl", "采购数量"), money("zje", "总采购额")};
     classes.prints = {classesPrint};
-    classes.exports = {{QString(), QString(), QString()}};
 
     QueryViewSpec chart =
         QueryViewSpec::named(QStringLiteral("商品采购额分类图表显示"), QString(), QStringLiteral("cxTab4"));
-    chart.makePage = [this](QWidget* parent) {
-        ChartPageSpec cs;
-        cs.kinds = barPieKinds();
-        cs.axisTitleIsMeasure = false;
-        chart_ = new ChartPage(cs, parent);
-        chart_->chart()->setAxisTitle(QStringLiteral("采购额(元)"));
-        chart_->chart()->setLegendShown(false);
-        chart_->chart()->setMeasure(QStringLiteral("zje"));
-        return chart_;
-    };
-    chart.run = [this](const QueryCriteria& c) {
-        PurchaseStatsFilter f = filter();
-        f.period = c.period;
-        panel()->openMain(Classes, purchaseStatsClasses(f));
+    chart.lazyPage = true;
+    chart.makePage = [this](QWidget* parent) { return chart_ = classChartPage(parent, QStringLiteral("采购额(元)")); };
+    chart.run = [this, classes = withFilter(&purchaseStatsClasses)](const QueryCriteria& c) {
+        panel()->openMain(Classes, classes(c));
         setChartValue();
     };
 
@@ -184,10 +127,7 @@ void TF_Spcgtj::activate()
     panel()->setCurrentView(Lines, false);
     panel()->setPeriod(monthToDate());
     panel()->setKey(QString());
-    if (chart_) {
-        chart_->resetChoices();
-        chart_->chart()->setKind(ChartKind::Bar);
-    }
+    resetClassChart(chart_);
     runStatistic();
 }
 
@@ -195,14 +135,9 @@ void TF_Spcgtj::btn_Search1Click()
 {
     if (panel()->currentView() != Lines && panel()->currentView() != Goods)
         return;
-    HandoffPayKind.clear();
-    auto* dlg = WindowRegistry::instance().get<TF_Spcgtj_Cx>(QStringLiteral("TF_Spcgtj_Cx"));
+    QuerySearchDialog* dlg = confirmedSearch(QStringLiteral("TF_Spcgtj_Cx"));
     if (!dlg)
         return;
-    execModal(dlg);
-    if (HandoffPayKind.isEmpty())
-        return;
-    HandoffPayKind.clear();
     supplierText_ = sanitizeText(dlg->partnerText());
     handlerName_ = dlg->chosenText(QStringLiteral("comUser"));
     docKind_ = dlg->chosenText(QStringLiteral("comDj"));
@@ -225,13 +160,10 @@ void TF_Spcgtj::btn_ChaKanClick()
 
 void TF_Spcgtj::setChartValue()
 {
-    if (!chart_)
-        return;
     const DateRange r = panel()->period();
-    TFChart* c = chart_->chart();
-    c->setTitle(QStringLiteral("分类采购额(") + r.fromText() + QStringLiteral("至") + r.toText() + QLatin1Char(')'));
-    if (TFGrid* g = panel()->mainGrid(Classes))
-        c->fillFromGrid(*g, QStringLiteral("gcname"), {QStringLiteral("zje")});
+    drawClassChart(chart_,
+                   QStringLiteral("分类采购额(") + r.fromText() + QStringLiteral("至") + r.toText() + QLatin1Char(')'),
+                   panel()->mainGrid(Classes));
 }
 
 // ---------------------------------------------------------------------------

@@ -67,11 +67,15 @@ TF_Spxsph::TF_Spxsph(QWidget* parent)
         else
             runStatistic();
     });
-    buildGoodsTab();
-    buildClassTab();
-    buildOneGoodsTab();
-    buildCustomerTab();
-    buildSlowTab();
+    // The tabs after the first are made when first shown.
+    const std::pair<Tab, QueryPanel* (TF_Spxsph::*)(QWidget*)> tabs[] = {
+        {GoodsTab, &TF_Spxsph::buildGoodsTab},       {ClassTab, &TF_Spxsph::buildClassTab},
+        {OneGoodsTab, &TF_Spxsph::buildOneGoodsTab}, {CustomerTab, &TF_Spxsph::buildCustomerTab},
+        {SlowTab, &TF_Spxsph::buildSlowTab}};
+    const char* const captions[] = {"商品基本排行", "商品分类排行", "商品明细排行", "商品销售客户排行", "滞销商品排行"};
+    for (const auto& [tab, build] : tabs)
+        addLazyPage(QString::fromUtf8(captions[tab]), tabName("cxTabSheet", tab),
+                    [this, build = build](QWidget* frame) { return (this->*build)(frame); });
     closeOnHide({QStringLiteral("Q_Goods6"), QStringLiteral("Q_Xsph1"), QStringLiteral("Q_Xsph2"),
                  QStringLiteral("Q_Xsph3"), QStringLiteral("Q_Xsph4"), QStringLiteral("Q_Xsph5"),
                  QStringLiteral("Q_Xsph6"), QStringLiteral("Q_Xsph7")});
@@ -115,14 +119,11 @@ QueryAction TF_Spxsph::exportItem(int tab, const QString& grid, const QString& c
     return {caption, QStringLiteral("btnPopExport"), [this, tab, grid] { panel(tab)->exportGrid(grid); }};
 }
 
-QueryPanel* TF_Spxsph::addTab(int tab, const QueryPanelSpec& spec, QPushButton* goodsButton, const QString& caption,
-                              QWidget* page)
+QueryPanel* TF_Spxsph::addTab(int tab, const QueryPanelSpec& spec, QPushButton* goodsButton, QWidget* frame)
 {
-    auto* p = new QueryPanel(page ? page : this);
+    auto* p = new QueryPanel(frame);
     p->build(spec);
-    if (page)
-        page->layout()->addWidget(p);
-    addPage(page ? page : p, caption, tabName("cxTabSheet", tab), p);
+    frame->layout()->addWidget(p);
     boxes_[tab] = p->findChild<QLineEdit*>(spec.keyName);
     picker_->attach(boxes_[tab], goodsButton);
     return p;
@@ -150,7 +151,7 @@ QVariantMap TF_Spxsph::printVariables(int tab) const
 
 // ---------------------------------------------------------------------------
 
-void TF_Spxsph::buildGoodsTab()
+QueryPanel* TF_Spxsph::buildGoodsTab(QWidget* frame)
 {
     QPushButton* goodsButton = nullptr;
     QueryPanelSpec s = tabSpec(GoodsTab, true, goodsButton);
@@ -179,6 +180,7 @@ void TF_Spxsph::buildGoodsTab()
     table.exports = {{QString(), QString(), QString()}};
 
     QueryViewSpec chart = QueryViewSpec::named(QStringLiteral("图表显示"), QString(), QStringLiteral("cxTab12"));
+    chart.lazyPage = true;
     chart.makePage = [this](QWidget* parent) {
         ChartPageSpec cs;
         cs.chartName = QStringLiteral("DBChart1");
@@ -195,7 +197,7 @@ void TF_Spxsph::buildGoodsTab()
         setChartValue();
     };
     s.views = {table, chart};
-    QueryPanel* p = addTab(GoodsTab, s, goodsButton, QStringLiteral("商品基本排行"));
+    QueryPanel* p = addTab(GoodsTab, s, goodsButton, frame);
     // Entering the chart: bars of the sales amount (the search has read the rows first).
     connect(p->viewTabs(), &QTabWidget::currentChanged, this, [this](int view) {
         if (view == 1) {
@@ -203,6 +205,7 @@ void TF_Spxsph::buildGoodsTab()
             setChartValue();
         }
     });
+    return p;
 }
 
 void TF_Spxsph::setChartValue()
@@ -214,7 +217,7 @@ void TF_Spxsph::setChartValue()
                     {QStringLiteral("xsje"), QStringLiteral("xssl"), QStringLiteral("xslr")});
 }
 
-void TF_Spxsph::buildClassTab()
+QueryPanel* TF_Spxsph::buildClassTab(QWidget* frame)
 {
     QPushButton* goodsButton = nullptr;
     QueryPanelSpec s = tabSpec(ClassTab, true, goodsButton);
@@ -243,7 +246,8 @@ void TF_Spxsph::buildClassTab()
     s.views = {v};
 
     // The class tree stands beside the ranking.
-    auto* page = new QWidget(this);
+    auto* page = new QWidget(frame);
+    frame->layout()->addWidget(page);
     auto* lay = new QHBoxLayout(page);
     lay->setContentsMargins(0, 0, 0, 0);
     auto* classes = new QGroupBox(QStringLiteral("商品类别"), page);
@@ -260,13 +264,16 @@ void TF_Spxsph::buildClassTab()
     QueryPanel* p = new QueryPanel(ranking);
     p->build(s);
     rl->addWidget(p);
-    addPage(page, QStringLiteral("商品分类排行"), tabName("cxTabSheet", ClassTab), p);
     boxes_[ClassTab] = p->findChild<QLineEdit*>(s.keyName);
     picker_->attach(boxes_[ClassTab], goodsButton);
     connect(tree_, &GoodsClassTree::classClicked, this, [this] {
         if (!filling())
             panel(ClassTab)->search();
     });
+    // As each showing leaves it: the classes read, the root chosen.
+    guarded([this] { tree_->reload(); });
+    tree_->selectNodeAt(0);
+    return p;
 }
 
 // ---------------------------------------------------------------------------
@@ -279,10 +286,12 @@ void TF_Spxsph::activate()
     p->setKey(QString());
     guarded([this] {
         picker_->open();
-        tree_->reload();
+        if (tree_)
+            tree_->reload();
     });
     picker_->hidePanel();
-    tree_->selectNodeAt(0);
+    if (tree_)
+        tree_->selectNodeAt(0);
     setCurrentPage(GoodsTab);
     p->setCurrentView(0, false);
     p->search();

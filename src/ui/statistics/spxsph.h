@@ -52,18 +52,18 @@ protected:
     void enterPage(int page) override;
 
 private:
-    void buildGoodsTab();
-    void buildClassTab();
-    void buildOneGoodsTab();
-    void buildCustomerTab();
-    void buildSlowTab();
+    // The tabs, each made in its frame when first shown.
+    QueryPanel* buildGoodsTab(QWidget* frame);
+    QueryPanel* buildClassTab(QWidget* frame);
+    QueryPanel* buildOneGoodsTab(QWidget* frame);
+    QueryPanel* buildCustomerTab(QWidget* frame);
+    QueryPanel* buildSlowTab(QWidget* frame);
     // A tab's selection bar and buttons; its goods button in `goodsButton`.
     QueryPanelSpec tabSpec(int tab, bool warehouse, QPushButton*& goodsButton);
     // The pop-up item exporting a grid of a tab.
     QueryAction exportItem(int tab, const QString& grid, const QString& caption = QStringLiteral("导出为Excel(&E)"));
-    // Adds the tab's panel page and attaches its goods box to the picker.
-    QueryPanel* addTab(int tab, const QueryPanelSpec& spec, QPushButton* goodsButton, const QString& caption,
-                       QWidget* page = nullptr);
+    // Builds the tab's panel in its frame and attaches its goods box to the picker.
+    QueryPanel* addTab(int tab, const QueryPanelSpec& spec, QPushButton* goodsButton, QWidget* frame);
     RankingFilter filter(int tab) const;
     QVariantMap printVariables(int tab) const;
     void resetTab(int tab);

@@ -92,16 +92,15 @@ QueryViewSpec oneGoodsView(TF_Spxsph* w, int index, CustomerGrouping by)
 
 } // namespace
 
-void TF_Spxsph::buildOneGoodsTab()
+QueryPanel* TF_Spxsph::buildOneGoodsTab(QWidget* frame)
 {
     QPushButton* goodsButton = nullptr;
     QueryPanelSpec s = tabSpec(OneGoodsTab, false, goodsButton);
     s.viewTabsName = QStringLiteral("cxPage3");
     s.views = {oneGoodsView(this, 0, CustomerGrouping::Type), oneGoodsView(this, 1, CustomerGrouping::Region),
                oneGoodsView(this, 2, CustomerGrouping::Name)};
-    auto* page = new QWidget(this);
-    auto* lay = new QVBoxLayout(page);
-    lay->setContentsMargins(0, 0, 0, 0);
+    QWidget* page = frame;
+    auto* lay = static_cast<QVBoxLayout*>(frame->layout());
     auto* labels = new QHBoxLayout;
     auto label = [page, labels](const QString& caption, const QString& name) {
         labels->addWidget(new QLabel(caption, page));
@@ -119,7 +118,7 @@ void TF_Spxsph::buildOneGoodsTab()
     lGg_->hide();
     labels->addStretch();
     lay->addLayout(labels);
-    addTab(OneGoodsTab, s, goodsButton, QStringLiteral("商品明细排行"), page);
+    return addTab(OneGoodsTab, s, goodsButton, frame);
 }
 
 void TF_Spxsph::takeOneGoods()
@@ -135,7 +134,7 @@ void TF_Spxsph::takeOneGoods()
     panel(OneGoodsTab)->search();
 }
 
-void TF_Spxsph::buildCustomerTab()
+QueryPanel* TF_Spxsph::buildCustomerTab(QWidget* frame)
 {
     QPushButton* goodsButton = nullptr;
     QueryPanelSpec s = tabSpec(CustomerTab, false, goodsButton);
@@ -161,6 +160,7 @@ void TF_Spxsph::buildCustomerTab()
     table.main.menuName = QStringLiteral("PopupMenu4");
 
     QueryViewSpec chart = QueryViewSpec::named(QStringLiteral("图表显示"), QString(), QStringLiteral("cxTab42"));
+    chart.lazyPage = true;
     chart.makePage = [this](QWidget* parent) {
         ChartPageSpec cs;
         cs.chartName = QStringLiteral("DBChart4");
@@ -177,7 +177,7 @@ void TF_Spxsph::buildCustomerTab()
         setCustomerChartValue();
     };
     s.views = {table, chart};
-    addTab(CustomerTab, s, goodsButton, QStringLiteral("商品销售客户排行"));
+    return addTab(CustomerTab, s, goodsButton, frame);
 }
 
 void TF_Spxsph::setCustomerChartValue()
@@ -188,7 +188,7 @@ void TF_Spxsph::setCustomerChartValue()
                     {QStringLiteral("xsje"), QStringLiteral("xssl"), QStringLiteral("xslr")});
 }
 
-void TF_Spxsph::buildSlowTab()
+QueryPanel* TF_Spxsph::buildSlowTab(QWidget* frame)
 {
     QPushButton* goodsButton = nullptr;
     QueryPanelSpec s = tabSpec(SlowTab, true, goodsButton);
@@ -213,5 +213,5 @@ void TF_Spxsph::buildSlowTab()
                    {QStringLiteral("打印(&Z)"), QStringLiteral("btnPopPrin"), [this] { panel(SlowTab)->runPrint(0); }}};
     v.main.menuName = QStringLiteral("PopupMenu5");
     s.views = {v};
-    addTab(SlowTab, s, goodsButton, QStringLiteral("滞销商品排行"));
+    return addTab(SlowTab, s, goodsButton, frame);
 }

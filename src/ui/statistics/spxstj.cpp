@@ -38,8 +38,10 @@ TF_Spxstj::TF_Spxstj(QWidget* parent)
             btnSearch1Click();
     });
     buildGoodsPage();
-    buildSupplierPage();
-    buildCustomerPage();
+    addLazyPage(QStringLiteral("按供货商统计"), QStringLiteral("cxTab2"),
+                [this](QWidget* frame) { return buildSupplierPage(frame); });
+    addLazyPage(QStringLiteral("按客户统计"), QStringLiteral("cxTab3"),
+                [this](QWidget* frame) { return buildCustomerPage(frame); });
     closeOnHide({QStringLiteral("Q_Sptj1"), QStringLiteral("Q_Sptj2"), QStringLiteral("Q_Sptj3"),
                  QStringLiteral("Q_Sptj4"), QStringLiteral("Q_Sptj5"), QStringLiteral("Q_Sptj6"),
                  QStringLiteral("Q_Sptj7"), QStringLiteral("Q_Sptj8"), QStringLiteral("Q_Ghsxx"),
@@ -160,16 +162,8 @@ void TF_Spxstj::buildGoodsPage()
 
     QueryViewSpec chart =
         QueryViewSpec::named(QStringLiteral("分类销售额图表显示"), QString(), QStringLiteral("cxTab24"));
-    chart.makePage = [this](QWidget* parent) {
-        ChartPageSpec cs;
-        cs.kinds = barPieKinds();
-        cs.axisTitleIsMeasure = false;
-        chart_ = new ChartPage(cs, parent);
-        chart_->chart()->setAxisTitle(QStringLiteral("销售额(元)"));
-        chart_->chart()->setLegendShown(false);
-        chart_->chart()->setMeasure(QStringLiteral("zje"));
-        return chart_;
-    };
+    chart.lazyPage = true;
+    chart.makePage = [this](QWidget* parent) { return chart_ = classChartPage(parent, QStringLiteral("销售额(元)")); };
     chart.run = [this](const QueryCriteria&) {
         panel(GoodsPage)->openMain(Classes, salesStatsClasses(goodsFilter()));
         setChartValue();
@@ -213,17 +207,18 @@ void TF_Spxstj::activate()
     p->setPeriod(monthToDate());
     setCurrentPage(GoodsPage);
     p->setCurrentView(Lines, false);
-    if (chart_) {
-        chart_->resetChoices();
-        chart_->chart()->setKind(ChartKind::Bar);
-    }
-    // The analysis is offered once its window is there.
-    const bool analysis = WindowRegistry::instance().has(AnalysisWindow);
+    resetClassChart(chart_);
     for (QPushButton* b : {btnFx1_, btnFx3_}) {
         if (b)
-            b->setEnabled(analysis);
+            b->setEnabled(analysisOffered());
     }
     btnSearch1Click();
+}
+
+bool TF_Spxstj::analysisOffered()
+{
+    // The analysis is offered once its window is there.
+    return WindowRegistry::instance().has(AnalysisWindow);
 }
 
 void TF_Spxstj::enterPage(int page)
@@ -257,14 +252,9 @@ void TF_Spxstj::btnSearch1Click()
 
 void TF_Spxstj::btn_Search1Click()
 {
-    HandoffPayKind.clear();
-    auto* dlg = WindowRegistry::instance().get<TF_Spxstj_Cx>(QStringLiteral("TF_Spxstj_Cx"));
+    QuerySearchDialog* dlg = confirmedSearch(QStringLiteral("TF_Spxstj_Cx"));
     if (!dlg)
         return;
-    execModal(dlg);
-    if (HandoffPayKind.isEmpty())
-        return;
-    HandoffPayKind.clear();
     filterWarehouse_ = dlg->chosenText(QStringLiteral("comCk"));
     filterDocKind_ = dlg->chosenText(QStringLiteral("comDj"));
     filterHandler_ = dlg->chosenText(QStringLiteral("comUser"));
@@ -277,14 +267,11 @@ void TF_Spxstj::btn_Search1Click()
 
 void TF_Spxstj::setChartValue()
 {
-    if (!chart_)
-        return;
     const DateRange r = panel(GoodsPage)->period();
-    TFChart* c = chart_->chart();
-    c->setTitle(QStringLiteral("分类销售额(") + r.fromText() + QStringLiteral("至") + r.toText() +
-                QStringLiteral(") 统计仓库：") + comCk_->currentText());
-    if (TFGrid* g = panel(GoodsPage)->mainGrid(Classes))
-        c->fillFromGrid(*g, QStringLiteral("gcname"), {QStringLiteral("zje")});
+    drawClassChart(chart_,
+                   QStringLiteral("分类销售额(") + r.fromText() + QStringLiteral("至") + r.toText() +
+                       QStringLiteral(") 统计仓库：") + comCk_->currentText(),
+                   panel(GoodsPage)->mainGrid(Classes));
 }
 
 void TF_Spxstj::btnFxClick()

@@ -80,8 +80,10 @@ protected:
 
 private:
     void buildGoodsPage();
-    void buildSupplierPage();
-    void buildCustomerPage();
+    // The supplier and customer pages, made in their frames when first shown.
+    QueryPanel* buildSupplierPage(QWidget* frame);
+    QueryPanel* buildCustomerPage(QWidget* frame);
+    static bool analysisOffered();
     void enterSupplierPage();
     void enterCustomerPage();
     // Opens the analysis of the goods (nothing for "00000000" or an empty code).

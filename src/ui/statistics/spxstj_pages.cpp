@@ -104,7 +104,7 @@ QueryListPrint partnerPrint(const QString& title, const QList<GridColumn>& colum
 // ---------------------------------------------------------------------------
 // The supplier page
 
-void TF_Spxstj::buildSupplierPage()
+QueryPanel* TF_Spxstj::buildSupplierPage(QWidget* frame)
 {
     tghs_ = new QLineEdit(this);
     auto* btnGhs = makeButton(QStringLiteral("..."), QStringLiteral("btnGhs"), this);
@@ -167,7 +167,9 @@ void TF_Spxstj::buildSupplierPage()
                  QueryButton::print(QStringLiteral("打印"), QStringLiteral("btn_Prin2")),
                  QueryButton::exportList(QStringLiteral("导出"), QStringLiteral("btn_Export2")),
                  QueryButton::custom(QStringLiteral("高级查询"), QStringLiteral("btnGjcx"), [this] { btnGjcxClick(); })};
-    QueryPanel* p = addPage(s, QStringLiteral("按供货商统计"), QStringLiteral("cxTab2"));
+    auto* p = new QueryPanel(frame);
+    p->build(s);
+    frame->layout()->addWidget(p);
     tghs_->setObjectName(QStringLiteral("tghs"));
     tghs_->setToolTip(QStringLiteral("回车键开始查询"));
     connect(tghs_, &QLineEdit::returnPressed, this, &TF_Spxstj::btnSearch2Click);
@@ -176,7 +178,7 @@ void TF_Spxstj::buildSupplierPage()
     ghsPicker_->attach(tghs_, btnGhs);
     connect(ghsPicker_, &PickerPanel::picked, this, &TF_Spxstj::btnSearch2Click);
     connect(ghsPicker_, &PickerPanel::allChosen, this, &TF_Spxstj::btnSearch2Click);
-    Q_UNUSED(p);
+    return p;
 }
 
 void TF_Spxstj::enterSupplierPage()
@@ -213,7 +215,7 @@ void TF_Spxstj::btnGjcxClick()
 // ---------------------------------------------------------------------------
 // The customer page
 
-void TF_Spxstj::buildCustomerPage()
+QueryPanel* TF_Spxstj::buildCustomerPage(QWidget* frame)
 {
     tkh_ = new QLineEdit(this);
     auto* btnKh = makeButton(QStringLiteral("..."), QStringLiteral("btnKh"), this);
@@ -258,9 +260,8 @@ void TF_Spxstj::buildCustomerPage()
                  QueryButton::custom(QStringLiteral("单品分析"), QStringLiteral("btnFx3"), [this] { btnFxClick(); }),
                  QueryButton::custom(QStringLiteral("高级查询"), QStringLiteral("btnGjcx3"), [this] { btnGjcx3Click(); })};
 
-    auto* page = new QWidget(this);
-    auto* lay = new QVBoxLayout(page);
-    lay->setContentsMargins(0, 0, 0, 0);
+    QWidget* page = frame;
+    auto* lay = static_cast<QVBoxLayout*>(frame->layout());
     auto* p = new QueryPanel(page);
     p->build(s);
     lay->addWidget(p, 3);
@@ -301,8 +302,8 @@ void TF_Spxstj::buildCustomerPage()
     lower_->addWidget(cxGrid33_);
     lower_->addWidget(khChart_);
     lay->addWidget(lower_, 2);
-    addPage(page, QStringLiteral("按客户统计"), QStringLiteral("cxTab3"), p);
     btnFx3_ = p->findChild<QPushButton*>(QStringLiteral("btnFx3"));
+    btnFx3_->setEnabled(analysisOffered());
 
     tkh_->setObjectName(QStringLiteral("tkh"));
     tkh_->setToolTip(QStringLiteral("回车键开始查询"));
@@ -325,6 +326,7 @@ void TF_Spxstj::buildCustomerPage()
             setSubList();
     });
     connect(khChart_, &ChartPage::choiceChanged, this, &TF_Spxstj::setKhChartValue);
+    return p;
 }
 
 void TF_Spxstj::enterCustomerPage()

@@ -10,19 +10,6 @@
 
 using namespace statscols;
 
-namespace {
-
-QueryListPrint operatorListPrint(const QString& title, const QString& periodCaption, const QList<GridColumn>& columns)
-{
-    QueryListPrint p = QueryListPrint::list(QString(), QStringLiteral("btn_Prin"), title, columns);
-    p.periodCaption = periodCaption;
-    p.countLine = true;
-    p.whenEmpty = true;
-    return p;
-}
-
-} // namespace
-
 void selectSalesmanByName(QComboBox* combo, const QString& name)
 {
     combo->setCurrentIndex(combo->findText(name, Qt::MatchExactly));
@@ -45,40 +32,31 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget* parent)
     s.viewTabsName = QStringLiteral("cxPage");
 
     auto withFilter = [this](SqlStatement (*statement)(const SalesmanPurchaseFilter&)) {
-        return [this, statement](const QueryCriteria& c) {
-            SalesmanPurchaseFilter f = filter();
-            f.period = c.period;
-            return statement(f);
-        };
+        return filtered<SalesmanPurchaseFilter>([this] { return filter(); }, statement);
     };
 
-    QueryViewSpec docs = QueryViewSpec::named(QStringLiteral("业务员采购单据表"), QString(), QStringLiteral("cxTab1"));
-    docs.main.objectName = QStringLiteral("cxGrid1");
-    docs.main.queryName = QStringLiteral("Q_Ywytj");
+    QueryViewSpec docs = gridView(QStringLiteral("业务员采购单据表"), QStringLiteral("cxTab1"), QStringLiteral("cxGrid1"),
+                                  QStringLiteral("Q_Ywytj"), QStringLiteral("PopupMenu1"));
     docs.main.columns = {text("rq", "开单日期"),      text("u_name", "业务员"),   text("zflx", "业务类型"),
                          text("djh", "单据号"),       money("yfje", "应付金额"),  money("sfje", "实付金额"),
                          text("ck_name", "仓库名称"), text("ghs_name", "供货商"), text("a_name", "操作员"),
                          text("dnote", "备注")};
     docs.main.footer = {caption("rq", "记录数："), count("u_name"), sum("sfje"), sum("yfje")};
     docs.main.statement = withFilter(&salesmanPurchaseDocs);
-    docs.main.menu = {gridExportItem(QStringLiteral("cxGrid1"))};
-    docs.main.menuName = QStringLiteral("PopupMenu1");
     docs.main.doubleClick = [this] { btn_ChaKanClick(); };
     docs.detail = documentLinesGrid(QStringLiteral("Q_Ywytj1"),
                                     {QStringLiteral("djh"), QStringLiteral("u_name"), QStringLiteral("ghs_name")},
                                     &salesmanPurchaseDocLines);
-    QueryListPrint docsPrint = operatorListPrint(QStringLiteral("业务员采购单据表"), QStringLiteral("统计日期："),
+    QueryListPrint docsPrint = listPrint(QStringLiteral("业务员采购单据表"), QStringLiteral("统计日期："),
                                          {text("ghs_name", "供货商"), text("rq", "开单日期"), text("u_name", "业务员"),
                                           money("yfje", "应付金额"), money("sfje", "实付金额"), text("ck_name", "仓库"),
                                           text("zflx", "业务类型"), text("djh", "单号")});
     docsPrint.summary = {{QStringLiteral("合计应付金额："), QStringLiteral("yfje"), QString()},
                          {QStringLiteral("合计实付金额："), QStringLiteral("sfje"), QString()}};
     docs.prints = {docsPrint};
-    docs.exports = {{QString(), QString(), QStringLiteral("cxGrid1")}};
 
-    QueryViewSpec goodsLines = QueryViewSpec::named(QStringLiteral("商品明细表"), QString(), QStringLiteral("cxTab2"));
-    goodsLines.main.objectName = QStringLiteral("cxGrid3");
-    goodsLines.main.queryName = QStringLiteral("Q_Ywytj2");
+    QueryViewSpec goodsLines = gridView(QStringLiteral("商品明细表"), QStringLiteral("cxTab2"), QStringLiteral("cxGrid3"),
+                                        QStringLiteral("Q_Ywytj2"), QStringLiteral("PopupMenu2"));
     goodsLines.main.columns = {text("gl_djh", "单号"),    text("gl_kdrq", "开单日期"), text("ghs_name", "供货商名称"),
                                text("g_sn", "商品编号"),  text("g_name", "商品名称"),  text("ck_name", "仓库名称"),
                                text("dw_name", "单位"),   money("gl_dj", "单价"),      quantity("gl_sl", "数量"),
@@ -86,40 +64,17 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget* parent)
                                text("u_name", "经办人")};
     goodsLines.main.footer = {captionCount("gl_djh", "记录数:"), sum("gl_zje"), quantitySum("gl_sl")};
     goodsLines.main.statement = withFilter(&salesmanPurchaseGoodsLines);
-    goodsLines.main.menu = {gridExportItem(QStringLiteral("cxGrid3"))};
-    goodsLines.main.menuName = QStringLiteral("PopupMenu2");
     goodsLines.main.doubleClick = [this] { btn_ChaKanClick(); };
-    QueryListPrint linesPrint = operatorListPrint(
-        QStringLiteral("业务员采购商品明细表"), QStringLiteral("采购日期："),
+    goodsLines.prints = {purchaseLinesPrint(
+        QStringLiteral("业务员采购商品明细表"),
         {text("ghs_name", "供货商"), text("gl_kdrq", "开单日期"), text("g_sn", "商品编号"), text("gg_name", "主演主唱"),
          text("dw_name", "单位"), text("ck_name", "仓库"), text("g_name", "商品名称"), text("gl_djh", "单号"),
          text("color_name", "导演"), money("gl_dj", "单价"), quantity("gl_sl", "数量"), money("gl_zje", "总金额"),
-         text("u_name", "经办人")});
-    linesPrint.landscape = true;
-    linesPrint.summary = {{QStringLiteral("数量合计："), QStringLiteral("gl_sl"), QString()},
-                          {QStringLiteral("金额合计："), QStringLiteral("gl_zje"), QString()}};
-    goodsLines.prints = {linesPrint};
-    goodsLines.exports = {{QString(), QString(), QString()}};
+         text("u_name", "经办人")})};
 
-    QueryViewSpec goods = QueryViewSpec::named(QStringLiteral("商品汇总表"), QString(), QStringLiteral("cxTab3"));
-    goods.main.objectName = QStringLiteral("cxGrid4");
-    goods.main.queryName = QStringLiteral("Q_GHZ");
-    goods.main.columns = {text("g_sn", "商品编号"),   text("gname", "商品名称"),    text("dwname", "单位"),
-                          text("ggname", "主演主唱"), text("colorname", "导演"),    quantity("sl", "数量"),
-                          money("zje", "总金额"),     text("ghsname", "供货商名称")};
-    goods.main.footer = {caption("g_sn", "品种合计："), count("gname"), quantitySum("sl"), sum("zje")};
-    goods.main.statement = withFilter(&salesmanPurchaseGoodsSummary);
-    goods.main.menu = {gridExportItem(QStringLiteral("cxGrid4"))};
-    goods.main.menuName = QStringLiteral("PopupMenu3");
-    QueryListPrint goodsPrint = operatorListPrint(
-        QStringLiteral("商品采购汇总表"), QStringLiteral("统计日期："),
-        {text("ghsname", "供货商"), text("g_sn", "商品编号"), text("gname", "商品名称"), text("dwname", "单位"),
-         text("ggname", "主演主唱"), text("colorname", "导演"), quantity("sl", "数量"), money("zje", "总金额")});
-    goodsPrint.countFormat = QStringLiteral("共%1条记录");
-    goodsPrint.summary = {{QStringLiteral("总数量："), QStringLiteral("sl"), QString()},
-                          {QStringLiteral("总金额："), QStringLiteral("zje"), QString()}};
-    goods.prints = {goodsPrint};
-    goods.exports = {{QString(), QString(), QString()}};
+    QueryViewSpec goods = purchaseGoodsView(QStringLiteral("商品汇总表"), QStringLiteral("cxTab3"),
+                                            QStringLiteral("cxGrid4"), QStringLiteral("PopupMenu3"),
+                                            withFilter(&salesmanPurchaseGoodsSummary));
 
     s.views = {docs, goodsLines, goods};
     s.buttons = {
@@ -169,24 +124,18 @@ void TF_Ywycgtj::activate()
 
 void TF_Ywycgtj::btn_Search1Click()
 {
-    HandoffPayKind.clear();
-    auto* dlg = WindowRegistry::instance().get<TF_Ywycgtj_Cx>(QStringLiteral("TF_Ywycgtj_Cx"));
+    QuerySearchDialog* dlg = confirmedSearch(QStringLiteral("TF_Ywycgtj_Cx"));
     if (!dlg)
         return;
-    execModal(dlg);
-    if (HandoffPayKind == QLatin1String("1")) {
-        dialogSalesman_ = dlg->chosenText(QStringLiteral("comUser"));
-        docKind_ = dlg->chosenText(QStringLiteral("comDj"));
-        warehouseSn_ = dlg->chosenKey(QStringLiteral("comCk"));
-        // Both salesman lists are filled alike: the window takes the dialog's
-        // choice.
-        {
-            Filling f(this);
-            comUser_->setCurrentIndex(dlg->combo(QStringLiteral("comUser"))->currentIndex());
-        }
-        runStatistic();
+    dialogSalesman_ = dlg->chosenText(QStringLiteral("comUser"));
+    docKind_ = dlg->chosenText(QStringLiteral("comDj"));
+    warehouseSn_ = dlg->chosenKey(QStringLiteral("comCk"));
+    // Both salesman lists are filled alike: the window takes the dialog's choice.
+    {
+        Filling f(this);
+        comUser_->setCurrentIndex(dlg->combo(QStringLiteral("comUser"))->currentIndex());
     }
-    HandoffPayKind.clear();
+    runStatistic();
 }
 
 void TF_Ywycgtj::btn_ChaKanClick()

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMap>
 #include <QTabWidget>
 #include <algorithm>
@@ -48,8 +49,11 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget* parent)
     setWindowTitle(QStringLiteral("业务员销售统计"));
     QueryPanel* detail = makeDetailPage();
     addPage(detail, QStringLiteral("业务员销售明细"), QStringLiteral("cxTab1"), detail);
-    QueryPanel* performance = makePerformancePage();
-    addPage(performance, QStringLiteral("业务员业绩统计"), QStringLiteral("cxTab2"), performance);
+    addLazyPage(QStringLiteral("业务员业绩统计"), QStringLiteral("cxTab2"), [this](QWidget* frame) {
+        QueryPanel* performance = makePerformancePage();
+        frame->layout()->addWidget(performance);
+        return performance;
+    });
     closeOnHide({QStringLiteral("Q_Xstj"), QStringLiteral("Q_Xstj1"), QStringLiteral("Q_Xstj2"),
                  QStringLiteral("Q_Xstj3"), QStringLiteral("Q_Xstj4"), QStringLiteral("Q_Xstj5"),
                  QStringLiteral("Q_Xstj6")});
@@ -73,15 +77,8 @@ QueryPanel* TF_Ywyxstj::makeDetailPage()
     s.searchCaption = QStringLiteral("统计(F2)");
     s.viewTabsName = QStringLiteral("cxPage2");
 
-    auto exportItem = [p](const char* grid) {
-        return exportAction(QStringLiteral("导出为Excel(&E)"), QStringLiteral("btnPopExport"), p, QLatin1String(grid));
-    };
     auto withFilter = [this](SqlStatement (*statement)(const SalesmanSalesFilter&)) {
-        return [this, statement](const QueryCriteria& c) {
-            SalesmanSalesFilter f = filter();
-            f.period = c.period;
-            return statement(f);
-        };
+        return filtered<SalesmanSalesFilter>([this] { return filter(); }, statement);
     };
     auto withTitle = [this](QueryListPrint print, const QString& suffix) {
         print.variables = [this, suffix] { return QVariantMap {{QStringLiteral("title"), comboTitle() + suffix}}; };
@@ -90,35 +87,28 @@ QueryPanel* TF_Ywyxstj::makeDetailPage()
         return print;
     };
 
-    QueryViewSpec docs = QueryViewSpec::named(QStringLiteral("销售单据表"), QString(), QStringLiteral("cxTab21"));
-    docs.main.objectName = QStringLiteral("cxGrid1");
-    docs.main.queryName = QStringLiteral("Q_Xstj");
+    QueryViewSpec docs = gridView(QStringLiteral("销售单据表"), QStringLiteral("cxTab21"), QStringLiteral("cxGrid1"),
+                                  QStringLiteral("Q_Xstj"), QStringLiteral("PopupMenu1"));
     docs.main.columns = {text("djh", "单据号"),      text("rq", "开单日期"),     text("uname", "业务员"),
                          text("ckname", "仓库名称"), text("fktype", "单据说明"), money("yfje", "应付金额"),
                          money("sfje", "实付金额"),  money("lr", "利润"),        rate("lrl", "毛利率(%)"),
                          text("aname", "操作员"),    text("khname", "客户名称"), text("dnote", "备注")};
     docs.main.footer = {captionCount("djh", "单据合计："), sum("sfje"), sum("yfje"), sum("lr")};
     docs.main.statement = withFilter(&salesmanSalesDocs);
-    docs.main.menu = {exportItem("cxGrid1")};
-    docs.main.menuName = QStringLiteral("PopupMenu1");
     docs.main.doubleClick = [this] { btn_ChaKanClick(); };
     docs.detail = documentLinesGrid(QStringLiteral("Q_Xstj1"),
                                     {QStringLiteral("djh"), QStringLiteral("uname"), QStringLiteral("khname")},
                                     &salesmanSalesDocLines);
     docs.prints = {
         QueryListPrint::command(QString(), QStringLiteral("btn_Prin"), [this] { documentsReport().preview(this); })};
-    docs.exports = {{QString(), QString(), QStringLiteral("cxGrid1")}};
 
-    QueryViewSpec sold = QueryViewSpec::named(QStringLiteral("销售商品汇总"), QString(), QStringLiteral("cxTab22"));
-    sold.main.objectName = QStringLiteral("cxGrid3");
-    sold.main.queryName = QStringLiteral("Q_Xstj2");
+    QueryViewSpec sold = gridView(QStringLiteral("销售商品汇总"), QStringLiteral("cxTab22"), QStringLiteral("cxGrid3"),
+                                  QStringLiteral("Q_Xstj2"), QStringLiteral("PopupMenu2"));
     sold.main.columns = {text("g_name", "商品名称"),  text("dw_name", "单位"),    quantity("sl", "销售数量"),
                          money("zje", "销售总金额"),  money("lr", "利润"),        quantity("g_kc", "库存数量"),
                          text("gg_name", "主演主唱"), text("color_name", "导演"), text("g_bz", "备注")};
     sold.main.footer = {captionCount("g_name", "合计："), sum("lr"), quantitySum("g_kc"), sum("zje")};
     sold.main.statement = withFilter(&salesmanGoodsSold);
-    sold.main.menu = {exportItem("cxGrid3")};
-    sold.main.menuName = QStringLiteral("PopupMenu2");
     QueryGridSpec ledger;
     ledger.objectName = QStringLiteral("cxGrid4");
     ledger.queryName = QStringLiteral("Q_Xstj3");
@@ -142,20 +132,15 @@ QueryPanel* TF_Ywyxstj::makeDetailPage()
     soldPrint.countLine = true;
     soldPrint.rowSums = {QStringLiteral("sl"), QStringLiteral("zje")};
     sold.prints = {withTitle(soldPrint, QStringLiteral("商品销售汇总表"))};
-    sold.exports = {{QString(), QString(), QStringLiteral("cxGrid3")}};
 
-    QueryViewSpec goodsLines =
-        QueryViewSpec::named(QStringLiteral("销售商品明细"), QString(), QStringLiteral("cxTab23"));
-    goodsLines.main.objectName = QStringLiteral("cxGrid5");
-    goodsLines.main.queryName = QStringLiteral("Q_Xstj4");
+    QueryViewSpec goodsLines = gridView(QStringLiteral("销售商品明细"), QStringLiteral("cxTab23"),
+                                        QStringLiteral("cxGrid5"), QStringLiteral("Q_Xstj4"), QStringLiteral("PopupMenu3"));
     goodsLines.main.columns = {text("gl_djh", "单据号"),   text("gl_kdrq", "销售日期"), text("g_sn", "商品编号"),
                                text("g_name", "商品名称"), text("dw_name", "单位"),     money("gl_dj", "单价"),
                                quantity("gl_sl", "数量"),  money("gl_zje", "总金额"),   money("gl_lr", "利润"),
                                rate("lrl", "毛利率(%)"),   text("gg_name", "主演主唱"), text("ghs_name", "客户名称")};
     goodsLines.main.footer = {captionCount("gl_djh", "记录数："), quantitySum("gl_sl"), sum("gl_zje"), sum("gl_lr")};
     goodsLines.main.statement = withFilter(&salesmanSalesLines);
-    goodsLines.main.menu = {exportItem("cxGrid5")};
-    goodsLines.main.menuName = QStringLiteral("PopupMenu3");
     goodsLines.main.doubleClick = [this] { btn_ChaKanClick(); };
     QueryListPrint linesPrint =
         QueryListPrint::list(QString(), QStringLiteral("btn_Prin"), QString(),
@@ -165,7 +150,6 @@ QueryPanel* TF_Ywyxstj::makeDetailPage()
     linesPrint.countLine = true;
     linesPrint.rowSums = {QStringLiteral("gl_sl"), QStringLiteral("gl_zje")};
     goodsLines.prints = {withTitle(linesPrint, QStringLiteral("商品销售明细表"))};
-    goodsLines.exports = {{QString(), QString(), QString()}};
 
     s.views = {docs, sold, goodsLines};
     s.buttons = {
@@ -239,17 +223,12 @@ void TF_Ywyxstj::btn_Search1Click()
 {
     if (panel(Detail)->currentView() == GoodsSold)
         return;
-    HandoffPayKind.clear();
-    auto* dlg = WindowRegistry::instance().get<TF_Ywyxstj_Cx>(QStringLiteral("TF_Ywyxstj_Cx"));
+    QuerySearchDialog* dlg = confirmedSearch(QStringLiteral("TF_Ywyxstj_Cx"));
     if (!dlg)
         return;
-    execModal(dlg);
-    if (!HandoffPayKind.isEmpty()) {
-        HandoffPayKind.clear();
-        warehouseName_ = dlg->chosenText(QStringLiteral("comCk"));
-        docKind_ = dlg->chosenText(QStringLiteral("comDj"));
-        btnSearch1Click();
-    }
+    warehouseName_ = dlg->chosenText(QStringLiteral("comCk"));
+    docKind_ = dlg->chosenText(QStringLiteral("comDj"));
+    btnSearch1Click();
 }
 
 void TF_Ywyxstj::btn_ChaKanClick()

@@ -32,7 +32,7 @@ QueryPanel* TF_Ywyxstj::makePerformancePage()
     };
 
     QueryViewSpec table =
-        QueryViewSpec::named(QStringLiteral("表格显示"), QStringLiteral("rBg"), QStringLiteral("cxTab31"));
+        QueryViewSpec::named(QStringLiteral("表格显示"), QStringLiteral("rBg"), QStringLiteral("RzPanel_Bg"));
     table.main.objectName = QStringLiteral("cxGrid6");
     table.main.queryName = QStringLiteral("Q_Xstj5");
     table.main.columns = {text("u_name", "业务员名称"), money("yfje", "销售金额"),   money("thje", "退货金额"),
@@ -75,7 +75,8 @@ QueryPanel* TF_Ywyxstj::makePerformancePage()
     table.exports = {{QString(), QString(), QStringLiteral("cxGrid6")}};
 
     QueryViewSpec chart =
-        QueryViewSpec::named(QStringLiteral("图形显示"), QStringLiteral("rTx"), QStringLiteral("cxTab32"));
+        QueryViewSpec::named(QStringLiteral("图形显示"), QStringLiteral("rTx"), QStringLiteral("RzPanel_Tx"));
+    chart.lazyPage = true;
     chart.makePage = [this](QWidget* parent) {
         ChartPageSpec cs;
         cs.chartName = QStringLiteral("DBChart1");
@@ -90,6 +91,9 @@ QueryPanel* TF_Ywyxstj::makePerformancePage()
         setChartValue();
     };
     s.views = {table, chart};
+    s.viewsCaption = QStringLiteral("业绩列表");
+    s.viewsPageName = QStringLiteral("cxTab31");
+    s.viewsTabsName = QStringLiteral("cxPage3");
     s.buttons = {
         QueryButton::custom(QStringLiteral("查看单据"), QStringLiteral("btn_ChaKan2"), [this] { btn_ChaKanClick(); }),
         QueryButton::custom(QStringLiteral("退出"), QStringLiteral("btn_Exit2"), [this] { reject(); }),

@@ -101,6 +101,8 @@ struct Section {
     QList<Figure> figures;
     // The net line ("合计" with 总数量 and 总金额) of purchases and sales.
     QList<Figure> totals;
+    // The figures as the printed sheet words them, where it words them otherwise.
+    QList<Figure> printed = {};
 };
 
 const QList<Section>& sections()
@@ -139,7 +141,8 @@ const QList<Section>& sections()
          "",
          "yyfx",
          {{"单据总数：", "djzs"}, {"调出总量：", "dczl"}, {"调入总量：", "drzl"}},
-         {}},
+         {},
+         {{"调拨单数：", "djzs"}, {"调拨数量：", "dczl"}}},
         {"报损报溢情况",
          "lblBsby",
          Command::LossOverflow,
@@ -198,7 +201,7 @@ QString overviewLayout()
             QStringLiteral("</b></p><table width=\"100%\" border=\"1\" "
                            "cellspacing=\"0\" cellpadding=\"3\"><tr>");
         int n = 0;
-        for (const Figure& f : s.figures) {
+        for (const Figure& f : s.printed.isEmpty() ? s.figures : s.printed) {
             if (n > 0 && n % 3 == 0)
                 html += QStringLiteral("</tr><tr>");
             html += QStringLiteral("<td>") + QString::fromUtf8(f.caption) + QStringLiteral("{{") +
@@ -263,10 +266,16 @@ TF_Yyfx::TF_Yyfx(QWidget* parent)
                  exitButton(this)};
     addPage(s, QStringLiteral("综合分析"), QStringLiteral("cxTab1"));
 
-    QueryPanel* daily = makeDailyPage();
-    addPage(daily, QStringLiteral("按日分析"), QStringLiteral("cxTab2"), daily);
-    QueryPanel* monthly = makeMonthlyPage();
-    addPage(monthly, QStringLiteral("按月分析"), QStringLiteral("cxTab3"), monthly);
+    addLazyPage(QStringLiteral("按日分析"), QStringLiteral("cxTab2"), [this](QWidget* frame) {
+        QueryPanel* daily = makeDailyPage();
+        frame->layout()->addWidget(daily);
+        return daily;
+    });
+    addLazyPage(QStringLiteral("按月分析"), QStringLiteral("cxTab3"), [this](QWidget* frame) {
+        QueryPanel* monthly = makeMonthlyPage();
+        frame->layout()->addWidget(monthly);
+        return monthly;
+    });
     closeOnHide({QStringLiteral("Q_Yyfx1"), QStringLiteral("Q_Yyfx2")});
 }
 
@@ -385,6 +394,7 @@ QueryPanel* TF_Yyfx::makeDailyPage()
 
     QueryViewSpec chart =
         QueryViewSpec::named(QStringLiteral("图表显示"), QStringLiteral("rTb2"), QStringLiteral("RzPanel_Tb2"));
+    chart.lazyPage = true;
     chart.makePage = [this](QWidget* parent) {
         ChartPageSpec cs;
         cs.chartName = QStringLiteral("DBChart_Tjh");
@@ -452,6 +462,7 @@ QueryPanel* TF_Yyfx::makeMonthlyPage()
 
     QueryViewSpec chart =
         QueryViewSpec::named(QStringLiteral("图表显示"), QStringLiteral("rTb3"), QStringLiteral("RzPanel_Tb3"));
+    chart.lazyPage = true;
     chart.makePage = [this](QWidget* parent) {
         ChartPageSpec cs;
         cs.chartName = QStringLiteral("DBChart3");

@@ -207,7 +207,7 @@ public:
 
     GridTable shownTable() const;
     // The shown rows under other columns (a print that lists other fields than the grid);
-    // the columns need not be in the grid.
+    // the columns need not be in the grid. The grid's group headings over any of them come along.
     GridTable shownTable(const QList<GridColumn>& columns) const;
     QString footerText(const QString& field) const;
     // The exact total of a field over the rows the grid shows: what a sum of the footer shows
@@ -239,6 +239,8 @@ private:
     void ensureCurrentRow();
     // Says currentRowChanged when the row the commands act on is another than last said.
     void tellCurrentRow();
+    // The group headings over at least one of the table's columns.
+    QList<GridBand> bandsOver(const GridTable& table) const;
     int contentWidth(const GridColumn& col, int logical);
     // Sizes the columns that were not dragged (given width, or content and footer); when
     // they do not fit the view, narrows the text columns from the right (see above), and

@@ -156,6 +156,19 @@ QString TFGrid::displayText(int modelRow, const QString& field) const
     return GridProxyModel::textOf(spec, v);
 }
 
+QList<GridBand> TFGrid::bandsOver(const GridTable& table) const
+{
+    QList<GridBand> out;
+    for (const GridBand& b : bands_) {
+        bool shown = false;
+        for (const QString& f : b.fields)
+            shown = shown || table.columnIndex(f) >= 0;
+        if (shown)
+            out << b;
+    }
+    return out;
+}
+
 GridTable TFGrid::shownTable() const
 {
     GridTable t;
@@ -170,13 +183,7 @@ GridTable TFGrid::shownTable() const
         t.columns.append({spec->field, spec->caption, spec->kind, spec->format});
         sourceCols << logical;
     }
-    for (const GridBand& b : bands_) {
-        bool shown = false;
-        for (const QString& f : b.fields)
-            shown = shown || t.columnIndex(f) >= 0;
-        if (shown)
-            t.bands << b;
-    }
+    t.bands = bandsOver(t);
     for (int row : shownRows()) {
         QVariantList values;
         QStringList texts;
@@ -199,6 +206,8 @@ GridTable TFGrid::shownTable(const QList<GridColumn>& columns) const
         t.columns.append({c.field, c.caption, c.kind, c.format});
         cols << fieldColumn(c.field);
     }
+    // The grid's group headings stand over the columns printed under them, as the grid shows them.
+    t.bands = bandsOver(t);
     for (int row : shownRows()) {
         QVariantList values;
         QStringList texts;

@@ -98,6 +98,7 @@ public:
         chart.radioName = "rC";
         chart.panelName = "RzPanel_C";
         chart.makePage = [](QWidget* parent) { return new QLabel("chart", parent); };
+        chart.lazyPage = true;
         chart.run = [this](const QueryCriteria& c) {
             ++pageRuns;
             lastCriteria = c;
@@ -355,6 +356,61 @@ TEST_F(QueryPanelTest, GroupedStatementIsAggregatedOncePerSearch)
     EXPECT_EQ(g->footerText("g_sn"), "600");
     EXPECT_EQ(g->footerText("sl"), "1399");             // 700 x 1 + 233 x 1 + 233 x 2
     EXPECT_EQ(g->footerText("je"), "￥244,825.00");     // 700 x 0.25 + (0 + ... + 699)
+}
+
+// A result bigger than the first chunk is counted and its footer totalled in one more pass.
+TEST_F(QueryPanelTest, ABigResultIsCountedAndTotalledInOnePass)
+{
+    Transaction tx(db());
+    for (int i = 0; i < 600; ++i)
+        db().execSql("insert into jxc_goodslist (gl_flag,gl_djh,gl_kdrq,g_sn,ghs_name,ck_sn,gl_sl,gl_zje) values "
+                     "('cj',?,'2026-03-02','10000001','华强','100001',1,?)",
+                     {QString("CJ%1").arg(i), QString::number(0.5 + i)});
+    tx.commit();
+    QStringList statements;
+    sqlite3_trace_v2(
+        db().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* out, void* stmt, void*) {
+            static_cast<QStringList*>(out)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
+            return 0;
+        },
+        &statements);
+    panel->search();
+    sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
+    QStringList passes;
+    for (const QString& st : std::as_const(statements)) {
+        if (st.contains("jxc_goodslist") && !st.contains(" limit "))
+            passes << st;
+    }
+    ASSERT_EQ(passes.size(), 1) << passes.join("\n").toStdString();
+    EXPECT_TRUE(passes.first().startsWith("select count(*),sum(")) << passes.first().toStdString();
+
+    TFGrid* g = panel->mainGrid();
+    EXPECT_EQ(g->rowCount(), 603);
+    EXPECT_EQ(g->footerText("gl_kdrq"), "603");
+    EXPECT_EQ(g->footerText("gl_sl"), "609");          // 600 x 1 + 2 + 3 + 4
+    EXPECT_EQ(g->footerText("gl_zje"), "￥180,090.75"); // 600 x 0.5 + (0 + ... + 599) + 90.75
+}
+
+// A view's page is made when first shown: a grid view's grids, and a page that is not a grid
+// when the view asks for it; a grid is made also when a caller asks for it by name.
+TEST_F(QueryPanelTest, AViewsPageIsMadeWhenShownOrAskedFor)
+{
+    EXPECT_EQ(panel->findChild<TFGrid*>("gridB"), nullptr);
+    for (const QLabel* l : panel->findChildren<QLabel*>())
+        EXPECT_NE(l->text(), "chart");
+    TFGrid* b = panel->grid("gridB");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->parentWidget(), panel->page(1));
+    EXPECT_EQ(b->rowCount(), 0);
+    child<QRadioButton>(panel.get(), "rB")->click();
+    EXPECT_EQ(numbers(b), (QStringList{"CJ260201000001", "CJ260228000001", "CJ260315000001"}));
+    EXPECT_TRUE(b->isVisible());
+    child<QRadioButton>(panel.get(), "rC")->click();
+    auto* chart = panel->page(2)->findChild<QLabel*>();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->text(), "chart");
+    EXPECT_TRUE(chart->isVisible());
 }
 
 TEST_F(QueryPanelTest, DetailFollowsTheCurrentRowOfTheMainGrid)

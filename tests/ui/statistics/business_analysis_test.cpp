@@ -185,6 +185,23 @@ TEST_F(BusinessAnalysisTest, TheSheetForAllWarehousesAndForOne)
     EXPECT_EQ(w->label("date1"), "2026-03-15");
 }
 
+TEST_F(BusinessAnalysisTest, ThePrintedSheetCaptionsTheTransfersAsCountAndQuantity)
+{
+    w = open<TF_Yyfx>("TF_Yyfx");
+    run("所有仓库");
+    // On the window: the count and the quantity out and in; on the paper: the count and the
+    // quantity, each with the sheet's text.
+    EXPECT_EQ(sheet({"djzs", "dczl", "drzl"}), (QStringList{"djzs=1", "dczl=2", "drzl=2"}));
+    const QString html = w->overviewReport().html();
+    EXPECT_TRUE(html.contains("调拨单数：1")) << html.toStdString();
+    EXPECT_TRUE(html.contains("调拨数量：2"));
+    for (const char* windowOnly : {"单据总数：", "调出总量：", "调入总量："})
+        EXPECT_FALSE(html.contains(QString::fromUtf8(windowOnly))) << windowOnly;
+    // The other sections print as they show.
+    EXPECT_TRUE(html.contains("报损单数：1"));
+    EXPECT_TRUE(html.contains("向供货商付款单数：1"));
+}
+
 TEST_F(BusinessAnalysisTest, DailyAndMonthlyListsWithTheirCharts)
 {
     // The 10th's row made first, the 5th's later by a back-dated document.

@@ -248,4 +248,30 @@ TEST_F(SalesmanStatsTest, PerformanceAndCommission)
     EXPECT_EQ(rep.variables().value("title").toString(), "业务员业绩统计");
 }
 
+TEST_F(SalesmanStatsTest, ThePerformanceListPrintsTheGridsGroupHeadingsUnderItsPageCaption)
+{
+    sales();
+    auto* w = open<TF_Ywyxstj>("TF_Ywyxstj");
+    w->pages()->setCurrentIndex(TF_Ywyxstj::Performance);
+    // The table and the chart are the displays of one page "业绩列表".
+    auto* inner = child<QTabWidget>(w, "cxPage3");
+    ASSERT_EQ(inner->count(), 1);
+    EXPECT_EQ(inner->tabText(0), "业绩列表");
+    EXPECT_EQ(inner->widget(0)->objectName(), "cxTab31");
+    EXPECT_TRUE(inner->widget(0)->isAncestorOf(w->panel(TF_Ywyxstj::Performance)->grid("cxGrid6")));
+
+    // The print: the group headings over their columns, as the grid shows them.
+    const TFReport rep = w->panel(TF_Ywyxstj::Performance)->listReport(0);
+    QStringList bands;
+    for (const QVariant& b : rep.variables().value("bandCells").toList())
+        bands << b.toMap().value("caption").toString() + "/" + b.toMap().value("span").toString();
+    EXPECT_EQ(bands, (QStringList{" /1", "销售商品往来金额/3", "结账金额/2", "员工提成/2"}));
+    QStringList captions;
+    for (const QVariant& c : rep.variables().value("columns").toList())
+        captions << c.toMap().value("caption").toString();
+    EXPECT_EQ(captions, (QStringList{"业务员名称", "销售金额", "退货金额", "合计金额", "已收回金额", "未收回金额",
+                                     "提成比例", "提成金额"}));
+    EXPECT_EQ(rep.variables().value("title").toString(), "业务员业绩统计");
+}
+
 } // namespace
