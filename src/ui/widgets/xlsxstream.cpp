@@ -1,5 +1,7 @@
 #include "ui/widgets/xlsxstream.h"
 
+#include "logic/core/dbbackup.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,6 +70,9 @@ bool writeXlsxStreamed(const QString& path, const QList<XlsxSheetStream>& sheets
     const QFileInfo target(path);
     if (!target.dir().exists())
         return fail(error, QStringLiteral("文件夹不存在：") + target.absolutePath());
+    // A workbook is written beside its target and renamed when whole; what a killed export of
+    // this kind left there goes now.
+    removeCopyLeftovers(target.absolutePath(), target.fileName());
     QTemporaryFile temp(target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
     temp.setAutoRemove(false);
     if (!temp.open())

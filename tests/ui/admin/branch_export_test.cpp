@@ -159,6 +159,25 @@ TEST_F(Branch, AnExportOntoAFullDiskSaysSo)
     EXPECT_TRUE(workbooks().isEmpty()) << workbooks().join(' ').toStdString();
 }
 
+// What a killed export left beside its workbook (its half-written copy) goes at the next export
+// of its kind; another file of the folder stays.
+TEST_F(Branch, AnExportRemovesWhatAKilledExportLeft)
+{
+    const QDir dir(folder.path());
+    for (const QString& name : {QString(".系统数据库26_03_14_09_00_00.xlsx.Ab12Cd"), QString("其他.xlsx"),
+                                QString(".备忘.txt.Ab12Cd")}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("partial");
+    }
+    TF_FdExport w;
+    w.show();
+    type(&w, "tPath", folder.path());
+    click(&w, "btnOK");
+    EXPECT_EQ(ui->lastText(), "备份完成！");
+    EXPECT_EQ(workbooks(), (QStringList{".备忘.txt.Ab12Cd", "其他.xlsx", "系统数据库26_03_15_10_30_00.xlsx"}));
+}
+
 TEST_F(Branch, AFailedExportLeavesNoFileAndNoDate)
 {
     TF_FdExport w;
