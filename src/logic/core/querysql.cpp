@@ -25,6 +25,12 @@ SqlConditions& SqlConditions::period(const QString& column, const DateRange& ran
                {range.fromText(), range.to.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))});
 }
 
+SqlConditions& SqlConditions::ledgerPeriod(const QString& column, const DateRange& range)
+{
+    const bool wide = range.from.isValid() && range.to.isValid() && range.from.daysTo(range.to) > 366;
+    return period(wide ? QLatin1Char('+') + column : column, range);
+}
+
 SqlConditions& SqlConditions::containsAny(const QStringList& columns, const QStringList& forms)
 {
     if (forms.isEmpty() || columns.isEmpty())

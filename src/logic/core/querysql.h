@@ -51,6 +51,11 @@ public:
     // with times compares a date-time text with its two bounds inclusively:
     // column>=? and column<=? ("yyyy-MM-dd HH:mm:ss").
     SqlConditions& period(const QString& column, const DateRange& range);
+    // The same period over the goods ledger's date (gl_kdrq). A period of more than a year
+    // covers most of a ledger, whose rows are then read more cheaply through the goods
+    // sums index than one by one through the date index: the column is written "+column",
+    // which the planner does not answer from an index (the same rows either way).
+    SqlConditions& ledgerPeriod(const QString& column, const DateRange& range);
     // (c1 like ? escape '\' or c2 like ? escape '\' ...) over every column for every form of
     // the key; nothing when there is no form (an empty key matches every row).
     SqlConditions& containsAny(const QStringList& columns, const QStringList& forms);

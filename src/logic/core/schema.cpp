@@ -83,6 +83,13 @@ const std::vector<TableIndex>& duplicateCheckIndexes()
     return list;
 }
 
+const QStringList& supersededIndexes()
+{
+    // The ledger's goods index (g_sn): its sums index starts with the same column.
+    static const QStringList list = {QStringLiteral("ix_jxc_goodslist_goods")};
+    return list;
+}
+
 const Table* findTable(const QString& name)
 {
     static const QHash<QString, const Table*> byName = [] {
@@ -234,11 +241,16 @@ int ensureIndexes(Database& db)
     }
     for (const TableIndex& ix : duplicateCheckIndexes())
         add(ix.table, ix.index);
+    const int made = int(missing.size());
+    for (const QString& old : supersededIndexes()) {
+        if (existingIndexes.contains(old.toLower()))
+            missing << QStringLiteral("drop index [%1]").arg(old);
+    }
     if (missing.isEmpty())
         return 0;
     runAll(db, missing);
     db.analyze();
-    return int(missing.size());
+    return made;
 }
 
 void recreateAllTables(Database& db)

@@ -78,8 +78,11 @@ const QStringList& allButGoodsAndOperatorsNames(); // 88
 
 // Makes every index of the schema (the tables' own and the duplicate checks' above) that a
 // database made by an earlier build lacks (run whenever the business database opens),
-// and refreshes the planner's statistics when it made any. Returns the number made.
+// drops those an earlier build made that others now stand for (supersededIndexes), and
+// refreshes the planner's statistics when it changed any. Returns the number made.
 int ensureIndexes(Database& db);
+// The names of the indexes earlier builds made that the schema no longer has.
+const QStringList& supersededIndexes();
 
 // Adds every column of the schema that a table of a database made by an earlier build
 // lacks (run whenever the business database opens, before ensureIndexes). Returns the

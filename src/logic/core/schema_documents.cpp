@@ -85,9 +85,12 @@ void addDocumentTables(std::vector<Table>& out)
                     varchar("gg_name", 64), varchar("color_name", 64), money("gl_sysl"), varchar("gl_fdmc", 64),
                     money("gl_dqkc")}});
     // "partner": the documents of one kind with one partner, latest number last (the
-    // document windows' "recent partners" pages, the partner accounts).
-    out.back().indexes = {{"doc", "gl_djh"}, {"goods", "g_sn"}, {"date", "gl_kdrq"},
-                          {"partner", "gl_flag,ghs_sn,gl_djh"}};
+    // document windows' "recent partners" pages, the partner accounts). "sums": the rows
+    // of one goods (its first column), and what the statistics of a long period total per
+    // goods, kind, day, warehouse and partner, read in goods order without the rows; it
+    // took the place of the goods index (see supersededIndexes).
+    out.back().indexes = {{"doc", "gl_djh"}, {"date", "gl_kdrq"}, {"partner", "gl_flag,ghs_sn,gl_djh"},
+                          {"sums", "g_sn,gl_flag,gl_kdrq,ck_sn,ghs_sn,gl_sl,gl_zje,gl_lr"}};
 
     out.push_back({"jxc_tempspbd",
                    {varchar("t_rq", 16), varchar("g_sn", 32), varchar("g_name", 64), money("t_cg"), money("t_ct"),

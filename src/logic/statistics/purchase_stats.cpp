@@ -4,22 +4,27 @@
 
 namespace {
 
-// The rows of the period, class and kinds every view counts.
-SqlConditions baseConditions(const PurchaseStatsFilter& f)
+// The rows of the period, class and kinds every view counts. The goods view totals the
+// names of every row as well, which a long period reads faster in date order; the other
+// views total what the ledger's sums index holds (see ledgerPeriod).
+SqlConditions baseConditions(const PurchaseStatsFilter& f, bool totalsRowNames = false)
 {
     SqlConditions w;
     w.add(QStringLiteral("a.g_sn=b.g_sn"));
     w.add(QStringLiteral("(a.gl_flag='cj' or a.gl_flag='ct')"));
-    w.period(QStringLiteral("a.gl_kdrq"), f.period);
+    if (totalsRowNames)
+        w.period(QStringLiteral("a.gl_kdrq"), f.period);
+    else
+        w.ledgerPeriod(QStringLiteral("a.gl_kdrq"), f.period);
     if (!f.classCode.isEmpty())
         w.add(QStringLiteral("b.gc_sn like ? escape '\\'"), {likeStartsWith(f.classCode)});
     return w;
 }
 
 // The line and goods views: the name box, then the advanced filters in their order.
-SqlConditions goodsConditions(const PurchaseStatsFilter& f)
+SqlConditions goodsConditions(const PurchaseStatsFilter& f, bool totalsRowNames = false)
 {
-    SqlConditions w = baseConditions(f);
+    SqlConditions w = baseConditions(f, totalsRowNames);
     w.add(QStringLiteral("a.ghs_sn=c.ghs_sn"));
     const QString text = sanitizeText(f.text.trimmed());
     if (!text.isEmpty())
@@ -55,7 +60,7 @@ SqlStatement purchaseStatsLines(const PurchaseStatsFilter& f)
 
 SqlStatement purchaseStatsGoods(const PurchaseStatsFilter& f)
 {
-    const SqlConditions w = goodsConditions(f);
+    const SqlConditions w = goodsConditions(f, true);
     return {QStringLiteral("select a.g_sn,max(a.g_name) as gname,max(a.dw_name) as dwname,max(a.gg_name) as ggname,"
                            "max(a.color_name) as colorname,max(a.ghs_name) as ghsname,sum(a.gl_sl) as sl,"
                            "sum(a.gl_zje) as zje from jxc_goodslist a,jxc_goods b,jxc_ghsxx c") +

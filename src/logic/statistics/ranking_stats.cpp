@@ -21,7 +21,7 @@ SqlStatement ranking(const RankingFilter& f, const QString* classCode)
 {
     SqlConditions sums;
     sums.add(SalesFlags);
-    sums.period(QStringLiteral("gl_kdrq"), f.period);
+    sums.ledgerPeriod(QStringLiteral("gl_kdrq"), f.period);
     sums.equalsIfSet(QStringLiteral("ck_sn"), f.warehouseSn);
     SqlConditions w;
     w.add(QStringLiteral("a.g_sn=b.g_sn and a.g_jy=0 and a.g_sn<>'00000000'"));

@@ -12,14 +12,20 @@ void classPrefix(SqlConditions& w, const QString& column, const QString& classCo
         w.add(column + QStringLiteral(" like ? escape '\\'"), {likeStartsWith(classCode)});
 }
 
-// Condition C of the first page, its pieces in their order.
-SqlConditions salesGoodsConditions(const SalesStatsFilter& f)
+// Condition C of the first page, its pieces in their order. The goods summary totals the
+// names of every row as well, which a long period reads faster in date order; the lines
+// (their count and sums) and the classes total what the ledger's sums index holds (see
+// ledgerPeriod).
+SqlConditions salesGoodsConditions(const SalesStatsFilter& f, bool totalsRowNames = false)
 {
     SqlConditions w;
     w.add(QStringLiteral("a.g_sn=b.g_sn"));
     w.add(SalesRows);
     classPrefix(w, QStringLiteral("b.gc_sn"), f.classCode);
-    w.period(QStringLiteral("a.gl_kdrq"), f.period);
+    if (totalsRowNames)
+        w.period(QStringLiteral("a.gl_kdrq"), f.period);
+    else
+        w.ledgerPeriod(QStringLiteral("a.gl_kdrq"), f.period);
     const QString text = sanitizeText(f.text.trimmed());
     if (!text.isEmpty())
         w.containsAny({QStringLiteral("a.g_sn"), QStringLiteral("a.g_jm"), QStringLiteral("a.g_name")}, {text});
@@ -70,11 +76,11 @@ namespace {
 // b.gc_sn, with the names read from the master c joined on `join`), with their margin, in
 // the key's order.
 SqlStatement salesSumsBy(const SalesStatsFilter& f, const QString& key, const QString& names, const QString& master,
-                         const QString& join)
+                         const QString& join, bool totalsRowNames)
 {
     SqlConditions w;
     w.add(join);
-    const SqlConditions c = salesGoodsConditions(f);
+    const SqlConditions c = salesGoodsConditions(f, totalsRowNames);
     w.add(c.text(), c.params());
     return withMargin({QStringLiteral("select ") + key + QLatin1Char(',') + names +
                            QStringLiteral(",sum(a.gl_sl) as sl,sum(a.gl_zje) as zje,sum(a.gl_lr) as lr "
@@ -89,13 +95,13 @@ SqlStatement salesSumsBy(const SalesStatsFilter& f, const QString& key, const QS
 SqlStatement salesStatsGoods(const SalesStatsFilter& f)
 {
     return salesSumsBy(f, QStringLiteral("a.g_sn"), QStringLiteral("max(a.g_name) as gname,max(c.ghs_name) as ghsname"),
-                       QStringLiteral("jxc_ghsxx c"), QStringLiteral("b.ghs_sn=c.ghs_sn"));
+                       QStringLiteral("jxc_ghsxx c"), QStringLiteral("b.ghs_sn=c.ghs_sn"), true);
 }
 
 SqlStatement salesStatsClasses(const SalesStatsFilter& f)
 {
     return salesSumsBy(f, QStringLiteral("b.gc_sn"), QStringLiteral("max(c.gc_name) as gcname"),
-                       QStringLiteral("jxc_goodsclass c"), QStringLiteral("b.gc_sn=c.gc_sn"));
+                       QStringLiteral("jxc_goodsclass c"), QStringLiteral("b.gc_sn=c.gc_sn"), false);
 }
 
 SqlStatement supplierSalesStatistic(const SupplierSalesFilter& f)

@@ -302,6 +302,21 @@ TEST_F(SchemaTest, ADatabaseOfAnEarlierBuildGetsTheIndexesWhenItOpens)
     EXPECT_TRUE(plan.join(' ').contains("ix_jxc_goodslist_partner")) << plan.join(' ').toStdString();
 }
 
+TEST_F(SchemaTest, AnEarlierBuildsGoodsIndexOnTheLedgerGivesWayToItsSumsIndex)
+{
+    const QString all = scalar("select count(*) from sqlite_master where type='index' and name like 'ix_%'");
+    // An earlier build looked the ledger up by goods through an index of that column alone.
+    db().execSql("drop index ix_jxc_goodslist_sums");
+    db().execSql("create index [ix_jxc_goodslist_goods] on [jxc_goodslist] (g_sn)");
+    program().dataModule().openMainDatabase();
+    EXPECT_EQ(scalar("select count(*) from sqlite_master where name='ix_jxc_goodslist_goods'"), "0");
+    EXPECT_EQ(scalar("select count(*) from sqlite_master where name='ix_jxc_goodslist_sums'"), "1");
+    EXPECT_EQ(scalar("select count(*) from sqlite_master where type='index' and name like 'ix_%'"), all);
+    // Opened again: nothing left to make or drop.
+    EXPECT_EQ(schema::ensureIndexes(db()), 0);
+    EXPECT_EQ(scalar("select count(*) from sqlite_master where type='index' and name like 'ix_%'"), all);
+}
+
 TEST_F(SchemaTest, ADatabaseOfAnEarlierBuildGetsTheNewColumnsWhenItOpens)
 {
     EXPECT_EQ(schema::ensureColumns(db()), 0);
