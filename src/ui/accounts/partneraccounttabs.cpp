@@ -26,7 +26,14 @@ PartnerAccountTabs::PartnerAccountTabs(TF_PartnerAccounts* window, QTabWidget* t
     , tabs_(tabs)
     , side_(window->side())
 {
-    // The tab picker: the partners not forbidden, shown under the active tab's name box.
+    // The tab picker (the partners not forbidden, shown under the active tab's name box) is
+    // made when first shown.
+}
+
+PartnerPanel* PartnerAccountTabs::tabPicker()
+{
+    if (picker_)
+        return picker_;
     PartnerPanelSpec pick = supplier() ? PartnerPanelSpec::suppliers() : PartnerPanelSpec::customers();
     pick.panelName = supplier() ? QStringLiteral("RzPanel_Ghs1") : QStringLiteral("RzPanelKh");
     pick.recentCaption.clear();
@@ -40,6 +47,13 @@ PartnerAccountTabs::PartnerAccountTabs(TF_PartnerAccounts* window, QTabWidget* t
         if (Tab* t = tabOf(tabs_->currentWidget()); t && t->picked)
             t->picked(code, name);
     });
+    return picker_;
+}
+
+void PartnerAccountTabs::closePickerQueries()
+{
+    if (picker_)
+        picker_->closeQueries();
 }
 
 QWidget* PartnerAccountTabs::window() const { return window_; }
@@ -79,7 +93,7 @@ void PartnerAccountTabs::makeTab(Tab& t)
         // Typing a name opens the picker on the partners that match it.
         connect(box, &QLineEdit::textEdited, this, [this, page = t.page](const QString& typed) {
             showPicker(page);
-            picker_->filter(typed);
+            tabPicker()->filter(typed);
         });
     }
     if (activePeriod_)
@@ -249,24 +263,29 @@ void PartnerAccountTabs::openJournal(const QString& partnerName)
 
 void PartnerAccountTabs::showPicker(QWidget* page)
 {
+    tabPicker();
     if (auto* lay = qobject_cast<QVBoxLayout*>(page->layout()); lay && picker_->parentWidget() != page)
         lay->addWidget(picker_);
     runGuarded([this] { picker_->open(); }, window_);
     picker_->showPanel();
 }
 
-bool PartnerAccountTabs::pickerShown() const { return picker_->isShown(); }
+bool PartnerAccountTabs::pickerShown() const { return picker_ && picker_->isShown(); }
 
-void PartnerAccountTabs::hidePicker() { picker_->hidePanel(); }
+void PartnerAccountTabs::hidePicker()
+{
+    if (picker_)
+        picker_->hidePanel();
+}
 
 void PartnerAccountTabs::confirmPicker()
 {
-    runGuarded([this] { picker_->confirm(); }, window_);
+    runGuarded([this] { tabPicker()->confirm(); }, window_);
 }
 
 void PartnerAccountTabs::modifyPartner()
 {
-    runGuarded([this] { picker_->modifyPartner(); }, window_);
+    runGuarded([this] { tabPicker()->modifyPartner(); }, window_);
 }
 
 // --- The statement tab --------------------------------------------------------------

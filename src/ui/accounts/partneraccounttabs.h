@@ -57,7 +57,9 @@ public:
         made(statement_);
         return owing_;
     }
-    PartnerPanel* tabPicker() const { return picker_; }
+    // The tab picker, made when first shown or asked for.
+    PartnerPanel* tabPicker();
+    void closePickerQueries();
     // The advanced query of the goods tabs (created on first use).
     TF_PartnerGoodsQuery* goodsQuery();
 
