@@ -389,8 +389,11 @@ void TF_PartnerAccounts::done(int result)
     // The shared queries the window used are closed with it.
     for (const QString& name : {ledgerQueryName(), linesSpec_.queryName, paymentsSpec_.queryName})
         F_DataModule->query(name).close();
-    for (const QString& name : summary_->queryNames())
-        F_DataModule->query(name).close();
+    // (A summary tab never entered opened none of its queries.)
+    for (const QString& name : summary_->queryNames()) {
+        if (F_DataModule->hasQuery(name))
+            F_DataModule->query(name).close();
+    }
     if (picker_)
         picker_->closeQueries();
     summary_->closePickerQueries();
