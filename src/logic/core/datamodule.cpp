@@ -519,18 +519,21 @@ void SharedQuery::read()
     SqlParams params;
     const QString sql = wrapped(QStringLiteral("*"), QStringLiteral(" limit ?"), params, true);
     params << ChunkRows + 1;
-    RawStatement q(db_, sql, params);
     auto first = std::make_unique<Chunk>();
     first->columns.resize(size_t(fields_.size()));
     for (auto& c : first->columns)
         c = std::make_unique<ColumnValues>();
     int got = 0;
-    while (got <= ChunkRows && q.next()) {
-        if (got < ChunkRows) {
-            for (int c = 0; c < fields_.size(); ++c)
-                first->columns[size_t(c)]->append(q.get(), c);
+    {
+        // Finished before the count below runs.
+        RawStatement q(db_, sql, params);
+        while (got <= ChunkRows && q.next()) {
+            if (got < ChunkRows) {
+                for (int c = 0; c < fields_.size(); ++c)
+                    first->columns[size_t(c)]->append(q.get(), c);
+            }
+            ++got;
         }
-        ++got;
     }
     first->rows = qMin(got, int(ChunkRows));
     if (got <= ChunkRows) {

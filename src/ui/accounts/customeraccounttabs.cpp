@@ -109,22 +109,24 @@ CustomerAccountTabs::CustomerAccountTabs(TF_PartnerAccounts* window, QTabWidget*
     chart.run = [this](const QueryCriteria& c) { fillChart(c); };
     spec.views = {detail, summary, chart};
     spec.buttons = goodsTabButtons(1, [this] { consumptionSearchClick(); });
-    consumption_ = addTab(
-        QStringLiteral("cxTab2"), u("客户消费情况表"), spec,
+    const auto finish = [this] {
+        consumption_->presetMenu()->setObjectName(QStringLiteral("PopupMenu_Date2"));
+        consumption_->addPreset(u("最近6个月(&6)"), QStringLiteral("btn6Months"), [] { return monthsBack(6); });
+        consumption_->addPreset(u("最近12个月(&1)"), QStringLiteral("btn12Months"), [] { return monthsBack(12); });
+        connect(consumption_, &QueryPanel::searched, this, [this](int view) {
+            if (TFGrid* g = consumption_->mainGrid(view))
+                g->clearFilter();
+        });
+        consumption_->setCurrentView(Summary, false);
+    };
+    addTab(
+        QStringLiteral("cxTab2"), u("客户消费情况表"), spec, &consumption_, finish,
         [this] {
             consumption_->setPeriod(monthsBack(0));
             runGuarded([this] { consumption_->setKey(getDefaultCustomerName(F_DataModule->db())); }, window_);
             consumption_->setCurrentView(Summary);
         },
         {}, 1);
-    consumption_->presetMenu()->setObjectName(QStringLiteral("PopupMenu_Date2"));
-    consumption_->addPreset(u("最近6个月(&6)"), QStringLiteral("btn6Months"), [] { return monthsBack(6); });
-    consumption_->addPreset(u("最近12个月(&1)"), QStringLiteral("btn12Months"), [] { return monthsBack(12); });
-    connect(consumption_, &QueryPanel::searched, this, [this](int view) {
-        if (TFGrid* g = consumption_->mainGrid(view))
-            g->clearFilter();
-    });
-    consumption_->setCurrentView(Summary, false);
 
     buildStatementTab();
     buildJournalTab();
@@ -147,7 +149,7 @@ void CustomerAccountTabs::fillChart(const QueryCriteria& c)
 void CustomerAccountTabs::consumptionSearchClick()
 {
     // The chart page has no rows to narrow.
-    TFGrid* grid = consumption_->mainGrid();
+    TFGrid* grid = consumptionPanel()->mainGrid();
     if (!grid && !consumption_->key().isEmpty())
         return;
     if (!askGoods(consumption_))

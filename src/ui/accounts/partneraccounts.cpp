@@ -195,33 +195,8 @@ TF_PartnerAccounts::TF_PartnerAccounts(PartnerSide side, QWidget* parent) : TFDi
     connect(sortByDate_, &QRadioButton::toggled, this, sortChanged);
     filterMenu_ = filterMenu(QStringLiteral("PopupMenu_Filter"));
 
-    // The partner picker: typing in the name box or its button shows it.
-    PartnerPanelSpec pick = supplier() ? PartnerPanelSpec::suppliers() : PartnerPanelSpec::customers();
-    pick.panelName = supplier() ? QStringLiteral("RzPanel_Ghs") : QStringLiteral("RzPanel_Kh");
-    pick.recentCaption.clear();
-    pick.addButton = false;
-    picker_ = new PartnerPanel(pick, tab);
-    picker_->hide();
-    allBox_ = new QCheckBox(supplier() ? QStringLiteral("查询全部供货商") : QStringLiteral("查询全部客户"), picker_);
-    allBox_->setObjectName(QStringLiteral("chkAll"));
-    listBox_ = new QCheckBox(supplier() ? QStringLiteral("查询当前列表中的供货商") : QStringLiteral("查询当前列表中的客户"),
-                             picker_);
-    listBox_->setObjectName(QStringLiteral("chkList"));
-    if (auto* pl = qobject_cast<QBoxLayout*>(picker_->layout())) {
-        auto* boxes = new QHBoxLayout;
-        boxes->addWidget(allBox_);
-        boxes->addWidget(listBox_);
-        boxes->addStretch();
-        pl->addLayout(boxes);
-    }
-    connect(allBox_, &QCheckBox::clicked, this, [this](bool on) { if (on) pickAll(false); });
-    connect(listBox_, &QCheckBox::clicked, this, [this](bool on) { if (on) pickAll(true); });
-    tabLay->insertWidget(1, picker_);
-    connect(picker_, &PartnerPanel::partnerChosen, this, [this](const QString& code, const QString& name) {
-        (supplier() ? HandoffKey : HandoffCustomer) = code;
-        panel_->setKey(name);
-        runLedger();
-    });
+    // The partner picker (made when first shown): typing in the name box or its button shows it.
+    ledgerTabLay_ = tabLay;
     if (auto* box = panel_->findChild<QLineEdit*>(u(n.keyName))) {
         connect(box, &QLineEdit::textEdited, this, [this](const QString& t) {
             showPicker();
@@ -284,6 +259,46 @@ TF_PartnerAccounts::TF_PartnerAccounts(PartnerSide side, QWidget* parent) : TFDi
         summary_ = new CustomerAccountTabs(this, tabs_);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) { summary_->enter(tabs_->widget(index)); });
     resize(1000, 680);
+}
+
+PartnerPanel* TF_PartnerAccounts::picker() const
+{
+    if (!picker_)
+        const_cast<TF_PartnerAccounts*>(this)->makePicker();
+    return picker_;
+}
+
+bool TF_PartnerAccounts::pickerShown() const { return picker_ && picker_->isShown(); }
+
+// The partner picker under the sort row, with its two "every partner" boxes.
+void TF_PartnerAccounts::makePicker()
+{
+    PartnerPanelSpec pick = supplier() ? PartnerPanelSpec::suppliers() : PartnerPanelSpec::customers();
+    pick.panelName = supplier() ? QStringLiteral("RzPanel_Ghs") : QStringLiteral("RzPanel_Kh");
+    pick.recentCaption.clear();
+    pick.addButton = false;
+    picker_ = new PartnerPanel(pick, ledgerTabLay_->parentWidget());
+    picker_->hide();
+    allBox_ = new QCheckBox(supplier() ? QStringLiteral("查询全部供货商") : QStringLiteral("查询全部客户"), picker_);
+    allBox_->setObjectName(QStringLiteral("chkAll"));
+    listBox_ = new QCheckBox(supplier() ? QStringLiteral("查询当前列表中的供货商") : QStringLiteral("查询当前列表中的客户"),
+                             picker_);
+    listBox_->setObjectName(QStringLiteral("chkList"));
+    if (auto* pl = qobject_cast<QBoxLayout*>(picker_->layout())) {
+        auto* boxes = new QHBoxLayout;
+        boxes->addWidget(allBox_);
+        boxes->addWidget(listBox_);
+        boxes->addStretch();
+        pl->addLayout(boxes);
+    }
+    connect(allBox_, &QCheckBox::clicked, this, [this](bool on) { if (on) pickAll(false); });
+    connect(listBox_, &QCheckBox::clicked, this, [this](bool on) { if (on) pickAll(true); });
+    ledgerTabLay_->insertWidget(1, picker_);
+    connect(picker_, &PartnerPanel::partnerChosen, this, [this](const QString& code, const QString& name) {
+        (supplier() ? HandoffKey : HandoffCustomer) = code;
+        panel_->setKey(name);
+        runLedger();
+    });
 }
 
 TFGrid* TF_PartnerAccounts::ledger() const { return panel_->mainGrid(0); }
@@ -374,10 +389,14 @@ void TF_PartnerAccounts::done(int result)
     // The shared queries the window used are closed with it.
     for (const QString& name : {ledgerQueryName(), linesSpec_.queryName, paymentsSpec_.queryName})
         F_DataModule->query(name).close();
-    for (const QString& name : summary_->queryNames())
-        F_DataModule->query(name).close();
-    picker_->closeQueries();
-    summary_->tabPicker()->closeQueries();
+    // (A summary tab never entered opened none of its queries.)
+    for (const QString& name : summary_->queryNames()) {
+        if (F_DataModule->hasQuery(name))
+            F_DataModule->query(name).close();
+    }
+    if (picker_)
+        picker_->closeQueries();
+    summary_->closePickerQueries();
     TFDialog::done(result);
 }
 
@@ -394,7 +413,7 @@ void TF_PartnerAccounts::keyPressEvent(QKeyEvent* event)
             summary_->search(tabs_->currentWidget());
         return;
     case Qt::Key_Escape:
-        if (picker_->isShown()) {
+        if (pickerShown()) {
             picker_->hidePanel();
             return;
         }
@@ -404,13 +423,13 @@ void TF_PartnerAccounts::keyPressEvent(QKeyEvent* event)
         }
         break;
     case Qt::Key_F5:
-        if (picker_->isShown())
+        if (pickerShown())
             guarded([this] { picker_->confirm(); });
         if (summary_->pickerShown())
             summary_->confirmPicker();
         return;
     case Qt::Key_F9:
-        if (picker_->isShown())
+        if (pickerShown())
             guarded([this] { picker_->modifyPartner(); });
         else if (summary_->pickerShown())
             summary_->modifyPartner();
@@ -423,12 +442,14 @@ void TF_PartnerAccounts::keyPressEvent(QKeyEvent* event)
 
 void TF_PartnerAccounts::runLedger()
 {
-    picker_->hidePanel();
+    if (picker_)
+        picker_->hidePanel();
     panel_->search();
 }
 
 void TF_PartnerAccounts::showPicker()
 {
+    picker();
     allBox_->setChecked(false);
     listBox_->setChecked(false);
     guarded([this] { picker_->open(); });
@@ -444,7 +465,8 @@ void TF_PartnerAccounts::pickAll(bool currentList)
     }
     // The customer side only names every customer in the box; the next query lists them.
     panel_->setKey(currentList ? QStringLiteral("当前客户") : QStringLiteral("全部客户"));
-    picker_->hidePanel();
+    if (picker_)
+        picker_->hidePanel();
 }
 
 void TF_PartnerAccounts::loadDetail()

@@ -24,6 +24,7 @@ class QMenu;
 class QPlainTextEdit;
 class QRadioButton;
 class QTabWidget;
+class QVBoxLayout;
 
 class TF_PartnerAccounts : public TFDialog {
     Q_OBJECT
@@ -39,7 +40,7 @@ public:
     TFGrid* linesGrid() const { return lines_; }
     TFGrid* paymentsGrid() const { return payments_; }
     // The partner picker below the name box, and its two "every partner" boxes.
-    PartnerPanel* picker() const { return picker_; }
+    PartnerPanel* picker() const;
     void showPicker();
     void pickAll(bool currentList);
 
@@ -71,6 +72,8 @@ private:
     bool hasRow() const;
     QString rowText(const char* field) const;
     QMenu* filterMenu(const QString& objectName);
+    void makePicker();
+    bool pickerShown() const;
 
     PartnerSide side_;
     QueryPanel* panel_ = nullptr;
@@ -82,7 +85,8 @@ private:
     QueryGridSpec linesSpec_;
     QueryGridSpec paymentsSpec_;
     QMenu* filterMenu_ = nullptr;
-    PartnerPanel* picker_ = nullptr;
+    PartnerPanel* picker_ = nullptr; // made when first shown
+    QVBoxLayout* ledgerTabLay_ = nullptr;
     PartnerAccountTabs* summary_ = nullptr;
     QCheckBox* allBox_ = nullptr;
     QCheckBox* listBox_ = nullptr;

@@ -26,7 +26,14 @@ PartnerAccountTabs::PartnerAccountTabs(TF_PartnerAccounts* window, QTabWidget* t
     , tabs_(tabs)
     , side_(window->side())
 {
-    // The tab picker: the partners not forbidden, shown under the active tab's name box.
+    // The tab picker (the partners not forbidden, shown under the active tab's name box) is
+    // made when first shown.
+}
+
+PartnerPanel* PartnerAccountTabs::tabPicker()
+{
+    if (picker_)
+        return picker_;
     PartnerPanelSpec pick = supplier() ? PartnerPanelSpec::suppliers() : PartnerPanelSpec::customers();
     pick.panelName = supplier() ? QStringLiteral("RzPanel_Ghs1") : QStringLiteral("RzPanelKh");
     pick.recentCaption.clear();
@@ -40,6 +47,13 @@ PartnerAccountTabs::PartnerAccountTabs(TF_PartnerAccounts* window, QTabWidget* t
         if (Tab* t = tabOf(tabs_->currentWidget()); t && t->picked)
             t->picked(code, name);
     });
+    return picker_;
+}
+
+void PartnerAccountTabs::closePickerQueries()
+{
+    if (picker_)
+        picker_->closeQueries();
 }
 
 QWidget* PartnerAccountTabs::window() const { return window_; }
@@ -48,8 +62,44 @@ QueryPanel* PartnerAccountTabs::panel(QWidget* page) const
 {
     for (const Tab& t : tabList_)
         if (t.page == page)
-            return t.panel;
+            return made(*t.slot);
     return nullptr;
+}
+
+QueryPanel* PartnerAccountTabs::made(QueryPanel* const& slot) const
+{
+    if (!slot) {
+        auto* self = const_cast<PartnerAccountTabs*>(this);
+        for (Tab& t : self->tabList_) {
+            if (t.slot == &slot) {
+                self->makeTab(t);
+                break;
+            }
+        }
+    }
+    return slot;
+}
+
+void PartnerAccountTabs::makeTab(Tab& t)
+{
+    if (*t.slot)
+        return;
+    const QueryPanelSpec spec = std::exchange(t.spec, {});
+    auto* panel = new QueryPanel(t.page);
+    *t.slot = panel;
+    panel->build(spec);
+    qobject_cast<QVBoxLayout*>(t.page->layout())->addWidget(panel, 1);
+    if (auto* box = panel->findChild<QLineEdit*>(spec.keyName)) {
+        // Typing a name opens the picker on the partners that match it.
+        connect(box, &QLineEdit::textEdited, this, [this, page = t.page](const QString& typed) {
+            showPicker(page);
+            tabPicker()->filter(typed);
+        });
+    }
+    if (activePeriod_)
+        panel->setPeriod(*activePeriod_);
+    if (const auto finish = std::exchange(t.made, nullptr))
+        finish();
 }
 
 PartnerAccountTabs::Tab* PartnerAccountTabs::tabOf(QWidget* page)
@@ -60,7 +110,6 @@ PartnerAccountTabs::Tab* PartnerAccountTabs::tabOf(QWidget* page)
     return nullptr;
 }
 
-QWidget* PartnerAccountTabs::journalPage() const { return journal_ ? journal_->parentWidget() : nullptr; }
 
 TF_PartnerGoodsQuery* PartnerAccountTabs::goodsQuery()
 {
@@ -80,14 +129,14 @@ QueryPanelSpec PartnerAccountTabs::tabSpec(const QString& date1, const QString& 
     return s;
 }
 
-QueryPanel* PartnerAccountTabs::addTab(const QString& objectName, const QString& caption, QueryPanelSpec spec,
-                                       const std::function<void()>& enter,
-                                       const std::function<void(const QString&, const QString&)>& picked, int at)
+void PartnerAccountTabs::addTab(const QString& objectName, const QString& caption, QueryPanelSpec spec,
+                                QueryPanel** slot, const std::function<void()>& made,
+                                const std::function<void()>& enter,
+                                const std::function<void(const QString&, const QString&)>& picked, int at)
 {
     auto* page = new QWidget(tabs_);
     page->setObjectName(objectName);
-    auto* lay = new QVBoxLayout(page);
-    auto* panel = new QueryPanel(page);
+    new QVBoxLayout(page);
     spec.pickName = QStringLiteral("btnSele_") + spec.keyName;
     spec.pickHint = supplier() ? QStringLiteral("选择供货商") : QStringLiteral("选择客户");
     spec.pick = [this, page] { showPicker(page); };
@@ -97,28 +146,18 @@ QueryPanel* PartnerAccountTabs::addTab(const QString& objectName, const QString&
         hidePicker();
         return !own || own();
     };
-    panel->build(spec);
-    lay->addWidget(panel, 1);
-    if (auto* box = panel->findChild<QLineEdit*>(spec.keyName)) {
-        // Typing a name opens the picker on the partners that match it.
-        connect(box, &QLineEdit::textEdited, this, [this, page](const QString& typed) {
-            showPicker(page);
-            picker_->filter(typed);
-        });
-    }
     if (at < 0)
         tabs_->addTab(page, caption);
     else
         tabs_->insertTab(at, page, caption);
     std::function<void(const QString&, const QString&)> pick = picked;
     if (!pick) {
-        pick = [panel](const QString&, const QString& name) {
-            panel->setKey(name);
-            panel->search();
+        pick = [slot](const QString&, const QString& name) {
+            (*slot)->setKey(name);
+            (*slot)->search();
         };
     }
-    tabList_.append({page, panel, enter, pick});
-    return panel;
+    tabList_.append({page, slot, enter, pick, spec, made});
 }
 
 QueryViewSpec PartnerAccountTabs::goodsSummaryView(const QString& queryName, const QString& printTitle) const
@@ -188,14 +227,21 @@ void PartnerAccountTabs::activate()
     hidePicker();
     if (!supplier())
         return;
-    for (const Tab& t : tabList_)
-        t.panel->setPeriod(datePresetRange(DatePreset::ThisMonth));
+    activePeriod_ = datePresetRange(DatePreset::ThisMonth);
+    for (const Tab& t : tabList_) {
+        if (t.panel())
+            t.panel()->setPeriod(*activePeriod_);
+    }
 }
 
 void PartnerAccountTabs::enter(QWidget* page)
 {
     hidePicker();
-    if (Tab* t = tabOf(page); t && t->enter)
+    Tab* t = tabOf(page);
+    if (!t)
+        return;
+    makeTab(*t);
+    if (t->enter)
         t->enter();
 }
 
@@ -211,30 +257,35 @@ void PartnerAccountTabs::openJournal(const QString& partnerName)
     tabs_->setTabVisible(tabs_->indexOf(page), true);
     // Entering it runs its entry (an empty name, this month); then the partner's rows.
     tabs_->setCurrentWidget(page);
-    journal_->setKey(partnerName);
+    journalPanel()->setKey(partnerName);
     journal_->search();
 }
 
 void PartnerAccountTabs::showPicker(QWidget* page)
 {
+    tabPicker();
     if (auto* lay = qobject_cast<QVBoxLayout*>(page->layout()); lay && picker_->parentWidget() != page)
         lay->addWidget(picker_);
     runGuarded([this] { picker_->open(); }, window_);
     picker_->showPanel();
 }
 
-bool PartnerAccountTabs::pickerShown() const { return picker_->isShown(); }
+bool PartnerAccountTabs::pickerShown() const { return picker_ && picker_->isShown(); }
 
-void PartnerAccountTabs::hidePicker() { picker_->hidePanel(); }
+void PartnerAccountTabs::hidePicker()
+{
+    if (picker_)
+        picker_->hidePanel();
+}
 
 void PartnerAccountTabs::confirmPicker()
 {
-    runGuarded([this] { picker_->confirm(); }, window_);
+    runGuarded([this] { tabPicker()->confirm(); }, window_);
 }
 
 void PartnerAccountTabs::modifyPartner()
 {
-    runGuarded([this] { picker_->modifyPartner(); }, window_);
+    runGuarded([this] { tabPicker()->modifyPartner(); }, window_);
 }
 
 // --- The statement tab --------------------------------------------------------------
@@ -313,8 +364,17 @@ void PartnerAccountTabs::buildStatementTab()
                     QueryButton::print(u("打印"), QStringLiteral("btn_Prin4")),
                     QueryButton::exportList(u("导出"), QStringLiteral("btn_Export4"))};
 
-    statement_ = addTab(
-        QStringLiteral("cxTab4"), s ? u("供货商账务") : u("客户账务信息"), spec,
+    const auto finish = [this, s, bands] {
+        statement_->mainGrid(0)->setBands(bands);
+        owing_ = new QCheckBox(s ? u("只显示我方存在欠款的供货商账务") : u("只显示欠款客户账户"), statement_->parentWidget());
+        owing_->setObjectName(QStringLiteral("chkQk"));
+        qobject_cast<QVBoxLayout*>(statement_->parentWidget()->layout())->insertWidget(0, owing_);
+        connect(owing_, &QCheckBox::toggled, this, [this] { applyOwingFilter(); });
+        // A query lists every partner again; the box keeps its word over the new rows.
+        connect(statement_, &QueryPanel::searched, this, [this] { applyOwingFilter(); });
+    };
+    addTab(
+        QStringLiteral("cxTab4"), s ? u("供货商账务") : u("客户账务信息"), spec, &statement_, finish,
         [this] {
             if (!supplier())
                 statement_->setPeriod(datePresetRange(DatePreset::ThisMonth));
@@ -323,18 +383,11 @@ void PartnerAccountTabs::buildStatementTab()
             owing_->setChecked(false);
             statement_->search();
         });
-    statement_->mainGrid(0)->setBands(bands);
-    owing_ = new QCheckBox(s ? u("只显示我方存在欠款的供货商账务") : u("只显示欠款客户账户"), statement_->parentWidget());
-    owing_->setObjectName(QStringLiteral("chkQk"));
-    qobject_cast<QVBoxLayout*>(statement_->parentWidget()->layout())->insertWidget(0, owing_);
-    connect(owing_, &QCheckBox::toggled, this, [this] { applyOwingFilter(); });
-    // A query lists every partner again; the box keeps its word over the new rows.
-    connect(statement_, &QueryPanel::searched, this, [this] { applyOwingFilter(); });
 }
 
 void PartnerAccountTabs::applyOwingFilter()
 {
-    TFGrid* g = statement_->mainGrid(0);
+    TFGrid* g = statementPanel()->mainGrid(0);
     g->setFilter(owing_->isChecked() ? GridFilter::single(QStringLiteral("qkje"), GridFilter::Op::Positive)
                                      : GridFilter());
 }
@@ -406,8 +459,10 @@ void PartnerAccountTabs::buildJournalTab()
     else
         spec.buttons << QueryButton::exportList(u("导出"), QStringLiteral("btn_Export5")) << view5;
 
-    journal_ = addTab(
-        QStringLiteral("cxTab5"), s ? u("我方付款明细") : u("客户回款明细"), spec,
+    // A query shows every row it read.
+    const auto finish = [this] { connect(journal_, &QueryPanel::searched, this, [this] { journal_->mainGrid(0)->clearFilter(); }); };
+    addTab(
+        QStringLiteral("cxTab5"), s ? u("我方付款明细") : u("客户回款明细"), spec, &journal_, finish,
         [this] {
             if (!supplier())
                 journal_->setPeriod(datePresetRange(DatePreset::ThisMonth));
@@ -424,14 +479,13 @@ void PartnerAccountTabs::buildJournalTab()
                 journal_->search();
             }
         });
-    tabs_->setTabVisible(tabs_->indexOf(journalPage()), false);
-    // A query shows every row it read.
-    connect(journal_, &QueryPanel::searched, this, [this] { journal_->mainGrid(0)->clearFilter(); });
+    journalPage_ = tabList_.constLast().page;
+    tabs_->setTabVisible(tabs_->indexOf(journalPage_), false);
 }
 
 void PartnerAccountTabs::previewJournalRow()
 {
-    TFGrid* g = journal_->mainGrid(0);
+    TFGrid* g = journalPanel()->mainGrid(0);
     if (g->rowCount() == 0 || g->currentRow() < 0)
         return;
     const auto value = [g](const char* field) { return g->currentValue(QString::fromLatin1(field)).toString(); };

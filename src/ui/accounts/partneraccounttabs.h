@@ -11,8 +11,10 @@
 //                    cxTab5 "客户回款明细"       the receipt journal (hidden but for "spxs5")
 // (logic/accounts/partner_tabs.h holds their statements.)
 //
-// Each tab is a QueryPanel with its own period, name box and buttons. Entering a tab runs
-// its entry (its defaults, then its query); F2 and "查询(F2)" run the active tab's query;
+// Each tab is a QueryPanel with its own period, name box and buttons, made when the tab is
+// first entered or its panel first asked for (the window opens on the ledger, and a tab the
+// operator never opens costs its opening nothing). Entering a tab runs its entry (its
+// defaults, then its query); F2 and "查询(F2)" run the active tab's query;
 // the tab picker (the partner list below the tab, opened by the button beside the name or
 // by typing in it) hands the chosen partner to the active tab. PartnerAccountTabs holds
 // what both sides share (the statement and journal tabs, the picker, the prints' rules);
@@ -24,6 +26,7 @@
 #include <QHash>
 #include <QObject>
 #include <functional>
+#include <optional>
 
 // The account windows' texts, written as UTF-8 literals: u("供货商账务").
 namespace accounttexts {
@@ -46,11 +49,17 @@ public:
     bool supplier() const { return side_ == PartnerSide::Supplier; }
     // The panel of a tab page (nullptr for the ledger tab), and of the tabs by role.
     QueryPanel* panel(QWidget* page) const;
-    QueryPanel* statementPanel() const { return statement_; }
-    QueryPanel* journalPanel() const { return journal_; }
-    QWidget* journalPage() const;
-    QCheckBox* owingBox() const { return owing_; }
-    PartnerPanel* tabPicker() const { return picker_; }
+    QueryPanel* statementPanel() const { return made(statement_); }
+    QueryPanel* journalPanel() const { return made(journal_); }
+    QWidget* journalPage() const { return journalPage_; }
+    QCheckBox* owingBox() const
+    {
+        made(statement_);
+        return owing_;
+    }
+    // The tab picker, made when first shown or asked for.
+    PartnerPanel* tabPicker();
+    void closePickerQueries();
     // The advanced query of the goods tabs (created on first use).
     TF_PartnerGoodsQuery* goodsQuery();
 
@@ -81,18 +90,26 @@ public:
 protected:
     struct Tab {
         QWidget* page = nullptr;
-        QueryPanel* panel = nullptr;
+        QueryPanel** slot = nullptr; // the member that holds the panel once made
         std::function<void()> enter;
         // The tab picker's choice: the partner's code and name.
         std::function<void(const QString& code, const QString& name)> picked;
+        QueryPanelSpec spec;         // until the panel is made
+        std::function<void()> made;  // finishes the page once its panel is made
+        QueryPanel* panel() const { return *slot; }
     };
 
-    // A tab page holding the panel built from `spec` (the name box, the pick button, the
-    // typing that opens the picker and the query button are filled in here). A partner
-    // picked goes into the name box and runs the query, unless `picked` does otherwise.
-    QueryPanel* addTab(const QString& objectName, const QString& caption, QueryPanelSpec spec,
-                       const std::function<void()>& enter,
-                       const std::function<void(const QString&, const QString&)>& picked = {}, int at = -1);
+    // A tab page whose panel is built from `spec` (the name box, the pick button, the typing
+    // that opens the picker and the query button are filled in here) when the page is first
+    // entered or the panel first asked for: the panel goes into `*slot`, then `made` finishes
+    // the page. A partner picked goes into the name box and runs the query, unless `picked`
+    // does otherwise.
+    void addTab(const QString& objectName, const QString& caption, QueryPanelSpec spec, QueryPanel** slot,
+                const std::function<void()>& made, const std::function<void()>& enter,
+                const std::function<void(const QString&, const QString&)>& picked = {}, int at = -1);
+    // The panel of `slot`, its tab made first if it is not yet.
+    QueryPanel* made(QueryPanel* const& slot) const;
+    void makeTab(Tab& t);
     Tab* tabOf(QWidget* page);
     QueryPanelSpec tabSpec(const QString& date1, const QString& date2, const QString& keyName) const;
     void keepQuery(const QString& name) { queries_ << name; }
@@ -120,6 +137,10 @@ protected:
     QList<Tab> tabList_;
     QueryPanel* statement_ = nullptr;
     QueryPanel* journal_ = nullptr;
+    QWidget* journalPage_ = nullptr;
+    // The period the last activation gave every tab (supplier window): a tab made after it
+    // starts on it too.
+    std::optional<DateRange> activePeriod_;
     QCheckBox* owing_ = nullptr;
     PartnerPanel* picker_ = nullptr;
     TF_PartnerGoodsQuery* goodsQuery_ = nullptr;
@@ -132,8 +153,8 @@ class SupplierAccountTabs : public PartnerAccountTabs {
 public:
     SupplierAccountTabs(TF_PartnerAccounts* window, QTabWidget* tabs);
 
-    QueryPanel* supplyPanel() const { return supply_; }
-    QueryPanel* salesPanel() const { return sales_; }
+    QueryPanel* supplyPanel() const { return made(supply_); }
+    QueryPanel* salesPanel() const { return made(sales_); }
     // The goods text of the sales tab's advanced query, kept until the tab is entered again.
     QString salesGoodsFilter() const { return goodsFilter_; }
     // "高级查询" of the two tabs.
@@ -155,9 +176,13 @@ class CustomerAccountTabs : public PartnerAccountTabs {
 public:
     CustomerAccountTabs(TF_PartnerAccounts* window, QTabWidget* tabs);
 
-    QueryPanel* consumptionPanel() const { return consumption_; }
+    QueryPanel* consumptionPanel() const { return made(consumption_); }
     // The monthly chart "月消费统计图" of the consumption tab.
-    ChartPage* chartPage() const { return chart_; }
+    ChartPage* chartPage() const
+    {
+        made(consumption_);
+        return chart_;
+    }
     void consumptionSearchClick();
 
     enum View { Detail = 0, Summary = 1, Chart = 2 };

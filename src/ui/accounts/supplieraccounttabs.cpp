@@ -46,8 +46,13 @@ SupplierAccountTabs::SupplierAccountTabs(TF_PartnerAccounts* window, QTabWidget*
         addGoodsExports({&detail, &summary}, QStringLiteral("PopupMenu_Export2"), &supply_);
         spec.views = {detail, summary};
         spec.buttons = goodsTabButtons(1, [this] { supplySearchClick(); });
-        supply_ = addTab(
-            QStringLiteral("cxTab2"), u("供货商供货情况"), spec,
+        const auto finish = [this] {
+            // The filter of an advanced query lasts until the next query.
+            connect(supply_, &QueryPanel::searched, this, [this](int view) { supply_->mainGrid(view)->clearFilter(); });
+            supply_->setCurrentView(Summary, false);
+        };
+        addTab(
+            QStringLiteral("cxTab2"), u("供货商供货情况"), spec, &supply_, finish,
             [this] {
                 if (supply_->key().isEmpty()) {
                     runGuarded(
@@ -60,9 +65,6 @@ SupplierAccountTabs::SupplierAccountTabs(TF_PartnerAccounts* window, QTabWidget*
                 supply_->setCurrentView(Summary);
             },
             {}, 1);
-        // The filter of an advanced query lasts until the next query.
-        connect(supply_, &QueryPanel::searched, this, [this](int view) { supply_->mainGrid(view)->clearFilter(); });
-        supply_->setCurrentView(Summary, false);
     }
 
     // --- cxTab3 "供货商商品销售情况": how the supplier's goods sold ----------------------
@@ -128,8 +130,9 @@ SupplierAccountTabs::SupplierAccountTabs(TF_PartnerAccounts* window, QTabWidget*
         addGoodsExports({&detail, &summary}, QStringLiteral("PopupMenu_Export3"), &sales_);
         spec.views = {detail, summary};
         spec.buttons = goodsTabButtons(3, [this] { salesSearchClick(); });
-        sales_ = addTab(
-            QStringLiteral("cxTab3"), u("供货商商品销售情况"), spec,
+        addTab(
+            QStringLiteral("cxTab3"), u("供货商商品销售情况"), spec, &sales_,
+            [this] { sales_->setCurrentView(Summary, false); },
             [this] {
                 goodsFilter_.clear();
                 runGuarded(
@@ -141,7 +144,6 @@ SupplierAccountTabs::SupplierAccountTabs(TF_PartnerAccounts* window, QTabWidget*
                 sales_->setCurrentView(Summary);
             },
             {}, 2);
-        sales_->setCurrentView(Summary, false);
     }
 
     buildStatementTab();
@@ -150,7 +152,7 @@ SupplierAccountTabs::SupplierAccountTabs(TF_PartnerAccounts* window, QTabWidget*
 
 void SupplierAccountTabs::supplySearchClick()
 {
-    if (!askGoods(supply_))
+    if (!askGoods(supplyPanel()))
         return;
     const QString key = goodsQuery()->goodsText();
     // The rows listed are narrowed to the goods; the query is not run again.
@@ -162,7 +164,7 @@ void SupplierAccountTabs::supplySearchClick()
 
 void SupplierAccountTabs::salesSearchClick()
 {
-    if (!askGoods(sales_))
+    if (!askGoods(salesPanel()))
         return;
     // The goods text takes part in every query of the tab until it is entered again.
     goodsFilter_ = goodsQuery()->goodsText();

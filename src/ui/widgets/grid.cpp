@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <numeric>
@@ -105,6 +106,14 @@ TFGrid::TFGrid(QWidget* parent)
     QItemSelectionModel* sm = view_->selectionModel();
     connect(sm, &QItemSelectionModel::currentRowChanged, this, [this] { tellCurrentRow(); });
     connect(sm, &QItemSelectionModel::selectionChanged, this, [this] { tellCurrentRow(); });
+    // Any change of the rows shown (before the handlers below lay the columns out again).
+    const auto rowsChanged = [this] { ++rowsRevision_; };
+    connect(proxy_, &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(proxy_, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(proxy_, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(proxy_, &QAbstractItemModel::rowsMoved, this, rowsChanged);
+    connect(proxy_, &QAbstractItemModel::layoutChanged, this, rowsChanged);
+    connect(proxy_, &QAbstractItemModel::dataChanged, this, rowsChanged);
     auto refresh = [this] {
         ensureCurrentRow();
         updateFooter();
@@ -153,6 +162,7 @@ void TFGrid::setColumns(const QList<GridColumn>& columns)
     columns_ = columns;
     draggedWidths_.clear();
     contentWidths_.clear();
+    measured_.clear();
     proxy_->columns = columns;
     proxy_->rebuild();
     registerViewFields();
@@ -245,15 +255,27 @@ void TFGrid::applyLayout()
     const int n = header_->count();
     for (int logical = 0; logical < n; ++logical)
         header_->setSectionHidden(logical, proxy_->spec(logical) == nullptr);
-    int visual = 0;
-    for (const GridColumn& col : columns_) {
-        const int logical = proxy_->sourceColumn(col.field);
-        if (logical < 0 || logical >= n)
-            continue;
-        const int from = header_->visualIndex(logical);
-        if (from != visual)
-            header_->moveSection(from, visual);
-        ++visual;
+    // The columns in their order; the view and the footer follow once, not after each move
+    // (each would lay the header out again).
+    bool moved = false;
+    {
+        const QSignalBlocker quiet(header_);
+        int visual = 0;
+        for (const GridColumn& col : columns_) {
+            const int logical = proxy_->sourceColumn(col.field);
+            if (logical < 0 || logical >= n)
+                continue;
+            const int from = header_->visualIndex(logical);
+            if (from != visual) {
+                header_->moveSection(from, visual);
+                moved = true;
+            }
+            ++visual;
+        }
+    }
+    if (moved) {
+        static_cast<GridTableView*>(view_)->columnsMoved();
+        footerBar_->update();
     }
     header_->setSectionResizeMode(QHeaderView::Interactive);
     fitColumns();
@@ -365,6 +387,15 @@ int TFGrid::contentWidth(const GridColumn& col, int logical)
     constexpr int sampleRows = 100;
     constexpr int minWidth = 40;
     constexpr int maxTextWidth = 360;
+    const QString key = col.field.toLower();
+    if (measuredRevision_ != rowsRevision_ || measuredFont_ != view_->font() || measuredHeaderFont_ != header_->font()) {
+        measured_.clear();
+        measuredRevision_ = rowsRevision_;
+        measuredFont_ = view_->font();
+        measuredHeaderFont_ = header_->font();
+    } else if (measured_.contains(key)) {
+        return contentWidths_.value(key);
+    }
     const QFontMetrics headerMetrics(header_->font());
     int width = headerMetrics.horizontalAdvance(col.caption) + 28; // padding and the sort arrow
     const QFontMetrics cellMetrics(view_->font());
@@ -381,8 +412,9 @@ int TFGrid::contentWidth(const GridColumn& col, int logical)
             cells = qMin(cells, maxTextWidth);
     }
     width = qMax(qMax(width, cells), minWidth);
-    int& known = contentWidths_[col.field.toLower()];
+    int& known = contentWidths_[key];
     known = qMax(known, width);
+    measured_.insert(key);
     return known;
 }
 

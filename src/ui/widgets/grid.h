@@ -71,6 +71,7 @@
 
 #include <QAbstractItemModel>
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -265,6 +266,13 @@ private:
     bool openOnShow_ = false;
     QSet<QString> draggedWidths_;       // fields whose width the operator dragged
     QHash<QString, int> contentWidths_; // widths sized to the content so far
+    // The columns whose rows were measured since the rows last changed, in the fonts then
+    // shown: a resize or a new layout measures again only when the rows or fonts changed.
+    quint64 rowsRevision_ = 0;
+    quint64 measuredRevision_ = 0;
+    QFont measuredFont_;
+    QFont measuredHeaderFont_;
+    QSet<QString> measured_;
     bool laying_ = false;
     bool dragging_ = false;
     int toldRow_ = -2;                  // the row last said by currentRowChanged; -2 none yet

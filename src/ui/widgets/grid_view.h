@@ -131,6 +131,13 @@ class GridTableView : public QTableView {
 public:
     using QTableView::QTableView;
 
+    // After columns moved with the header's signals held: the geometry and the cells once.
+    void columnsMoved()
+    {
+        updateGeometries();
+        viewport()->update();
+    }
+
 protected:
     // A click that would deselect the only selected row (Ctrl+click) leaves it selected:
     // while the grid has rows, the operator always sees the row a command will act on.

@@ -229,3 +229,28 @@ TEST_F(PartnerTabsWindowTest, TheMonthlyChartShowsTheMeasureChosen)
     click(w, "btn_Export1");
     EXPECT_EQ(ui->unexpected(), 0);
 }
+
+// The summary tabs are made when first entered or asked for: the window opens with their
+// pages empty; a supplier tab made after the opening starts on this month as the opening set
+// every tab, and lists and picks as one made at once.
+TEST_F(PartnerTabsWindowTest, SummaryTabsAreMadeWhenFirstEntered)
+{
+    TF_PartnerAccounts* w = open("TF_WlzwGhs");
+    for (const char* name : {"cxTab2", "cxTab3", "cxTab4", "cxTab5"})
+        EXPECT_EQ(page(w, name)->findChild<QueryPanel*>(), nullptr) << name;
+
+    w->pages()->setCurrentWidget(page(w, "cxTab4"));
+    EXPECT_NE(page(w, "cxTab4")->findChild<QueryPanel*>(), nullptr);
+    EXPECT_EQ(page(w, "cxTab2")->findChild<QueryPanel*>(), nullptr);
+    EXPECT_EQ(column(w->summaryTabs()->statementPanel()->mainGrid(), "ghs_name"), (QStringList{"普通供货商", "乙供货商"}));
+
+    auto* tabs = static_cast<SupplierAccountTabs*>(w->summaryTabs());
+    QueryPanel* supply = tabs->supplyPanel();
+    EXPECT_EQ(page(w, "cxTab2")->findChild<QueryPanel*>(), supply);
+    EXPECT_EQ(supply->period(), (DateRange{QDate(2026, 3, 1), QDate(2026, 3, 15)}));
+    w->pages()->setCurrentWidget(page(w, "cxTab2"));
+    EXPECT_EQ(column(supply->mainGrid(), "g_sn"), (QStringList{G1, G2}));
+    type(page(w, "cxTab2"), "tghsname1", "乙");
+    EXPECT_TRUE(tabs->pickerShown());
+    w->reject();
+}
