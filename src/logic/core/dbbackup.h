@@ -1,5 +1,7 @@
 #pragma once
 
+#include "logic/base/safepath.h" // removeCopyLeftovers
+
 #include <QDateTime>
 #include <QString>
 
@@ -36,13 +38,6 @@ using CopyProgress = std::function<void(int done, int total)>;
 // Throws DbError with the reason when the folder cannot be written or the copy fails.
 void backupDatabaseFile(Database& db, const QString& targetPath, const CopyProgress& progress = {});
 
-// Removes from the folder what the program's copies named like copyName left when they were
-// stopped half-way: "." + such a name + "." + six letters or digits, and the journal SQLite
-// keeps beside it. Names of a kind differ in their digits only (a backup's name holds its
-// moment), so "系统默认帐套26_03_15_10_30_00.DAT" stands for every backup of that account
-// set and "jxc.db" for the copies kept beside the business database. No other file of the
-// folder is touched. Returns the number of files removed.
-int removeCopyLeftovers(const QString& folder, const QString& copyName);
 
 // Whether a file may replace the business database: opened read-only on a connection of
 // its own, it must be an SQLite database whose quick check gives "ok", of a schema version

@@ -1,6 +1,6 @@
 #include "ui/widgets/xlsxstream.h"
 
-#include "logic/core/dbbackup.h"
+#include "logic/base/safepath.h"
 
 #include <QDir>
 #include <QFile>
