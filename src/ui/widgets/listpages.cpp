@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QRawFont>
 
 namespace listpages_detail {
 
@@ -20,67 +19,55 @@ bool isToken(const QString& text)
     return true;
 }
 
-// The one-line width of texts on a font. Measuring a text whole shapes it; texts made only of
-// digits and number signs (codes, amounts, dates, times) are summed from their characters
-// instead when the font sets every pair of those characters side by side, unkerned, which
-// is checked once per font. Other texts are measured whole.
-class TextAdvances {
-public:
-    explicit TextAdvances(const QFont& font)
-        : fm_(font)
-    {
-        static const QString signs = QStringLiteral("0123456789.,-+:/% \u00A5\uFFE5");
-        const QRawFont raw = QRawFont::fromFont(font);
-        summable_ = raw.isValid();
-        for (const QChar ch : signs) {
-            if (!summable_)
-                break;
-            if (!raw.supportsCharacter(ch)) {
-                summable_ = false;
-                break;
-            }
-            chars_.insert(ch.unicode(), fm_.horizontalAdvance(QString(ch)));
-        }
-        for (const QChar a : signs) {
-            for (const QChar b : signs) {
-                if (!summable_)
-                    break;
-                const QString pair = QString(a) + b;
-                if (fm_.horizontalAdvance(pair) != chars_.value(a.unicode()) + chars_.value(b.unicode()))
-                    summable_ = false;
-            }
-        }
-    }
-
-    double operator()(const QString& text) const
-    {
-        if (summable_) {
-            double sum = 0;
-            bool summed = true;
-            for (const QChar ch : text) {
-                const auto it = chars_.constFind(ch.unicode());
-                if (it == chars_.constEnd()) {
-                    summed = false;
-                    break;
-                }
-                sum += *it;
-            }
-            if (summed)
-                return sum;
-        }
-        return fm_.horizontalAdvance(text);
-    }
-
-private:
-    QFontMetricsF fm_;
-    QHash<char16_t, double> chars_;
-    bool summable_ = false;
-};
-
 } // namespace listpages_detail
 
 using listpages_detail::isToken;
-using listpages_detail::TextAdvances;
+TextAdvances::TextAdvances(const QFont& font)
+    : fm_(font)
+{
+}
+
+double TextAdvances::charAdvance(char16_t ch)
+{
+    const auto it = chars_.constFind(ch);
+    if (it != chars_.constEnd())
+        return *it;
+    const QChar c(ch);
+    // Marks, joiners, surrogates and controls shape with their neighbours: their texts are
+    // measured whole.
+    const bool alone = c.isPrint() && !c.isMark() && !c.isSurrogate() && c.category() != QChar::Other_Format;
+    const double w = alone ? fm_.horizontalAdvance(QString(c)) : -1.0;
+    chars_.insert(ch, w);
+    return w;
+}
+
+bool TextAdvances::sideBySide(char16_t a, char16_t b, double wa, double wb)
+{
+    const quint32 key = (quint32(a) << 16) | b;
+    const auto it = pairs_.constFind(key);
+    if (it != pairs_.constEnd())
+        return *it;
+    const bool plain = fm_.horizontalAdvance(QString(QChar(a)) + QChar(b)) == wa + wb;
+    pairs_.insert(key, plain);
+    return plain;
+}
+
+double TextAdvances::operator()(const QString& text)
+{
+    double sum = 0;
+    double before = 0;
+    char16_t last = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text.at(i).unicode();
+        const double w = charAdvance(ch);
+        if (w < 0 || (i > 0 && !sideBySide(last, ch, before, w)))
+            return fm_.horizontalAdvance(text);
+        sum += w;
+        before = w;
+        last = ch;
+    }
+    return sum;
+}
 
 ListPages::ListPages(const GridTable& table, const ListLayout& layout, const QStringList& totals,
                      QPaintDevice* device, double width, double height)
@@ -226,7 +213,7 @@ void ListPages::measure()
     const QFontMetricsF fm(body_);
     const QFontMetricsF bm(bold_);
     const QFontMetricsF tm(title_);
-    const TextAdvances advance(body_);
+    TextAdvances advance(body_);
     titleHeight_ = tm.lineSpacing() + 10 * px_;
     headingHeight_ = fm.lineSpacing() + 6 * px_;
     lineHeight_ = fm.height();
@@ -242,23 +229,12 @@ void ListPages::measure()
     QList<bool> wraps;
     QList<bool> tokens(columns, true);
     advances_.resize(size_t(rows) * size_t(columns));
-    // A text repeated down a column (a unit, a price) is measured once.
-    std::vector<QHash<QString, double>> seen;
-    seen.resize(size_t(columns));
     for (int r = 0; r < rows; ++r) {
         const QStringList& texts = table_.texts.at(r);
         for (int c = 0; c < columns; ++c) {
-            const QString& t = texts.value(c);
-            QHash<QString, double>& known = seen[size_t(c)];
-            auto it = known.constFind(t);
-            if (it == known.constEnd()) {
-                it = known.insert(t, advance(t));
-                tokens[c] = tokens.at(c) && isToken(t);
-                // A column of distinct texts (codes, names) keeps none of them.
-                if (known.size() > 4096)
-                    known.clear();
-            }
-            const double w = *it;
+            const QString& t = c < texts.size() ? texts.at(c) : QString();
+            const double w = advance(t);
+            tokens[c] = tokens.at(c) && isToken(t);
             advances_[size_t(r) * size_t(columns) + size_t(c)] = w;
             natural[c] = qMax(natural.at(c), w);
         }

@@ -4,8 +4,8 @@
 // page width by their content, rows grow to fit their wrapped text, every page repeats the
 // column captions.
 //
-// The column widths are measured over the whole table when the pages are made (a text's
-// width once, texts of digits and number signs summed from their characters). The pages are
+// The column widths are measured over the whole table when the pages are made (each cell's
+// width from its characters where that is what measuring it gives, see TextAdvances). The pages are
 // laid out from the top as they are asked for: the first pages are ready at once, the rest
 // follow in slices (layOut with a time budget) or all together (layOut()), so a preview shows
 // its first page without measuring every row's height.
@@ -14,12 +14,34 @@
 #include "ui/widgets/report.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <vector>
 
 class QPainter;
 class QPaintDevice;
+
+// The one-line width of texts on a font, as QFontMetricsF::horizontalAdvance gives it.
+// Measuring a text whole shapes it; a text is summed from its characters instead where every
+// pair of neighbours in it is set side by side as the two characters alone (no kerning, no
+// joining), which is checked once per pair of characters. A list of thousands of names,
+// codes and amounts is measured in a fraction of the time.
+class TextAdvances {
+public:
+    explicit TextAdvances(const QFont& font);
+    double operator()(const QString& text);
+
+private:
+    // A character's width alone, or -1 for one measured only within its text.
+    double charAdvance(char16_t ch);
+    bool sideBySide(char16_t a, char16_t b, double wa, double wb);
+
+    QFontMetricsF fm_;
+    QHash<char16_t, double> chars_;
+    QHash<quint32, bool> pairs_;
+};
 
 class ListPages {
 public:

@@ -1,3 +1,4 @@
+#include "ui/widgets/listpages.h"
 #include "ui/widgets/report.h"
 #include "ui/widgets/reportpreview.h"
 #include "ui/widgets/uiservices.h"
@@ -147,11 +148,12 @@ TEST(ReportPreview, ShowsTheFirstPageAndLaysOutTheRestWhileItWaits)
     EXPECT_EQ(view->verticalScrollBar()->value(), 0);
 }
 
-// "最后一页" before the pages are counted lays out the rest at once.
+// "最后一页" before the pages are counted lays out the rest at once (a list of more distinct
+// codes and names than the measuring keeps).
 TEST(ReportPreview, TheLastPageBeforeTheCountIsDone)
 {
     QTemporaryDir dir;
-    const TFReport rep = goodsReport(dir.path(), 2000);
+    const TFReport rep = goodsReport(dir.path(), 6000);
     const int pages = rep.pageCount();
     QPrinter printer;
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -261,4 +263,34 @@ TEST(ReportPreview, PrintsEveryPageAndCloses)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(f.readAll());
     EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))), pages);
+}
+
+// A list's cells are measured from their characters where that gives what measuring the
+// text whole gives: kerned pairs, marks and characters outside the font are measured whole.
+TEST(ReportPreview, TextWidthsAreTheWidthsOfTheWholeTexts)
+{
+    QPrinter printer;
+    QFont font(TFReport::fontFamily());
+    font.setPointSizeF(10);
+    font = QFont(font, &printer);
+    const QFontMetricsF fm(font);
+    TextAdvances advance(font);
+    const QStringList texts = {QString(),
+                               "10000001",
+                               "6901234500012",
+                               "￥1,234,567.50",
+                               "-12.00",
+                               "2026-03-15 10:00:00",
+                               "经典影视合集第12部（高清珍藏版）",
+                               "周华健 刘德华",
+                               "AVATAR WAVE Tokyo LTA Yo",
+                               "Sony Music 华美<音像>",
+                               "e\u0301te\u0301",
+                               "ﬁne office",
+                               "emoji \U0001F600 ok",
+                               "tab\there",
+                               "AV",
+                               "AV"};
+    for (const QString& t : texts)
+        EXPECT_EQ(advance(t), fm.horizontalAdvance(t)) << t.toStdString();
 }
