@@ -537,11 +537,23 @@ TFReport TF_Spxxgl::goodsListReport(bool selectedOnly) const
         {QStringLiteral("gg_name"), QStringLiteral("主演主唱"), ColumnKind::Text, {}}};
     GridTable table;
     table.columns = columns;
+    // Prices and stock repeat down the catalogue: each amount read as a number is written
+    // out once.
+    QHash<double, QString> amounts;
+    const auto amount = [&](const QVariant& v) {
+        const double d = v.typeId() == QMetaType::Double ? v.toDouble() : 0.0;
+        if (d == 0.0)
+            return amountText(v);
+        auto it = amounts.constFind(d);
+        if (it == amounts.constEnd())
+            it = amounts.insert(d, amountText(v));
+        return *it;
+    };
     // The texts of a printed goods row (printRow's): the prices and the stock as amounts.
     const auto add = [&](const QVariantList& values) {
         QStringList texts;
         for (int c = 0; c < columns.size(); ++c)
-            texts << (columns.at(c).kind == ColumnKind::Number ? amountText(values.value(c)) : values.value(c).toString());
+            texts << (columns.at(c).kind == ColumnKind::Number ? amount(values.value(c)) : values.value(c).toString());
         table.values << values;
         table.texts << texts;
     };
