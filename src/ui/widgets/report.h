@@ -42,7 +42,8 @@
 //     rep.setListLayout({"商品基本信息", {{"商品类别：唱片", "打印时间：2026-03-15 10:00:00"}},
 //                        "合计　　商品数：8000"});
 //
-// A preview or print of many rows shows the busy cursor and its progress page by page.
+// A print of many rows shows its progress page by page. The preview shows the first page at
+// once: a drawn list lays out its other pages while the preview waits (see reportpreview.h).
 
 #include "ui/widgets/grid.h"
 
@@ -148,7 +149,7 @@ private:
     int detailRowCount() const;
     // The frame with the variables filled in.
     ListLayout resolvedList() const;
-    // Paints with the progress window when the report is big; for preview and print.
+    // Paints with the progress window when the report is big; for the print.
     void paintWithProgress(QPrinter* printer, QWidget* parent) const;
     // The template's rows of the table (setTable), made when first needed.
     void makeTableRows() const;
