@@ -18,6 +18,7 @@
 #include "ui/masterdata/spxxgl.h"
 #include "ui/trade/deskprint.h"
 #include "ui/widgets/printprep.h"
+#include "ui/widgets/reportpreview.h"
 #include "ui/widgets/windowregistry.h"
 
 #include <QApplication>
@@ -25,7 +26,6 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 
@@ -60,7 +60,7 @@ QString lastNumber(Database& db, const QString& table, const QString& column)
 } // namespace
 
 // args: --preview DIR CASE [started]. Prints one line of JSON: the milliseconds to the
-// first page shown, and the part before the preview dialog's pages were painted. With
+// first page shown, and to the first page painted. With
 // "started" the printing is prepared first, as the program does behind its splash.
 int previewChild(const QStringList& args)
 {
@@ -82,9 +82,11 @@ int previewChild(const QStringList& args)
     double painted = -1;
     double shown = -1;
     benchUi->onDialog = [&](QDialog* d) {
-        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(d)) {
-            QObject::connect(preview, &QPrintPreviewDialog::paintRequested, preview,
-                             [&] { painted = double(timer.nsecsElapsed()) / 1e6; });
+        if (auto* preview = qobject_cast<ReportPreview*>(d)) {
+            QObject::connect(preview->view(), &ReportPageView::pagePainted, preview, [&] {
+                if (painted < 0)
+                    painted = double(timer.nsecsElapsed()) / 1e6;
+            });
         }
         d->show();
         QApplication::processEvents();
@@ -129,7 +131,7 @@ void timePreviews(const QString& bigFile, int rounds)
     linkProgramFolders(copy.dir());
     std::printf("\nPreviews on the big shop, first of their kind in a fresh process (to the first page shown),\n"
                 "in a bare process and after the program's start (printing prepared behind the splash):\n");
-    std::printf("  %-40s %10s %14s %12s %14s\n", "", "bare ms", "pages painted", "started ms", "pages painted");
+    std::printf("  %-40s %10s %14s %12s %14s\n", "", "bare ms", "page painted", "started ms", "page painted");
     for (int i = 0; i < previewCases().size(); ++i) {
         std::vector<double> ms[2], before[2];
         for (int r = 0; r <= 2 * rounds + 1; ++r) {

@@ -537,24 +537,37 @@ TFReport TF_Spxxgl::goodsListReport(bool selectedOnly) const
         {QStringLiteral("gg_name"), QStringLiteral("主演主唱"), ColumnKind::Text, {}}};
     GridTable table;
     table.columns = columns;
-    const auto add = [&](const std::function<QVariant(const QString&)>& value) {
-        const QVariantMap row = printRow(value);
-        QVariantList values;
+    // Prices and stock repeat down the catalogue: each amount read as a number is written
+    // out once.
+    QHash<double, QString> amounts;
+    const auto amount = [&](const QVariant& v) {
+        const double d = v.typeId() == QMetaType::Double ? v.toDouble() : 0.0;
+        if (d == 0.0)
+            return amountText(v);
+        auto it = amounts.constFind(d);
+        if (it == amounts.constEnd())
+            it = amounts.insert(d, amountText(v));
+        return *it;
+    };
+    // The texts of a printed goods row (printRow's): the prices and the stock as amounts.
+    const auto add = [&](const QVariantList& values) {
         QStringList texts;
-        for (const GridTable::Column& c : columns) {
-            values << value(c.field);
-            texts << row.value(c.field).toString();
-        }
+        for (int c = 0; c < columns.size(); ++c)
+            texts << (columns.at(c).kind == ColumnKind::Number ? amount(values.value(c)) : values.value(c).toString());
         table.values << values;
         table.texts << texts;
     };
     if (selectedOnly) {
         const QList<QVariantMap> stored = goodsPrintRows(F_DataModule->db(), selectedGoods());
-        for (const QVariantMap& r : stored)
-            add([&](const QString& f) { return r.value(f); });
+        for (const QVariantMap& r : stored) {
+            QVariantList values;
+            for (const GridTable::Column& c : columns)
+                values << r.value(c.field);
+            add(values);
+        }
     } else {
-        for (int r : grid()->shownRows())
-            add([&](const QString& f) { return grid()->value(r, f); });
+        for (const QVariantList& values : grid()->shownValues(columns))
+            add(values);
     }
     const QString className = tree_->currentClass().name;
     const QString printTime = Clock::nowText();

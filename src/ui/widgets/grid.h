@@ -210,6 +210,8 @@ public:
     // The shown rows under other columns (a print that lists other fields than the grid);
     // the columns need not be in the grid. The grid's group headings over any of them come along.
     GridTable shownTable(const QList<GridColumn>& columns) const;
+    // The values alone of those fields in the shown rows (a print that makes its own texts).
+    QList<QVariantList> shownValues(const QList<GridTable::Column>& columns) const;
     QString footerText(const QString& field) const;
     // The exact total of a field over the rows the grid shows: what a sum of the footer shows
     // (on a query model read by SQL with the footer, once per read of the rows).

@@ -201,24 +201,56 @@ GridTable TFGrid::shownTable() const
 GridTable TFGrid::shownTable(const QList<GridColumn>& columns) const
 {
     GridTable t;
-    QList<int> cols;
-    for (const GridColumn& c : columns) {
+    for (const GridColumn& c : columns)
         t.columns.append({c.field, c.caption, c.kind, c.format});
-        cols << fieldColumn(c.field);
-    }
     // The grid's group headings stand over the columns printed under them, as the grid shows them.
     t.bands = bandsOver(t);
-    for (int row : shownRows()) {
-        QVariantList values;
+    t.values = shownValues(t.columns);
+    for (const QVariantList& values : std::as_const(t.values)) {
         QStringList texts;
         for (int i = 0; i < columns.size(); ++i) {
-            const QVariant v = proxy_->raw(row, cols.at(i));
-            values << v;
+            const QVariant& v = values.at(i);
             texts << (columns.at(i).kind == ColumnKind::Check ? (nonZero(v) ? QStringLiteral("√") : QString())
                                                                : GridProxyModel::textOf(&columns.at(i), v));
         }
-        t.values << values;
         t.texts << texts;
     }
     return t;
+}
+
+QList<QVariantList> TFGrid::shownValues(const QList<GridTable::Column>& columns) const
+{
+    QList<int> cols;
+    QStringList fields;
+    for (const GridTable::Column& c : columns) {
+        cols << fieldColumn(c.field);
+        fields << c.field;
+    }
+    // Over a query model the fields are read with the rows, in runs of chunks, for as long
+    // as the rows are read, rather than each field apart for every chunk.
+    struct ReadFields {
+        QueryRows* rows;
+        ReadFields(QueryRows* r, const QStringList& fields)
+            : rows(r)
+        {
+            if (rows)
+                rows->setViewFields(this, fields);
+        }
+        ~ReadFields()
+        {
+            if (rows)
+                rows->setViewFields(this, {});
+        }
+    } read(rows_, fields);
+    QList<QVariantList> out;
+    const QList<int> shown = shownRows();
+    out.reserve(shown.size());
+    for (int row : shown) {
+        QVariantList values;
+        values.reserve(cols.size());
+        for (int c : std::as_const(cols))
+            values << proxy_->raw(row, c);
+        out << values;
+    }
+    return out;
 }

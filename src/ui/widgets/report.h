@@ -11,7 +11,7 @@
 //     rep.setVariable("title", "商品基本信息");
 //     rep.setRows({{{"g_sn", "10000001"}, {"g_name", "红高粱"}}, ...});   // {{#rows}}...{{/rows}}
 //     rep.setRows("labels", ...);                                          // another section
-//     rep.preview(this);               // print preview dialog, shown through execModal()
+//     rep.preview(this);               // print preview (ReportPreview), shown through execModal()
 //     rep.print(this, 2);              // print dialog (ui().printDialog), 2 copies
 //     rep.printDirect(this);           // the default printer, no dialog (ui().printWithoutDialog)
 //     rep.exportPdf(path);             // a PDF, for tests and files
@@ -42,7 +42,8 @@
 //     rep.setListLayout({"商品基本信息", {{"商品类别：唱片", "打印时间：2026-03-15 10:00:00"}},
 //                        "合计　　商品数：8000"});
 //
-// A preview or print of many rows shows the busy cursor and its progress page by page.
+// A print of many rows shows its progress page by page. The preview shows the first page at
+// once: a drawn list lays out its other pages while the preview waits (see reportpreview.h).
 
 #include "ui/widgets/grid.h"
 
@@ -52,8 +53,27 @@
 #include <memory>
 #include <optional>
 
+class QPainter;
 class QPrinter;
 class QTextDocument;
+
+// A report laid out on a printer, page by page: what the preview shows and a print paints.
+class ReportPages {
+public:
+    virtual ~ReportPages() = default;
+    // The pages laid out so far; all of them once complete().
+    virtual int pageCount() const = 0;
+    virtual bool complete() const = 0;
+    // Lays out further pages for about budgetNs nanoseconds (all of them when 0 or less);
+    // true once every page is laid out.
+    virtual bool layOut(qint64 budgetNs = 0) = 0;
+    // Lays out pages until that many are laid out (or all are).
+    virtual void layOutPages(int pages) = 0;
+    // Paints a laid-out page in the printer's pixels, the origin at the top left of the
+    // printable area. The page number at the foot ("第 1 页 共 9 页") names the count: it
+    // is painted once every page is laid out.
+    virtual void paintPage(QPainter& p, int index) const = 0;
+};
 
 // The frame of a list drawn onto the pages (see above).
 // Its texts may name the report's variables as {{name}}; they are filled when the list is
@@ -105,6 +125,9 @@ public:
     // Prints to the default printer without the print dialog; false when nothing was printed.
     bool printDirect(QWidget* parent = nullptr, int copies = 1) const;
     bool exportPdf(const QString& path) const;
+    // The report laid out on that printer (set up as preview and print set it up); a drawn
+    // list lays out its pages as they are asked for.
+    std::unique_ptr<ReportPages> pages(QPrinter* printer) const;
     // Paints every page onto the printer (preview and print use it); `progress` is told the
     // pages as they are painted.
     void paint(QPrinter* printer, const std::function<void(int page, int pages)>& progress = {}) const;
@@ -126,14 +149,17 @@ private:
     int detailRowCount() const;
     // The frame with the variables filled in.
     ListLayout resolvedList() const;
-    // Paints with the progress window when the report is big; for preview and print.
+    // Paints with the progress window when the report is big; for the print.
     void paintWithProgress(QPrinter* printer, QWidget* parent) const;
+    // The template's rows of the table (setTable), made when first needed.
+    void makeTableRows() const;
 
     QString folder_;
     QString name_;
     QString builtIn_;
     QVariantMap vars_;
-    QHash<QString, QList<QVariantMap>> sections_;
+    mutable QHash<QString, QList<QVariantMap>> sections_;
+    mutable bool tableRowsPending_ = false;
     std::optional<GridTable> table_;
     std::optional<ListLayout> list_;
     QStringList totals_;

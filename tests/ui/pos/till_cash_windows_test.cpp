@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QPrintPreviewDialog>
 #include <QFileInfo>
 #include <QTimeEdit>
 
@@ -171,7 +170,7 @@ TEST_F(TillCashWindowsTest, CashierDetailAndReprintList)
         child<QTimeEdit>(d, "eTime")->setTime(QTime(10, 30, 0));
         click(d, "btnSearch");
         ui->onDialog([](QDialog* preview) {
-            EXPECT_NE(qobject_cast<QPrintPreviewDialog*>(preview), nullptr);
+            EXPECT_EQ(preview->objectName(), "reportPreview");
             return int(QDialog::Rejected);
         });
         QTest::keyClick(d, Qt::Key_F3);

@@ -1,6 +1,7 @@
 #include "ui/widgets/displayformat.h"
 #include "ui/widgets/grid.h"
 #include "ui/widgets/report.h"
+#include "ui/widgets/reportpreview.h"
 #include "ui/widgets/xlsxexport.h"
 #include "scriptedui.h"
 #include "xlsxread.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGraphicsView>
 #include <QPrinter>
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -698,14 +698,14 @@ TEST(Report, PreviewOpensAtTheTopOfTheFirstPage)
         for (const QSize& size : {QSize(700, 500), QSize(1000, 740)}) {
             d->resize(size);
             QApplication::processEvents();
-            auto* view = d->findChild<QGraphicsView*>();
+            auto* view = d->findChild<ReportPageView*>();
             if (!view)
                 return int(QDialog::Rejected);
             looked = true;
-            const QRect pages = view->mapFromScene(view->scene()->itemsBoundingRect()).boundingRect();
-            EXPECT_GE(pages.top(), 0) << size.width();
-            EXPECT_LT(pages.top(), view->viewport()->height() / 8) << size.width();
-            EXPECT_GE(pages.width(), view->viewport()->width() * 9 / 10) << size.width();
+            const QRect page = view->pageRect(0);
+            EXPECT_GE(page.top(), 0) << size.width();
+            EXPECT_LT(page.top(), view->viewport()->height() / 8) << size.width();
+            EXPECT_GE(page.width(), view->viewport()->width() * 9 / 10) << size.width();
         }
         return int(QDialog::Accepted);
     });
