@@ -31,13 +31,19 @@ std::optional<QList<QVariantList>> SharedQuery::allRowValues(const QStringList& 
     QList<QVariantList> out;
     out.reserve(rows_);
     const int n = int(fields.size());
-    rawstatement::RawStatement q(db_, sql, params);
-    while (q.next()) {
-        QVariantList values;
-        values.reserve(n);
-        for (int c = 0; c < n; ++c)
-            values << rawstatement::storedValue(q.get(), c);
-        out << values;
+    try {
+        rawstatement::RawStatement q(db_, sql, params);
+        while (q.next()) {
+            QVariantList values;
+            values.reserve(n);
+            for (int c = 0; c < n; ++c)
+                values << rawstatement::storedValue(q.get(), c);
+            out << std::move(values);
+        }
+    } catch (const DbError& e) {
+        // As a chunk that cannot be read: the rows are read one by one instead.
+        qWarning("%s", qPrintable(e.message()));
+        return std::nullopt;
     }
     if (out.size() != rows_)
         return std::nullopt;
