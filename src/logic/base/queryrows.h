@@ -16,7 +16,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <Qt>
+#include <optional>
 
 class QueryRows {
 public:
@@ -48,4 +50,10 @@ public:
     // for. `view` identifies the view (its fields replace what it registered before);
     // empty fields unregister it.
     virtual void setViewFields(const void* view, const QStringList& fields) = 0;
+    // The values of these fields for every row, in the rows' order under the filter, read
+    // in one pass without keeping them: what a print of the whole list takes. Nothing when
+    // the rows cannot be read so as a view holds them (the model inactive or read before
+    // the database changed, a field missing or named twice): the caller reads the rows
+    // one by one then.
+    virtual std::optional<QList<QVariantList>> allRowValues(const QStringList& fields) = 0;
 };

@@ -84,6 +84,7 @@ public:
     bool rowsActive() const override { return active_; }
     void refreshIfStale() override;
     void setViewFields(const void* view, const QStringList& fields) override;
+    std::optional<QList<QVariantList>> allRowValues(const QStringList& fields) override;
 
     // Rows per chunk.
     static constexpr int ChunkRows = 256;

@@ -552,6 +552,7 @@ TFReport TF_Spxxgl::goodsListReport(bool selectedOnly) const
     // The texts of a printed goods row (printRow's): the prices and the stock as amounts.
     const auto add = [&](const QVariantList& values) {
         QStringList texts;
+        texts.reserve(columns.size());
         for (int c = 0; c < columns.size(); ++c)
             texts << (columns.at(c).kind == ColumnKind::Number ? amount(values.value(c)) : values.value(c).toString());
         table.values << values;
@@ -566,7 +567,10 @@ TFReport TF_Spxxgl::goodsListReport(bool selectedOnly) const
             add(values);
         }
     } else {
-        for (const QVariantList& values : grid()->shownValues(columns))
+        const QList<QVariantList> shown = grid()->shownValues(columns);
+        table.values.reserve(shown.size());
+        table.texts.reserve(shown.size());
+        for (const QVariantList& values : shown)
             add(values);
     }
     const QString className = tree_->currentClass().name;

@@ -226,6 +226,12 @@ QList<QVariantList> TFGrid::shownValues(const QList<GridTable::Column>& columns)
         cols << fieldColumn(c.field);
         fields << c.field;
     }
+    // The query's rows pass through as they are: its fields are read in one statement
+    // with its filter and order (a print of the whole list).
+    if (rows_ && rows_->rowsActive() && proxy_->sortColumn() < 0 && proxy_->rowCount() == model_->rowCount()) {
+        if (std::optional<QList<QVariantList>> all = rows_->allRowValues(fields))
+            return *std::move(all);
+    }
     // Over a query model the fields are read with the rows, in runs of chunks, for as long
     // as the rows are read, rather than each field apart for every chunk.
     struct ReadFields {

@@ -24,25 +24,33 @@ bool isToken(const QString& text)
 using listpages_detail::isToken;
 TextAdvances::TextAdvances(const QFont& font)
     : fm_(font)
+    , chars_(0x10000, Unknown)
+    , asciiPairs_(128 * 128, qint8(-1))
 {
 }
 
 double TextAdvances::charAdvance(char16_t ch)
 {
-    const auto it = chars_.constFind(ch);
-    if (it != chars_.constEnd())
-        return *it;
+    double& known = chars_[ch];
+    if (known != Unknown)
+        return known;
     const QChar c(ch);
     // Marks, joiners, surrogates and controls shape with their neighbours: their texts are
     // measured whole.
     const bool alone = c.isPrint() && !c.isMark() && !c.isSurrogate() && c.category() != QChar::Other_Format;
-    const double w = alone ? fm_.horizontalAdvance(QString(c)) : -1.0;
-    chars_.insert(ch, w);
-    return w;
+    known = alone ? fm_.horizontalAdvance(QString(c)) : -1.0;
+    return known;
 }
 
 bool TextAdvances::sideBySide(char16_t a, char16_t b, double wa, double wb)
 {
+    // Latin pairs (codes, numbers, amounts) in a table of their own.
+    if (a < 128 && b < 128) {
+        qint8& plain = asciiPairs_[a * 128 + b];
+        if (plain < 0)
+            plain = fm_.horizontalAdvance(QString(QChar(a)) + QChar(b)) == wa + wb ? 1 : 0;
+        return plain == 1;
+    }
     const quint32 key = (quint32(a) << 16) | b;
     const auto it = pairs_.constFind(key);
     if (it != pairs_.constEnd())
@@ -52,7 +60,7 @@ bool TextAdvances::sideBySide(char16_t a, char16_t b, double wa, double wb)
     return plain;
 }
 
-double TextAdvances::operator()(const QString& text)
+double TextAdvances::summed(QStringView text)
 {
     double sum = 0;
     double before = 0;
@@ -61,10 +69,50 @@ double TextAdvances::operator()(const QString& text)
         const char16_t ch = text.at(i).unicode();
         const double w = charAdvance(ch);
         if (w < 0 || (i > 0 && !sideBySide(last, ch, before, w)))
-            return fm_.horizontalAdvance(text);
+            return -1;
         sum += w;
         before = w;
         last = ch;
+    }
+    return sum;
+}
+
+double TextAdvances::operator()(const QString& text)
+{
+    const double plain = summed(text);
+    if (plain >= 0)
+        return plain;
+    // Some pair is kerned or joined ("DVD"): the words between the blanks are measured
+    // whole, each word once, and added up where every blank stands plainly beside its
+    // neighbours ("英雄 DVD", "天光 VCD").
+    const double blank = charAdvance(u' ');
+    if (blank < 0 || !text.contains(u' '))
+        return fm_.horizontalAdvance(text);
+    double sum = 0;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype to = text.indexOf(u' ', from);
+        const QStringView word = QStringView(text).mid(from, (to < 0 ? text.size() : to) - from);
+        if (!word.isEmpty()) {
+            double w = summed(word);
+            if (w < 0) {
+                const auto it = words_.constFind(word.toString());
+                w = it != words_.constEnd() ? *it : *words_.insert(word.toString(), fm_.horizontalAdvance(word.toString()));
+            }
+            sum += w;
+        }
+        // The blank and the characters on both sides of it.
+        const auto besideBlank = [&](qsizetype at, bool blankFirst) {
+            const char16_t ch = text.at(at).unicode();
+            const double w = charAdvance(ch);
+            return w >= 0 && (blankFirst ? sideBySide(u' ', ch, blank, w) : sideBySide(ch, u' ', w, blank));
+        };
+        if (to < 0)
+            break;
+        if ((to > 0 && !besideBlank(to - 1, false)) || (to + 1 < text.size() && !besideBlank(to + 1, true)))
+            return fm_.horizontalAdvance(text);
+        sum += blank;
+        from = to + 1;
     }
     return sum;
 }

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <QStringView>
 #include <vector>
 
 class QPainter;
@@ -26,21 +27,31 @@ class QPaintDevice;
 // The one-line width of texts on a font, as QFontMetricsF::horizontalAdvance gives it.
 // Measuring a text whole shapes it; a text is summed from its characters instead where every
 // pair of neighbours in it is set side by side as the two characters alone (no kerning, no
-// joining), which is checked once per pair of characters. A list of thousands of names,
-// codes and amounts is measured in a fraction of the time.
+// joining), which is checked once per pair of characters; a text with a kerned pair ("DVD")
+// adds up its words, each measured whole once, where its blanks stand plainly beside their
+// neighbours. A list of thousands of names, codes and amounts is measured in a fraction of
+// the time.
 class TextAdvances {
 public:
     explicit TextAdvances(const QFont& font);
     double operator()(const QString& text);
 
 private:
+    // The sum of the characters' widths, or -1 when some pair is not set side by side.
+    double summed(QStringView text);
     // A character's width alone, or -1 for one measured only within its text.
     double charAdvance(char16_t ch);
     bool sideBySide(char16_t a, char16_t b, double wa, double wb);
 
+    static constexpr double Unknown = -2.0;
     QFontMetricsF fm_;
-    QHash<char16_t, double> chars_;
+    // Every UTF-16 unit's width (Unknown until measured).
+    std::vector<double> chars_;
+    // Whether two Latin characters are set side by side (-1 until checked).
+    std::vector<qint8> asciiPairs_;
     QHash<quint32, bool> pairs_;
+    // Words measured whole.
+    QHash<QString, double> words_;
 };
 
 class ListPages {

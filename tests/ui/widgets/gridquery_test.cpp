@@ -129,3 +129,56 @@ TEST_F(GridQueryTest, AHiddenPageRunsItsStatementWhenShown)
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(grid->rowCount(), 601);
 }
+
+// A print reads the shown fields of every row in one statement: the same rows in the same
+// order as the grid reads them one by one, under the filter and the order, and the rows
+// the grid holds from before a write stay what it shows.
+TEST_F(GridQueryTest, APrintReadsTheRowsAsTheGridShowsThem)
+{
+    TFGrid grid;
+    setUp(grid);
+    grid.setModel(&q());
+    q().open();
+    const QList<GridTable::Column> columns = {{"cls", "类别", ColumnKind::Text, {}},
+                                              {"name", "名称", ColumnKind::Text, {}},
+                                              {"amount", "金额", ColumnKind::Number, {}}};
+    const auto rowByRow = [&] {
+        QList<QVariantList> out;
+        for (int row : grid.shownRows())
+            out << QVariantList{grid.value(row, "cls"), grid.value(row, "name"), grid.value(row, "amount")};
+        return out;
+    };
+    const auto expectSame = [&](int rows) {
+        const QList<QVariantList> printed = grid.shownValues(columns);
+        ASSERT_EQ(printed.size(), rows);
+        const QList<QVariantList> shown = rowByRow();
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns.size(); ++c) {
+                EXPECT_EQ(printed.at(r).at(c), shown.at(r).at(c)) << r << " " << c;
+                EXPECT_EQ(printed.at(r).at(c).typeId(), shown.at(r).at(c).typeId()) << r << " " << c;
+            }
+        }
+    };
+    ASSERT_TRUE(q().allRowValues({"cls", "name", "amount"}).has_value());
+    expectSame(600);
+
+    grid.setFilter(GridFilter::anyContains({"name"}, "n5"));
+    grid.view()->model()->sort(q().fieldIndex("cls"), Qt::DescendingOrder);
+    expectSame(111);
+    EXPECT_EQ(grid.shownValues(columns).first().at(1).toString(), "n5"); // "102" first, then by id
+    grid.view()->model()->sort(q().fieldIndex("amount"), Qt::AscendingOrder);
+    expectSame(111);
+
+    // A field the statement lacks, or names twice, is read row by row.
+    EXPECT_FALSE(q().allRowValues({"name", "nothing"}).has_value());
+    SharedQuery& twice = program().dataModule().query("Q_GridTwice", "select id, name, name from t_rows");
+    twice.open();
+    EXPECT_FALSE(twice.allRowValues({"name"}).has_value());
+    EXPECT_TRUE(twice.allRowValues({"id"}).has_value());
+
+    // Written since the rows were read: the grid's rows as it holds them.
+    const QString before = grid.shownValues(columns).first().at(1).toString();
+    db().execSql("update t_rows set name='changed'");
+    EXPECT_FALSE(q().allRowValues({"name"}).has_value());
+    EXPECT_EQ(grid.shownValues(columns).first().at(1).toString(), before);
+}

@@ -266,7 +266,8 @@ TEST(ReportPreview, PrintsEveryPageAndCloses)
 }
 
 // A list's cells are measured from their characters where that gives what measuring the
-// text whole gives: kerned pairs, marks and characters outside the font are measured whole.
+// text whole gives: kerned pairs, marks and characters outside the font are measured whole,
+// or word by word between plain blanks.
 TEST(ReportPreview, TextWidthsAreTheWidthsOfTheWholeTexts)
 {
     QPrinter printer;
@@ -290,7 +291,14 @@ TEST(ReportPreview, TextWidthsAreTheWidthsOfTheWholeTexts)
                                "emoji \U0001F600 ok",
                                "tab\there",
                                "AV",
-                               "AV"};
+                               "AV",
+                               "雄山夜 DVD",
+                               "天水夜 VCD",
+                               "英光今 VCD",
+                               "AV  VA ",
+                               " WAVE",
+                               "DVD 光 T.",
+                               "AV VA T́ x"};
     for (const QString& t : texts)
         EXPECT_EQ(advance(t), fm.horizontalAdvance(t)) << t.toStdString();
 }
