@@ -2,11 +2,11 @@
 
 #include "ui/widgets/barcode.h"
 #include "ui/widgets/report.h"
+#include "ui/widgets/reportpreview.h"
 #include "ui/widgets/uiservices.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <cmath>
 
@@ -132,33 +132,63 @@ void LabelSheet::paint(QPrinter* printer) const
     QPainter p(printer);
     if (!p.isActive())
         return;
-    const double scale = printer->resolution() / LayoutDpi;
-    const double width = labelWidth();
     const int pages = pageCount();
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             printer->newPage();
-        for (int slot = 0; slot < layout_.perRow; ++slot) {
-            const int index = page * layout_.perRow + slot;
-            if (index >= labelCount())
-                break;
-            p.save();
-            p.scale(scale, scale);
-            p.translate(slot * (layout_.perRow >= 2 ? double(layout_.padding) : 0.0), 0);
-            paintLabel(p, index, width);
-            p.restore();
-        }
+        paintPage(p, page, printer->resolution());
     }
 }
+
+void LabelSheet::paintPage(QPainter& p, int page, int dpi) const
+{
+    const double scale = dpi / LayoutDpi;
+    const double width = labelWidth();
+    for (int slot = 0; slot < layout_.perRow; ++slot) {
+        const int index = page * layout_.perRow + slot;
+        if (index >= labelCount())
+            break;
+        p.save();
+        p.scale(scale, scale);
+        p.translate(slot * (layout_.perRow >= 2 ? double(layout_.padding) : 0.0), 0);
+        paintLabel(p, index, width);
+        p.restore();
+    }
+}
+
+namespace {
+
+// The sheet's pages for the report preview: all known at once.
+class LabelPages : public ReportPages {
+public:
+    LabelPages(const LabelSheet& sheet, int dpi) : sheet_(sheet), dpi_(dpi) {}
+    int pageCount() const override { return sheet_.pageCount(); }
+    bool complete() const override { return true; }
+    bool layOut(qint64) override { return true; }
+    void layOutPages(int) override {}
+    void paintPage(QPainter& p, int index) const override { sheet_.paintPage(p, index, dpi_); }
+
+private:
+    const LabelSheet& sheet_;
+    int dpi_;
+};
+
+} // namespace
 
 int LabelSheet::preview(QWidget* parent) const
 {
     QPrinter printer;
     setupPrinter(printer);
-    QPrintPreviewDialog dlg(&printer, parent);
+    ReportPreview dlg(&printer, std::make_unique<LabelPages>(*this, printer.resolution()), parent);
     dlg.setObjectName(QStringLiteral("labelPreview"));
-    dlg.setWindowTitle(QStringLiteral("打印预览"));
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this](QPrinter* pr) { paint(pr); });
+    dlg.setPrint([this, &dlg] {
+        QPrinter out;
+        setupPrinter(out);
+        if (!ui().printDialog(out, &dlg))
+            return false;
+        paint(&out);
+        return true;
+    });
     return execModal(&dlg);
 }
 

@@ -38,6 +38,9 @@ public:
     int preview(QWidget* parent) const;
     // Paints every page onto the printer.
     void paint(QPrinter* printer) const;
+    // Paints one page's labels in the printer's pixels (its resolution: dpi), the origin at
+    // the top left of the printable area.
+    void paintPage(QPainter& painter, int page, int dpi) const;
     // One label as an image at the layout's scale (1 pixel per layout pixel).
     QImage labelImage(int index) const;
 

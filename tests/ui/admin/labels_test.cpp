@@ -5,8 +5,10 @@
 #include "ui/blocks/pickerpanel.h"
 #include "ui/widgets/barcode.h"
 #include "ui/widgets/grid.h"
+#include "ui/widgets/reportpreview.h"
 #include "adminfixture.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
@@ -297,6 +299,12 @@ TEST_F(LabelsTest, PrintPreviewsTheQueue)
     withList([&](TF_Tmdy* w) {
         ui->onDialog([&](QDialog* d) {
             EXPECT_EQ(d->objectName(), "labelPreview");
+            auto* view = d->findChild<ReportPageView*>();
+            EXPECT_TRUE(view && view->pageCount() > 0);
+            // Its "打印" asks for the printer through the UI services (here: cancelled).
+            ui->choosePrint(false);
+            d->findChild<QAction*>("printAction")->trigger();
+            EXPECT_EQ(ui->shown().last().kind, "print");
             ++previews;
             return int(QDialog::Rejected);
         });
