@@ -64,6 +64,8 @@ int main(int argc, char* argv[])
             F_DataModule = nullptr;
             return 1;
         }
+        if (!dataModule.startNotice().isEmpty())
+            showInfo(dataModule.startNotice());
         // What copies of the database killed half-way left goes before anything is copied
         // again; a folder that cannot be cleaned stops nothing.
         try {

@@ -27,6 +27,7 @@ void ScriptedUi::information(const QString& text, const QString& title, QWidget*
 UiServices::Answer ScriptedUi::question(const QString& text, Buttons buttons, const QString& title, QWidget*)
 {
     shown_.append({QStringLiteral("question"), title, text});
+    lastButtons_ = buttons;
     if (answers_.empty()) {
         ++unexpected_;
         return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::No;

@@ -38,6 +38,8 @@ public:
     QStringList texts(const QString& kind = {}) const;
     QString lastText(const QString& kind = {}) const;
     int unexpected() const { return unexpected_; }
+    // The buttons of the last question (whether No was its default).
+    Buttons lastQuestionButtons() const { return lastButtons_; }
     void clearShown() { shown_.clear(); }
 
     void information(const QString& text, const QString& title, QWidget* parent) override;
@@ -63,6 +65,7 @@ private:
     std::deque<DialogHandler> dialogs_;
     QList<Shown> shown_;
     int unexpected_ = 0;
+    Buttons lastButtons_ = Buttons::YesNo;
 };
 
 // Installs a fresh ScriptedUi for the scope's lifetime and puts the Qt one back afterwards.

@@ -1,4 +1,5 @@
 #include "logic/core/datamodule.h"
+#include "logic/core/dbrestore.h"
 
 #include "logic/base/workbook.h"
 #include "logic/core/schema.h"
@@ -752,6 +753,18 @@ void TF_DataModule::openMainDatabase(const QString& fileName)
 void TF_DataModule::openAtStart()
 {
     const QString file = path(QStringLiteral("data/jxc.db"));
+    // Before anything could take a missing or unreadable file for a new shop.
+    startNotice_.clear();
+    switch (finishInterruptedRestore(main_, file)) {
+    case InterruptedRestore::None:
+        break;
+    case InterruptedRestore::Completed:
+        startNotice_ = QStringLiteral("上次恢复数据库时程序被中断。现在的数据完整，可以使用；如果它不是所选备份的数据，请重新恢复。");
+        break;
+    case InterruptedRestore::Undone:
+        startNotice_ = QStringLiteral("上次恢复数据库没有完成，恢复前的数据已经放回。");
+        break;
+    }
     if (!QFileInfo::exists(file) || isEmptyDatabaseFile(file))
         schema::makeDatabaseFile(file);
     openMainDatabase();

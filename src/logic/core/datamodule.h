@@ -153,9 +153,12 @@ public:
     // closing it and every shared query first. Throws DbError when the file is
     // missing or not an SQLite database.
     void openMainDatabase(const QString& fileName = QStringLiteral("jxc.db"));
-    // The program's start: data/jxc.db, made by the schema builder first when it is
-    // missing or an empty file. Throws DbError (a read-only file says so).
+    // The program's start: a restore a kill stopped half-way is finished first
+    // (finishInterruptedRestore), then data/jxc.db is opened, made by the schema builder
+    // first when it is missing or an empty file. Throws DbError (a read-only file says so).
     void openAtStart();
+    // What the start found of a restore stopped half-way: a notice for the operator, or ''.
+    QString startNotice() const { return startNotice_; }
     QString databaseFileName() const { return mainFile_; }
 
     // The shared query of that name, created on first use with its design-time statement.
@@ -188,6 +191,7 @@ public:
 
 private:
     QString programDir_;
+    QString startNotice_;
     QString mainFile_;
     Database main_;
     Database accountSet_;

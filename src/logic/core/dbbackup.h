@@ -38,20 +38,3 @@ using CopyProgress = std::function<void(int done, int total)>;
 // Throws DbError with the reason when the folder cannot be written or the copy fails.
 void backupDatabaseFile(Database& db, const QString& targetPath, const CopyProgress& progress = {});
 
-
-// Whether a file may replace the business database: opened read-only on a connection of
-// its own, it must be an SQLite database whose quick check gives "ok", of a schema version
-// this build knows, holding every table this build's schema makes with every column, and
-// not be the open database itself. Throws DbError with the reason (the missing tables or
-// columns named); writes nothing anywhere.
-void checkRestoreFile(const QString& path, const Database& live);
-
-// Replaces the whole content of the open database with the file's, after checking it
-// (checkRestoreFile). Every shared query is closed first, and the data as it is is copied
-// beside the database file; then the file's pages are copied in through SQLite's online
-// backup, one write of the open database, so a failed copy leaves it as it was. A file of
-// another page size is copied in with the open database's. The restored data is opened as
-// at start (the columns and indexes of this build made) and the settings are read from it;
-// when that fails the kept data is put back and the failure says so. Windows read the
-// restored data when they next open their queries. Throws DbError.
-void restoreDatabase(TF_DataModule& dm, const QString& sourcePath, const CopyProgress& progress = {});

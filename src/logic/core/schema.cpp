@@ -113,17 +113,22 @@ QString createStatement(const Table& table)
     return QStringLiteral("create table [%1] (%2)").arg(table.name, clauses.join(QStringLiteral(", ")));
 }
 
+QString counterTriggerStatement(const Table& table)
+{
+    if (table.primaryKey)
+        return {};
+    return QStringLiteral("create trigger [%1_counter] after insert on [%1] when new.id is null "
+                          "begin update [%1] set id=(select ifnull(max(id),0)+1 from [%1]) "
+                          "where rowid=new.rowid; end")
+        .arg(table.name);
+}
+
 void buildTable(Database& db, const Table& table)
 {
     db.dropTableIfExists(table.name);
     db.execSql(createStatement(table));
-    if (!table.primaryKey) {
-        // The counter without a key: number rows as they are inserted.
-        db.execSql(QStringLiteral("create trigger [%1_counter] after insert on [%1] when new.id is null "
-                                  "begin update [%1] set id=(select ifnull(max(id),0)+1 from [%1]) "
-                                  "where rowid=new.rowid; end")
-                       .arg(table.name));
-    }
+    if (!table.primaryKey)
+        db.execSql(counterTriggerStatement(table));
     for (const Index& ix : table.indexes)
         db.execSql(indexStatement(table.name, ix));
     for (const TableIndex& ix : duplicateCheckIndexes()) {

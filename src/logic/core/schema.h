@@ -68,6 +68,10 @@ const Table* findTable(const QString& name);
 // The CREATE TABLE statement of a table.
 QString createStatement(const Table& table);
 
+// The trigger that numbers the rows of a table without a primary key as they are inserted
+// ('' for a table with one): the only trigger the program makes.
+QString counterTriggerStatement(const Table& table);
+
 // Drops, creates and seeds one table (inside the caller's transaction).
 void buildTable(Database& db, const Table& table);
 

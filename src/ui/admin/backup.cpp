@@ -5,12 +5,16 @@
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "logic/core/dbbackup.h"
+#include "logic/core/dbrestore.h"
 #include "ui/blocks/backuptimer.h"
 #include "ui/widgets/keypreview.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
 
 #include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -179,6 +183,8 @@ void TF_Backup::build()
         PageControl1->addTab(TabSheet2, QStringLiteral("恢复数据"));
         connect(btnFile, &QPushButton::clicked, this, &TF_Backup::chooseFile);
         connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+            // Enter in the file box never restores: only F5 and the button do, after asking.
+            setEnterSaves(PageControl1->currentWidget() != TabSheet2);
             if (PageControl1->currentWidget() == TabSheet2) {
                 ProgressBar2->setValue(0);
                 tRestoreFile->clear();
@@ -290,6 +296,18 @@ void TF_Backup::restore()
         return;
     }
     ProgressBar2->setValue(0);
+    try {
+        checkRestoreFile(file, F_DataModule->db());
+    } catch (const DbError& e) {
+        showInfo(QStringLiteral("恢复失败：") + failureReason(e), this);
+        return;
+    }
+    const QFileInfo chosen(file);
+    if (!askBeforeReplacing(QStringLiteral("恢复数据库将用所选文件替换当前的全部数据，是否继续？\n\n恢复文件：") +
+                                QDir::toNativeSeparators(chosen.absoluteFilePath()) + QStringLiteral("\n文件日期：") +
+                                chosen.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                            this))
+        return;
     try {
         restoreDatabase(*F_DataModule, file, barFollows(ProgressBar2));
     } catch (const DbError& e) {

@@ -5,8 +5,9 @@
 //
 // A backup stores the settings row jxc_backup and then copies the open database through
 // SQLite's online backup into the folder as AccountSetName + "yy_MM_dd_HH_mm_ss" + ".DAT".
-// A restore checks the chosen file and replaces the open database's content through the
-// online backup, all or nothing. Each says "备份完成！" or "恢复完成！" only after the copy
+// A restore checks the chosen file, asks before the data is replaced (No is the default
+// answer, and Enter in the file box never restores), then replaces the open database's
+// content as dbrestore.h tells, all or nothing. Each says "备份完成！" or "恢复完成！" only after the copy
 // went through; a failure says "备份失败：" or "恢复失败：" with its reason. The progress
 // bars follow the pages copied.
 

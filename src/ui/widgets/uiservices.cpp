@@ -137,6 +137,12 @@ UiServices::Answer askYesNoCancel(const QString& text, QWidget* parent)
     return ui().question(text, UiServices::Buttons::YesNoCancel, QStringLiteral("信息提醒"), parent);
 }
 
+bool askBeforeReplacing(const QString& text, QWidget* parent)
+{
+    return ui().question(text, UiServices::Buttons::YesNoDefaultNo, QStringLiteral("信息提醒"), parent) ==
+           UiServices::Answer::Yes;
+}
+
 int execModal(QDialog* dialog)
 {
     return ui().execDialog(dialog);
@@ -185,7 +191,7 @@ UiServices::Answer QtUiServices::question(const QString& text, Buttons buttons, 
     } else {
         box.setEscapeButton(no);
     }
-    box.setDefaultButton(yes);
+    box.setDefaultButton(buttons == Buttons::YesNoDefaultNo ? no : yes);
     box.exec();
     if (box.clickedButton() == yes)
         return Answer::Yes;

@@ -16,7 +16,9 @@ class QWidget;
 class UiServices {
 public:
     enum class Answer { Yes, No, Cancel };
-    enum class Buttons { YesNo, YesNoCancel };
+    // YesNoDefaultNo: Yes/No with No as the default button, for a question before data is
+    // replaced, which a stray Enter must not answer.
+    enum class Buttons { YesNo, YesNoCancel, YesNoDefaultNo };
 
     virtual ~UiServices() = default;
 
@@ -54,6 +56,7 @@ void showInfo(const QString& text, const QString& title, QWidget* parent);
 bool askYesNo(const QString& text, QWidget* parent = nullptr);                   // "信息提醒", true on Yes
 bool askYesNo(const QString& text, const QString& title, QWidget* parent);
 UiServices::Answer askYesNoCancel(const QString& text, QWidget* parent = nullptr); // "信息提醒"
+bool askBeforeReplacing(const QString& text, QWidget* parent = nullptr);         // "信息提醒", No the default
 int execModal(QDialog* dialog);
 void showNotice(const QString& text);
 bool openExternal(const QUrl& url);

@@ -1,4 +1,4 @@
-#include "logic/core/dbbackup.h"
+#include "logic/core/dbrestore.h"
 #include "logic/core/appstate.h"
 #include "logic/core/schema.h"
 #include "logic/core/settings.h"
@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -225,9 +226,18 @@ protected:
     }
 };
 
-// A file that lacks tables or a column of this build's schema would leave the shop without
-// its data once copied in: it is refused, naming what it lacks, and nothing changes.
-TEST_F(RestoreChecks, AFileWithoutEveryTableAndColumnIsRefusedAndTheDataStays)
+// Whether a refusal reads as Chinese: names of tables and indexes may stand in it, but no
+// English sentence of SQLite's ("file is not a database").
+bool noEnglishSentence(const DbError& e)
+{
+    static const QRegularExpression english(QStringLiteral("[A-Za-z]+ [A-Za-z]+"));
+    return !english.match(e.message()).hasMatch() && !english.match(e.driverText()).hasMatch();
+}
+
+// Files that are no whole backup of this program, or that carry a schema object of their
+// own, are refused before anything is replaced, naming why in Chinese: the live data, the
+// settings and the files beside the database stay as they were.
+TEST_F(RestoreChecks, FilesTheProgramDidNotMakeAreRefusedAndTheDataStays)
 {
     QStringList dropAllButThree;
     for (const QString& table : schema::allTableNames()) {
@@ -235,30 +245,70 @@ TEST_F(RestoreChecks, AFileWithoutEveryTableAndColumnIsRefusedAndTheDataStays)
             table != QLatin1String("jxc_xtcs"))
             dropAllButThree << QStringLiteral("drop table [") + table + ']';
     }
+    const QString notWhole = QStringLiteral("所选文件不是本系统完整的数据库备份");
+    const QString foreign = QStringLiteral("所选文件含有本系统以外的数据库对象，不能恢复");
     const struct {
         const char* name;
         QString path;
+        QString message;
         QString reason;
+        bool refusedByTheCheck; // else only when the copy is opened as the program opens it
     } cases[] = {
-        {"only three tables", backupChanged(QStringLiteral("three.DAT"), dropAllButThree),
-         QStringLiteral("缺少数据表 jxc_")},
-        {"a column missing", backupChanged(QStringLiteral("column.DAT"),
-                                           {QStringLiteral("alter table jxc_goods drop column g_jj")}),
-         QStringLiteral("缺少数据列 jxc_goods.g_jj")},
+        {"only three tables", backupChanged(QStringLiteral("three.DAT"), dropAllButThree), notWhole,
+         QStringLiteral("缺少数据表 jxc_"), true},
+        {"a text file", fileWith(QStringLiteral("notes.DAT"), QByteArray(4096, 'x')),
+         QStringLiteral("所选文件不是本系统的数据库备份"), QStringLiteral("文件不是数据库"), true},
+        {"a trigger that empties the goods",
+         backupChanged(QStringLiteral("trigger.DAT"),
+                       {QStringLiteral("create trigger tr_log after insert on jxc_log begin delete from jxc_goods; end")}),
+         foreign, QStringLiteral("含有 触发器 tr_log"), true},
+        {"a view", backupChanged(QStringLiteral("view.DAT"), {QStringLiteral("create view v_goods as select * from jxc_goods")}),
+         foreign, QStringLiteral("含有 视图 v_goods"), true},
+        {"a table named like an index the program makes",
+         backupChanged(QStringLiteral("index.DAT"), {QStringLiteral("drop index ix_jxc_goods_sn"),
+                                                     QStringLiteral("create table ix_jxc_goods_sn (x text)")}),
+         foreign, QStringLiteral("含有 数据表 ix_jxc_goods_sn"), true},
+        {"an index over an expression",
+         backupChanged(QStringLiteral("expression.DAT"),
+                       {QStringLiteral("create index ix_odd on jxc_goods (lower(g_name))")}),
+         foreign, QStringLiteral("含有 索引 ix_odd"), true},
+        // A value of the company row that cannot be read.
+        {"a value that cannot be read",
+         backupChanged(QStringLiteral("overflow.DAT"),
+                       {QStringLiteral("alter table jxc_company drop column c_name"),
+                        QStringLiteral("alter table jxc_company add column c_name text "
+                                       "as (abs(-9223372036854775807-1))")}),
+         QStringLiteral("所选文件不是本系统的数据库备份"), QString(), true},
+        // The company name hidden from the column list: the program can neither read it nor
+        // make it when it opens the copy.
+        {"a column the program cannot make",
+         backupChanged(QStringLiteral("hidden.DAT"),
+                       {QStringLiteral("alter table jxc_company drop column c_name"),
+                        QStringLiteral("alter table jxc_company add column c_name text as ('x')")}),
+         QStringLiteral("所选文件不能作为本系统的数据库打开"), QString(), false},
     };
     changeAfterTheBackup();
     const QString before = liveState();
     const QStringList files = filesBesideTheDatabase();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            checkRestoreFile(c.path, db());
-            ADD_FAILURE() << "accepted";
-        } catch (const DbError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("所选文件不是本系统完整的数据库备份"));
-            EXPECT_TRUE(e.driverText().startsWith(c.reason)) << e.driverText().toStdString();
+        if (c.refusedByTheCheck) {
+            try {
+                checkRestoreFile(c.path, db());
+                ADD_FAILURE() << "accepted";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.message(), c.message);
+                EXPECT_TRUE(e.driverText().startsWith(c.reason)) << e.driverText().toStdString();
+                EXPECT_TRUE(noEnglishSentence(e)) << e.driverText().toStdString();
+            }
         }
-        EXPECT_THROW(restoreDatabase(program().dataModule(), c.path), DbError);
+        try {
+            restoreDatabase(program().dataModule(), c.path);
+            ADD_FAILURE() << "restored";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), c.message);
+            EXPECT_TRUE(noEnglishSentence(e)) << e.message().toStdString() << " " << e.driverText().toStdString();
+        }
         EXPECT_EQ(liveState(), before);
         EXPECT_EQ(filesBesideTheDatabase(), files);
     }
@@ -271,29 +321,49 @@ TEST_F(RestoreChecks, AFileWithoutEveryTableAndColumnIsRefusedAndTheDataStays)
     }
 }
 
-// The file passes the check, but the restored data cannot be opened as the program opens a
-// database (an index this build makes cannot be made there): the data as it was before
-// goes back, the settings are read from it again, and the failure says so.
+// A backup made before a column was added lacks it; it is restored, and the column is made
+// as the start makes it in an older database.
+TEST_F(RestoreChecks, AnOlderBackupWithoutALaterColumnComesBackWithIt)
+{
+    db().execSql(QStringLiteral("update jxc_company set c_jc='备份时的'"));
+    const QString older = backupChanged(QStringLiteral("older.DAT"),
+                                        {QStringLiteral("drop index ix_jxc_posthsp_sale"),
+                                         QStringLiteral("alter table jxc_posthsp drop column pos_xsdh")});
+    changeAfterTheBackup();
+    EXPECT_NO_THROW(checkRestoreFile(older, db()));
+    restoreDatabase(program().dataModule(), older);
+    EXPECT_EQ(CompanyShortName, QStringLiteral("备份时的"));
+    EXPECT_EQ(count(QStringLiteral("jxc_lsxsd")), 0);
+    EXPECT_EQ(count(QStringLiteral("pragma_table_info('jxc_posthsp')"), QStringLiteral("name='pos_xsdh'")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select type from sqlite_master where name='ix_jxc_posthsp_sale'")),
+              QStringLiteral("index"));
+    db().execSql(QStringLiteral("insert into jxc_posthsp (gl_djh,pos_xsdh) values ('XT260315010001','XS260315010001')"));
+}
+
+// The file passes every check, but the restored data fails to open after the copy: the data
+// as it was before goes back, the settings are read from it again, the failure says so, and
+// no copy is left.
 TEST_F(RestoreChecks, AFailureAfterTheCopyPutsTheDataBack)
 {
-    const QString hostile = backupChanged(QStringLiteral("hostile.DAT"),
-                                          {QStringLiteral("drop index ix_jxc_goods_sn"),
-                                           QStringLiteral("create table ix_jxc_goods_sn (x text)")});
+    const QString saved = backupNow();
     changeAfterTheBackup();
     const QString before = liveState();
     const QStringList files = filesBesideTheDatabase();
-    EXPECT_NO_THROW(checkRestoreFile(hostile, db()));
+    QStringList steps;
     try {
-        restoreDatabase(program().dataModule(), hostile);
+        restoreDatabase(program().dataModule(), saved, {}, [&](const char* step) {
+            steps << QString::fromLatin1(step);
+            if (steps.last() == QLatin1String("copied"))
+                throw DbError(QStringLiteral("打开失败"));
+        });
         ADD_FAILURE() << "restored";
     } catch (const DbError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("恢复的数据不能打开，原来的数据已经放回"));
-        EXPECT_TRUE(e.driverText().contains(QStringLiteral("ix_jxc_goods_sn"))) << e.driverText().toStdString();
+        EXPECT_EQ(e.driverText(), QStringLiteral("打开失败"));
     }
+    EXPECT_TRUE(steps.contains(QStringLiteral("put-back"))) << steps.join(',').toStdString();
     EXPECT_EQ(liveState(), before);
     EXPECT_EQ(scalar(QStringLiteral("select ls_yfje from jxc_lsxsd where gl_djh='XS260315010001'")), QStringLiteral("590"));
-    EXPECT_EQ(scalar(QStringLiteral("select type from sqlite_master where name='ix_jxc_goods_sn'")), QStringLiteral("index"));
-    // No copy is left beside the database, which takes writes as before.
     EXPECT_EQ(filesBesideTheDatabase(), files);
     EXPECT_EQ(scalar(QStringLiteral("pragma quick_check")), QStringLiteral("ok"));
     db().execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2026-03-15 10:30:00','admin','之后')"));

@@ -1,12 +1,13 @@
 #include "adminfixture.h"
 
-#include "logic/core/dbbackup.h"
+#include "logic/core/dbrestore.h"
 #include "ui/admin/backup.h"
 #include "ui/blocks/backuptimer.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QProgressBar>
 #include <QSpinBox>
@@ -157,12 +158,40 @@ TEST_F(BackupWindow, RestoreBringsTheBackupBackAndRefusesAnythingElse)
     EXPECT_EQ(scalar("select c_jc from jxc_company"), "后来的");
     EXPECT_FALSE(ui->texts().contains("恢复完成！"));
 
+    // Enter in the file box restores nothing and asks nothing.
+    ui->clearShown();
     type(&w, "tRestoreFile", saved);
+    w.tRestoreFile->setFocus();
+    QTest::keyClick(w.tRestoreFile, Qt::Key_Return);
+    EXPECT_TRUE(ui->shown().isEmpty());
+    EXPECT_EQ(scalar("select c_jc from jxc_company"), "后来的");
+
+    // F5 asks first, naming the file and its date, with No as the default answer; No
+    // changes nothing.
+    ui->answerNo();
+    QTest::keyClick(&w, Qt::Key_F5);
+    const QString question = ui->lastText("question");
+    EXPECT_TRUE(question.startsWith("恢复数据库将用所选文件替换当前的全部数据，是否继续？")) << question.toStdString();
+    EXPECT_TRUE(question.contains(QDir::toNativeSeparators(saved)));
+    EXPECT_TRUE(question.contains("文件日期：" + QFileInfo(saved).lastModified().toString("yyyy-MM-dd HH:mm:ss")));
+    EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
+    EXPECT_FALSE(ui->texts("info").contains("恢复完成！"));
+    EXPECT_EQ(scalar("select c_jc from jxc_company"), "后来的");
+
+    ui->answerYes();
     QTest::keyClick(&w, Qt::Key_F5);
     EXPECT_EQ(ui->lastText(), "恢复完成！");
     EXPECT_EQ(w.ProgressBar2->value(), 100);
     EXPECT_EQ(scalar("select c_jc from jxc_company"), "Orvane音像");
     EXPECT_EQ(CompanyShortName, "Orvane音像");
+    EXPECT_EQ(ui->unexpected(), 0);
+
+    // Back on the backup tab, Enter in the folder box backs up as before.
+    w.PageControl1->setCurrentWidget(w.TabSheet1);
+    type(&w, "tBackPath", folder.path());
+    w.tBackPath->setFocus();
+    QTest::keyClick(w.tBackPath, Qt::Key_Return);
+    EXPECT_EQ(ui->lastText(), "备份完成！");
 }
 
 TEST_F(BackupWindow, TheCurrentDatabaseBackupStoresNoAutomaticBackup)

@@ -1,0 +1,276 @@
+#include "logic/core/sqlitefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace sqlitefile {
+
+void fail(const QString& what, const QString& reason)
+{
+    throw DbError(what, QString(), reason);
+}
+
+QString reasonOfCode(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+        return QStringLiteral("文件不是数据库");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("文件已损坏");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("文件不能打开");
+    case SQLITE_IOERR:
+        return QStringLiteral("读写文件出错");
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘已满");
+    case SQLITE_READONLY:
+        return QStringLiteral("文件不能写入");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("没有权限");
+    case SQLITE_NOMEM:
+        return QStringLiteral("内存不足");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("文件正被其他程序使用");
+    case SQLITE_ERROR:
+        return QStringLiteral("数据库结构不能读取");
+    default:
+        return QStringLiteral("数据库错误（代码 %1）").arg(code);
+    }
+}
+
+Handle::~Handle()
+{
+    close();
+}
+
+void Handle::open(const QString& path, int flags, const QString& what)
+{
+    close();
+    const QByteArray name = QFile::encodeName(path);
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = db ? sqlite3_extended_errcode(db) : rc;
+        close();
+        fail(what, reasonOfCode(code));
+    }
+}
+
+void Handle::close()
+{
+    if (db)
+        sqlite3_close(db);
+    db = nullptr;
+}
+
+// --- Files ---------------------------------------------------------------------
+
+bool syncToDisk(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+namespace {
+
+bool syncFolderOf(const QString& path)
+{
+    return syncToDisk(QFileInfo(path).absolutePath());
+}
+
+// What SQLite may keep beside a database file while it writes it.
+const char* const sideFileSuffixes[] = {"-journal", "-wal", "-shm"};
+
+} // namespace
+
+void removeWithSideFiles(const QString& path)
+{
+    QFile::remove(path);
+    for (const char* suffix : sideFileSuffixes)
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+bool removeDurably(const QString& path)
+{
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        return false;
+    syncFolderOf(path);
+    return true;
+}
+
+FileBeside::FileBeside(const QString& target, const QString& unwritable)
+{
+    const QFileInfo info(target);
+    QTemporaryFile temp(info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".XXXXXX")));
+    temp.setAutoRemove(false);
+    if (!temp.open())
+        fail(unwritable + info.absolutePath(), temp.errorString());
+    path_ = temp.fileName();
+}
+
+FileBeside::~FileBeside()
+{
+    if (!path_.isEmpty())
+        removeWithSideFiles(path_);
+}
+
+bool FileBeside::renameTo(const QString& target)
+{
+    const QByteArray from = QFile::encodeName(path_);
+    const QByteArray to = QFile::encodeName(target);
+    if (std::rename(from.constData(), to.constData()) != 0)
+        return false;
+    path_.clear();
+    syncFolderOf(target);
+    return true;
+}
+
+// --- Pages ---------------------------------------------------------------------
+
+namespace {
+
+// Pages copied per step: a progress bar moves often enough on a big shop's database.
+constexpr int pagesPerStep = 256;
+
+} // namespace
+
+int copyPages(sqlite3* dest, sqlite3* source, const Progress& progress, QString* reason)
+{
+    sqlite3_backup* backup = sqlite3_backup_init(dest, "main", source, "main");
+    if (!backup) {
+        const int code = sqlite3_extended_errcode(dest);
+        *reason = reasonOfCode(code);
+        return code == SQLITE_OK ? SQLITE_ERROR : code;
+    }
+    int rc = SQLITE_OK;
+    int waits = 0;
+    do {
+        rc = sqlite3_backup_step(backup, pagesPerStep);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            if (++waits > 50)
+                break;
+            sqlite3_sleep(100);
+        } else if (progress && (rc == SQLITE_OK || rc == SQLITE_DONE)) {
+            const int total = sqlite3_backup_pagecount(backup);
+            progress(total - sqlite3_backup_remaining(backup), total);
+        }
+    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    const int finished = sqlite3_backup_finish(backup);
+    if (rc == SQLITE_DONE && finished != SQLITE_OK)
+        rc = finished;
+    if (rc != SQLITE_DONE)
+        *reason = reasonOfCode(rc);
+    return rc;
+}
+
+void copyInto(sqlite3* source, const QString& path, const Progress& progress, const QString& failure)
+{
+    Handle dest;
+    dest.open(path, SQLITE_OPEN_READWRITE, failure);
+    QString reason;
+    if (copyPages(dest.db, source, progress, &reason) != SQLITE_DONE)
+        fail(failure, reason);
+    // The business database runs in WAL mode; the copy is kept as one plain file.
+    if (sqlite3_exec(dest.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(failure, reasonOfCode(sqlite3_extended_errcode(dest.db)));
+    if (sqlite3_close(dest.db) != SQLITE_OK)
+        fail(failure, reasonOfCode(sqlite3_extended_errcode(dest.db)));
+    dest.db = nullptr;
+    if (!syncToDisk(path))
+        fail(failure, QStringLiteral("文件不能写入磁盘：") + path);
+}
+
+namespace {
+
+// Runs a statement on a raw connection, handing each row to `row`; throws DbError with
+// `what` and a Chinese reason.
+template <class Row>
+void eachRow(sqlite3* db, const char* sql, const QString& bound, const QString& what, Row&& row)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        fail(what, reasonOfCode(sqlite3_extended_errcode(db)));
+    const QByteArray text = bound.toUtf8();
+    if (!bound.isNull())
+        sqlite3_bind_text(stmt, 1, text.constData(), int(text.size()), SQLITE_STATIC);
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QStringList fields;
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            fields << QString::fromUtf8(value ? value : "");
+        }
+        row(fields);
+    }
+    const int code = sqlite3_extended_errcode(db);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        fail(what, reasonOfCode(code));
+}
+
+} // namespace
+
+QStringList namesOf(sqlite3* db, const char* sql, const QString& bound, const QString& what)
+{
+    QStringList names;
+    eachRow(db, sql, bound, what, [&](const QStringList& fields) { names << fields.value(0).toLower(); });
+    return names;
+}
+
+QList<QStringList> rowsOf(sqlite3* db, const char* sql, const QString& what)
+{
+    QList<QStringList> rows;
+    eachRow(db, sql, QString(), what, [&](const QStringList& fields) { rows << fields; });
+    return rows;
+}
+
+QString scalarOf(sqlite3* db, const char* sql, const QString& what)
+{
+    QString value;
+    bool first = true;
+    eachRow(db, sql, QString(), what, [&](const QStringList& fields) {
+        if (first)
+            value = fields.value(0);
+        first = false;
+    });
+    return value;
+}
+
+int pageSizeOf(sqlite3* db)
+{
+    return scalarOf(db, "PRAGMA page_size", QStringLiteral("不能读取数据库的页大小")).toInt();
+}
+
+void setPageSize(const QString& path, int pageSize)
+{
+    Handle db;
+    db.open(path, SQLITE_OPEN_READWRITE, QStringLiteral("不能转换恢复文件"));
+    const QByteArray sql = "PRAGMA page_size=" + QByteArray::number(pageSize) + "; VACUUM;";
+    if (sqlite3_exec(db.db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("不能转换恢复文件"), reasonOfCode(sqlite3_extended_errcode(db.db)));
+}
+
+Progress phaseProgress(const Progress& whole, int phase, int phases)
+{
+    if (!whole)
+        return {};
+    return [whole, phase, phases](int done, int total) {
+        const qint64 share = total > 0 ? qint64(done) * 1000 / total : 1000;
+        whole(int((qint64(phase) * 1000 + share) / phases), 1000);
+    };
+}
+
+} // namespace sqlitefile

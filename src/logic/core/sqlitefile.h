@@ -1,0 +1,94 @@
+#pragma once
+
+// Whole database files handled below the connection: raw SQLite handles, page copies
+// through the online backup, files beside a target under the program's leftover pattern,
+// and writes made durable. The backup and the restore build on them.
+
+#include "logic/core/database.h" // DbError
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct sqlite3;
+
+namespace sqlitefile {
+
+// Said while a copy runs: the pages copied so far of all pages.
+using Progress = std::function<void(int done, int total)>;
+
+[[noreturn]] void fail(const QString& what, const QString& reason);
+
+// A short Chinese reason for an SQLite result code ("文件不是数据库", "磁盘已满", ...).
+QString reasonOfCode(int code);
+
+// A raw SQLite connection, closed on every way out.
+struct Handle {
+    sqlite3* db = nullptr;
+    Handle() = default;
+    ~Handle();
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    // Opens the file (SQLITE_OPEN_READONLY or SQLITE_OPEN_READWRITE); throws DbError with `what`
+    // and a Chinese reason when it cannot.
+    void open(const QString& path, int flags, const QString& what);
+    void close();
+};
+
+// A file of the program's own beside a target, "." + the target's name + "." + six letters or
+// digits (the leftovers removeCopyLeftovers knows), removed with what SQLite kept beside it
+// when the object goes, unless it was given another name or kept.
+class FileBeside {
+public:
+    // `unwritable` names the failure when the folder takes no file.
+    FileBeside(const QString& target, const QString& unwritable);
+    ~FileBeside();
+    FileBeside(const FileBeside&) = delete;
+    FileBeside& operator=(const FileBeside&) = delete;
+
+    QString path() const { return path_; }
+    // Gives the file the name, replacing a file of that name in one step, and makes the
+    // new name durable; false when it cannot, and the file stays where it was.
+    bool renameTo(const QString& target);
+    // Leaves the file where it is when the object goes.
+    void keep() { path_.clear(); }
+
+private:
+    QString path_;
+};
+
+// Removes a database file and what SQLite may keep beside it (-journal, -wal, -shm).
+void removeWithSideFiles(const QString& path);
+// Removes a file and makes its removal durable (the folder synced); false when it stays.
+bool removeDurably(const QString& path);
+// Writes a file's content (or a folder's entries) to the disk; false when it cannot.
+bool syncToDisk(const QString& path);
+
+// Copies every page of the source's main database into the destination's, in steps. The
+// destination's write stays open from the first step to the last and is rolled back when
+// the copy stops before its end, so the destination is the whole copy or unchanged.
+// Returns SQLITE_DONE or the error code, with its reason in `reason`.
+int copyPages(sqlite3* dest, sqlite3* source, const Progress& progress, QString* reason);
+
+// Writes the source's pages into a new plain single-file database at `path` (an empty file
+// made beforehand), synced to the disk. Throws DbError with `failure` and the reason.
+void copyInto(sqlite3* source, const QString& path, const Progress& progress, const QString& failure);
+
+// The first field of every row of a statement (lower-cased names), with one text bound when
+// given; throws DbError with `what` and a Chinese reason.
+QStringList namesOf(sqlite3* db, const char* sql, const QString& bound, const QString& what);
+// Every row of a statement as its fields' texts.
+QList<QStringList> rowsOf(sqlite3* db, const char* sql, const QString& what);
+// The first field of the first row ('' for none).
+QString scalarOf(sqlite3* db, const char* sql, const QString& what);
+
+int pageSizeOf(sqlite3* db);
+// Rewrites a closed database file with another page size.
+void setPageSize(const QString& path, int pageSize);
+
+// The progress of one of several copies as the share of the whole.
+Progress phaseProgress(const Progress& whole, int phase, int phases);
+
+} // namespace sqlitefile
