@@ -1,6 +1,7 @@
 #include "scriptedui.h"
 
 #include <QApplication>
+#include <QPrinter>
 #include <QUrl>
 
 QStringList ScriptedUi::texts(const QString& kind) const
@@ -65,15 +66,25 @@ QString ScriptedUi::existingDirectory(QWidget*, const QString& caption, const QS
     return nextFile(QStringLiteral("dir"), caption);
 }
 
-bool ScriptedUi::printDialog(QPrinter&, QWidget*)
+bool ScriptedUi::printDialog(QPrinter& printer, QWidget*)
 {
-    shown_.append({QStringLiteral("print"), QString(), QString()});
+    shown_.append({QStringLiteral("print"), QString(), printer.outputFileName()});
     if (prints_.empty()) {
         ++unexpected_;
         return false;
     }
     const bool ok = prints_.front();
     prints_.pop_front();
+    if (ok && (!printFile_.isEmpty() || printer.outputFileName().isEmpty())) {
+        QString file = printFile_;
+        if (file.isEmpty()) {
+            if (!scratch_)
+                scratch_ = std::make_unique<QTemporaryDir>();
+            file = scratch_->filePath(QStringLiteral("print.pdf"));
+        }
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+    }
     return ok;
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 #include <deque>
 #include <functional>
 
@@ -15,6 +16,7 @@ class ScriptedUi : public UiServices {
 public:
     struct Shown {
         QString kind;     // "info", "question", "open", "save", "dir", "print", "print-direct", "dialog", "notice", "url"
+        // (a "print" records as its text the file the printer was set to print to, '' none)
         QString title;
         QString text;
     };
@@ -29,6 +31,12 @@ public:
     // File names for the next file dialogs; an empty name is a cancel.
     void chooseFile(const QString& path) { files_.push_back(path); }
     void choosePrint(bool ok) { prints_.push_back(ok); }
+    // Whether the system has a printer (hasPrinter): tests run with one unless they say not.
+    void setPrinterInstalled(bool installed) { printer_ = installed; }
+    // The PDF file an accepted print dialog prints to, so that a test's print completes on
+    // no paper: this file when set, else the file the printer names, else a scratch file. A
+    // file that cannot be written makes the print fail as a refusing printer does.
+    void setPrintFile(const QString& path) { printFile_ = path; }
     // Handlers for the next modal dialogs, in order. The handler gets the dialog
     // (already shown, so its setup has run) and returns the result code; the dialog
     // is hidden afterwards. With no handler queued the dialog is rejected and counted in unexpected().
@@ -51,6 +59,7 @@ public:
     bool printDialog(QPrinter& printer, QWidget* parent) override;
     // Records a print without dialog (kind "print-direct") and prints nothing.
     bool printWithoutDialog(QPrinter& printer, QWidget* parent) override;
+    bool hasPrinter() override { return printer_; }
     int execDialog(QDialog* dialog) override;
     void notice(const QString& text) override;
     // Records the address (kind "url") and answers that it opened, without starting anything.
@@ -62,6 +71,9 @@ private:
     std::deque<Answer> answers_;
     std::deque<QString> files_;
     std::deque<bool> prints_;
+    bool printer_ = true;
+    QString printFile_;
+    std::unique_ptr<QTemporaryDir> scratch_;
     std::deque<DialogHandler> dialogs_;
     QList<Shown> shown_;
     int unexpected_ = 0;

@@ -225,21 +225,53 @@ std::vector<StatementRow> incomeStatementRows(Database& db, const DateRange& per
     return rows;
 }
 
+namespace {
+
+// A cash or bank account on a day: its opening amount (the balance less every journal row
+// that names it: the opening writes no journal row) and its journal rows up to the end of
+// the day, that is its balance less the journal rows after the day.
+struct AccountOnDay {
+    QString name;
+    Money amount;
+    bool shown = false;   // an opening amount or journal rows up to the day
+};
+
+std::vector<AccountOnDay> accountsOnDay(Database& db, const QString& end)
+{
+    std::vector<AccountOnDay> out;
+    QSqlQuery q = db.openSelect(
+        QStringLiteral("select a.yh_name,a.zje,total(x.xj_je),total(case when x.xj_rq>? then x.xj_je end),"
+                       "count(case when x.xj_rq<=? then 1 end) "
+                       "from (select yh_name,total(yh_zje) as zje from jxc_yhzh group by yh_name) a "
+                       "left join jxc_xjyh x on x.xj_kmmc=a.yh_name group by a.yh_name order by a.yh_name"),
+        {end, end});
+    while (q.next()) {
+        const Money balance = Money::fromVariant(q.value(1));
+        const Money opening = balance - Money::fromVariant(q.value(2));
+        out.push_back({q.value(0).toString(), balance - Money::fromVariant(q.value(3)),
+                       !opening.isZero() || q.value(4).toLongLong() > 0});
+    }
+    return out;
+}
+
+} // namespace
+
 std::vector<StatementRow> balanceSheetRows(Database& db, const QDate& day)
 {
     const QString end = dayEnd(day);
     const Money stock = sumOf(db, QStringLiteral("select total(kc_sl*kc_cbj) from jxc_kcsp"));
     const Money assets = sumOf(db, QStringLiteral("select total(zc_je) from jxc_zcmx where zc_rq<=?"), {end});
-    const Money cash =
-        sumOf(db, QStringLiteral("select total(xj_je) from jxc_xjyh where xj_kmmc=? and xj_rq<=?"), {CashAccountName, end});
-    const std::vector<Named> accounts =
-        namedSums(db,
-                  QStringLiteral("select xj_kmmc,total(xj_je) from jxc_xjyh where xj_kmmc<>? and xj_rq<=? "
-                                 "group by xj_kmmc order by xj_kmmc"),
-                  {CashAccountName, end});
+    Money cash;
     Money banks;
-    for (const Named& a : accounts)
-        banks += a.value;
+    std::vector<AccountOnDay> accounts;
+    for (AccountOnDay& a : accountsOnDay(db, end)) {
+        if (isCashAccount(a.name)) {
+            cash = a.amount;
+        } else if (a.shown) {
+            banks += a.amount;
+            accounts.push_back(std::move(a));
+        }
+    }
     const Money receivable =
         sumOf(db, QStringLiteral("select total(ls_yfje-ls_sfje) from jxc_lsxsd where ls_xsrq<=?"), {end}) +
         sumOf(db, QStringLiteral("select total(th_yfje-th_sfje) from jxc_xsthd where th_xsrq<=?"), {end}) +
@@ -259,7 +291,7 @@ std::vector<StatementRow> balanceSheetRows(Database& db, const QDate& day)
     const int count = int(accounts.size());
     for (int i = 0; i < count; ++i)
         rows.push_back({itemCode(QStringLiteral("104"), i + 1, count), ItemIndent + accounts.at(i).name,
-                        accounts.at(i).value, {}});
+                        accounts.at(i).amount, {}});
     rows.push_back({QStringLiteral("105"), MainIndent + QStringLiteral("应收款合计"), receivable, {}});
     rows.push_back({QStringLiteral("200"), QStringLiteral("[负债合计]"), payable, {}});
     rows.push_back({QStringLiteral("201"), MainIndent + QStringLiteral("应付款合计"), payable, {}});

@@ -59,9 +59,13 @@ struct StatementRow {
 std::vector<StatementRow> incomeStatementRows(Database& db, const DateRange& period);
 
 // The balance sheet on a day: stock value today (101), fixed assets (102), cash (103), the
-// bank accounts (104, 104NN per account with journal rows), receivables (105), [资产合计]
-// (100); payables (201) and [负债合计] (200). Journal, fixed-asset and document rows count
-// up to the end of the day; opening balances without journal rows do not count.
+// bank accounts (104, 104NN per account by name), receivables (105), [资产合计] (100);
+// payables (201) and [负债合计] (200). Journal, fixed-asset and document rows count up to
+// the end of the day. An account stands at its opening amount (its balance yh_zje less all
+// its journal rows: an opening writes no journal row) plus its journal rows up to the day,
+// so on today the cash row is the cash account's balance; a bank account has its row when
+// it has an opening amount or journal rows up to the day. Journal rows under a name that
+// no account bears (an account deleted or renamed since) belong to no row.
 std::vector<StatementRow> balanceSheetRows(Database& db, const QDate& day);
 
 // The pies: "销售收入" (101) and the cumulative income per type (102NN); "销售成本" (201)

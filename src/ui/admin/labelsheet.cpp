@@ -1,6 +1,7 @@
 #include "ui/admin/labelsheet.h"
 
 #include "ui/widgets/barcode.h"
+#include "ui/widgets/printing.h"
 #include "ui/widgets/report.h"
 #include "ui/widgets/reportpreview.h"
 #include "ui/widgets/uiservices.h"
@@ -127,17 +128,18 @@ void LabelSheet::paintLabel(QPainter& p, int index, double width) const
         paintText(p, layout_.foot, layout_.footLeft, layout_.footTop, layout_.footSpacing, layout_.footAlign, width);
 }
 
-void LabelSheet::paint(QPrinter* printer) const
+bool LabelSheet::paint(QPrinter* printer) const
 {
-    QPainter p(printer);
-    if (!p.isActive())
-        return;
+    QPainter p;
+    if (!p.begin(printer))
+        return false;
     const int pages = pageCount();
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             printer->newPage();
         paintPage(p, page, printer->resolution());
     }
+    return p.end();
 }
 
 void LabelSheet::paintPage(QPainter& p, int page, int dpi) const
@@ -184,10 +186,12 @@ int LabelSheet::preview(QWidget* parent) const
     dlg.setPrint([this, &dlg] {
         QPrinter out;
         setupPrinter(out);
-        if (!ui().printDialog(out, &dlg))
+        if (!choosePrinter(out, &dlg))
             return false;
-        paint(&out);
-        return true;
+        if (paint(&out))
+            return true;
+        sayNotPrinted(out, &dlg);
+        return false;
     });
     return execModal(&dlg);
 }

@@ -36,8 +36,8 @@ public:
 
     // The print preview (through the UI services); returns the dialog's result.
     int preview(QWidget* parent) const;
-    // Paints every page onto the printer.
-    void paint(QPrinter* printer) const;
+    // Paints every page onto the printer; false when the printer took nothing.
+    bool paint(QPrinter* printer) const;
     // Paints one page's labels in the printer's pixels (its resolution: dpi), the origin at
     // the top left of the printable area.
     void paintPage(QPainter& painter, int page, int dpi) const;

@@ -260,7 +260,7 @@ struct QueryPanelSpec {
     // A line of explanation under the bars ('' none).
     QString note;
     // With a caption, the views chosen by radio buttons stand in the one page of that caption
-    // (named viewsPageName) of a tab widget named viewsTabsName (a Part's inner page that
+    // (named viewsPageName) of a tab widget named viewsTabsName (a window's inner page that
     // holds either display).
     QString viewsCaption;
     QString viewsPageName;

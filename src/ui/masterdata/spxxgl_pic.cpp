@@ -38,7 +38,7 @@ TF_Spxxgl_Pic::TF_Spxxgl_Pic(QWidget* parent)
     imagePic_->setMinimumSize(320, 280);
     imagePic_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     pictures->addWidget(imagePic_, 1);
-    // The camera preview of the original program was never connected; the panel stays empty.
+    // No camera is connected to the picture page: the preview panel stays empty and hidden.
     auto* preview = new QFrame(this);
     preview->setObjectName(QStringLiteral("pnlPreview"));
     preview->hide();

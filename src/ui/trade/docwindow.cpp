@@ -457,8 +457,12 @@ void TF_DocWindow::activate()
         const bool sn2 = spec_.originalNumberRow && settingIsOn(OptOriginalDocNo);
         sn2Label_->setVisible(sn2);
         tsn2_->setVisible(sn2);
-        if (barcodePanel_)
+        if (barcodePanel_) {
+            // A new document starts with an empty barcode box: the last document's code
+            // would otherwise be added again by a stray Enter.
+            barcodePanel_->box()->clear();
             barcodePanel_->showPanel();
+        }
         HandoffPayKind.clear();
         paidBox_->setValue(Money());
         partnerPanel_->hidePanel();

@@ -1,6 +1,6 @@
 #pragma once
 
-// ui/widgets — our replacements for the assumed platform's widget pieces: the grid,
+// ui/widgets — the program's own widgets and services: the grid,
 // reports, the xlsx export, the money box, the UI services that tests script, the window
 // registry, barcodes, the slide-in notice. Business-neutral: it may use logic/base only.
 

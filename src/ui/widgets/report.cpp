@@ -2,6 +2,7 @@
 
 #include "ui/widgets/busyprogress.h"
 #include "ui/widgets/listpages.h"
+#include "ui/widgets/printing.h"
 #include "ui/widgets/reportpreview.h"
 #include "ui/widgets/uiservices.h"
 
@@ -346,11 +347,11 @@ std::unique_ptr<ReportPages> TFReport::pages(QPrinter* printer) const
     return std::make_unique<report_pages::DocumentPages>(printer, pageNumbers_, document(printer));
 }
 
-void TFReport::paint(QPrinter* printer, const std::function<void(int page, int pages)>& progress) const
+bool TFReport::paint(QPrinter* printer, const std::function<void(int page, int pages)>& progress) const
 {
     QPainter p;
     if (!p.begin(printer))
-        return;
+        return false;
     const std::unique_ptr<ReportPages> laidOut = pages(printer);
     laidOut->layOut();
     const int count = laidOut->pageCount();
@@ -361,7 +362,7 @@ void TFReport::paint(QPrinter* printer, const std::function<void(int page, int p
         if (progress)
             progress(i + 1, count);
     }
-    p.end();
+    return p.end();
 }
 
 int TFReport::pageCount() const
@@ -410,11 +411,11 @@ QList<double> TFReport::listColumnWidths() const
     return parts;
 }
 
-void TFReport::paintWithProgress(QPrinter* printer, QWidget* parent) const
+bool TFReport::paintWithProgress(QPrinter* printer, QWidget* parent) const
 {
     BusyProgress busy(QStringLiteral("正在生成报表，请稍候......"), QStringLiteral("reportProgress"), parent,
                       detailRowCount() >= ProgressFromRows);
-    paint(printer, [&](int page, int pages) { busy.setProgress(page, pages); });
+    return paint(printer, [&](int page, int pages) { busy.setProgress(page, pages); });
 }
 
 int TFReport::preview(QWidget* parent) const
@@ -432,21 +433,31 @@ bool TFReport::print(QWidget* parent, int copies) const
     QPrinter printer;
     setupPrinter(printer);
     printer.setCopyCount(qMax(1, copies));
-    if (!ui().printDialog(printer, parent))
+    if (!choosePrinter(printer, parent))
         return false;
-    paintWithProgress(&printer, parent);
-    return true;
+    if (paintWithProgress(&printer, parent))
+        return true;
+    sayNotPrinted(printer, parent);
+    return false;
 }
 
 bool TFReport::printDirect(QWidget* parent, int copies) const
 {
+    // Without a printer the report is shown instead, where it can still go to a PDF file.
+    if (!ui().hasPrinter()) {
+        showInfo(QStringLiteral("没有可用的打印机，已改为打印预览：请先安装打印机，或在预览中打印到PDF文件。"), parent);
+        preview(parent);
+        return false;
+    }
     QPrinter printer;
     setupPrinter(printer);
     printer.setCopyCount(qMax(1, copies));
     if (!ui().printWithoutDialog(printer, parent))
         return false;
-    paint(&printer);
-    return true;
+    if (paint(&printer))
+        return true;
+    sayNotPrinted(printer, parent);
+    return false;
 }
 
 bool TFReport::exportPdf(const QString& path) const

@@ -12,8 +12,9 @@
 //     rep.setRows({{{"g_sn", "10000001"}, {"g_name", "红高粱"}}, ...});   // {{#rows}}...{{/rows}}
 //     rep.setRows("labels", ...);                                          // another section
 //     rep.preview(this);               // print preview (ReportPreview), shown through execModal()
-//     rep.print(this, 2);              // print dialog (ui().printDialog), 2 copies
-//     rep.printDirect(this);           // the default printer, no dialog (ui().printWithoutDialog)
+//     rep.print(this, 2);              // print dialog (choosePrinter, printing.h), 2 copies
+//     rep.printDirect(this);           // the default printer, no dialog (ui().printWithoutDialog);
+//                                      // without a printer, a message and the preview
 //     rep.exportPdf(path);             // a PDF, for tests and files
 //
 // A list print takes the rows a grid shows: TFReport::tabular() is the built-in A4 layout
@@ -120,17 +121,19 @@ public:
 
     // Preview; returns the preview dialog's result.
     int preview(QWidget* parent = nullptr) const;
-    // The print dialog, then the print; false when cancelled.
+    // The print dialog, then the print; false when cancelled or not printed (a message then
+    // says why: no printer installed, or a printer that took nothing).
     bool print(QWidget* parent = nullptr, int copies = 1) const;
     // Prints to the default printer without the print dialog; false when nothing was printed.
+    // With no printer installed it says so and shows the preview instead.
     bool printDirect(QWidget* parent = nullptr, int copies = 1) const;
     bool exportPdf(const QString& path) const;
     // The report laid out on that printer (set up as preview and print set it up); a drawn
     // list lays out its pages as they are asked for.
     std::unique_ptr<ReportPages> pages(QPrinter* printer) const;
     // Paints every page onto the printer (preview and print use it); `progress` is told the
-    // pages as they are painted.
-    void paint(QPrinter* printer, const std::function<void(int page, int pages)>& progress = {}) const;
+    // pages as they are painted. False when the printer took nothing (QPainter::begin failed).
+    bool paint(QPrinter* printer, const std::function<void(int page, int pages)>& progress = {}) const;
     // Number of pages on an A4 page of the report's orientation.
     int pageCount() const;
     // The widths of the drawn list's columns as parts of the page width (empty when the
@@ -150,7 +153,7 @@ private:
     // The frame with the variables filled in.
     ListLayout resolvedList() const;
     // Paints with the progress window when the report is big; for the print.
-    void paintWithProgress(QPrinter* printer, QWidget* parent) const;
+    bool paintWithProgress(QPrinter* printer, QWidget* parent) const;
     // The template's rows of the table (setTable), made when first needed.
     void makeTableRows() const;
 

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QUrl>
 
@@ -161,6 +162,11 @@ bool openExternal(const QUrl& url)
 bool UiServices::printWithoutDialog(QPrinter&, QWidget*)
 {
     return true;
+}
+
+bool UiServices::hasPrinter()
+{
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
 bool UiServices::openUrl(const QUrl& url)

@@ -37,6 +37,8 @@ public:
     // A print sent to the default printer without the print dialog: true to go on and print.
     // The program prints; tests record it and print nothing.
     virtual bool printWithoutDialog(QPrinter& printer, QWidget* parent);
+    // Whether the system has a printer installed (the program asks the system; tests say).
+    virtual bool hasPrinter();
     // Shows a dialog modally and returns its result code.
     virtual int execDialog(QDialog* dialog) = 0;
     // The slide-in notice at the bottom right of the screen; never takes the focus.

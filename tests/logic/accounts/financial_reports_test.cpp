@@ -124,18 +124,25 @@ TEST_F(FinancialReportsTest, NoBooksGiveTheMainRowsAtZeroAndTenTypesKeepTheirOrd
     EXPECT_EQ(column(statementEntriesStatement("20210", "    T10", early), "je"), QStringList{"-10"});
 }
 
+// Each account stands at its opening amount (written without a journal row) and its journal
+// rows up to the day: the cash opened at 999, 建行帐号 at 2000.
 TEST_F(FinancialReportsTest, BalanceSheetOnADay)
 {
     db().execSql("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_cbj,kc_xssl) values ('10000001','100001',10,5.5,0)");
     db().execSql("insert into jxc_zcmx (zc_rq,zc_je,zc_lx) values ('2026-03-01',1000,'期初资产'),"
                  "('2026-03-10',200,'资产增加')");
+    db().execSql("update jxc_yhzh set yh_zje=999 where yh_name='现金'");
+    db().execSql("update jxc_yhzh set yh_zje=2000 where yh_name='建行帐号'");
+    // A journal row moves its account's balance, as every booking does.
     const auto journal = [&](const char* day, const char* account, int amount) {
         db().execSql("insert into jxc_xjyh (xj_rq,xj_kmmc,xj_je) values (?,?,?)", {day, account, amount});
+        db().execSql("update jxc_yhzh set yh_zje=yh_zje+? where yh_name=?", {amount, account});
     };
     journal("2026-03-02", "现金", 100);
     journal("2026-03-05", "工行帐号", 300);
+    journal("2026-03-12", "现金", -30);
     journal("2026-03-12", "建行帐号", -50);
-    db().execSql("update jxc_yhzh set yh_zje=999 where yh_name='现金'");   // an opening balance: no journal row
+    journal("2026-03-03", "旧帐号", 40);   // an account deleted since: no account, no row
     sale("XS1", "2026-03-05", 500, 300);
     customerReturn("XT1", "2026-03-06", -50, -50);
     // A receipt and a payment that left prepayments.
@@ -149,16 +156,19 @@ TEST_F(FinancialReportsTest, BalanceSheetOnADay)
         QStringList rows;
     };
     const QList<Case> cases = {
+        // Before the first movement: the openings alone; the ICBC account, opened at 0, has no row.
         {QDate(2026, 2, 28),
-         {"100|[资产合计]|55", "101|  库存商品总值|55", "102|  固定资产总值|0", "103|  现金|0", "104|  全部银行合计|0",
-          "105|  应收款合计|0", "200|[负债合计]|0", "201|  应付款合计|0"}},
+         {"100|[资产合计]|3054", "101|  库存商品总值|55", "102|  固定资产总值|0", "103|  现金|999",
+          "104|  全部银行合计|2000", "10401|    建行帐号|2000", "105|  应收款合计|0", "200|[负债合计]|0",
+          "201|  应付款合计|0"}},
         {QDate(2026, 3, 10),
-         {"100|[资产合计]|1775", "101|  库存商品总值|55", "102|  固定资产总值|1200", "103|  现金|100",
-          "104|  全部银行合计|300", "10401|    工行帐号|300", "105|  应收款合计|120", "200|[负债合计]|250",
-          "201|  应付款合计|250"}},
+         {"100|[资产合计]|4774", "101|  库存商品总值|55", "102|  固定资产总值|1200", "103|  现金|1099",
+          "104|  全部银行合计|2300", "10401|    工行帐号|300", "10402|    建行帐号|2000", "105|  应收款合计|120",
+          "200|[负债合计]|250", "201|  应付款合计|250"}},
+        // Today: every account at its balance.
         {QDate(2026, 3, 15),
-         {"100|[资产合计]|1725", "101|  库存商品总值|55", "102|  固定资产总值|1200", "103|  现金|100",
-          "104|  全部银行合计|250", "10401|    工行帐号|300", "10402|    建行帐号|-50", "105|  应收款合计|120",
+         {"100|[资产合计]|4694", "101|  库存商品总值|55", "102|  固定资产总值|1200", "103|  现金|1069",
+          "104|  全部银行合计|2250", "10401|    工行帐号|300", "10402|    建行帐号|1950", "105|  应收款合计|120",
           "200|[负债合计]|250", "201|  应付款合计|250"}},
     };
     for (const Case& c : cases) {
@@ -170,6 +180,7 @@ TEST_F(FinancialReportsTest, BalanceSheetOnADay)
         }
         EXPECT_EQ(got, c.rows);
     }
+    EXPECT_EQ(Money::fromVariant(db().queryValue("select yh_zje from jxc_yhzh where yh_name='现金'")), Money(1069));
 }
 
 TEST_F(FinancialReportsTest, PartnerListPlacesEachBalanceAndFindsByPrefix)

@@ -96,22 +96,28 @@ protected:
         return {kind, kind == EntryKind::Income ? "租金" : "水电", Money(amount), Handler, "张三", account, {}, "admin"};
     }
 
-    // Every account's balance is its opening amount and its journal; the balance sheet's
-    // cash is the cash account's.
+    // Every account's balance is its opening amount and its journal; today's balance sheet
+    // shows each account at its balance, opening amount included: the cash (103) is the
+    // cash account's, each bank row (104NN) its account's.
     void expectBooksAgree()
     {
+        QHash<QString, Money> sheet;
+        for (const StatementRow& row : balanceSheetRows(db(), Today)) {
+            if (row.code == QLatin1String("103"))
+                sheet.insert(CashAccountName, row.amount);
+            else if (row.code.startsWith(QLatin1String("104")) && row.code.size() > 3)
+                sheet.insert(row.caption.trimmed(), row.amount);
+        }
+        EXPECT_EQ(sheet.value(CashAccountName), cash());
         for (const QVariantMap& r :
              db().selectRows("select yh_name,yh_zje,(select total(xj_je) from jxc_xjyh where xj_kmmc=yh_name) "
                              "as journal from jxc_yhzh")) {
             const QString name = r.value("yh_name").toString();
-            EXPECT_EQ(Money::fromVariant(r.value("yh_zje")), opening.value(name) + Money::fromVariant(r.value("journal")))
-                << name.toStdString();
+            const Money balance = Money::fromVariant(r.value("yh_zje"));
+            EXPECT_EQ(balance, opening.value(name) + Money::fromVariant(r.value("journal"))) << name.toStdString();
+            if (!balance.isZero() || sheet.contains(name))
+                EXPECT_EQ(sheet.value(name), balance) << name.toStdString();
         }
-        Money sheetCash;
-        for (const StatementRow& row : balanceSheetRows(db(), Today))
-            if (row.code == QLatin1String("103"))
-                sheetCash = row.amount;
-        EXPECT_EQ(sheetCash, cash());
     }
 };
 

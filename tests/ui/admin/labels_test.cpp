@@ -5,13 +5,16 @@
 #include "ui/blocks/pickerpanel.h"
 #include "ui/widgets/barcode.h"
 #include "ui/widgets/grid.h"
+#include "ui/widgets/printing.h"
 #include "ui/widgets/reportpreview.h"
 #include "adminfixture.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -302,9 +305,30 @@ TEST_F(LabelsTest, PrintPreviewsTheQueue)
             auto* view = d->findChild<ReportPageView*>();
             EXPECT_TRUE(view && view->pageCount() > 0);
             // Its "打印" asks for the printer through the UI services (here: cancelled).
+            QAction* print = d->findChild<QAction*>("printAction");
             ui->choosePrint(false);
-            d->findChild<QAction*>("printAction")->trigger();
+            print->trigger();
             EXPECT_EQ(ui->shown().last().kind, "print");
+            // No printer installed: it says so and offers a PDF file (here: declined).
+            ui->setPrinterInstalled(false);
+            ui->answerNo();
+            print->trigger();
+            EXPECT_EQ(ui->lastText("question"), noPrinterText() + "\n\n是否打印到PDF文件？");
+            EXPECT_EQ(ui->texts("print").size(), 1);
+            ui->setPrinterInstalled(true);
+            // A printer that refuses the sheet is reported and the preview stays; a printer
+            // that takes it closes the preview.
+            QTemporaryDir dir;
+            ui->setPrintFile(dir.filePath("none/labels.pdf"));
+            ui->choosePrint(true);
+            print->trigger();
+            EXPECT_TRUE(ui->lastText("info").startsWith("打印没有完成：不能写入文件")) << ui->lastText("info").toStdString();
+            EXPECT_TRUE(d->isVisible());
+            ui->setPrintFile(dir.filePath("labels.pdf"));
+            ui->choosePrint(true);
+            print->trigger();
+            EXPECT_GT(QFileInfo(dir.filePath("labels.pdf")).size(), 0);
+            EXPECT_EQ(d->result(), int(QDialog::Accepted));
             ++previews;
             return int(QDialog::Rejected);
         });

@@ -43,7 +43,7 @@ protected:
 
 } // namespace
 
-// The Part's cases, each pressed in a box and checked in the box, the message and jxc_gnb.
+// Key bindings: each key pressed in a box, then the box, the message and jxc_gnb checked.
 TEST_F(TillSettingsTest, KeysAreBoundOnReleaseUnlessTakenOrNameless)
 {
     db().execSql("delete from jxc_gnb where gn_name='钱箱'");

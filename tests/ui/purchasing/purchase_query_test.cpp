@@ -354,12 +354,22 @@ TEST_F(PurchaseQueryTest, ViewingAndPrintingAReceipt)
     w->panel()->findChild<QAction*>("btnPopPrin2")->trigger();
     EXPECT_EQ(ui->texts("print-direct").size(), 1);
     EXPECT_FALSE(w->directPrint());
-    ui->onDialog([](QDialog* d) {
+    const auto preview = [](QDialog* d) {
         EXPECT_EQ(d->objectName(), "reportPreview");
         return 0;
-    });
-    click(w, "btn_ChaKan");
+    };
+    // With no printer installed it says so and shows the receipt in the preview instead.
+    ui->setPrinterInstalled(false);
+    ui->onDialog(preview);
+    w->panel()->findChild<QAction*>("btnPopPrin2")->trigger();
+    EXPECT_EQ(ui->texts("info"), QStringList{"没有可用的打印机，已改为打印预览：请先安装打印机，或在预览中打印到PDF文件。"});
     EXPECT_EQ(ui->texts("dialog").size(), 1);
+    EXPECT_EQ(ui->texts("print-direct").size(), 1);
+    EXPECT_FALSE(w->directPrint());
+    ui->setPrinterInstalled(true);
+    ui->onDialog(preview);
+    click(w, "btn_ChaKan");
+    EXPECT_EQ(ui->texts("dialog").size(), 2);
     // The details view takes the number of its row; an empty grid shows nothing.
     child<QRadioButton>(w, "rMxb")->click();
     EXPECT_EQ(w->currentReceipt(), R2);
@@ -367,7 +377,7 @@ TEST_F(PurchaseQueryTest, ViewingAndPrintingAReceipt)
     w->btnSearch2Click();
     EXPECT_EQ(w->currentReceipt(), "");
     click(w, "btn_ChaKan");
-    EXPECT_EQ(ui->texts("dialog").size(), 1);
+    EXPECT_EQ(ui->texts("dialog").size(), 2);
     EXPECT_EQ(ui->unexpected(), 0);
     w->reject();
 }

@@ -309,9 +309,10 @@ TEST_F(ReceiptWindowTest, SaveAfterEntryPostsTheBooksAndStartsTheNextDocument)
     EXPECT_EQ(scalar("select xj_kmmc||'|'||ghs_name||'|'||ck_name||'|'||u_name from jxc_xjyh where gl_djh=?", {N1}),
               "现金|华纳唱片|主仓库|张三");
 
-    // The next document.
+    // The next document, with an empty barcode box (the scanned code went with the last one).
     EXPECT_EQ(text(w, "jsn"), N2);
     EXPECT_EQ(w->lineCount(), 0);
+    EXPECT_EQ(text(w, "tSptm"), "");
     EXPECT_EQ(text(w, "tghs"), "普通供货商");
     EXPECT_EQ(w->partnerSn(), Supplier);
     EXPECT_EQ(text(w, "yfje"), "");

@@ -329,9 +329,10 @@ TEST_F(SaleWindowTest, SaveMovesStockCostProfitAndTheCustomerBalance)
                      {N1}),
               "商品销售|现金|影音城|主仓库|张三");
 
-    // The next document.
+    // The next document, with an empty barcode box (the scanned code went with the last one).
     EXPECT_EQ(text(w, "gldjh"), N2);
     EXPECT_EQ(w->lineCount(), 0);
+    EXPECT_EQ(text(w, "tSptm"), "");
     EXPECT_EQ(text(w, "tkh"), "普通客户");
     EXPECT_EQ(HandoffCustomer, Customer);
     EXPECT_EQ(text(w, "lysje"), "");
