@@ -53,3 +53,20 @@ int DbTest::count(const QString& table, const QString& where, const SqlParams& p
         sql += QStringLiteral(" where ") + where;
     return db().queryScalar(sql, params).toInt();
 }
+
+QStringList DbTest::snapshotAllTables()
+{
+    QStringList out;
+    const QList<QVariantMap> tables =
+        db().selectRows("select name from sqlite_master where type='table' and name like 'jxc%' order by name");
+    for (const QVariantMap& t : tables) {
+        const QString name = t.value("name").toString();
+        for (const QVariantMap& row : db().selectRows(QStringLiteral("select * from [%1] order by 1").arg(name))) {
+            QStringList cells;
+            for (auto it = row.cbegin(); it != row.cend(); ++it)
+                cells << it.key() + "=" + it.value().toString();
+            out << name + ": " + cells.join(',');
+        }
+    }
+    return out;
+}

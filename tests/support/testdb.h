@@ -36,6 +36,8 @@ protected:
     // Row count of a table, or of a table with a where clause and its values.
     int count(const QString& table, const QString& where = {}, const SqlParams& params = {});
     QString scalar(const QString& sql, const SqlParams& params = {}) { return db().queryScalar(sql, params); }
+    // Every row of every table, as text: equal snapshots mean nothing changed.
+    QStringList snapshotAllTables();
 
 private:
     std::unique_ptr<TestProgram> program_;

@@ -113,23 +113,6 @@ protected:
     }
     QString lastLog() { return scalar("select log_note from jxc_log order by id desc limit 1"); }
 
-    // Every row of every table, as text: equal snapshots mean nothing changed.
-    QStringList snapshotAllTables()
-    {
-        QStringList out;
-        const QList<QVariantMap> tables =
-            db().selectRows("select name from sqlite_master where type='table' and name like 'jxc%' order by name");
-        for (const QVariantMap& t : tables) {
-            const QString name = t.value("name").toString();
-            for (const QVariantMap& row : db().selectRows(QStringLiteral("select * from [%1] order by 1").arg(name))) {
-                QStringList cells;
-                for (auto it = row.cbegin(); it != row.cend(); ++it)
-                    cells << it.key() + "=" + it.value().toString();
-                out << name + ": " + cells.join(',');
-            }
-        }
-        return out;
-    }
     // Makes every insert into the table fail, as a broken disk or a bad row would.
     void breakInsertsInto(const QString& table)
     {

@@ -5,6 +5,7 @@
 #include "logic/core/pinyin.h"
 #include "logic/core/sqlnames.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -41,14 +42,19 @@ QString checkedPrefix(const QString& prefix)
     return prefix;
 }
 
-// The day's largest number of a prefix in one table's column (14 characters only,
-// so a malformed longer number cannot hide the day's real largest one).
+// The day's largest number of a kind in one table's column: the largest value of the
+// document-number form (the day's key followed by the six-digit counter "0xxxxx"), read backwards along the
+// column's index from the top of the day's range, so a malformed value of that day can
+// neither hide the real largest number nor stop the numbering.
 QString largestNumberOfDay(Database& db, const QString& table, const QString& column, const QString& dayKey)
 {
-    return db.queryScalar(QStringLiteral("select max(") + column + QStringLiteral(") as sn from ") + table +
-                              QStringLiteral(" where ") + column + QStringLiteral(" like ? and length(") + column +
-                              QStringLiteral(")=14"),
-                          {QString(dayKey + QLatin1Char('%'))});
+    return db.queryScalar(QStringLiteral("select ") + column + QStringLiteral(" from ") + table +
+                              QStringLiteral(" where ") + column + QStringLiteral(">=? and ") + column +
+                              QStringLiteral("<=? and length(") + column + QStringLiteral(")=? and substr(") + column +
+                              QStringLiteral(",?) not glob '*[^0-9]*' order by ") + column +
+                              QStringLiteral(" desc limit 1"),
+                          {QString(dayKey + QStringLiteral("000000")), QString(dayKey + QStringLiteral("099999")),
+                           int(dayKey.size()) + 6, int(dayKey.size()) + 1});
 }
 
 void reopenClassTree(Database& db)
@@ -90,34 +96,47 @@ QString nextSerialZt(const QString& table, const QString& column)
     return nextSerial(F_DataModule->accountSetDb(), table, column);
 }
 
+const std::vector<DocumentNumberPlace>& documentNumberPlaces(const QString& prefix)
+{
+    using Places = std::vector<DocumentNumberPlace>;
+    // The books every purchase or sale posts to, keeping the document's number.
+    const DocumentNumberPlace ledger{"jxc_goodslist", "gl_djh"};
+    const DocumentNumberPlace journal{"jxc_xjyh", "gl_djh"};
+    const DocumentNumberPlace allocations{"jxc_fkmx", "gl_djh"};
+    static const QHash<QString, Places> places = {
+        {QStringLiteral("CJ"), {{"jxc_shdj", "gl_djh"}, ledger, journal, {"jxc_ghsfk", "gl_djh"}, allocations}},
+        {QStringLiteral("CT"), {ledger, journal, {"jxc_ghsfk", "gl_djh"}, allocations}},
+        {QStringLiteral("XS"),
+         {{"jxc_shdj", "gl_djh"}, {"jxc_posxsd", "gl_djh"}, {"jxc_lsxssptemp", "gl_djh"}, {"jxc_hyxsd", "gl_djh"},
+          {"jxc_posthsp", "pos_xsdh"}, ledger, journal, {"jxc_khfk", "gl_djh"}, allocations}},
+        {QStringLiteral("XT"),
+         {{"jxc_posthd", "gl_djh"}, {"jxc_hyxsd", "gl_djh"}, ledger, journal, {"jxc_khfk", "gl_djh"}, allocations}},
+        {QStringLiteral("GF"), {{"jxc_fkmx", "fk_sn"}, journal}},
+        {QStringLiteral("KF"), {{"jxc_fkmx", "fk_sn"}, journal}},
+    };
+    static const Places none;
+    const auto it = places.constFind(prefix.toUpper());
+    return it == places.cend() ? none : *it;
+}
+
 QString nextDocumentNumberForDate(Database& db, const QString& table, const QString& column, const QString& prefix,
                                   const QDate& date)
 {
     if (!date.isValid())
         throw DbError(QStringLiteral("单据日期无效，无法生成单据号！"));
     const QString key = checkedPrefix(prefix) + date.toString(QStringLiteral("yyMMdd"));
+    // The largest counter of the day over the caller's table and every other place that
+    // keeps numbers of the kind.
     QString m = largestNumberOfDay(db, sqlnames::name(table), sqlnames::name(column), key);
-
-    // Numbers handed out by the review documents, the till and the held sales
-    // must not be handed out again by the purchase and sales windows.
-    QStringList others;
-    const QString upper = prefix.toUpper();
-    if (upper == QLatin1String("CJ") || upper == QLatin1String("XS"))
-        others << QStringLiteral("jxc_shdj");
-    if (upper == QLatin1String("XS"))
-        others << QStringLiteral("jxc_posxsd") << QStringLiteral("jxc_lsxssptemp");
-    for (const QString& other : others) {
-        const QString s = largestNumberOfDay(db, other, QStringLiteral("gl_djh"), key);
-        if (!s.isEmpty() && m < s)
+    for (const DocumentNumberPlace& place : documentNumberPlaces(prefix)) {
+        const QString s = largestNumberOfDay(db, QLatin1String(place.table), QLatin1String(place.column), key);
+        if (m.isEmpty() || m.mid(key.size()) < s.mid(key.size()))
             m = s;
     }
 
-    if (m.size() != 14)
+    if (m.isEmpty())
         return key + QStringLiteral("010001");
-    const QString counter = m.right(5);
-    if (!allDigits(counter))
-        notANumber(m, table + QLatin1Char('.') + column);
-    const int next = counter.toInt() + 1;
+    const int next = m.mid(key.size()).toInt() + 1;
     if (next > 99999)
         throw CodeExhaustedError(QStringLiteral("当天的单据号已经用完，不能再增加新的单据！"));
     return key + QLatin1Char('0') + QStringLiteral("%1").arg(next, 5, 10, QLatin1Char('0'));

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <vector>
 
 // Keys made from the rows already stored, with no counter table. Nothing is
 // reserved: until the row carrying a number is stored, the next call for the same
@@ -40,15 +41,31 @@ private:
 };
 
 // The next document number: prefix + date "yyMMdd" + a six-digit counter per prefix
-// and day from "010001" (14 characters), the day's largest number in the owning table
-// plus one. "CJ" and "XS" also look at jxc_shdj, and "XS" at the till's jxc_posxsd and
-// the held sales jxc_lsxssptemp. Refused past counter "099999".
+// and day from "010001" (14 characters), one more than the day's largest number of the
+// kind in the owning table and in every other place the kind's numbers are kept
+// (documentNumberPlaces), so a number is never handed out twice: not after a year-end
+// closing or a clean-up took the document's header while its till, member, ledger,
+// journal or payment rows keep the number. Refused past counter "099999".
 QString nextDocumentNumber(Database& db, const QString& table, const QString& column, const QString& prefix);
 QString nextDocumentNumberForDate(Database& db, const QString& table, const QString& column, const QString& prefix,
                                   const QDate& date);
 // The date as stored text "yyyy-MM-dd"; a text that is no date throws DbError.
 QString nextDocumentNumberForDate(Database& db, const QString& table, const QString& column, const QString& prefix,
                                   const QString& dateText);
+
+// A column that keeps document numbers (indexed on that column).
+struct DocumentNumberPlace {
+    const char* table;
+    const char* column;
+};
+// Where the numbers of a kind (by prefix) are kept besides the kind's own table: the
+// places that hand numbers out as well ("CJ" and "XS" the review documents, "XS" the
+// till's sales and the held sales) and the rows that keep a number when its document's
+// header is gone: the till's returns, the member records, the goods ledger, the cash and
+// bank journal, the payments and their allocations, the till return lines' sale numbers.
+// Line tables are not looked at: the lines of a document being entered stand under the
+// number in hand, which must come back the same until the document is saved.
+const std::vector<DocumentNumberPlace>& documentNumberPlaces(const QString& prefix);
 
 // The code gc_sn of a goods class (node id gc_cid): four digits from "1000" under the
 // root, the parent's code plus three digits from "100" below. Refused past "9999"

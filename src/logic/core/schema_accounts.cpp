@@ -27,6 +27,8 @@ void addAccountTables(std::vector<Table>& out)
 
     out.push_back({"jxc_fkmx",
                    {varchar("fk_sn", 16), varchar("gl_djh", 16), money("fk_je"), bit("fk_lx")}});
+    // Both columns keep document numbers the numbering looks at: the payment's and the document's.
+    out.back().indexes = {{"payment", "fk_sn"}, {"doc", "gl_djh"}};
 
     out.push_back({"jxc_yhzh",
                    {varchar("yh_sn", 8), varchar("yh_type", 32), varchar("yh_name", 32), money("yh_zje"),

@@ -83,6 +83,7 @@ void addTillTables(std::vector<Table>& out)
     out.push_back({"jxc_rjd",
                    {varchar("gl_djh", 16), varchar("rj_rq", 16), money("rj_sl"), money("rj_je"),
                     varchar("a_name", 32)}});
+    out.back().indexes = {{"sn", "gl_djh"}};
 
     out.push_back({"jxc_rjsp",
                    {varchar("gl_djh", 16), varchar("rj_xsrq", 16), varchar("g_sn", 16), money("rj_sl"),

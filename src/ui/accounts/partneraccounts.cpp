@@ -666,6 +666,8 @@ TF_PartnerDeletion::TF_PartnerDeletion(PartnerSide side, QWidget* parent) : TFDi
     lay->addWidget(reason_);
     addSaveExitButtons(lay, QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), QStringLiteral("取消(Esc)"),
                        QStringLiteral("btnCancel"), [this] { btnOKClick(); });
+    // The save deletes the document.
+    setSaveKeyDestroys();
     resize(420, 320);
 }
 

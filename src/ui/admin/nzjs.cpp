@@ -94,6 +94,8 @@ TF_Nzjs::TF_Nzjs(QWidget* parent)
     root->addWidget(cxGrid1_, 1);
 
     setSaveKey([this] { btnOKClick(); });
+    // Closing a year deletes its documents: only F5 and the button, after the question.
+    setSaveKeyDestroys();
     previewKeys(this, {{Qt::Key_F3, [this] { btnExportClick(); }}});
     resize(900, 520);
 }

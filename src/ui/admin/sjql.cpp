@@ -101,6 +101,8 @@ TF_Sjql::TF_Sjql(QWidget* parent)
     root->addWidget(step2_);
 
     setSaveKey([this] { btnOK1Click(); });
+    // The second step's F6 empties the database: Enter in its date boxes runs nothing.
+    setSaveKeyDestroys();
     previewKeys(this, {{Qt::Key_F6, [this] { btnOK2Click(); }}});
 }
 

@@ -105,6 +105,8 @@ void TFDialog::keyPressEvent(QKeyEvent* event)
 
 bool TFDialog::enterSaves() const
 {
+    if (saveDestroys_)
+        return false;
     if (enterSaves_)
         return *enterSaves_;
     // A list of the dialog's own (not the drop-down of a combo box, a window of its own).

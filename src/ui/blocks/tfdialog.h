@@ -20,7 +20,8 @@ class QPushButton;
 // in the last input confirms as F5 does, so a cashier who types the amount and presses Enter
 // is done. No push button is the default by accident: only one made default on purpose
 // (setDefault) answers Enter elsewhere. A box that gives Enter a meaning of its own (it takes
-// the key) keeps it.
+// the key) keeps it. A save key that deletes, replaces or resets stored data
+// (setSaveKeyDestroys) never runs on Enter: only on F5 or its button, which ask first.
 //
 // Geometry: the first showing fits the window into the screen's work area (a 1024x768
 // screen included) and centres it; every later showing puts it back exactly where the
@@ -49,6 +50,11 @@ protected:
     // Whether Enter in the last input runs the save key; by default a dialog without a list of
     // its own does.
     void setEnterSaves(bool on) { enterSaves_ = on; }
+    // The save key deletes, replaces or resets stored data (a deletion, a clean-up, a year-end
+    // closing, a restore, an import that replaces): Enter never runs it, whatever
+    // setEnterSaves says, so a key pressed to finish typing cannot destroy data. F5 and the
+    // dialog's button still run it.
+    void setSaveKeyDestroys() { saveDestroys_ = true; }
     // The last box of the focus chain that takes typing (a text box, spin box or combo box
     // shown and enabled); nullptr when there is none.
     QWidget* lastInput() const;
@@ -79,6 +85,7 @@ private:
 
     std::function<void()> saveKey_;
     std::optional<bool> enterSaves_;
+    bool saveDestroys_ = false;
     std::function<void()> searchKey_;
     QByteArray geometry_; // where the window was when it was last hidden
     QStringList closeOnHide_;

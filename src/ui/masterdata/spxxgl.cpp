@@ -734,6 +734,8 @@ TF_Spxxgl_Zlzk::TF_Spxxgl_Zlzk(QWidget* parent)
                       {QStringLiteral("修改类别折扣后,该类别下的所有商品销售折扣也将被修改;\n"
                                       "不同商品的折扣可以在商品的调价中单独修改。")})
 {
+    // The rate overwrites the discount of every goods of the class (of all goods on the root).
+    setSaveKeyDestroys();
 }
 
 void TF_Spxxgl_Zlzk::formShow()

@@ -191,6 +191,7 @@ TF_Spxxgl_Dxdz2::TF_Spxxgl_Dxdz2(QWidget* parent)
         tdxzk_->setText(singleItemRateText(Money::parse(text).value_or(Money()), preset_));
     });
     connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_Dxdz2::saveRate);
+    setSaveKey([this] { saveRate(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -220,15 +221,4 @@ void TF_Spxxgl_Dxdz2::saveRate()
     if (chkDz_->isChecked())
         HandoffMode = Money::parse(tdxzk_->text()).value_or(Money()).toFixed(2);
     accept();
-}
-
-void TF_Spxxgl_Dxdz2::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        saveRate();
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return;
-    TFDialog::keyPressEvent(event);
 }

@@ -60,7 +60,6 @@ public:
 
 protected:
     void formShow() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLabel* g_sj_;

@@ -11,7 +11,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,6 +131,7 @@ TF_Spxxgl_Tj::TF_Spxxgl_Tj(QWidget* parent)
     connect(chkTjqx_, &QCheckBox::toggled, this, &TF_Spxxgl_Tj::periodToggled);
     connect(btnDxdz, &QPushButton::clicked, this, &TF_Spxxgl_Tj::openSingleItemDiscounts);
     connect(btnSave, &QPushButton::clicked, this, &TF_Spxxgl_Tj::saveAdjustment);
+    setSaveKey([this] { saveAdjustment(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -194,17 +194,6 @@ void TF_Spxxgl_Tj::formShow()
         }
     }
     g_jj_->setFocus();
-}
-
-void TF_Spxxgl_Tj::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        saveAdjustment();
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return;
-    TFDialog::keyPressEvent(event);
 }
 
 GoodsPrices TF_Spxxgl_Tj::pricesOfBoxes() const

@@ -25,7 +25,6 @@ public:
 
 protected:
     void formShow() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void specialToggled(bool on);

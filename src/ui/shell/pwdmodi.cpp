@@ -4,13 +4,11 @@
 #include "logic/core/datamodule.h"
 #include "logic/core/passwords.h"
 #include "ui/blocks/typingfilter.h"
-#include "ui/widgets/keypreview.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,17 +53,9 @@ TF_PwdModi::TF_PwdModi(QWidget* parent)
     root->addLayout(buttons);
     setFixedWidth(320);
 
-    new KeyPreview(this, [this](QKeyEvent* e) {
-        if (e->key() == Qt::Key_F5) {
-            btnOKClick();
-            return true;
-        }
-        if (e->key() == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-        return false;
-    });
+    // F5 changes the password wherever the focus is, and so does Enter in the last box;
+    // Esc closes without a change.
+    setSaveKey([this] { btnOKClick(); });
 }
 
 void TF_PwdModi::formShow()

@@ -3,12 +3,10 @@
 #include "logic/core/appstate.h"
 #include "logic/core/datamodule.h"
 #include "logic/core/passwords.h"
-#include "ui/widgets/keypreview.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -41,15 +39,9 @@ TF_Xtsd::TF_Xtsd(QWidget* parent)
     btnOK = new QPushButton(QStringLiteral("解    锁(F5)"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(204, 179, 100, 28);
-    btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &TF_Xtsd::btnOKClick);
-
-    new KeyPreview(this, [this](QKeyEvent* e) {
-        if (e->key() != Qt::Key_F5)
-            return false;
-        btnOKClick();
-        return true;
-    });
+    // F5, and Enter in the password box, unlock.
+    setSaveKey([this] { btnOKClick(); });
 }
 
 void TF_Xtsd::formShow()

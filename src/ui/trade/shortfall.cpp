@@ -51,6 +51,8 @@ ShortfallDialog::ShortfallDialog(const ShortfallSpec& spec, QWidget* parent)
     auto* btnCancel = makeButton(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), this);
     addButtonRow(root, {btnOK, btnCancel});
     connect(btnOK, &QPushButton::clicked, this, &ShortfallDialog::btnOKClick);
+    // F5 confirms the choice, and so does Enter in the repayment date.
+    setSaveKey([this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, &ShortfallDialog::btnCancelClick);
     setShortfall(Money());
 }
@@ -98,10 +100,6 @@ void ShortfallDialog::btnCancelClick()
 
 void ShortfallDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F5) {
-        btnOKClick();
-        return;
-    }
     if (event->key() == Qt::Key_Escape) {
         btnCancelClick();
         return;

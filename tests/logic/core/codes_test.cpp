@@ -84,6 +84,85 @@ TEST_F(CodesTest, ReviewDocumentsCountForPurchasesOnly)
     EXPECT_EQ(nextDocumentNumber(db(), "jxc_ghsfk", "gf_sn", "GF"), "GF260315010001");
 }
 
+// A year-end closing or a clean-up takes a document's header while other rows keep its
+// number: the next number of the kind goes past them. Lines of a document being entered
+// do not count (its number comes back until it is saved), nor do malformed numbers.
+TEST_F(CodesTest, NumbersKeptOutsideTheHeaderAreNeverHandedOutAgain)
+{
+    // Today is 2026-03-15 (the test clock).
+    const struct {
+        const char* prefix;
+        const char* table;       // the kind's own table
+        const char* column;
+        const char* keptIn;      // insert statement that keeps a number of the day
+        const char* expected;
+    } cases[] = {
+        {"XT", "jxc_xsthd", "gl_djh", "insert into jxc_posthd (gl_djh) values ('XT260315010004')", "XT260315010005"},
+        {"XT", "jxc_xsthd", "gl_djh", "insert into jxc_hyxsd (gl_djh) values ('XT260315010002')", "XT260315010003"},
+        {"XS", "jxc_lsxsd", "gl_djh", "insert into jxc_goodslist (gl_djh) values ('XS260315010006')", "XS260315010007"},
+        {"XS", "jxc_lsxsd", "gl_djh", "insert into jxc_posthsp (gl_djh,pos_xsdh) values ('','XS260315010003')",
+         "XS260315010004"},
+        {"XS", "jxc_lsxsd", "gl_djh", "insert into jxc_khfk (kf_sn,gl_djh) values ('','XS260315010008')",
+         "XS260315010009"},
+        {"CJ", "jxc_jhd", "j_sn", "insert into jxc_xjyh (gl_djh) values ('CJ260315010003')", "CJ260315010004"},
+        {"CT", "jxc_thd", "gl_djh", "insert into jxc_fkmx (fk_sn,gl_djh) values ('','CT260315010005')",
+         "CT260315010006"},
+        {"CJ", "jxc_jhd", "j_sn", "insert into jxc_ghsfk (gf_sn,gl_djh) values ('','CJ260315010002')",
+         "CJ260315010003"},
+        {"KF", "jxc_khfk", "kf_sn", "insert into jxc_fkmx (fk_sn,gl_djh) values ('KF260315010007','')",
+         "KF260315010008"},
+        {"GF", "jxc_ghsfk", "gf_sn", "insert into jxc_xjyh (gl_djh) values ('GF260315010001')", "GF260315010002"},
+        // Not counted: the lines of a return being entered, another day, another kind,
+        // numbers not of the form.
+        {"XT", "jxc_xsthd", "gl_djh", "insert into jxc_xsthsp (gl_djh) values ('XT260315010009')", "XT260315010001"},
+        {"XT", "jxc_xsthd", "gl_djh", "insert into jxc_posthd (gl_djh) values ('XT260314010009')", "XT260315010001"},
+        {"CT", "jxc_thd", "gl_djh", "insert into jxc_posthd (gl_djh) values ('CT260315010009')", "CT260315010001"},
+        {"XT", "jxc_xsthd", "gl_djh", "insert into jxc_posthd (gl_djh) values ('XT2603150100A9')", "XT260315010001"},
+        {"XT", "jxc_xsthd", "gl_djh", "insert into jxc_posthd (gl_djh) values ('XT260315110009')", "XT260315010001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keptIn);
+        Transaction tx(db());   // rolled back: each case on its own
+        db().execSql(c.keptIn);
+        EXPECT_EQ(nextDocumentNumber(db(), c.table, c.column, c.prefix), c.expected);
+    }
+
+    // The largest over all places wins, the own table included; a malformed number at the
+    // top of the day's range hides none below it.
+    db().execSql("insert into jxc_xsthd (gl_djh) values ('XT260315010003')");
+    db().execSql("insert into jxc_posthd (gl_djh) values ('XT260315010011'),('XT2603150100X1')");
+    db().execSql("insert into jxc_goodslist (gl_djh) values ('XT260315010007'),('XT26031501001Z')");
+    EXPECT_EQ(nextDocumentNumber(db(), "jxc_xsthd", "gl_djh", "XT"), "XT260315010012");
+    db().execSql("insert into jxc_xjyh (gl_djh) values ('XT260315099999')");
+    EXPECT_THROW(nextDocumentNumber(db(), "jxc_xsthd", "gl_djh", "XT"), CodeExhaustedError);
+}
+
+// Every place the numbering looks at is read along an index of its number column, so a
+// new number costs a few index look-ups however large the books grow.
+TEST_F(CodesTest, EveryPlaceOfNumbersIsIndexed)
+{
+    for (const char* prefix : {"CJ", "CT", "XS", "XT", "DB", "BS", "BY", "CF", "KB", "GF", "KF", "JH", "HH", "DH",
+                               "RK", "CK", "RJ"}) {
+        for (const DocumentNumberPlace& p : documentNumberPlaces(prefix)) {
+            SCOPED_TRACE(std::string(prefix) + " " + p.table + "." + p.column);
+            const QString plan = [&] {
+                QStringList out;
+                for (const QVariantMap& r : db().selectRows(
+                         QStringLiteral("explain query plan select %2 from %1 where %2>=? and %2<=? order by %2 desc "
+                                        "limit 1")
+                             .arg(QLatin1String(p.table), QLatin1String(p.column)),
+                         {QStringLiteral("XX260315000000"), QStringLiteral("XX260315099999")}))
+                    out << r.value(QStringLiteral("detail")).toString();
+                return out.join(QLatin1Char('\n'));
+            }();
+            EXPECT_TRUE(plan.contains(QLatin1String("USING INDEX")) ||
+                        plan.contains(QLatin1String("USING COVERING INDEX")))
+                << plan.toStdString();
+            EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE"))) << plan.toStdString();
+        }
+    }
+}
+
 TEST_F(CodesTest, ClassCodesGrowByLevel)
 {
     addClass(2, 1);

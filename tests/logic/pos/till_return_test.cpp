@@ -1,3 +1,4 @@
+#include "logic/admin/yearend.h"
 #include "logic/core/settings.h"
 #include "logic/pos/till_payment.h"
 #include "logic/pos/till_return.h"
@@ -269,6 +270,35 @@ TEST_F(TillReturnTest, ASaleIsNeverRefundedBeyondWhatItSold)
     const QString x3 = QStringLiteral("XT260315010003");
     add(x3, QStringLiteral("XS260315010003"), "10000001");
     EXPECT_THROW(post(x3, S1, "15"), DbError);
+}
+
+// A year-end closing of the running year takes the day's customer returns and sales from
+// their own tables while the till keeps its rows: the till's next numbers go past them and
+// its next return and sale are posted.
+TEST_F(TillReturnTest, TheTillGoesOnAfterASameDayYearEndClosing)
+{
+    sell(S1, {{G1, "15", "2"}});
+    EXPECT_EQ(nextTillReturnNumber(db()), X1);
+    add(X1, S1, "10000001");
+    db().execSql("update jxc_posthsp set pos_sl=1,pos_zje=15,pos_zhje=15 where gl_djh=?", {X1});
+    post(X1, S1, "15");
+
+    closeYear(db(), Today.year(), Today);
+    EXPECT_EQ(count("jxc_xsthd"), 0);
+    EXPECT_EQ(count("jxc_lsxsd"), 0);
+
+    EXPECT_EQ(nextTillReturnNumber(db()), X2);
+    EXPECT_EQ(tillReturnSaleOf(db(), X2), "");
+    EXPECT_EQ(add(X2, S1, "10000001").status, ReturnAddStatus::Added);
+    EXPECT_EQ(post(X2, S1, "15").number, X2);
+    EXPECT_EQ(scalar("select group_concat(gl_djh) from (select gl_djh from jxc_posthd order by gl_djh)"),
+              X1 + "," + X2);
+
+    EXPECT_EQ(nextTillSaleNumber(db()), S2);
+    sell(S2, {{G1, "15", "1"}});
+    EXPECT_EQ(count("jxc_lsxsd", "gl_djh=?", {S2}), 1);
+    EXPECT_EQ(nextTillReturnNumber(db()), QStringLiteral("XT260315010003"));
+    EXPECT_EQ(nextTillSaleNumber(db()), QStringLiteral("XS260315010003"));
 }
 
 // A failure part way writes nothing and leaves the lines; refusals write nothing either.

@@ -122,6 +122,31 @@ TEST_F(PartnerAccountsTest, DeletingAsksForAReasonAndRefreshesTheLedger)
     EXPECT_EQ(ui->unexpected(), 0);
 }
 
+// Enter in the reason box starts a new line of the reason and deletes nothing; F5 deletes.
+TEST_F(PartnerAccountsTest, EnterInTheReasonDialogDeletesNothing)
+{
+    TF_PartnerAccounts* w = open("TF_WlzwGhs");
+    select(w, Cj);
+    ui->onDialog([&](QDialog* d) {
+        auto* reason = child<QPlainTextEdit>(d, "tnote");
+        reason->setPlainText("数量录错");
+        reason->setFocus();
+        reason->moveCursor(QTextCursor::End);
+        for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(reason, enter);
+        EXPECT_EQ(count("jxc_jhd"), 1);
+        EXPECT_TRUE(d->isVisible());
+        for (const char* kind : {"question", "info", "notice"})
+            EXPECT_TRUE(ui->texts(kind).isEmpty()) << kind;
+        QTest::keyClick(reason, Qt::Key_F5);
+        return d->result();
+    });
+    click(w, "btn_Dele");
+    EXPECT_EQ(ui->lastText("notice"), "信息删除成功！");
+    EXPECT_EQ(count("jxc_jhd"), 0);
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
 TEST_F(PartnerAccountsTest, TheListPrintTakesTheRowsTheFilterShows)
 {
     payment("GF260312010001", 25, 0, {});

@@ -177,6 +177,58 @@ TEST_F(YearEndWindowsTest, CleanUpStepsQuestionsAndOptions)
     EXPECT_EQ(ui->unexpected(), 0);
 }
 
+// Enter in the last box of the year-end closing and of the clean-up's second step deletes
+// nothing and asks nothing: only their keys and buttons run them, after their questions.
+TEST_F(YearEndWindowsTest, EnterNeverClosesAYearNorCleansUp)
+{
+    seed();
+    const struct {
+        const char* window;
+        std::function<void(QDialog*)> prepare;   // up to the box the operator types in last
+        const char* lastBox;
+        Qt::Key key;
+        QStringList questions;                    // answered Yes on the key
+        const char* done;                         // 1 when the key did its work
+    } cases[] = {
+        {"TF_Nzjs", [](QDialog* w) { child<QSpinBox>(w, "seYear")->setValue(2025); }, "seYear", Qt::Key_F5,
+         {"您确定要进行年终结算吗！"}, "select count(*) from jxc_nj where nj_year='2025'"},
+        {"TF_Sjql",
+         [](QDialog* w) {
+             child<QRadioButton>(w, "rbManual")->setChecked(true);
+             QTest::keyClick(w, Qt::Key_F5);
+             child<QRadioButton>(w, "rbPeriod")->setChecked(true);
+             child<QDateEdit>(w, "tdate1")->setDate(QDate(2026, 1, 1));
+         },
+         "tdate2", Qt::Key_F6, {"系统初始化之前建议先备份数据库，现在是否备份数据库？", "是否要删除指定时间的营业数据？"},
+         "select count(*)=0 from jxc_jhd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        ui->clearShown();
+        const QStringList before = snapshotAllTables();
+        ui->onDialog([&](QDialog* w) {
+            c.prepare(w);
+            auto* box = child<QWidget>(w, c.lastBox);
+            box->setFocus();
+            for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter})
+                QTest::keyClick(box, enter);
+            for (const char* kind : {"question", "info", "notice"})
+                EXPECT_TRUE(ui->texts(kind).isEmpty()) << kind;
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(snapshotAllTables(), before);
+
+            for (int i = 0; i < c.questions.size(); ++i)
+                ui->answerYes();
+            QTest::keyClick(box, c.key);
+            EXPECT_EQ(ui->texts("question"), c.questions);
+            return w->result();
+        });
+        WindowRegistry::instance().show(c.window);
+        EXPECT_EQ(scalar(c.done), "1");
+        EXPECT_EQ(ui->unexpected(), 0);
+    }
+}
+
 TEST_F(YearEndWindowsTest, TheGuideOptionHandsOverToTheGuide)
 {
     WindowRegistry::instance().add("TF_Guide", [] {

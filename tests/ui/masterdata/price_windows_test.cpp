@@ -1,3 +1,4 @@
+#include "ui/masterdata/spxxgl.h"
 #include "ui/masterdata/spxxgl_dxdz.h"
 #include "ui/masterdata/spxxgl_tj.h"
 #include "ui/widgets/grid.h"
@@ -7,6 +8,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimeEdit>
 
 namespace {
@@ -145,4 +147,47 @@ TEST_F(PriceWindowTest, SavedSingleItemDiscountMarksTheGoods)
     WindowRegistry::instance().show("TF_Spxxgl_Dxdz");
     EXPECT_EQ(scalar("select hl_dxzk from jxc_dxdz where g_sn='10010001' and hl_sn='100002'"), "0.75");
     EXPECT_EQ(scalar("select g_dxdz from jxc_goods where g_sn='10010001'"), "-1");
+}
+
+// Enter in the last box saves the price adjustment and the single-item rate as their F5 does;
+// the class discount, which overwrites every goods of the class, only on F5.
+TEST_F(PriceWindowTest, EnterInTheLastBoxSavesAPriceButNeverAClassDiscount)
+{
+    ui->onDialog([&](QDialog* d) -> int {
+        type(d, "g_sj", "28");
+        auto* last = child<QTimeEdit>(d, "g_jstime");
+        last->setFocus();
+        QTest::keyClick(last, Qt::Key_Return);
+        return d->result();
+    });
+    EXPECT_EQ(WindowRegistry::instance().show("TF_Spxxgl_Tj"), QDialog::Accepted);
+    EXPECT_EQ(log(), QStringList{"\"预设售价\"由\"30\"调为\"28\";"});
+
+    TF_Spxxgl_Dxdz2 rate;
+    rate.setPresetPrice(Money(30));
+    ui->onDialog([&](QDialog* e) -> int {
+        child<QCheckBox>(e, "chkDz")->setChecked(true);
+        type(e, "tsj", "25.50");
+        auto* last = child<QLineEdit>(e, "tsj");
+        last->setFocus();
+        QTest::keyClick(last, Qt::Key_Enter);
+        return e->result();
+    });
+    EXPECT_EQ(execModal(&rate), QDialog::Accepted);
+    EXPECT_EQ(HandoffMode, "0.85");
+
+    TF_Spxxgl_Zlzk classRate;
+    HandoffGoods = "影碟";
+    ui->onDialog([&](QDialog* z) -> int {
+        type(z, "g_dzll", "0.85");
+        auto* last = child<QLineEdit>(z, "g_dzll");
+        last->setFocus();
+        QTest::keyClick(last, Qt::Key_Return);
+        EXPECT_TRUE(z->isVisible());
+        QTest::keyClick(last, Qt::Key_F5);
+        return z->result();
+    });
+    EXPECT_EQ(execModal(&classRate), QDialog::Accepted);
+    EXPECT_EQ(HandoffGoods, "0.85");
+    EXPECT_EQ(ui->unexpected(), 0);
 }

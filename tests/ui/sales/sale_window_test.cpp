@@ -218,6 +218,14 @@ TEST_F(SaleWindowTest, ShortfallChoicesWithTheRepaymentDateReachThePosting)
              return d->result();
          },
          "100.0|80.0|0.0|2026-04-10", "20", 0, 0},
+        {"qk by Enter in the date", [&](QDialog* d) {
+             auto* date = child<QDateEdit>(d, "dateHk");
+             date->setDate(remind);
+             date->setFocus();
+             key(date, Qt::Key_Return);
+             return d->result();
+         },
+         "100.0|80.0|0.0|2026-04-10", "20", 0, 0},
         {"cancel", [&](QDialog* d) {
              child<QDateEdit>(d, "dateHk")->setDate(remind);
              key(d, Qt::Key_Escape);

@@ -553,6 +553,23 @@ TEST_F(MainFormTest, F2LocksUntilTheOperatorsPasswordIsTyped)
     EXPECT_EQ(ui->texts(QStringLiteral("dialog")).last(), QStringLiteral("TF_Xtsd"));
 }
 
+// Enter in the password box unlocks as F5 does.
+TEST_F(MainFormTest, EnterInTheLockPasswordUnlocks)
+{
+    auto w = startAsAdmin();
+    ui->onDialog([](QDialog* d) {
+        auto* lock = qobject_cast<TF_Xtsd*>(d);
+        lock->tpwd->setText(QStringLiteral("wrong"));
+        QTest::keyClick(lock->tpwd, Qt::Key_Return);
+        EXPECT_TRUE(lock->isVisible());
+        QTest::keyClick(lock->tpwd, Qt::Key_Enter);
+        EXPECT_FALSE(lock->isVisible());
+        return d->result();
+    });
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    EXPECT_EQ(ui->texts(QStringLiteral("info")), QStringList{QStringLiteral("用户密码错误，请重新输入！")});
+}
+
 TEST_F(MainFormTest, StartTimerShowsTheTipOfTheDayWhenSwitchedOn)
 {
     auto w = startAsAdmin();

@@ -124,6 +124,30 @@ TEST_F(ShellWindows, PasswordChangeMessages)
     EXPECT_TRUE(verifyOperatorPassword(db(), QStringLiteral("admin"), QString()));
 }
 
+// Enter in the last box changes the password as F5 does; Enter in the other boxes does not.
+TEST_F(ShellWindows, EnterInTheLastPasswordBoxChangesThePassword)
+{
+    auto* dlg = WindowRegistry::instance().get<TF_PwdModi>(QStringLiteral("TF_PwdModi"));
+    ui->onDialog([&](QDialog* d) {
+        auto* p = qobject_cast<TF_PwdModi*>(d);
+        p->tnewpwd->setText(QStringLiteral("abc"));
+        p->tnewpwd2->setText(QStringLiteral("abc"));
+        for (QLineEdit* box : {p->tOldPwd, p->tnewpwd}) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        EXPECT_TRUE(p->isVisible());
+        EXPECT_TRUE(ui->texts(QStringLiteral("info")).isEmpty());
+        p->tnewpwd2->setFocus();
+        QTest::keyClick(p->tnewpwd2, Qt::Key_Return);
+        EXPECT_FALSE(p->isVisible());
+        return d->result();
+    });
+    EXPECT_EQ(execModal(dlg), QDialog::Accepted);
+    EXPECT_EQ(ui->texts(QStringLiteral("info")), QStringList{QStringLiteral("密码修改成功！")});
+    EXPECT_TRUE(verifyOperatorPassword(db(), QStringLiteral("admin"), QStringLiteral("abc")));
+}
+
 TEST_F(ShellWindows, NewPasswordBoxesSwallowPunctuationWhileTyping)
 {
     auto* p = WindowRegistry::instance().get<TF_PwdModi>(QStringLiteral("TF_PwdModi"));
