@@ -696,7 +696,8 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget* parent)
     classTabs_->addTab(classList_, QStringLiteral("操作历史"));
     ch->addWidget(classTabs_, 1);
     classGoods_ = goodsGrid(QStringLiteral("cxGrid2"), EntryClassGoodsQuery, classPage);
-    ch->addWidget(classGoods_, 2);
+    // The class names are short: the goods beside them take the room, their stock in sight.
+    ch->addWidget(classGoods_, 3);
     pages_->addTab(classPage, QStringLiteral("商品列表"));
     sv->addWidget(pages_, 1);
     auto* btnChoose = makeButton(QStringLiteral("确定"), QStringLiteral("btnChoose"), stock);

@@ -113,6 +113,16 @@ StockQuantityDialog::StockQuantityDialog(const StockPickerVariant& variant, cons
     setSaveKey([this] { btnOKClick(); });
 }
 
+void StockQuantityDialog::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && tnote_ && focusWidget() == tsl_) {
+        tnote_->setFocus();
+        tnote_->selectAll();
+        return;
+    }
+    TFDialog::keyPressEvent(event);
+}
+
 bool StockQuantityDialog::accepted()
 {
     if (stockQuantityAccepted(variant_, tsl_->text(), this))

@@ -98,6 +98,9 @@ protected:
     const StockPickerVariant& variant() const { return variant_; }
     // The quantity rule; the dialog stays open with its value when it refuses.
     bool accepted();
+    // Enter in the quantity box goes on to the note box when there is one; Enter in the last
+    // box confirms as F5 does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     StockPickerVariant variant_;

@@ -142,7 +142,11 @@ GoodsPicker::GoodsPicker(const GoodsPickerSpec& spec, QWidget* parent)
     grids_[ClassPage]->setColumns(spec_.goodsColumns);
     grids_[ClassPage]->setFooter(spec_.classFooter);
     grids_[ClassPage]->setModel(&pageQuery(ClassPage));
+    // The class names are short: the goods beside them take the room, so that their numbers
+    // stay in sight.
+    classPage->setStretchFactor(0, 1);
     classPage->setStretchFactor(1, 3);
+    classPage->setSizes({130, 470});
     pages_->addTab(classPage, QStringLiteral("商品列表"));
 
     if (!spec_.recentQuery.isEmpty()) {

@@ -9,7 +9,6 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
-#include <numeric>
 
 // --- columns and the shown table ------------------------------------------------
 
@@ -63,6 +62,74 @@ int GridTable::columnIndex(const QString& field) const
 }
 
 // --- the grid -----------------------------------------------------------------
+
+namespace {
+
+// One shown column while the grid lays its columns out.
+struct ColumnFit {
+    int logical;
+    int width;
+    // A text longer than a long name gives way down to that width, and further down to
+    // its caption when every column then fits; codes, names and numbers keep their width.
+    int nameFloor;
+    int captionFloor;
+    // How far the column gives way so that the numbers are in sight: down to its caption,
+    // its footer and, unless they are long (a name, a note), its texts whole.
+    int sightFloor;
+    bool number;
+    bool dragged; // the operator's width stays
+};
+
+// The numbers in sight: when a number column still ends beyond the view, the columns before
+// the last one give way, the widest first (a long name elides), each no further than its
+// sight floor, if that brings every number column into view. A list whose numbers cannot all
+// come into view scrolls sideways with its names whole. Returns the width given up.
+int bringNumbersIntoSight(QList<ColumnFit>& fits, int available)
+{
+    int last = -1;
+    for (int i = 0; i < fits.size(); ++i) {
+        if (fits.at(i).number)
+            last = i;
+    }
+    int end = 0;
+    int spare = 0;
+    int widest = 0;
+    for (int i = 0; i <= last; ++i) {
+        end += fits.at(i).width;
+        spare += fits.at(i).width - fits.at(i).sightFloor;
+        widest = qMax(widest, fits.at(i).width);
+    }
+    const int need = end - available;
+    if (need <= 0 || spare < need)
+        return 0;
+    // The columns wider than a level come down to it (not below their floor): the highest
+    // level that frees enough.
+    const auto freed = [&](int level) {
+        int cut = 0;
+        for (int i = 0; i <= last; ++i) {
+            const ColumnFit& f = fits.at(i);
+            cut += f.width - qMax(f.sightFloor, qMin(f.width, level));
+        }
+        return cut;
+    };
+    int low = 0;
+    int high = widest;
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (freed(mid) >= need)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    const int cut = freed(low);
+    for (int i = 0; i <= last; ++i) {
+        ColumnFit& f = fits[i];
+        f.width = qMax(f.sightFloor, qMin(f.width, low));
+    }
+    return cut;
+}
+
+} // namespace
 
 TFGrid::TFGrid(QWidget* parent)
     : QWidget(parent)
@@ -162,6 +229,7 @@ void TFGrid::setColumns(const QList<GridColumn>& columns)
     columns_ = columns;
     draggedWidths_.clear();
     contentWidths_.clear();
+    cellWidths_.clear();
     measured_.clear();
     proxy_->columns = columns;
     proxy_->rebuild();
@@ -298,39 +366,49 @@ void TFGrid::fitColumns()
 {
     if (!model_)
         return;
-    struct Fit {
-        int logical;
-        int width;
-        // A text longer than a long name gives way down to that width, and further down to
-        // its caption when every column then fits; codes, names and numbers keep their width.
-        int nameFloor;
-        int captionFloor;
-    };
     const int n = header_->count();
     const QFontMetrics headerMetrics(header_->font());
     const QFontMetrics cellMetrics(view_->font());
     // The width of a long name: codes, document numbers and most names are narrower.
     const int nameWidth = cellMetrics.horizontalAdvance(QString(16, QChar(0x4E2D))) + 16;
-    QList<Fit> fits;
+    // A text no wider than a document number or a barcode is short: codes, units and short
+    // names stay whole.
+    const int shortText = cellMetrics.horizontalAdvance(QString(16, QLatin1Char('0')));
+    QList<ColumnFit> fits;
     int total = 0;
     for (const GridColumn& col : columns_) {
         const int logical = proxy_->sourceColumn(col.field);
         if (logical < 0 || logical >= n || header_->isSectionHidden(logical))
             continue;
         const QString key = col.field.toLower();
+        const bool number = col.kind == ColumnKind::Number;
         if (draggedWidths_.contains(key)) {
-            total += header_->sectionSize(logical);
+            const int width = header_->sectionSize(logical);
+            fits << ColumnFit{logical, width, width, width, width, number, true};
+            total += width;
             continue;
         }
         // A given width is the least a column takes: a footer caption wider than it widens it.
         const int width = col.width > 0 ? qMax(col.width, contentWidths_.value(key)) : contentWidth(col, logical);
         int nameFloor = width;
         int captionFloor = width;
+        int sightFloor = width;
+        const int caption = headerMetrics.horizontalAdvance(col.caption);
         if (col.kind == ColumnKind::Text && width > nameWidth) {
             nameFloor = nameWidth;
-            captionFloor = qMax(headerMetrics.horizontalAdvance(col.caption) + 16, 84);
+            captionFloor = qMax(caption + 16, 84);
         }
-        fits << Fit{logical, width, nameFloor, captionFloor};
+        if (col.kind != ColumnKind::Check && col.kind != ColumnKind::Image) {
+            // The widest text read; a text column given a width holds names, any other keeps it.
+            int cells = cellWidths_.value(key, -1);
+            if (cells < 0)
+                cells = col.kind == ColumnKind::Text ? shortText + 1 : width;
+            // A long text gives way to the caption; any other stays whole (a cell draws its text,
+            // and the header its caption, a few pixels inside).
+            const int texts = col.kind == ColumnKind::Text && cells > shortText ? 0 : cells + 8;
+            sightFloor = qMin(width, std::max({caption + 10, texts, footerWidths_.value(key)}));
+        }
+        fits << ColumnFit{logical, width, nameFloor, captionFloor, sightFloor, number, false};
         total += width;
     }
     const int available = view_->viewport()->width();
@@ -338,28 +416,34 @@ void TFGrid::fitColumns()
         // Too wide for the view: the long texts on the right give way first (their cells
         // show the start of the text and the whole of it as a tip). A list that scrolls
         // sideways anyway gains nothing by cutting a code or a name, so they stay whole.
-        const auto narrow = [&](int Fit::*floor) {
+        const auto narrow = [&](int ColumnFit::*floor) {
             for (int i = int(fits.size()) - 1; i >= 0 && total > available; --i) {
-                Fit& f = fits[i];
+                ColumnFit& f = fits[i];
                 const int cut = qMin(qMax(0, f.width - f.*floor), total - available);
                 f.width -= cut;
                 total -= cut;
             }
         };
-        narrow(&Fit::nameFloor);
+        narrow(&ColumnFit::nameFloor);
         int least = total;
-        for (const Fit& f : fits)
+        for (const ColumnFit& f : fits)
             least -= f.width - f.captionFloor;
         if (total > available && least <= available)
-            narrow(&Fit::captionFloor);
+            narrow(&ColumnFit::captionFloor);
+        total -= bringNumbersIntoSight(fits, available);
         // A grid that fills its width spreads the room left over its columns, the narrow
         // ones first, so that they come out as alike as their texts allow.
         if (fillWidth_ && total < available && !fits.isEmpty()) {
             QList<int> widths;
-            for (const Fit& f : fits)
-                widths << f.width;
+            int kept = 0;
+            for (const ColumnFit& f : fits) {
+                if (f.dragged)
+                    kept += f.width;
+                else
+                    widths << f.width;
+            }
             std::sort(widths.begin(), widths.end(), std::greater<int>());
-            int room = available - (total - std::accumulate(widths.begin(), widths.end(), 0));
+            int room = available - kept;
             int share = 0;
             for (int i = 0; i < widths.size(); ++i) {
                 share = room / int(widths.size() - i);
@@ -367,13 +451,15 @@ void TFGrid::fitColumns()
                     break;
                 room -= widths.at(i);
             }
-            for (Fit& f : fits)
-                f.width = qMax(f.width, share);
+            for (ColumnFit& f : fits) {
+                if (!f.dragged)
+                    f.width = qMax(f.width, share);
+            }
         }
     }
     laying_ = true;
-    for (const Fit& f : fits) {
-        if (header_->sectionSize(f.logical) != f.width)
+    for (const ColumnFit& f : fits) {
+        if (!f.dragged && header_->sectionSize(f.logical) != f.width)
             header_->resizeSection(f.logical, f.width);
     }
     laying_ = false;
@@ -414,6 +500,8 @@ int TFGrid::contentWidth(const GridColumn& col, int logical)
     width = qMax(qMax(width, cells), minWidth);
     int& known = contentWidths_[key];
     known = qMax(known, width);
+    int& texts = cellWidths_[key];
+    texts = qMax(texts, cells - 16);
     measured_.insert(key);
     return known;
 }

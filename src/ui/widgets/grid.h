@@ -35,7 +35,13 @@
 // setFillWidth spreads the room over every column, the narrow ones first). When the columns
 // do not fit, the texts longer than a long name give way, from the right, down to about a
 // long name's width and, when every column then fits, down to their caption; codes, names,
-// dates and numbers keep their width. A width the operator drags stays until setColumns.
+// dates and numbers keep their width. The numbers come first: when a number column (a
+// quantity, a stock, an amount) would still end beyond the view, the columns before it give
+// way, the widest first, if that brings every number column into view: a long text (a name,
+// a note) down to its caption, elided and whole as a tip; codes, units, short names, dates and
+// numbers no further than their texts. A list whose numbers cannot all come into view
+// scrolls sideways with its names whole. A width the operator drags stays until setColumns.
+// Footer counts and sums stand like the cells of their column (at the right under numbers).
 // A grid with rows always has a current row, and it is selected: it stands on its first row
 // when it opens or when its row goes (filter, reopen), and the operator cannot deselect the
 // last selected row. currentRow() and selectedRows() are therefore always rows the operator
@@ -268,6 +274,8 @@ private:
     bool openOnShow_ = false;
     QSet<QString> draggedWidths_;       // fields whose width the operator dragged
     QHash<QString, int> contentWidths_; // widths sized to the content so far
+    QHash<QString, int> footerWidths_;  // widths the footer's texts need
+    QHash<QString, int> cellWidths_;    // the widest text of the rows measured so far
     // The columns whose rows were measured since the rows last changed, in the fonts then
     // shown: a resize or a new layout measures again only when the rows or fonts changed.
     quint64 rowsRevision_ = 0;

@@ -106,6 +106,8 @@ void TFGrid::updateFooter()
 {
     footerBar_->texts.clear();
     footerBar_->colors.clear();
+    footerBar_->rightAligned.clear();
+    footerWidths_.clear();
     if (rows_) {
         QStringList sums;
         for (const FooterCell& c : footer_) {
@@ -123,11 +125,17 @@ void TFGrid::updateFooter()
         footerBar_->texts.insert(logical, text);
         if (c.color.isValid())
             footerBar_->colors.insert(logical, c.color);
+        const GridColumn* col = proxy_->spec(logical);
+        // A count or a sum stands like the numbers above it.
+        if (col && col->kind == ColumnKind::Number
+            && (c.kind == FooterCell::Kind::Sum || c.kind == FooterCell::Kind::Count))
+            footerBar_->rightAligned.insert(logical);
         // A sum wider than the rows it sums ("￥209,534.00" under amounts of five digits), or
         // a caption wider than its column ("单据合计：" over a check column), widens its
         // column rather than being cut; a width dragged stays.
-        const GridColumn* col = proxy_->spec(logical);
         const int need = footerBar_->fontMetrics().horizontalAdvance(text) + 10;
+        if (col)
+            footerWidths_[col->field.toLower()] = qMax(footerWidths_.value(col->field.toLower()), need);
         if (col && !draggedWidths_.contains(col->field.toLower())
             && need > header_->sectionSize(logical)) {
             int& known = contentWidths_[col->field.toLower()];

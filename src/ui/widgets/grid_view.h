@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QSet>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyleOptionHeader>
@@ -166,6 +167,7 @@ public:
 
     QHash<int, QString> texts;  // logical section -> text
     QHash<int, QColor> colors;  // logical section -> colour, when not the window text's
+    QSet<int> rightAligned;     // logical sections whose text stands at the right
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -183,7 +185,8 @@ protected:
             const QRect r(offset + h->sectionViewportPosition(it.key()) + 3, 0, h->sectionSize(it.key()) - 6,
                           height());
             p.setPen(colors.value(it.key(), palette().color(QPalette::WindowText)));
-            p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, it.value());
+            p.drawText(r, Qt::AlignVCenter | (rightAligned.contains(it.key()) ? Qt::AlignRight : Qt::AlignLeft),
+                       it.value());
         }
     }
 

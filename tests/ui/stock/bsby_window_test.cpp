@@ -315,3 +315,55 @@ TEST_F(LossOverflowWindowTest, PrintsNeedLinesAndSavedReportsPreviewFromTheQuery
     EXPECT_EQ(w->queryPanel()->listReport(0).variables().value("title").toString(), "商品报损单据表");
     EXPECT_EQ(ui->unexpected(), 0);
 }
+
+// The quantity dialog and the line dialog answer Enter as the transfer's do: Enter in the
+// quantity box goes on to the note, Enter in the note (the last box) confirms as F5 does.
+TEST_F(LossOverflowWindowTest, EnterInTheNoteConfirmsThePickAndTheLine)
+{
+    const auto enter = [](QDialog* d, const char* box) {
+        auto* w = child<QWidget>(d, box);
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+    };
+    TF_Bsby* w = open();
+    ui->onDialog([&](QDialog* d) {
+        auto* p = qobject_cast<TF_Bsby_Add*>(d);
+        TFGrid* g = p->goodsGrid(GoodsPicker::GoodsPage);
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->value(r, "g_sn").toString() == G3)
+                g->setCurrentRow(r);
+        ui->onDialog([&](QDialog* q) {
+            EXPECT_EQ(q->objectName(), "TF_Bsby_Sele");
+            type(q, "tsl", "-2");
+            enter(q, "tsl");
+            EXPECT_TRUE(q->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(q, "tnote"));
+            type(q, "tnote", "破损");
+            enter(q, "tnote");
+            EXPECT_FALSE(q->isVisible());
+            return q->result();
+        });
+        p->chooseGoods();
+        EXPECT_EQ(p->pickRowCount(), 1);
+        p->btnOKClick();
+        return d->result();
+    });
+    w->btnAddOldClick();
+    EXPECT_EQ(scalar("select g_sn||':'||cast(bs_sl as integer)||':'||bs_note from jxc_bssp"), G3 + ":-2:破损");
+
+    ui->onDialog([&](QDialog* d) {
+        EXPECT_EQ(d->objectName(), "TF_Bsby_Modi");
+        type(d, "tsl", "4");
+        enter(d, "tsl");
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(d, "tnote"));
+        type(d, "tnote", "受潮");
+        enter(d, "tnote");
+        EXPECT_FALSE(d->isVisible());
+        return d->result();
+    });
+    w->btnModiClick();
+    EXPECT_EQ(scalar("select cast(bs_sl as integer)||':'||bs_note||':'||cast(bs_zje as integer) from jxc_bssp"),
+              "4:受潮:48");
+    EXPECT_EQ(ui->unexpected(), 0);
+}

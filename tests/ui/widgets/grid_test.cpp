@@ -309,6 +309,52 @@ TEST(Grid, FooterSumWiderThanItsRowsWidensItsColumn)
               fm.horizontalAdvance("￥370,368.00"));
 }
 
+// A count or a sum in the footer stands like the numbers above it: at the right of a wide
+// number column; captions and the sums under text columns stay at the left.
+TEST(Grid, FooterNumbersStandLikeTheirColumn)
+{
+    auto model = makeModel({"g_name", "sl", "je"}, {{"测试影碟", 12, 99.5}, {"测试唱片", 3, 10}});
+    TFGrid grid;
+    grid.setColumns({GridColumn::text("g_name", "商品名称", 200), GridColumn::number("sl", "数量", {}, 200),
+                     GridColumn::amount("je", "金额", 200)});
+    grid.setFooter({FooterCell::caption("g_name", "合计："), FooterCell::sum("sl", {}), FooterCell::count("je")});
+    grid.setModel(model.get());
+    grid.resize(700, 200);
+    grid.show();
+    QApplication::processEvents();
+    auto* footer = grid.findChild<QWidget*>("gridFooter");
+    ASSERT_NE(footer, nullptr);
+    const QImage image = footer->grab().toImage();
+    const int background = qGray(footer->palette().color(QPalette::Window).rgb());
+    QHeaderView* h = grid.view()->horizontalHeader();
+    const int offset = grid.view()->viewport()->mapTo(&grid, QPoint(0, 0)).x() - footer->x();
+    // The left and right ends of the text drawn under a column.
+    const auto ink = [&](const char* field) {
+        const int logical = grid.fieldColumn(field);
+        const int from = offset + h->sectionViewportPosition(logical);
+        int left = INT_MAX, right = INT_MIN;
+        for (int x = from; x < from + h->sectionSize(logical) && x < image.width(); ++x) {
+            for (int y = 2; y < image.height(); ++y) {
+                if (std::abs(qGray(image.pixel(x, y)) - background) > 80) {
+                    left = qMin(left, x - from);
+                    right = qMax(right, x - from);
+                }
+            }
+        }
+        return std::pair{left, right};
+    };
+    const auto [captionLeft, captionRight] = ink("g_name");
+    EXPECT_LT(captionLeft, 10);
+    EXPECT_LT(captionRight, 100);
+    for (const char* number : {"sl", "je"}) {
+        const auto [left, right] = ink(number);
+        EXPECT_GT(left, 100) << number;
+        EXPECT_GT(right, 200 - 12) << number;
+    }
+    EXPECT_EQ(grid.footerText("sl"), "15");
+    EXPECT_EQ(grid.footerText("je"), "2");
+}
+
 TEST(XlsxExport, WritesShownRowsAndReadsBack)
 {
     ScriptedUiScope ui;
@@ -612,6 +658,41 @@ TEST(Grid, TextColumnsGiveWayForTheKeyColumnsAndNumbers)
     g.resize(1400, 300);
     QApplication::processEvents();
     EXPECT_GE(h->sectionSize(2), g.fontMetrics().horizontalAdvance(longText));
+}
+
+// The numbers come first: in a narrow panel the long name and performer give way (the
+// widest first) so that the quantity and the stock show whole, while the code and the unit
+// keep their texts.
+TEST(Grid, LongTextsGiveWaySoThatTheNumbersAreInSight)
+{
+    const QString name = QString(30, QChar(u'名'));
+    const QString performer = QString(20, QChar(u'唱'));
+    auto model = makeModel({"g_sn", "g_name", "dw_name", "gg_name", "ts_sl", "kc_sl"},
+                           {{"10000001", name, "张", performer, 12345, 10}});
+    TFGrid g;
+    g.setColumns({GridColumn::text("g_sn", "商品编号"), GridColumn::text("g_name", "商品名称", 180),
+                  GridColumn::text("dw_name", "单位"), GridColumn::text("gg_name", "主演主唱"),
+                  GridColumn::number("ts_sl", "数量"), GridColumn::number("kc_sl", "库存")});
+    g.setFooter({FooterCell::sum("ts_sl", {})});
+    g.setModel(model.get());
+    g.resize(420, 200);
+    g.show();
+    QApplication::processEvents();
+    QHeaderView* h = g.view()->horizontalHeader();
+    const QFontMetrics fm(g.view()->font());
+    const auto size = [&](const char* field) { return h->sectionSize(g.fieldColumn(field)); };
+    const int kc = g.fieldColumn("kc_sl");
+    EXPECT_LE(h->sectionViewportPosition(kc) + h->sectionSize(kc), g.view()->viewport()->width());
+    EXPECT_GE(size("ts_sl"), fm.horizontalAdvance("12345") + 6);
+    EXPECT_GE(size("g_sn"), fm.horizontalAdvance("10000001") + 6);
+    EXPECT_GE(size("dw_name"), fm.horizontalAdvance("张") + 6);
+    EXPECT_LT(size("g_name"), 180);
+    EXPECT_LT(size("gg_name"), fm.horizontalAdvance(performer));
+    // Wide enough, the name has its width again.
+    g.resize(1400, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(size("g_name"), 180);
+    EXPECT_GE(size("gg_name"), fm.horizontalAdvance(performer));
 }
 
 // A list too wide for its grid even with every text at its caption scrolls sideways anyway:
