@@ -118,5 +118,6 @@ int firstFloorChild(const QStringList& args);
 
 void timePreviews(const QString& bigFile, int rounds);
 int previewChild(const QStringList& args);
+int previewZoomChild(const QStringList& args);
 
 } // namespace winbench

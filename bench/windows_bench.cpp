@@ -14,7 +14,7 @@
 //   window, --small the small shop instead of the big one, --after-main opens each after
 //   the skin and the main window, as the program does, --against DIR opens each also through
 //   the program's libraries of another build folder (the base's), in turns: a before and after;
-// - with --previews, the document and list previews (windows_previews.cpp).
+// - with --previews, the document and list previews and their zoom (windows_previews.cpp).
 //
 //   build/bench/bench_windows [--rounds N] [--windows TF_A,TF_B|all] [--trace] [--saves]
 //                             [--first [--alltime] [--small] [--after-main] [--against DIR]]
@@ -207,6 +207,8 @@ int main(int argc, char** argv)
         return firstFloorChild(args);
     if (args.size() >= 4 && args.at(1) == QLatin1String("--preview"))
         return previewChild(args);
+    if (args.size() >= 5 && args.at(1) == QLatin1String("--preview-zoom"))
+        return previewZoomChild(args);
     int rounds = 15;
     const int r = args.indexOf(QStringLiteral("--rounds"));
     if (r > 0 && r + 1 < args.size())

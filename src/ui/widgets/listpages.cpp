@@ -145,6 +145,12 @@ ListPages::ListPages(const GridTable& table, const ListLayout& layout, const QSt
 void ListPages::paintPage(QPainter& p, int index) const
 {
     const Page& page = pages_.at(index);
+    // A painter that paints a part of the page only (the preview's tiles) clips it: the rows
+    // and cells outside that part, and a line beyond, are passed over.
+    const QRectF seen = p.hasClipping()
+                            ? p.clipBoundingRect().adjusted(-lineHeight_, -lineHeight_, lineHeight_, lineHeight_)
+                            : QRectF();
+    const auto inSight = [&seen](const QRectF& r) { return seen.isNull() || seen.intersects(r); };
     double y = 0;
     if (page.first) {
         p.setFont(title_);
@@ -170,10 +176,18 @@ void ListPages::paintPage(QPainter& p, int index) const
     for (int r = page.firstRow; r < page.endRow; ++r) {
         double x = 0;
         const double h = rowHeights_.at(r);
+        if (!inSight(QRectF(0, y, width_, h))) {
+            y += h;
+            continue;
+        }
         const bool closing = r == tableRows();
         const QStringList& texts = closing ? totals_ : table_.texts.at(r);
         for (int c = 0; c < widths_.size(); ++c) {
             const QRectF cell(x, y, widths_.at(c), h);
+            if (!inSight(cell)) {
+                x += widths_.at(c);
+                continue;
+            }
             p.drawRect(cell);
             const Qt::Alignment align = closing ? (c == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter)
                                                : alignment(c);

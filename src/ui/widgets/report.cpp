@@ -327,8 +327,14 @@ public:
         p.translate(0, -index * docBody);
         QAbstractTextDocumentLayout::PaintContext ctx;
         ctx.clip = QRectF(0, index * docBody, width(), docBody);
-        p.setClipRect(ctx.clip);
-        doc_->documentLayout()->draw(&p, ctx);
+        // A painter that paints a part of the page only (the preview's tiles): the document
+        // passes over what lies outside it.
+        if (p.hasClipping())
+            ctx.clip &= p.clipBoundingRect();
+        if (!ctx.clip.isEmpty()) {
+            p.setClipRect(ctx.clip, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+            doc_->documentLayout()->draw(&p, ctx);
+        }
         p.restore();
         paintFooter(p, index);
     }

@@ -22,10 +22,13 @@ namespace report_preview {
 
 // Screen pixels between the pages and around them.
 constexpr int Spacing = 10;
-// One slice of laying out pages in the background, and the pages kept painted (in KB).
+// One slice of laying out pages in the background.
 constexpr qint64 SliceNs = 8'000'000;
-constexpr int KeptKb = 96 * 1024;
+// The pictures kept painted: a few screens' worth of tiles.
+constexpr qint64 KeptBytes = 64 * 1024 * 1024;
 constexpr double ZoomStep = 1.25;
+constexpr double MinZoom = 0.05;
+constexpr double MaxZoom = 20.0;
 
 } // namespace report_preview
 
@@ -37,7 +40,8 @@ ReportPageView::ReportPageView(QPrinter* printer, ReportPages* pages, QWidget* p
     , paper_(printer->paperRect(QPrinter::DevicePixel).size())
     , origin_(printer->pageRect(QPrinter::DevicePixel).topLeft())
     , dpi_(printer->resolution())
-    , tiles_(report_preview::KeptKb)
+    , tiles_(report_preview::KeptBytes)
+    , numbered_(pages->complete())
 {
     setObjectName(QStringLiteral("previewPages"));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -53,35 +57,45 @@ int ReportPageView::pageCount() const
     return pages_->pageCount();
 }
 
-QSize ReportPageView::tileSize() const
+qint64 ReportPageView::keptBytes() const
+{
+    return tiles_.bytes();
+}
+
+qint64 ReportPageView::keptBudget()
+{
+    return report_preview::KeptBytes;
+}
+
+QSize ReportPageView::pageSize() const
 {
     return QSize(qMax(1, int(paper_.width() * zoom_)), qMax(1, int(paper_.height() * zoom_)));
 }
 
 int ReportPageView::pageTop(int index) const
 {
-    return Spacing + index * (tileSize().height() + Spacing);
+    return Spacing + index * (pageSize().height() + Spacing);
 }
 
 QRect ReportPageView::pageRect(int index) const
 {
-    const QSize tile = tileSize();
-    const int left = qMax(Spacing, (viewport()->width() - tile.width()) / 2);
-    return QRect(QPoint(left - horizontalScrollBar()->value(), pageTop(index) - verticalScrollBar()->value()), tile);
+    const QSize page = pageSize();
+    const int left = qMax(Spacing, (viewport()->width() - page.width()) / 2);
+    return QRect(QPoint(left - horizontalScrollBar()->value(), pageTop(index) - verticalScrollBar()->value()), page);
 }
 
 void ReportPageView::updateScrollBars()
 {
-    const QSize tile = tileSize();
+    const QSize page = pageSize();
     const QSize room = viewport()->size();
-    const int height = Spacing + pageCount() * (tile.height() + Spacing);
-    const int width = tile.width() + 2 * Spacing;
+    const int height = Spacing + pageCount() * (page.height() + Spacing);
+    const int width = page.width() + 2 * Spacing;
     verticalScrollBar()->setRange(0, qMax(0, height - room.height()));
     verticalScrollBar()->setPageStep(room.height());
-    verticalScrollBar()->setSingleStep(qMax(1, tile.height() / 20));
+    verticalScrollBar()->setSingleStep(qMax(1, page.height() / 20));
     horizontalScrollBar()->setRange(0, qMax(0, width - room.width()));
     horizontalScrollBar()->setPageStep(room.width());
-    horizontalScrollBar()->setSingleStep(qMax(1, tile.width() / 20));
+    horizontalScrollBar()->setSingleStep(qMax(1, page.width() / 20));
 }
 
 void ReportPageView::fitZoom()
@@ -94,7 +108,7 @@ void ReportPageView::fitZoom()
     double zoom = (room.width() - 2 * Spacing) / paper_.width();
     if (mode_ == ZoomMode::FitPage)
         zoom = qMin(zoom, (room.height() - 2 * Spacing) / paper_.height());
-    applyZoom(qMax(0.05, zoom));
+    applyZoom(qBound(report_preview::MinZoom, zoom, report_preview::MaxZoom));
 }
 
 void ReportPageView::applyZoom(double zoom)
@@ -102,13 +116,13 @@ void ReportPageView::applyZoom(double zoom)
     QScrollBar* bar = verticalScrollBar();
     const bool atTop = bar->value() == bar->minimum();
     const int page = currentPage();
-    const double part = double(bar->value() - pageTop(page)) / tileSize().height();
+    const double part = double(bar->value() - pageTop(page)) / pageSize().height();
     const bool changed = !qFuzzyCompare(zoom, zoom_);
     zoom_ = zoom;
     if (changed)
         tiles_.clear();
     updateScrollBars();
-    bar->setValue(atTop ? bar->minimum() : pageTop(page) + int(std::lround(part * tileSize().height())));
+    bar->setValue(atTop ? bar->minimum() : pageTop(page) + int(std::lround(part * pageSize().height())));
     viewport()->update();
     if (changed)
         Q_EMIT zoomChanged();
@@ -123,7 +137,7 @@ void ReportPageView::setZoomMode(ZoomMode mode)
 void ReportPageView::setZoom(double zoom)
 {
     mode_ = ZoomMode::Custom;
-    applyZoom(qBound(0.05, zoom, 20.0));
+    applyZoom(qBound(report_preview::MinZoom, zoom, report_preview::MaxZoom));
 }
 
 void ReportPageView::zoomIn()
@@ -138,7 +152,7 @@ void ReportPageView::zoomOut()
 
 int ReportPageView::currentPage() const
 {
-    const int step = tileSize().height() + Spacing;
+    const int step = pageSize().height() + Spacing;
     // The page that fills the view's upper part.
     const int y = verticalScrollBar()->value() + viewport()->height() / 4;
     return qBound(0, (y - Spacing / 2) / step, qMax(0, pageCount() - 1));
@@ -183,45 +197,91 @@ void ReportPageView::resizeEvent(QResizeEvent* event)
     fitZoom();
 }
 
-QImage ReportPageView::tile(int index)
+void ReportPageView::paintPart(int index, const QRect& part)
 {
-    if (const QImage* kept = tiles_.object(index))
-        return *kept;
-    const QSize size = tileSize();
-    auto image = std::make_unique<QImage>(size, QImage::Format_RGB32);
-    image->fill(Qt::white);
+    QImage image = tiles_.canvas(part.size());
     // The page's own resolution: its fonts take the sizes they take on the printer.
     const int perMetre = int(std::lround(dpi_ / 0.0254));
-    image->setDotsPerMeterX(perMetre);
-    image->setDotsPerMeterY(perMetre);
-    {
-        QPainter p(image.get());
-        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-        p.scale(double(size.width()) / paper_.width(), double(size.height()) / paper_.height());
-        p.translate(origin_);
-        pages_->paintPage(p, index);
+    image.setDotsPerMeterX(perMetre);
+    image.setDotsPerMeterY(perMetre);
+    const QSize size = pageSize();
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    // The page passes over what lies outside the part.
+    p.setClipRect(image.rect());
+    p.translate(-part.topLeft());
+    p.scale(double(size.width()) / paper_.width(), double(size.height()) / paper_.height());
+    p.translate(origin_);
+    pages_->paintPage(p, index);
+}
+
+void ReportPageView::drawPart(QPainter& p, int index, const QRect& area, const QPoint& at)
+{
+    constexpr int Side = PageTiles::Side;
+    constexpr int BlockTiles = PageTiles::Block;
+    const QRect page(QPoint(0, 0), pageSize());
+    const int left = area.left() / Side;
+    const int top = area.top() / Side;
+    const int columns = area.right() / Side - left + 1;
+    const int rows = area.bottom() / Side - top + 1;
+    struct Piece {
+        quint64 key;
+        QRect rect;
+        QImage image;
+    };
+    QList<Piece> pieces;
+    pieces.reserve(columns * rows);
+    for (int row = top; row < top + rows; ++row) {
+        for (int column = left; column < left + columns; ++column) {
+            const quint64 key = PageTiles::key(index, column, row);
+            pieces.append({key, QRect(column * Side, row * Side, Side, Side) & page, tiles_.find(key)});
+        }
     }
-    const QImage shown = *image;
-    numbered_ = pages_->complete();
-    tiles_.insert(index, image.release(), qMax<qsizetype>(1, shown.sizeInBytes() / 1024));
-    Q_EMIT pagePainted(index);
-    return shown;
+    // The tiles not kept, painted a block at a time: one pass of the page for each block.
+    bool painted = false;
+    for (int blockRow = top / BlockTiles; blockRow <= (top + rows - 1) / BlockTiles; ++blockRow) {
+        for (int blockColumn = left / BlockTiles; blockColumn <= (left + columns - 1) / BlockTiles; ++blockColumn) {
+            QList<Piece*> missing;
+            QRect part;
+            for (int row = qMax(top, blockRow * BlockTiles); row < qMin(top + rows, (blockRow + 1) * BlockTiles); ++row) {
+                for (int column = qMax(left, blockColumn * BlockTiles);
+                     column < qMin(left + columns, (blockColumn + 1) * BlockTiles); ++column) {
+                    Piece& piece = pieces[(row - top) * columns + column - left];
+                    if (piece.image.isNull()) {
+                        missing << &piece;
+                        part |= piece.rect;
+                    }
+                }
+            }
+            if (missing.isEmpty())
+                continue;
+            paintPart(index, part);
+            for (Piece* piece : missing)
+                piece->image = tiles_.keep(piece->key, piece->rect.translated(-part.topLeft()));
+            painted = true;
+        }
+    }
+    if (painted)
+        Q_EMIT pagePainted(index);
+    for (const Piece& piece : pieces)
+        p.drawImage(at + piece.rect.topLeft(), piece.image, QRect(QPoint(0, 0), piece.rect.size()));
 }
 
 void ReportPageView::paintEvent(QPaintEvent* event)
 {
     QPainter p(viewport());
     const QRect room = event->rect();
-    const int step = tileSize().height() + Spacing;
+    const int step = pageSize().height() + Spacing;
     const int first = qMax(0, (verticalScrollBar()->value() - Spacing) / step);
     for (int i = first; i < pageCount(); ++i) {
         const QRect r = pageRect(i);
         if (r.top() > room.bottom())
             break;
-        if (!r.intersects(room))
+        const QRect seen = r & room;
+        if (seen.isEmpty())
             continue;
-        p.fillRect(r.translated(2, 2), palette().color(QPalette::Shadow));
-        p.drawImage(r.topLeft(), tile(i));
+        p.fillRect(r.translated(2, 2) & room, palette().color(QPalette::Shadow));
+        drawPart(p, i, seen.translated(-r.topLeft()), r.topLeft());
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// The print preview of a report (TFReport::preview): the pages one under the other, each
-// painted when it comes into view and kept for a while, a tool bar with the zoom, the pages
-// and the print.
+// The print preview of a report (TFReport::preview): the pages one under the other, a tool
+// bar with the zoom, the pages and the print. Only what is in view is painted, in tiles of
+// the page at the zoom (PageTiles) kept within a fixed memory: a repaint at the highest
+// zoom paints a view's worth of the page, not the whole page.
 //
 // It opens on the whole screen at the top of page 1, the page as wide as the window. A long
 // list shows its first page at once: its other pages are laid out in short slices while the
@@ -13,10 +14,10 @@
 //     dlg.setPrint([&] { return report.print(&dlg); });   // "打印": the print dialog, all pages
 //     execModal(&dlg);
 
+#include "ui/widgets/pagetiles.h"
+
 #include <QAbstractScrollArea>
-#include <QCache>
 #include <QDialog>
-#include <QImage>
 #include <functional>
 #include <memory>
 
@@ -52,9 +53,13 @@ public:
     QRect pageRect(int index) const;
     // Pages laid out anew (the count grew, or the page numbers came): painted again.
     void pagesChanged();
+    // The memory of the pictures kept painted (the tiles and the canvas they are painted on),
+    // never over keptBudget().
+    qint64 keptBytes() const;
+    static qint64 keptBudget();
 
 Q_SIGNALS:
-    // A page was painted for the view (not taken from the kept pages).
+    // A part of a page was painted for the view (not taken from the kept tiles).
     void pagePainted(int index);
     void currentPageChanged(int index);
     void zoomChanged();
@@ -65,14 +70,19 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    QSize tileSize() const;
+    // The page's size at the zoom.
+    QSize pageSize() const;
     int pageTop(int index) const;
     void updateScrollBars();
     // The zoom the mode asks for in this viewport.
     void fitZoom();
     // Changes the zoom, keeping the point at the top of the view on its page.
     void applyZoom(double zoom);
-    QImage tile(int index);
+    // Draws the part `area` of a page (its pixels at the zoom) with its top left corner at
+    // `at`: the tiles kept, and the others painted a block of tiles at a time.
+    void drawPart(QPainter& p, int index, const QRect& area, const QPoint& at);
+    // Paints a part of a page (within a block of tiles) on the tiles' canvas.
+    void paintPart(int index, const QRect& part);
 
     ReportPages* pages_;
     QSizeF paper_;     // the whole page, in printer pixels
@@ -80,9 +90,9 @@ private:
     int dpi_ = 96;
     ZoomMode mode_ = ZoomMode::FitWidth;
     double zoom_ = 1.0;
-    QCache<int, QImage> tiles_;
+    PageTiles tiles_;
     int lastCurrent_ = -1;
-    // Whether the pages kept were painted with their page numbers.
+    // Whether the tiles kept were painted with their page numbers.
     bool numbered_ = false;
 };
 

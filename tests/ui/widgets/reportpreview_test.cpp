@@ -1,4 +1,5 @@
 #include "ui/widgets/listpages.h"
+#include "ui/widgets/pagetiles.h"
 #include "ui/widgets/report.h"
 #include "ui/widgets/reportpreview.h"
 #include "ui/widgets/uiservices.h"
@@ -17,7 +18,9 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -237,6 +240,179 @@ TEST(ReportPreview, ZoomCommands)
     });
     rep.preview();
     EXPECT_EQ(ui->unexpected(), 0);
+}
+
+namespace {
+
+// See TheHighestZoomPaintsWhatIsInSightWithinTheBudget.
+void checkTheHighestZoom(const TFReport& rep)
+{
+    QPrinter printer;
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+    ReportPreview preview(&printer, rep.pages(&printer));
+    preview.resize(900, 700);
+    preview.show();
+    ReportPageView* view = preview.view();
+    QAction* zoomIn = preview.findChild<QAction*>("zoomInAction");
+    for (double before = -1; view->zoom() > before;) {
+        before = view->zoom();
+        zoomIn->trigger();
+    }
+    ASSERT_GT(view->zoom(), 10.0);
+
+    // A stroke of a goods code on page 1 (the page painted in printer pixels), in the middle
+    // of the view.
+    const std::unique_ptr<ReportPages> pages = rep.pages(&printer);
+    pages->layOutPages(1);
+    const QImage whole = pageImage(*pages, 0, printer);
+    const auto dark = [](QRgb c) { return qGray(c) < 128; };
+    int left = 0;
+    while (left < whole.width() && !dark(whole.pixel(left, whole.height() * 2 / 5)))
+        ++left;
+    QPoint ink;
+    for (int y = whole.height() * 2 / 5; ink.isNull() && y < whole.height() * 3 / 5; ++y) {
+        for (int x = left + 3; x < left + 40; ++x) {
+            if (dark(whole.pixel(x, y))) {
+                ink = QPoint(x, y);
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(ink.isNull());
+    const QSize room = view->viewport()->size();
+    const QRect page = view->pageRect(0);
+    const double scale = double(page.width()) / whole.width();
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + page.left()
+                                          + int(ink.x() * scale) - room.width() / 2);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + page.top() + int(ink.y() * scale)
+                                        - room.height() / 2);
+    const QImage shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    // The same place of the page painted whole at that zoom.
+    QImage expected(room, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    const int perMetre = int(std::lround(printer.resolution() / 0.0254));
+    expected.setDotsPerMeterX(perMetre);
+    expected.setDotsPerMeterY(perMetre);
+    {
+        const QRect at = view->pageRect(0);
+        QPainter p(&expected);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        p.translate(at.topLeft());
+        p.scale(double(at.width()) / whole.width(), double(at.height()) / whole.height());
+        p.translate(printer.pageRect(QPrinter::DevicePixel).topLeft());
+        pages->paintPage(p, 0);
+    }
+    ASSERT_EQ(shown.size(), expected.size());
+    int inked = 0;
+    int differing = 0;
+    for (int y = 0; y < room.height(); ++y) {
+        for (int x = 0; x < room.width(); ++x) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            inked += dark(b) ? 1 : 0;
+            const int d = qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))));
+            differing += d > 48 ? 1 : 0;
+        }
+    }
+    const int pixels = room.width() * room.height();
+    EXPECT_GT(inked, pixels / 50);
+    EXPECT_LT(differing, pixels / 500);
+    EXPECT_GT(view->keptBytes(), 0);
+    EXPECT_LE(view->keptBytes(), ReportPageView::keptBudget());
+
+    // Screens further down and across, more of them than the budget holds.
+    qint64 seen = 0;
+    for (int i = 0; seen < 2 * ReportPageView::keptBudget(); ++i) {
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + room.height());
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + (i % 2 ? -1 : 1) * room.width());
+        view->viewport()->grab();
+        seen += qint64(room.width()) * room.height() * 4;
+        EXPECT_LE(view->keptBytes(), ReportPageView::keptBudget()) << i;
+    }
+    EXPECT_GT(view->keptBytes(), ReportPageView::keptBudget() / 2);
+}
+
+} // namespace
+
+// At the highest zoom the preview offers the view paints what is in sight only: what it
+// shows is the page painted whole at that zoom, and the pictures it keeps stay within its
+// budget while the clerk scrolls over more than the budget holds. A drawn list and an HTML
+// report alike.
+TEST(ReportPreview, TheHighestZoomPaintsWhatIsInSightWithinTheBudget)
+{
+    QTemporaryDir dir;
+    {
+        SCOPED_TRACE("drawn list");
+        checkTheHighestZoom(goodsReport(dir.path(), 300));
+    }
+    {
+        SCOPED_TRACE("HTML report");
+        TFReport rep(dir.path(), QString(), TFReport::tabular());
+        rep.setTable(goodsRows(60));
+        checkTheHighestZoom(rep);
+    }
+}
+
+// The preview's tiles: the least recently drawn are given up for new ones within the budget,
+// a tile still being drawn is never painted over, and the tiles painted after a change of
+// zoom take the memory of the old ones.
+TEST(ReportPreview, TilesStayWithinTheirBudget)
+{
+    constexpr int Side = PageTiles::Side;
+    const qint64 budget = 8 * 1024 * 1024;
+    PageTiles tiles(budget);
+    const auto colour = [](int n) { return qRgb(n % 256, n / 256, 0); };
+    const auto key = [](int n) { return PageTiles::key(n % 7, n, n / 7); };
+    const auto paint = [&](int n) {
+        tiles.canvas(QSize(Side, Side)).fill(colour(n));
+        return tiles.keep(key(n), QRect(0, 0, Side, Side));
+    };
+    const auto shows = [&](const QImage& tile, int n) {
+        return !tile.isNull() && tile.pixel(0, 0) == colour(n) && tile.pixel(Side - 1, Side - 1) == colour(n);
+    };
+    for (int n = 0; n < 400; ++n)
+        EXPECT_TRUE(shows(paint(n), n)) << n;
+    EXPECT_LE(tiles.bytes(), budget);
+    int kept = 0;
+    while (!tiles.find(key(399 - kept)).isNull())
+        ++kept;
+    EXPECT_GT(kept, 16);
+    EXPECT_LT(kept, 400);
+    EXPECT_TRUE(tiles.find(key(0)).isNull());
+    // Drawn again from the oldest to the newest: the order they were painted in.
+    for (int n = 400 - kept; n < 400; ++n)
+        tiles.find(key(n));
+
+    // The oldest kept, drawn again, outlives the next oldest.
+    const int oldest = 400 - kept;
+    EXPECT_TRUE(shows(tiles.find(key(oldest)), oldest));
+    paint(400);
+    EXPECT_TRUE(shows(tiles.find(key(oldest)), oldest));
+    EXPECT_TRUE(tiles.find(key(oldest + 1)).isNull());
+
+    // Every kept tile on the screen: new tiles are had without painting over them.
+    QList<QPair<int, QImage>> drawn;
+    for (int n = oldest; n <= 400; ++n) {
+        if (const QImage tile = tiles.find(key(n)); !tile.isNull())
+            drawn.append({n, tile});
+    }
+    ASSERT_EQ(drawn.size(), kept);
+    for (int n = 401; n < 410; ++n)
+        EXPECT_TRUE(shows(paint(n), n)) << n;
+    for (const auto& [n, tile] : drawn)
+        EXPECT_TRUE(shows(tile, n)) << n;
+    drawn.clear();
+    EXPECT_LE(tiles.bytes(), budget);
+
+    // A new zoom: nothing kept, and the new tiles take the old memory.
+    const qint64 held = tiles.bytes();
+    tiles.clear();
+    EXPECT_TRUE(tiles.find(key(409)).isNull());
+    for (int n = 1000; n < 1000 + kept; ++n)
+        EXPECT_TRUE(shows(paint(n), n)) << n;
+    EXPECT_EQ(tiles.bytes(), held);
 }
 
 // "打印" from the preview: the print dialog, then every page; the preview closes.
