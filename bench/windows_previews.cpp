@@ -108,25 +108,47 @@ const QList<int>& zoomPercents()
 
 } // namespace
 
+namespace {
+
+// A preview child's program: the shop opened and the windows registered; the case's window
+// shown when it has one, and everything closed again when the child is done.
+struct PreviewChildProgram {
+    PreviewChildProgram(const QString& dir, int index, bool started)
+        : dm(dir)
+    {
+        F_DataModule = &dm;
+        dm.openMainDatabase();
+        loadSettings(dm.db());
+        registerAllWindows();
+        if (started)
+            preparePrinting();
+        const PreviewCase& c = previewCases().at(index);
+        if (*c.window) {
+            w = WindowRegistry::instance().get(QString::fromLatin1(c.window));
+            showWindow(w);
+        }
+    }
+    ~PreviewChildProgram()
+    {
+        if (w)
+            hideWindow(w);
+        WindowRegistry::instance().destroyAll();
+        dm.closeAllQueries();
+        F_DataModule = nullptr;
+    }
+    TF_DataModule dm;
+    QDialog* w = nullptr;
+};
+
+} // namespace
+
 // args: --preview DIR CASE [started]. Prints one line of JSON: the milliseconds to the
 // first page shown, and to the first page painted. With
 // "started" the printing is prepared first, as the program does behind its splash.
 int previewChild(const QStringList& args)
 {
-    TF_DataModule dm(args.at(2));
-    F_DataModule = &dm;
-    dm.openMainDatabase();
-    loadSettings(dm.db());
-    registerAllWindows();
     const int index = args.at(3).toInt();
-    if (args.value(4) == QLatin1String("started"))
-        preparePrinting();
-    const PreviewCase& c = previewCases().at(index);
-    QDialog* w = nullptr;
-    if (*c.window) {
-        w = WindowRegistry::instance().get(QString::fromLatin1(c.window));
-        showWindow(w);
-    }
+    PreviewChildProgram program(args.at(2), index, args.value(4) == QLatin1String("started"));
     QElapsedTimer timer;
     double painted = -1;
     double shown = -1;
@@ -144,15 +166,10 @@ int previewChild(const QStringList& args)
         return int(QDialog::Rejected);
     };
     timer.start();
-    openPreview(dm, index, w);
+    openPreview(program.dm, index, program.w);
     if (shown < 0)
         return 1;
     std::printf("{\"ms\":%.3f,\"before\":%.3f}\n", shown, painted);
-    if (w)
-        hideWindow(w);
-    WindowRegistry::instance().destroyAll();
-    dm.closeAllQueries();
-    F_DataModule = nullptr;
     return 0;
 }
 
@@ -161,20 +178,9 @@ int previewChild(const QStringList& args)
 // over them (MB beyond what it held before the zoom) and the view's kept pictures (MB).
 int previewZoomChild(const QStringList& args)
 {
-    TF_DataModule dm(args.at(2));
-    F_DataModule = &dm;
-    dm.openMainDatabase();
-    loadSettings(dm.db());
-    registerAllWindows();
-    preparePrinting();
     const int index = args.at(3).toInt();
     const int percent = args.at(4).toInt();
-    const PreviewCase& c = previewCases().at(index);
-    QDialog* w = nullptr;
-    if (*c.window) {
-        w = WindowRegistry::instance().get(QString::fromLatin1(c.window));
-        showWindow(w);
-    }
+    PreviewChildProgram program(args.at(2), index, true);
     QJsonObject out;
     benchUi->onDialog = [&](QDialog* d) {
         auto* preview = qobject_cast<ReportPreview*>(d);
@@ -229,15 +235,10 @@ int previewZoomChild(const QStringList& args)
         d->hide();
         return int(QDialog::Rejected);
     };
-    openPreview(dm, index, w);
+    openPreview(program.dm, index, program.w);
     if (out.isEmpty())
         return 1;
     std::printf("%s\n", QJsonDocument(out).toJson(QJsonDocument::Compact).constData());
-    if (w)
-        hideWindow(w);
-    WindowRegistry::instance().destroyAll();
-    dm.closeAllQueries();
-    F_DataModule = nullptr;
     return 0;
 }
 

@@ -19,6 +19,25 @@ namespace {
 
 enum class Data { AsItWas, Restored };
 
+// What may become of the restored data before the start: a trigger written into it, or the
+// file overwritten with what is no database.
+void addTrigger(const QString& live)
+{
+    Database d(QStringLiteral("spoil"));
+    d.open(live, Database::OpenMode::ExistingOnly);
+    d.execSql(QStringLiteral("create trigger tr_log after insert on jxc_log begin delete from jxc_goods; end"));
+    d.close();
+}
+
+void overwrite(const QString& path)
+{
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(QByteArray(8192, 'x'));
+}
+
 class RestoreKilled : public DbTest {
 protected:
     void SetUp() override
@@ -165,46 +184,17 @@ TEST_F(RestoreKilled, TheStartPutsTheDataBackWhenTheRestoredDataDoesNotOpenWhole
         const char* killStartAt; // the first start is killed there
         QStringList setAside;
     } cases[] = {
-        {"a trigger",
-         [](const QString& live) {
-             Database d(QStringLiteral("spoil"));
-             d.open(live, Database::OpenMode::ExistingOnly);
-             d.execSql(QStringLiteral("create trigger tr_log after insert on jxc_log begin delete from jxc_goods; end"));
-             d.close();
-         },
-         nullptr, {}},
-        {"a trigger, the start killed while putting back",
-         [](const QString& live) {
-             Database d(QStringLiteral("spoil"));
-             d.open(live, Database::OpenMode::ExistingOnly);
-             d.execSql(QStringLiteral("create trigger tr_log after insert on jxc_log begin delete from jxc_goods; end"));
-             d.close();
-         },
-         "putting-back", {}},
+        {"a trigger", addTrigger, nullptr, {}},
+        {"a trigger, the start killed while putting back", addTrigger, "putting-back", {}},
         {"the file removed",
          [](const QString& live) {
              for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
                  QFile::remove(live + suffix);
          },
          nullptr, {}},
-        {"the file overwritten",
-         [](const QString& live) {
-             QFile::remove(live + QStringLiteral("-wal"));
-             QFile::remove(live + QStringLiteral("-shm"));
-             QFile f(live);
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-             f.write(QByteArray(8192, 'x'));
-         },
-         nullptr, {QStringLiteral("jxc.db.恢复失败")}},
-        {"the file overwritten, the start killed while putting back",
-         [](const QString& live) {
-             QFile::remove(live + QStringLiteral("-wal"));
-             QFile::remove(live + QStringLiteral("-shm"));
-             QFile f(live);
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-             f.write(QByteArray(8192, 'x'));
-         },
-         "putting-back", {QStringLiteral("jxc.db.恢复失败")}},
+        {"the file overwritten", overwrite, nullptr, {QStringLiteral("jxc.db.恢复失败")}},
+        {"the file overwritten, the start killed while putting back", overwrite, "putting-back",
+         {QStringLiteral("jxc.db.恢复失败")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,13 +224,8 @@ TEST_F(RestoreKilled, WhenNothingCanBePutBackTheStartSaysWhereTheDataIs)
 {
     ASSERT_TRUE(restoreKilledAt("copied"));
     // Both the restored data and the kept data spoilt.
-    for (const QString& path : {livePath(), keptPath()}) {
-        QFile::remove(path + QStringLiteral("-wal"));
-        QFile::remove(path + QStringLiteral("-shm"));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray(8192, 'x'));
-    }
+    overwrite(livePath());
+    overwrite(keptPath());
     try {
         program().dataModule().openAtStart();
         ADD_FAILURE() << "started";

@@ -320,10 +320,22 @@ TEST_F(LossOverflowWindowTest, PrintsNeedLinesAndSavedReportsPreviewFromTheQuery
 // quantity box goes on to the note, Enter in the note (the last box) confirms as F5 does.
 TEST_F(LossOverflowWindowTest, EnterInTheNoteConfirmsThePickAndTheLine)
 {
-    const auto enter = [](QDialog* d, const char* box) {
-        auto* w = child<QWidget>(d, box);
-        w->setFocus();
-        QTest::keyClick(w, Qt::Key_Return);
+    // Types the quantity and the note, each ended with Enter: the first goes on to the note,
+    // the second closes the dialog.
+    const auto answer = [](QDialog* d, const char* quantity, const char* note) {
+        const auto enter = [d](const char* box) {
+            auto* w = child<QWidget>(d, box);
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_Return);
+        };
+        type(d, "tsl", quantity);
+        enter("tsl");
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(d, "tnote"));
+        type(d, "tnote", note);
+        enter("tnote");
+        EXPECT_FALSE(d->isVisible());
+        return d->result();
     };
     TF_Bsby* w = open();
     ui->onDialog([&](QDialog* d) {
@@ -334,14 +346,7 @@ TEST_F(LossOverflowWindowTest, EnterInTheNoteConfirmsThePickAndTheLine)
                 g->setCurrentRow(r);
         ui->onDialog([&](QDialog* q) {
             EXPECT_EQ(q->objectName(), "TF_Bsby_Sele");
-            type(q, "tsl", "-2");
-            enter(q, "tsl");
-            EXPECT_TRUE(q->isVisible());
-            EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(q, "tnote"));
-            type(q, "tnote", "破损");
-            enter(q, "tnote");
-            EXPECT_FALSE(q->isVisible());
-            return q->result();
+            return answer(q, "-2", "破损");
         });
         p->chooseGoods();
         EXPECT_EQ(p->pickRowCount(), 1);
@@ -353,14 +358,7 @@ TEST_F(LossOverflowWindowTest, EnterInTheNoteConfirmsThePickAndTheLine)
 
     ui->onDialog([&](QDialog* d) {
         EXPECT_EQ(d->objectName(), "TF_Bsby_Modi");
-        type(d, "tsl", "4");
-        enter(d, "tsl");
-        EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(d, "tnote"));
-        type(d, "tnote", "受潮");
-        enter(d, "tnote");
-        EXPECT_FALSE(d->isVisible());
-        return d->result();
+        return answer(d, "4", "受潮");
     });
     w->btnModiClick();
     EXPECT_EQ(scalar("select cast(bs_sl as integer)||':'||bs_note||':'||cast(bs_zje as integer) from jxc_bssp"),
