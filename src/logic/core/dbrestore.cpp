@@ -33,14 +33,6 @@ QString namesText(const QString& what, const QStringList& names)
     return text;
 }
 
-QSet<QString> programTables()
-{
-    QSet<QString> names;
-    for (const schema::Table& t : schema::tables())
-        names.insert(t.name.toLower());
-    return names;
-}
-
 // Whether a trigger is one the program makes: the counter of a table without a key, word for
 // word.
 bool isProgramTrigger(const QString& table, const QString& sql)
@@ -55,8 +47,9 @@ bool isProgramTrigger(const QString& table, const QString& sql)
 // have are added when the copy is opened, as the start adds them to an older database.
 void checkTables(sqlite3* db)
 {
-    const QStringList found = sqlitefile::namesOf(db, "select name from sqlite_master where type='table'", {}, notOurBackup);
-    const QSet<QString> tables(found.begin(), found.end());
+    QSet<QString> tables;
+    for (const QStringList& row : sqlitefile::rowsOf(db, "select name from sqlite_master where type='table'", notOurBackup))
+        tables.insert(row.at(0).toLower());
     QStringList missing;
     for (const schema::Table& t : schema::tables()) {
         if (!tables.contains(t.name.toLower()))
@@ -76,7 +69,6 @@ void checkSchemaObjects(sqlite3* db)
     static const QRegularExpression plainIndex(
         QStringLiteral("^\\s*create\\s+(unique\\s+)?index\\s+[^(]+\\s+on\\s+[^(]+\\(([\\w\\[\\]\"`\\s,]+)\\)\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
-    const QSet<QString> tables = programTables();
     QStringList foreign;
     const QList<QStringList> objects =
         sqlitefile::rowsOf(db, "select type,name,tbl_name,coalesce(sql,'') from sqlite_master", notOurBackup);
@@ -88,14 +80,15 @@ void checkSchemaObjects(sqlite3* db)
         if (type == QLatin1String("table")) {
             if (lower.startsWith(QLatin1String("sqlite_")))
                 continue;
-            if (!tables.contains(lower))
+            if (!schema::findTable(name))
                 foreign << QStringLiteral("数据表 ") + name;
             else if (sql.trimmed().startsWith(QLatin1String("create virtual"), Qt::CaseInsensitive))
                 foreign << QStringLiteral("虚拟表 ") + name;
         } else if (type == QLatin1String("index")) {
-            if (lower.startsWith(QLatin1String("sqlite_autoindex_")) && tables.contains(o.at(2).toLower()))
+            const bool onProgramTable = schema::findTable(o.at(2)) != nullptr;
+            if (lower.startsWith(QLatin1String("sqlite_autoindex_")) && onProgramTable)
                 continue;
-            if (!tables.contains(o.at(2).toLower()) || !plainIndex.match(sql).hasMatch())
+            if (!onProgramTable || !plainIndex.match(sql).hasMatch())
                 foreign << QStringLiteral("索引 ") + name;
         } else if (type == QLatin1String("trigger")) {
             if (!isProgramTrigger(o.at(2), sql))
@@ -186,7 +179,7 @@ void prepareCopy(sqlite3* source, const QString& path, int pageSize, const CopyP
         openAsTheProgramDoes(copy);
         copy.execSql(QStringLiteral("pragma journal_mode=delete"));
         copy.close();
-    } catch (const DbError& e) {
+    } catch (const DbError&) {
         copy.close();
         fail(QStringLiteral("所选文件不能作为本系统的数据库打开"), QStringLiteral("数据库结构与本系统的不符"));
     }
@@ -221,17 +214,24 @@ CopyProgress duringCopy(const CopyProgress& progress, const RestoreStep& step, c
     };
 }
 
-// Copies the kept data into the open database, one write; false when it cannot.
-bool copyBack(sqlite3* live, const QString& kept, const RestoreStep& step)
+// Copies a whole database file into the open database, one write, passing the named step
+// while the write is open; false with the reason when it cannot, and the database is then as
+// it was.
+bool copyFileIn(sqlite3* live, const QString& file, const CopyProgress& progress, const RestoreStep& step,
+                const char* name, QString* reason = nullptr)
 {
+    QString why;
     try {
         sqlitefile::Handle from;
-        from.open(kept, SQLITE_OPEN_READONLY, QString());
-        QString reason;
-        return sqlitefile::copyPages(live, from.db, duringCopy({}, step, "putting-back"), &reason) == SQLITE_DONE;
-    } catch (const DbError&) {
-        return false;
+        from.open(file, SQLITE_OPEN_READONLY, QString());
+        if (sqlitefile::copyPages(live, from.db, duringCopy(progress, step, name), &why) == SQLITE_DONE)
+            return true;
+    } catch (const DbError& e) {
+        why = e.driverText();
     }
+    if (reason)
+        *reason = why;
+    return false;
 }
 
 // The restored data could not be opened: the data kept before the copy goes back in its
@@ -240,7 +240,7 @@ bool copyBack(sqlite3* live, const QString& kept, const RestoreStep& step)
 [[noreturn]] void putBack(Database& db, const QString& kept, const DbError& failure, const RestoreStep& step)
 {
     const QString why = reasonOf(failure);
-    bool back = copyBack(db.handle(), kept, step);
+    bool back = copyFileIn(db.handle(), kept, {}, step, "putting-back");
     if (back) {
         step("put-back");
         try {
@@ -259,21 +259,6 @@ bool copyBack(sqlite3* live, const QString& kept, const RestoreStep& step)
          why);
 }
 
-// Copies the prepared data into the open database, one write; false with the reason when it
-// cannot, and the database is then as it was.
-bool copyIn(sqlite3* live, const QString& prepared, const CopyProgress& progress, const RestoreStep& step,
-            QString* reason)
-{
-    try {
-        sqlitefile::Handle from;
-        from.open(prepared, SQLITE_OPEN_READONLY, QString());
-        return sqlitefile::copyPages(live, from.db, duringCopy(progress, step, "copying"), reason) == SQLITE_DONE;
-    } catch (const DbError& e) {
-        *reason = e.driverText();
-        return false;
-    }
-}
-
 // At start, the data kept before the restore takes the database's place: copied into it
 // through SQLite when the database can be opened, else as a new file, the unreadable one set
 // aside under a name of its own. Every step leaves the kept copy where it is, so a start
@@ -285,7 +270,7 @@ void putBackAtStart(const QString& databasePath, const QString& kept, const Rest
         try {
             sqlitefile::Handle live;
             live.open(databasePath, SQLITE_OPEN_READWRITE, QString());
-            back = copyBack(live.db, kept, step);
+            back = copyFileIn(live.db, kept, {}, step, "putting-back");
         } catch (const DbError&) {
         }
         if (back)
@@ -356,7 +341,7 @@ void restoreDatabase(TF_DataModule& dm, const QString& sourcePath, const CopyPro
     // while its pages are replaced.
     dm.closeAllQueries();
     QString reason;
-    if (!copyIn(live, prepared.path(), sqlitefile::phaseProgress(progress, 2, 3), step, &reason)) {
+    if (!copyFileIn(live, prepared.path(), sqlitefile::phaseProgress(progress, 2, 3), step, "copying", &reason)) {
         sqlitefile::removeDurably(kept);
         rereadSettings(db);
         fail(QStringLiteral("恢复数据库失败，数据没有改动"), reason);

@@ -17,6 +17,9 @@ void fail(const QString& what, const QString& reason)
     throw DbError(what, QString(), reason);
 }
 
+namespace {
+
+// A short Chinese reason for an SQLite result code.
 QString reasonOfCode(int code)
 {
     switch (code & 0xff) {
@@ -46,6 +49,8 @@ QString reasonOfCode(int code)
         return QStringLiteral("数据库错误（代码 %1）").arg(code);
     }
 }
+
+} // namespace
 
 Handle::~Handle()
 {
@@ -94,14 +99,15 @@ bool syncFolderOf(const QString& path)
 // What SQLite may keep beside a database file while it writes it.
 const char* const sideFileSuffixes[] = {"-journal", "-wal", "-shm"};
 
-} // namespace
-
+// Removes a database file and what SQLite may keep beside it.
 void removeWithSideFiles(const QString& path)
 {
     QFile::remove(path);
     for (const char* suffix : sideFileSuffixes)
         QFile::remove(path + QLatin1String(suffix));
 }
+
+} // namespace
 
 bool removeDurably(const QString& path)
 {
@@ -195,17 +201,14 @@ void copyInto(sqlite3* source, const QString& path, const Progress& progress, co
 
 namespace {
 
-// Runs a statement on a raw connection, handing each row to `row`; throws DbError with
-// `what` and a Chinese reason.
+// Runs a statement on a raw connection, handing each row's fields to `row`; throws DbError
+// with `what` and a Chinese reason.
 template <class Row>
-void eachRow(sqlite3* db, const char* sql, const QString& bound, const QString& what, Row&& row)
+void eachRow(sqlite3* db, const char* sql, const QString& what, Row&& row)
 {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
         fail(what, reasonOfCode(sqlite3_extended_errcode(db)));
-    const QByteArray text = bound.toUtf8();
-    if (!bound.isNull())
-        sqlite3_bind_text(stmt, 1, text.constData(), int(text.size()), SQLITE_STATIC);
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         QStringList fields;
@@ -223,17 +226,10 @@ void eachRow(sqlite3* db, const char* sql, const QString& bound, const QString& 
 
 } // namespace
 
-QStringList namesOf(sqlite3* db, const char* sql, const QString& bound, const QString& what)
-{
-    QStringList names;
-    eachRow(db, sql, bound, what, [&](const QStringList& fields) { names << fields.value(0).toLower(); });
-    return names;
-}
-
 QList<QStringList> rowsOf(sqlite3* db, const char* sql, const QString& what)
 {
     QList<QStringList> rows;
-    eachRow(db, sql, QString(), what, [&](const QStringList& fields) { rows << fields; });
+    eachRow(db, sql, what, [&](const QStringList& fields) { rows << fields; });
     return rows;
 }
 
@@ -241,7 +237,7 @@ QString scalarOf(sqlite3* db, const char* sql, const QString& what)
 {
     QString value;
     bool first = true;
-    eachRow(db, sql, QString(), what, [&](const QStringList& fields) {
+    eachRow(db, sql, what, [&](const QStringList& fields) {
         if (first)
             value = fields.value(0);
         first = false;

@@ -21,9 +21,6 @@ using Progress = std::function<void(int done, int total)>;
 
 [[noreturn]] void fail(const QString& what, const QString& reason);
 
-// A short Chinese reason for an SQLite result code ("文件不是数据库", "磁盘已满", ...).
-QString reasonOfCode(int code);
-
 // A raw SQLite connection, closed on every way out.
 struct Handle {
     sqlite3* db = nullptr;
@@ -39,7 +36,7 @@ struct Handle {
 
 // A file of the program's own beside a target, "." + the target's name + "." + six letters or
 // digits (the leftovers removeCopyLeftovers knows), removed with what SQLite kept beside it
-// when the object goes, unless it was given another name or kept.
+// when the object goes, unless it was given another name.
 class FileBeside {
 public:
     // `unwritable` names the failure when the folder takes no file.
@@ -52,15 +49,11 @@ public:
     // Gives the file the name, replacing a file of that name in one step, and makes the
     // new name durable; false when it cannot, and the file stays where it was.
     bool renameTo(const QString& target);
-    // Leaves the file where it is when the object goes.
-    void keep() { path_.clear(); }
 
 private:
     QString path_;
 };
 
-// Removes a database file and what SQLite may keep beside it (-journal, -wal, -shm).
-void removeWithSideFiles(const QString& path);
 // Removes a file and makes its removal durable (the folder synced); false when it stays.
 bool removeDurably(const QString& path);
 // Writes a file's content (or a folder's entries) to the disk; false when it cannot.
@@ -76,10 +69,8 @@ int copyPages(sqlite3* dest, sqlite3* source, const Progress& progress, QString*
 // made beforehand), synced to the disk. Throws DbError with `failure` and the reason.
 void copyInto(sqlite3* source, const QString& path, const Progress& progress, const QString& failure);
 
-// The first field of every row of a statement (lower-cased names), with one text bound when
-// given; throws DbError with `what` and a Chinese reason.
-QStringList namesOf(sqlite3* db, const char* sql, const QString& bound, const QString& what);
-// Every row of a statement as its fields' texts.
+// Every row of a statement as its fields' texts; throws DbError with `what` and a Chinese
+// reason.
 QList<QStringList> rowsOf(sqlite3* db, const char* sql, const QString& what);
 // The first field of the first row ('' for none).
 QString scalarOf(sqlite3* db, const char* sql, const QString& what);
