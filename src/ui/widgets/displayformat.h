@@ -2,7 +2,7 @@
 
 // Display formats of grid cells, report fields and amount boxes.
 //
-// A number format is written as the Parts write it (the classic FormatFloat form):
+// A number format is written in the classic FormatFloat form the windows store:
 // up to three sections "positive;negative;zero", '0' a digit always shown, '#' a digit
 // shown when significant, '.' the decimal point, ',' anywhere in the integer part turns
 // on thousands grouping, text in quotes and every other character (￥, %, -, blanks) is
