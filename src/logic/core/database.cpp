@@ -296,16 +296,16 @@ bool boundAsNull(const QVariant& v)
     }
 }
 
-// A value bound to the statement's parameter i (from 1) as the Qt SQLite driver binds it
-// (Money as a number). A text is bound in place: the values outlive the step that reads it,
-// and every use binds all parameters anew.
-void bindSqlValue(sqlite3_stmt* s, int i, const QVariant& v)
+} // namespace
+
+void bindSqlValue(sqlite3_stmt* s, int i, const QVariant& v, SqlBinding binding)
 {
+    const bool asDriver = binding == SqlBinding::AsQtDriver;
     if (v.metaType() == QMetaType::fromType<Money>()) {
         sqlite3_bind_double(s, i, v.value<Money>().toDouble());
         return;
     }
-    if (boundAsNull(v)) {
+    if (asDriver ? boundAsNull(v) : !v.isValid() || v.isNull()) {
         sqlite3_bind_null(s, i);
         return;
     }
@@ -339,7 +339,7 @@ void bindSqlValue(sqlite3_stmt* s, int i, const QVariant& v)
     }
     case QMetaType::QString: {
         const QString* t = static_cast<const QString*>(v.constData());
-        sqlite3_bind_text16(s, i, t->utf16(), int(t->size() * 2), SQLITE_STATIC);
+        sqlite3_bind_text16(s, i, t->utf16(), int(t->size() * 2), asDriver ? SQLITE_STATIC : SQLITE_TRANSIENT);
         break;
     }
     default: {
@@ -349,6 +349,8 @@ void bindSqlValue(sqlite3_stmt* s, int i, const QVariant& v)
     }
     }
 }
+
+namespace {
 
 // The column of the statement's current row as the Qt SQLite driver gives it: integers as
 // qlonglong, reals as double, text as QString, blobs as QByteArray, NULL as a null QString.

@@ -46,6 +46,14 @@ public:
 // Values bound to the "?" placeholders of a statement, in order. Money binds as a number.
 using SqlParams = QVariantList;
 
+// How bindSqlValue binds a value to a raw statement's parameter i (from 1). AsQtDriver: as
+// the Qt SQLite driver does, a null text, byte array, date or time as NULL, and a text in
+// place (the value must outlive the step that reads it). Copied: only an empty variant as
+// NULL (a null text binds as ''), every value copied into the statement. Money binds as a
+// number either way.
+enum class SqlBinding { AsQtDriver, Copied };
+void bindSqlValue(sqlite3_stmt* s, int i, const QVariant& v, SqlBinding binding = SqlBinding::AsQtDriver);
+
 // One SQLite connection with the SQL routines every window and service uses.
 // Every value from outside reaches SQL as a bound parameter; table, column and
 // order names come only from code.

@@ -3,11 +3,9 @@
 // The data module's raw reading: statements prepared on the SQLite connection itself and
 // the compact columns the shared queries keep, for the data module's own sources only.
 
-#include "logic/base/money.h"
 #include "logic/core/database.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <cstring>
@@ -102,8 +100,9 @@ public:
             s_ = nullptr;
             throw DbError(QStringLiteral("SQL语句错误：") + msg, sql, msg);
         }
+        // Every value copied into the statement; a null text binds as ''.
         for (int i = 0; i < params.size(); ++i)
-            bind(i + 1, params.at(i));
+            bindSqlValue(s_, i + 1, params.at(i), SqlBinding::Copied);
     }
     ~RawStatement() { sqlite3_finalize(s_); }
     RawStatement(const RawStatement&) = delete;
@@ -123,53 +122,6 @@ public:
     }
 
 private:
-    // As the Qt SQLite driver binds a value.
-    void bind(int i, const QVariant& v)
-    {
-        if (v.metaType() == QMetaType::fromType<Money>()) {
-            sqlite3_bind_double(s_, i, v.value<Money>().toDouble());
-            return;
-        }
-        if (!v.isValid() || v.isNull()) {
-            sqlite3_bind_null(s_, i);
-            return;
-        }
-        switch (v.typeId()) {
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            sqlite3_bind_blob(s_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::Int:
-        case QMetaType::Bool:
-            sqlite3_bind_int(s_, i, v.toInt());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            sqlite3_bind_double(s_, i, v.toDouble());
-            break;
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-            sqlite3_bind_int64(s_, i, v.toLongLong());
-            break;
-        case QMetaType::QDateTime: {
-            const QString t = v.toDateTime().toString(Qt::ISODateWithMs);
-            sqlite3_bind_text16(s_, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QTime: {
-            const QString t = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
-            sqlite3_bind_text16(s_, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QString t = v.toString();
-            sqlite3_bind_text16(s_, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-    }
-
     QString sql_;
     sqlite3* h_ = nullptr;
     sqlite3_stmt* s_ = nullptr;
