@@ -755,16 +755,26 @@ void TF_DataModule::openAtStart()
     const QString file = path(QStringLiteral("data/jxc.db"));
     // Before anything could take a missing or unreadable file for a new shop.
     startNotice_.clear();
-    switch (finishInterruptedRestore(main_, file)) {
+    const RestoreAtStart found = finishInterruptedRestore(main_, file);
+    switch (found.what) {
     case InterruptedRestore::None:
         break;
-    case InterruptedRestore::Completed:
-        startNotice_ = QStringLiteral("上次恢复数据库时程序被中断。现在的数据完整，可以使用；如果它不是所选备份的数据，请重新恢复。");
+    case InterruptedRestore::Restored:
+        startNotice_ = QStringLiteral("上次恢复数据库时程序被中断，恢复已经完成：现在的数据是所选备份的数据。");
+        break;
+    case InterruptedRestore::NotRestored:
+        startNotice_ = QStringLiteral("上次恢复数据库时程序被中断，数据没有恢复：现在的数据是恢复前的数据。");
         break;
     case InterruptedRestore::Undone:
-        startNotice_ = QStringLiteral("上次恢复数据库没有完成，恢复前的数据已经放回。");
+        startNotice_ = QStringLiteral("上次恢复数据库没有完成，恢复前的数据已经放回：现在的数据是恢复前的数据。");
+        break;
+    case InterruptedRestore::Uncertain:
+        startNotice_ = QStringLiteral("上次恢复数据库时程序被中断。现在的数据完整，可以使用；如果它不是所选备份的数据，请重新恢复。");
         break;
     }
+    if (!found.setAside.isEmpty())
+        startNotice_ += QStringLiteral("\n不能打开的数据库文件已另存为 ") + QDir::toNativeSeparators(found.setAside) +
+                        QStringLiteral("。");
     if (!QFileInfo::exists(file) || isEmptyDatabaseFile(file))
         schema::makeDatabaseFile(file);
     openMainDatabase();

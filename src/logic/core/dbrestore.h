@@ -3,18 +3,23 @@
 // Restoring the business database from a backup file, and finishing at start a restore that
 // a kill or a power cut stopped half-way.
 //
-// No moment of a restore leaves the shop without its data:
-// 1. the chosen file is checked (a database of this program: its tables, no schema object of
-//    its own) and a copy of it is opened the way the program opens its database (columns and
-//    indexes of this build made, settings read); only a file that passes replaces anything;
-// 2. the data as it is goes to restoreSafetyCopyPath ("jxc.db.恢复前"), written and synced
-//    under a temporary name first; from then on that file says a restore is under way;
-// 3. the prepared copy replaces the data in one write of the open database;
-// 4. the restored data is opened as the program opens it, and only then is the safety copy
-//    removed. When the opening fails, the safety copy is put back first.
-// A start that finds the safety copy finishes the restore: the data opens whole (the restore
-// went through, or never reached the data) and the copy goes, or the copy is put back and
-// then goes. The leftover sweep never touches that name.
+// The restore takes the backup's rows and nothing else: the data put in place is a database
+// this build makes, filled with the backup's rows (restoredata.h). No moment of a restore
+// leaves the shop without its data:
+// 1. the chosen file is read (never written, nor anything beside it) and checked, and the
+//    restored data is made from it beside the business database and opened the way the
+//    program opens its database (settings read); only then is anything replaced;
+// 2. a record of the restore (restoreRecordPath) is written, then the data as it is goes to
+//    restoreSafetyCopyPath ("jxc.db.恢复前"), written and synced under a temporary name first;
+// 3. the restored data replaces the data in one write of the open database; it carries the
+//    record's mark in its header, so a start can tell which data the file holds;
+// 4. the restored data is opened as the program opens it and only then does the safety copy
+//    go, then the mark, then the record. When the opening fails, the record says the data as
+//    it was must go back before anything else, and the safety copy is put back.
+// A start that finds the record finishes the restore by what it says: the restored data that
+// opens as this build made it stays; the data as it was stays (a restore stopped before its
+// copy), whatever it holds of its own; else the safety copy is put back. The leftover sweep
+// never touches either name.
 
 #include "logic/core/dbbackup.h"
 
@@ -26,30 +31,46 @@ using RestoreStep = std::function<void(const char* step)>;
 
 // Where a restore keeps the data as it was, beside the business database file.
 QString restoreSafetyCopyPath(const QString& databasePath);
+// Where a restore records that it is under way, its mark and whether the data as it was
+// must go back.
+QString restoreRecordPath(const QString& databasePath);
+// Where a start sets aside a database file it could not open to put the data as it was back.
+QString restoreSetAsidePath(const QString& databasePath);
 
-// Whether a file may replace the business database: opened read-only on a connection of its
-// own, it must be an SQLite database whose quick check gives "ok", of a schema version this
-// build knows, holding every table this build's schema makes (columns an older build did not
-// have are added when it is restored), no schema object of its own (no trigger, view,
-// virtual table, table beyond the program's, or index with an expression), and not be the
-// open database itself. Throws DbError with the reason in Chinese; writes nothing anywhere.
+// The disk room a restore of the file needs beside the database: the restored data, the
+// safety copy and the log of the write that copies the restored data in.
+qint64 restoreRoomNeeded(const QString& sourcePath, const QString& databasePath);
+
+// Whether a file may replace the business database, read without writing anything: an
+// SQLite database whose quick check gives "ok", of a schema version this build knows,
+// holding every table this build makes, and not the open database itself (under any name).
+// Throws DbError with the reason in Chinese.
 void checkRestoreFile(const QString& path, const Database& live);
 
-// Replaces the whole content of the open database with the file's (see above). Every shared
-// query is closed first; the settings are read from the restored data. A file of another page
-// size is copied in with the open database's. Windows read the restored data when they next
-// open their queries. Throws DbError; the data is then as it was.
+// Replaces the whole content of the open database with the backup's rows (see above). Every
+// shared query is closed first; the settings are read from the restored data. Windows read
+// the restored data when they next open their queries. Throws DbError; the data is then as
+// it was, or, when even that could not be put back, the message says the next start puts
+// it back.
 void restoreDatabase(TF_DataModule& dm, const QString& sourcePath, const CopyProgress& progress = {},
                      const RestoreStep& step = {});
 
 // What the start found of a restore.
 enum class InterruptedRestore {
-    None,      // no restore was under way
-    Completed, // the data opened whole; the safety copy went
-    Undone,    // the data as it was before the restore was put back
+    None,        // no restore was under way
+    Restored,    // the restored backup is the data
+    NotRestored, // the restore stopped before its copy: the data is as it was before it
+    Undone,      // the data as it was before the restore was put back
+    Uncertain,   // a safety copy without a record: the data opened whole and was kept
+};
+
+struct RestoreAtStart {
+    InterruptedRestore what = InterruptedRestore::None;
+    QString setAside; // a database file that could not be opened, set aside under this name
 };
 
 // Run at start before the business database is opened (the connection `db` is used and left
-// closed). Throws DbError, naming where the data as it was is kept, when neither the data
-// opens whole nor the safety copy can be put back; the safety copy then stays.
-InterruptedRestore finishInterruptedRestore(Database& db, const QString& databasePath, const RestoreStep& step = {});
+// closed). What a restore left beside the database (its prepared data) goes. Throws DbError,
+// naming where the data as it was is kept, when it must go back and cannot; the safety copy
+// and the record then stay.
+RestoreAtStart finishInterruptedRestore(Database& db, const QString& databasePath, const RestoreStep& step = {});

@@ -123,18 +123,26 @@ QString counterTriggerStatement(const Table& table)
         .arg(table.name);
 }
 
+QStringList indexStatements(const Table& table)
+{
+    QStringList statements;
+    for (const Index& ix : table.indexes)
+        statements << indexStatement(table.name, ix);
+    for (const TableIndex& ix : duplicateCheckIndexes()) {
+        if (ix.table.compare(table.name, Qt::CaseInsensitive) == 0)
+            statements << indexStatement(table.name, ix.index);
+    }
+    return statements;
+}
+
 void buildTable(Database& db, const Table& table)
 {
     db.dropTableIfExists(table.name);
     db.execSql(createStatement(table));
     if (!table.primaryKey)
         db.execSql(counterTriggerStatement(table));
-    for (const Index& ix : table.indexes)
-        db.execSql(indexStatement(table.name, ix));
-    for (const TableIndex& ix : duplicateCheckIndexes()) {
-        if (ix.table.compare(table.name, Qt::CaseInsensitive) == 0)
-            db.execSql(indexStatement(table.name, ix.index));
-    }
+    for (const QString& sql : indexStatements(table))
+        db.execSql(sql);
     for (const Seeds& s : table.seeds) {
         QStringList cols;
         QStringList marks;

@@ -72,6 +72,9 @@ QString createStatement(const Table& table);
 // ('' for a table with one): the only trigger the program makes.
 QString counterTriggerStatement(const Table& table);
 
+// The statements that make a table's look-up indexes: its own and the duplicate checks'.
+QStringList indexStatements(const Table& table);
+
 // Drops, creates and seeds one table (inside the caller's transaction).
 void buildTable(Database& db, const Table& table);
 

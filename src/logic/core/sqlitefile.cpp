@@ -17,9 +17,6 @@ void fail(const QString& what, const QString& reason)
     throw DbError(what, QString(), reason);
 }
 
-namespace {
-
-// A short Chinese reason for an SQLite result code.
 QString reasonOfCode(int code)
 {
     switch (code & 0xff) {
@@ -50,7 +47,12 @@ QString reasonOfCode(int code)
     }
 }
 
-} // namespace
+void failWithCode(const QString& what, int code)
+{
+    if ((code & 0xff) == SQLITE_FULL)
+        throw DiskFull(what, QString(), reasonOfCode(code));
+    fail(what, reasonOfCode(code));
+}
 
 Handle::~Handle()
 {
@@ -65,7 +67,7 @@ void Handle::open(const QString& path, int flags, const QString& what)
     if (rc != SQLITE_OK) {
         const int code = db ? sqlite3_extended_errcode(db) : rc;
         close();
-        fail(what, reasonOfCode(code));
+        failWithCode(what, code);
     }
 }
 
@@ -187,13 +189,13 @@ void copyInto(sqlite3* source, const QString& path, const Progress& progress, co
     Handle dest;
     dest.open(path, SQLITE_OPEN_READWRITE, failure);
     QString reason;
-    if (copyPages(dest.db, source, progress, &reason) != SQLITE_DONE)
-        fail(failure, reason);
+    if (const int rc = copyPages(dest.db, source, progress, &reason); rc != SQLITE_DONE)
+        failWithCode(failure, rc);
     // The business database runs in WAL mode; the copy is kept as one plain file.
     if (sqlite3_exec(dest.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail(failure, reasonOfCode(sqlite3_extended_errcode(dest.db)));
+        failWithCode(failure, sqlite3_extended_errcode(dest.db));
     if (sqlite3_close(dest.db) != SQLITE_OK)
-        fail(failure, reasonOfCode(sqlite3_extended_errcode(dest.db)));
+        failWithCode(failure, sqlite3_extended_errcode(dest.db));
     dest.db = nullptr;
     if (!syncToDisk(path))
         fail(failure, QStringLiteral("文件不能写入磁盘：") + path);
@@ -208,7 +210,7 @@ void eachRow(sqlite3* db, const char* sql, const QString& what, Row&& row)
 {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-        fail(what, reasonOfCode(sqlite3_extended_errcode(db)));
+        failWithCode(what, sqlite3_extended_errcode(db));
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         QStringList fields;
@@ -221,7 +223,7 @@ void eachRow(sqlite3* db, const char* sql, const QString& what, Row&& row)
     const int code = sqlite3_extended_errcode(db);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
-        fail(what, reasonOfCode(code));
+        failWithCode(what, code);
 }
 
 } // namespace
@@ -248,15 +250,6 @@ QString scalarOf(sqlite3* db, const char* sql, const QString& what)
 int pageSizeOf(sqlite3* db)
 {
     return scalarOf(db, "PRAGMA page_size", QStringLiteral("不能读取数据库的页大小")).toInt();
-}
-
-void setPageSize(const QString& path, int pageSize)
-{
-    Handle db;
-    db.open(path, SQLITE_OPEN_READWRITE, QStringLiteral("不能转换恢复文件"));
-    const QByteArray sql = "PRAGMA page_size=" + QByteArray::number(pageSize) + "; VACUUM;";
-    if (sqlite3_exec(db.db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail(QStringLiteral("不能转换恢复文件"), reasonOfCode(sqlite3_extended_errcode(db.db)));
 }
 
 Progress phaseProgress(const Progress& whole, int phase, int phases)

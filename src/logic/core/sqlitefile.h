@@ -21,6 +21,17 @@ using Progress = std::function<void(int done, int total)>;
 
 [[noreturn]] void fail(const QString& what, const QString& reason);
 
+// The disk (or the size a file may take) filled up while a file was written.
+class DiskFull : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// A short Chinese reason for an SQLite result code ("文件不是数据库", "磁盘已满", ...).
+QString reasonOfCode(int code);
+// Throws DbError with `what` and the reason of the code; DiskFull for a full disk.
+[[noreturn]] void failWithCode(const QString& what, int code);
+
 // A raw SQLite connection, closed on every way out.
 struct Handle {
     sqlite3* db = nullptr;
@@ -76,8 +87,6 @@ QList<QStringList> rowsOf(sqlite3* db, const char* sql, const QString& what);
 QString scalarOf(sqlite3* db, const char* sql, const QString& what);
 
 int pageSizeOf(sqlite3* db);
-// Rewrites a closed database file with another page size.
-void setPageSize(const QString& path, int pageSize);
 
 // The progress of one of several copies as the share of the whole.
 Progress phaseProgress(const Progress& whole, int phase, int phases);

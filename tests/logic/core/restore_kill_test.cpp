@@ -98,12 +98,18 @@ protected:
         }, failAt);
     }
 
-    // The program's start: what it found, then the leftover sweep.
+    // The program's start: what it found, then the leftover sweep. What the restore made
+    // beside the database is gone before the notice is shown.
     QString start()
     {
         program().dataModule().openAtStart();
+        const QString notice = program().dataModule().startNotice();
+        if (!notice.isEmpty())
+            EXPECT_TRUE(QDir(QFileInfo(livePath()).absolutePath())
+                            .entryList({QStringLiteral(".jxc.db.*")}, QDir::Files | QDir::Hidden)
+                            .isEmpty());
         removeKilledCopies(db(), program().dir());
-        return program().dataModule().startNotice();
+        return notice;
     }
 
     // The data is one of the two, whole; the settings were read from it.
@@ -136,9 +142,12 @@ protected:
 
 } // namespace
 
-TEST_F(RestoreKilled, AtEveryStepTheNextStartFindsTheDataWhole)
+const QString restoredNotice = QStringLiteral("上次恢复数据库时程序被中断，恢复已经完成：现在的数据是所选备份的数据。");
+const QString notRestoredNotice = QStringLiteral("上次恢复数据库时程序被中断，数据没有恢复：现在的数据是恢复前的数据。");
+const QString undoneNotice = QStringLiteral("上次恢复数据库没有完成，恢复前的数据已经放回：现在的数据是恢复前的数据。");
+
+TEST_F(RestoreKilled, AtEveryStepTheNextStartFindsTheDataWholeAndSaysWhichItIs)
 {
-    const QString wasStopped = QStringLiteral("上次恢复数据库时程序被中断。现在的数据完整，可以使用；如果它不是所选备份的数据，请重新恢复。");
     const struct {
         const char* killAt;
         const char* failAt; // a step made to fail first: the restored data does not open
@@ -146,21 +155,25 @@ TEST_F(RestoreKilled, AtEveryStepTheNextStartFindsTheDataWhole)
         QString notice;
     } cases[] = {
         {"staged", nullptr, Data::AsItWas, QString()},
-        {"safety-written", nullptr, Data::AsItWas, QString()},
-        {"safety-kept", nullptr, Data::AsItWas, wasStopped},
-        {"copying", nullptr, Data::AsItWas, wasStopped},
-        {"copied", nullptr, Data::Restored, wasStopped},
-        {"opened", nullptr, Data::Restored, wasStopped},
+        {"recorded", nullptr, Data::AsItWas, notRestoredNotice},
+        {"safety-written", nullptr, Data::AsItWas, notRestoredNotice},
+        {"safety-kept", nullptr, Data::AsItWas, notRestoredNotice},
+        {"copying", nullptr, Data::AsItWas, notRestoredNotice},
+        {"copied", nullptr, Data::Restored, restoredNotice},
+        {"opened", nullptr, Data::Restored, restoredNotice},
+        {"kept-removed", nullptr, Data::Restored, restoredNotice},
         {"finished", nullptr, Data::Restored, QString()},
-        // The restored data failed to open and was being put back.
-        {"putting-back", "copied", Data::Restored, wasStopped},
-        {"put-back", "copied", Data::AsItWas, wasStopped},
+        // The restored data failed to open and was being put back: it goes back, whatever the
+        // file holds when the program starts again.
+        {"putting-back", "copied", Data::AsItWas, undoneNotice},
+        {"put-back", "copied", Data::AsItWas, undoneNotice},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.killAt);
         ASSERT_TRUE(restoreKilledAt(c.killAt, c.failAt));
         EXPECT_EQ(start(), c.notice);
         expectWhole(c.data);
+        EXPECT_EQ(scalar(QStringLiteral("pragma application_id")), QStringLiteral("0"));
         EXPECT_FALSE(QFileInfo::exists(keptPath()));
         expectNoCopyLeft();
         // The next case starts from the data as it was.
@@ -172,12 +185,14 @@ TEST_F(RestoreKilled, AtEveryStepTheNextStartFindsTheDataWhole)
     }
 }
 
-// Killed after the copy, with data the start cannot open whole (here: a trigger written into
-// it afterwards, the file removed, the file overwritten): the start puts the data as it was
-// back, also when it is itself killed while doing so.
-TEST_F(RestoreKilled, TheStartPutsTheDataBackWhenTheRestoredDataDoesNotOpenWhole)
+// Killed after the copy, with data the start cannot open as the restore made it (here: a
+// trigger written into it afterwards, the file removed, the file overwritten): the start puts
+// the data as it was back, with the permissions of the database file, also when it is itself
+// killed while doing so, and names a file it had to set aside.
+TEST_F(RestoreKilled, TheStartPutsTheDataBackWhenTheRestoredDataDoesNotOpenAsMade)
 {
-    const QString undone = QStringLiteral("上次恢复数据库没有完成，恢复前的数据已经放回。");
+    const QString setAside = QStringLiteral("\n不能打开的数据库文件已另存为 ") +
+                             QDir::toNativeSeparators(restoreSetAsidePath(livePath())) + QStringLiteral("。");
     const struct {
         const char* name;
         std::function<void(const QString& live)> spoil;
@@ -196,8 +211,10 @@ TEST_F(RestoreKilled, TheStartPutsTheDataBackWhenTheRestoredDataDoesNotOpenWhole
         {"the file overwritten, the start killed while putting back", overwrite, "putting-back",
          {QStringLiteral("jxc.db.恢复失败")}},
     };
+    const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::setPermissions(livePath(), shared));
         ASSERT_TRUE(restoreKilledAt("copied"));
         c.spoil(livePath());
         if (c.killStartAt) {
@@ -208,13 +225,53 @@ TEST_F(RestoreKilled, TheStartPutsTheDataBackWhenTheRestoredDataDoesNotOpenWhole
             }));
             EXPECT_TRUE(QFileInfo::exists(keptPath()));
         }
-        EXPECT_EQ(start(), undone);
+        EXPECT_EQ(start(), undoneNotice + (c.setAside.isEmpty() ? QString() : setAside));
         expectWhole(Data::AsItWas);
         EXPECT_EQ(count(QStringLiteral("sqlite_master"), QStringLiteral("name='tr_log'")), 0);
+        EXPECT_EQ(QFileInfo(livePath()).permissions() & (shared | QFile::ReadOther | QFile::WriteOther), shared);
         EXPECT_FALSE(QFileInfo::exists(keptPath()));
         expectNoCopyLeft(c.setAside);
         db().execSql(QStringLiteral("delete from jxc_log where log_note='之后'"));
-        QFile::remove(livePath() + QStringLiteral(".恢复失败"));
+        QFile::remove(restoreSetAsidePath(livePath()));
+    }
+}
+
+// The restored data failed to open and the data as it was could not go back then (the disk
+// full, say): the next start puts it back, although the restored data would open by then.
+TEST_F(RestoreKilled, AfterAFailedPutBackTheNextStartPutsTheDataBack)
+{
+    const QString away = keptPath() + QStringLiteral(".away");
+    try {
+        restoreDatabase(program().dataModule(), backup, {}, [&](const char* step) {
+            if (qstrcmp(step, "copied") == 0) {
+                QFile::rename(keptPath(), away);
+                throw DbError(QStringLiteral("打开失败"));
+            }
+        });
+        ADD_FAILURE() << "restored";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("启动时将放回原来的数据"))) << e.message().toStdString();
+    }
+    ASSERT_TRUE(QFile::rename(away, keptPath()));
+    EXPECT_EQ(start(), undoneNotice);
+    expectWhole(Data::AsItWas);
+    EXPECT_FALSE(QFileInfo::exists(keptPath()));
+    expectNoCopyLeft();
+}
+
+// Views and the like the shop's own database holds (a report tool's, say) never stop a start
+// after a restore that stopped before its copy: the data as it was stays, with them.
+TEST_F(RestoreKilled, TheShopsOwnSchemaNeverStopsTheStart)
+{
+    db().execSql(QStringLiteral("create view v_report_sales as select ls_xsrq,sum(ls_yfje) as total from jxc_lsxsd group by ls_xsrq"));
+    for (const char* killAt : {"safety-kept", "copying"}) {
+        SCOPED_TRACE(killAt);
+        ASSERT_TRUE(restoreKilledAt(killAt));
+        EXPECT_EQ(start(), notRestoredNotice);
+        expectWhole(Data::AsItWas);
+        EXPECT_EQ(scalar(QStringLiteral("select total from v_report_sales")), QStringLiteral("590"));
+        EXPECT_FALSE(QFileInfo::exists(keptPath()));
+        db().execSql(QStringLiteral("delete from jxc_log where log_note='之后'"));
     }
 }
 
@@ -235,6 +292,7 @@ TEST_F(RestoreKilled, WhenNothingCanBePutBackTheStartSaysWhereTheDataIs)
         EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(keptPath())));
     }
     EXPECT_TRUE(QFileInfo::exists(keptPath()));
+    EXPECT_TRUE(QFileInfo::exists(restoreRecordPath(livePath())));
     // The leftover sweep never takes it.
     removeCopyLeftovers(QFileInfo(livePath()).absolutePath(), QStringLiteral("jxc.db"));
     EXPECT_TRUE(QFileInfo::exists(keptPath()));

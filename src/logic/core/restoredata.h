@@ -1,0 +1,58 @@
+#pragma once
+
+// The data a restore puts in place of the shop's: a database this build makes, with every
+// table, column, index and trigger as a new database has them, filled with the rows of the
+// backup table by table and column by column. Nothing of the backup's own schema (its
+// column types, defaults, constraints, indexes, triggers, views, tables or columns the
+// program does not make) reaches it; columns an older backup lacks take the program's
+// defaults.
+
+#include "logic/core/sqlitefile.h"
+
+#include <memory>
+
+namespace restoredata {
+
+// A chosen file opened for reading only: nothing is written beside it, so a backup on a
+// read-only medium or in a folder the user cannot write is read as well. A file whose
+// write-ahead log beside it holds changes is read through a private copy of both made
+// beside `workTarget` (the business database); any other file is opened immutable.
+class Source {
+public:
+    // Throws DbError with a Chinese reason when the file cannot be read as a database.
+    Source(const QString& path, const QString& workTarget);
+    ~Source();
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+
+    sqlite3* db() const { return handle_.db; }
+
+private:
+    std::unique_ptr<sqlitefile::FileBeside> copy_;
+    sqlitefile::Handle handle_;
+};
+
+// What a backup must be to be restored: an SQLite database whose quick check gives "ok", of
+// a schema version this build knows, holding every table this build makes as a table.
+// Throws DbError with the reason in Chinese.
+void checkBackup(sqlite3* backup);
+
+// Writes at `path` (an empty file) a database as this build makes it, of the page size given,
+// holding the backup's rows, with the planner's statistics taken and `mark` in its header
+// (markOf) so that the data can be told from any other. Rows that break the program's own
+// constraints (a key that is no whole number or repeats, an empty value where the program
+// wants one) refuse it, naming the table. The file is left as one plain file, not synced.
+// Throws DbError; sqlitefile::DiskFull when the disk fills.
+void build(sqlite3* backup, const QString& path, int pageSize, int mark, const sqlitefile::Progress& progress);
+
+// The mark a restore left in a database's header (0 for none).
+int markOf(sqlite3* db);
+// Clears the mark.
+void clearMark(sqlite3* db);
+
+// The database's tables, indexes and triggers ("type name on table: statement", sorted),
+// SQLite's own tables left out; the same of a new database of this build.
+QStringList schemaDefinitions(sqlite3* db);
+const QStringList& buildSchemaDefinitions();
+
+} // namespace restoredata
