@@ -30,6 +30,11 @@ QString formatGrouped(Money amount, int decimals)
     return shown.isNegative() ? QString(QLatin1Char('-') + digits) : digits;
 }
 
+QString formatCents(Money amount)
+{
+    return amount.rounded(2).toString();
+}
+
 QString formatAmount(Money amount)
 {
     const Money shown = amount.rounded(2);

@@ -1,5 +1,7 @@
 #include "logic/statistics/business_analysis.h"
 
+#include "logic/base/formats.h"
+
 namespace {
 
 // A document kind of the overview: header H with its date D and warehouse W, its payable
@@ -107,9 +109,11 @@ PaymentFigures readPayments(Database& db, const PaymentSide& side, const DocFigu
     return p;
 }
 
+// An amount as the grids round it, in its shortest form: the ledger keeps till lines to the
+// ten-thousandth (39.90 x 0.95 = 37.905), the sheet shows 37.91元.
 QString amountText(Money m)
 {
-    return m.toString() + QStringLiteral("元");
+    return formatCents(m) + QStringLiteral("元");
 }
 
 QString wholeText(Money m)
@@ -196,7 +200,7 @@ QHash<QString, QString> BusinessOverview::labels() const
     count("cgthds", cgthds);
     whole("cgthsl", cgthsl);
     amount("cgthje", cgthje);
-    l.insert(QStringLiteral("cgzsl"), (cgsl - cgthsl).toString());
+    l.insert(QStringLiteral("cgzsl"), formatCents(cgsl - cgthsl));
     fixed("cgzje", cgje - cgthje);
 
     count("xsds", xsds);
@@ -205,7 +209,7 @@ QHash<QString, QString> BusinessOverview::labels() const
     count("xsthds", xsthds);
     whole("xsthsl", xsthsl);
     amount("xsthje", xsthje);
-    l.insert(QStringLiteral("xszsl"), (xssl - xsthsl).toString());
+    l.insert(QStringLiteral("xszsl"), formatCents(xssl - xsthsl));
     fixed("xszje", xsje - xsthje);
 
     count("djzs", djzs);

@@ -47,10 +47,11 @@ struct BusinessOverview {
     // Cost, profit and margin (percent, two decimals) of sales.
     Money xscb, xslr, xsmll;
 
-    // The sheet's label texts by label name: counts as numbers, quantities whole,
-    // amounts in their shortest form followed by "元", the net purchase and sales
-    // amounts with two decimals, the payments with two decimals followed by "元",
-    // the margin followed by "%".
+    // The sheet's label texts by label name: counts as numbers, quantities whole
+    // (the net ones rounded to the cents), amounts rounded to the cents as the grids
+    // show them, in their shortest form followed by "元" (37.905 as "37.91元"), the net
+    // purchase and sales amounts with two decimals, the payments with two decimals
+    // followed by "元", the margin followed by "%".
     QHash<QString, QString> labels() const;
 };
 

@@ -180,6 +180,9 @@ void PickerPanel::place()
 {
     if (!floating_ || !box_)
         return;
+    // Never larger than the host: a panel wider than a small dialog would lose its right-hand
+    // columns and buttons past the dialog's edge.
+    resize(spec_.size.boundedTo(host_->size()));
     QPoint at = box_->mapTo(host_, QPoint(0, box_->height()));
     at.setX(std::max(0, std::min(at.x(), host_->width() - width())));
     if (at.y() + height() > host_->height())

@@ -18,9 +18,9 @@
 //     p->open();        // at activation: the query takes its statement, runs when first shown
 //     p->close();       // when the window closes
 //
-// The panel floats over its host (placed under the box, kept inside the host) unless the
-// window puts it into a layout (setFloating(false)). The keys F5, Esc and F9 belong to the
-// panel while it is shown, wherever the focus is in the host.
+// The panel floats over its host (placed under the box, kept inside the host and never
+// larger than it) unless the window puts it into a layout (setFloating(false)). The keys
+// F5, Esc and F9 belong to the panel while it is shown, wherever the focus is in the host.
 
 #include "ui/widgets/grid.h"
 

@@ -329,7 +329,6 @@ void TF_Posxs::setInitValue(const QString& saleNumber)
         return;
     sale_ = TillSale{number, {}, {}, std::nullopt, {}};
     gldjh_->setText(number);
-    hjje_->setText(QStringLiteral("0"));
     showMemberLabels();
     tsl_->setValue(Money(1));
     showBottom(true, false);
@@ -338,10 +337,7 @@ void TF_Posxs::setInitValue(const QString& saleNumber)
     guarded([this] { applyFontSize(tillFontSize(db())); });
     reloadLines();
     // Lines left under the number (an unfinished sale) show with their total at once.
-    if (lineCount() > 0)
-        updateBottomHjje();
-    else
-        setStatus(false);
+    updateBottomHjje();
     posName_->setText(CurrentOperatorName);
     goodsGrid_->hide();
     tbh_->setFocus();
@@ -419,8 +415,10 @@ void TF_Posxs::updateBottomHjje()
 
 void TF_Posxs::updateBottomJe()
 {
+    // Every way that empties the sale (clear all, deleting the last line, a held sale not
+    // restored, payment, a new sale) shows the total as a new sale does: 0, never blank.
     const std::optional<Money> t = total();
-    hjje_->setText(t ? t->toString() : QString());
+    hjje_->setText(t ? t->toString() : QStringLiteral("0"));
 }
 
 void TF_Posxs::setStatus(bool selling)

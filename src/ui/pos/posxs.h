@@ -93,7 +93,7 @@ public:
     void reloadLines();
     // The total label: updateBottomHjje also sets the status pane ("待销售状态" without a
     // line, "销售状态" with lines); updateBottomJe only the total. Both show the sale's one
-    // total, so the payable never depends on which ran last.
+    // total, so the payable never depends on which ran last, and "0" without a line.
     void updateBottomHjje();
     void updateBottomJe();
     // Reads the key codes (loadKey) and rewrites the key legend from them.

@@ -152,6 +152,8 @@ void SjtxglDialog::resetForm()
     date_->setDate(Clock::today());
     note_->clear();
     picker_->hidePanel();
+    // Every opening starts in the goods box, not where the last one was left (the content).
+    goods_->setFocus();
 }
 
 GoodsReminder SjtxglDialog::reminder() const

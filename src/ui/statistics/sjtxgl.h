@@ -35,7 +35,8 @@ public:
 
 protected:
     SjtxglDialog(const QString& className, const QString& caption, QWidget* parent);
-    // Shared activation: the target combo refilled, the date today, the content emptied.
+    // Shared activation: the target combo refilled, the date today, the content emptied, the
+    // focus in the goods box.
     void resetForm();
     void setMode(ReminderMode mode);
     // Stores the checked rule; throws DbError.

@@ -1,5 +1,6 @@
 #include "ui/widgets/chart.h"
 
+#include "logic/base/formats.h"
 #include "logic/base/money.h"
 #include "ui/widgets/grid.h"
 
@@ -8,6 +9,7 @@
 #include <QButtonGroup>
 #include <QChart>
 #include <QComboBox>
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegendMarker>
@@ -22,10 +24,16 @@
 
 namespace {
 
-// Shortest decimal text of a chart value (values come from Money: at most four decimals).
-QString valueText(double v)
+// A chart value as the grids show it: rounded to the cents (halves away from zero, on the
+// exact amount), in its shortest form. Every mark of a bar, slice or point is written so.
+Money markValue(double v)
 {
-    return Money::fromDouble(v).toString();
+    return Money::fromDouble(v).rounded(2);
+}
+
+QString markText(double v)
+{
+    return formatCents(Money::fromDouble(v));
 }
 
 } // namespace
@@ -35,6 +43,7 @@ TFChart::TFChart(QWidget* parent)
 {
     setRenderHint(QPainter::Antialiasing);
     chart()->legend()->hide();
+    connect(chart(), &QChart::plotAreaChanged, this, &TFChart::placeLineMarks);
 }
 
 QColor TFChart::colour(int n)
@@ -166,6 +175,9 @@ QList<double> TFChart::values() const
 void TFChart::redraw()
 {
     QChart* c = chart();
+    qDeleteAll(lineMarks_);
+    lineMarks_.clear();
+    lineSeries_ = nullptr;
     c->removeAllSeries();
     for (QAbstractAxis* a : c->axes())
         c->removeAxis(a);
@@ -193,8 +205,10 @@ void TFChart::drawBars(const QList<double>& values)
     const int n = int(values.size());
     for (int i = 0; i < n; ++i) {
         auto* set = new QBarSet(rows_.labels.at(i), series);
+        // The bar stands at its marked value, so that the mark the series writes (its value
+        // to 14 significant digits, without float noise) reads as the grid shows the amount.
         for (int j = 0; j < n; ++j)
-            *set << (i == j ? values.at(i) : 0.0);
+            *set << (i == j ? markValue(values.at(i)).toDouble() : 0.0);
         set->setColor(colour(i));
         series->append(set);
     }
@@ -220,13 +234,20 @@ void TFChart::drawPie(const QList<double>& values)
     QChart* c = chart();
     auto* series = new QPieSeries(c);
     double total = 0;
-    for (double v : values)
+    int withArea = 0;
+    for (double v : values) {
         total += std::max(0.0, v);
+        withArea += v > 0 ? 1 : 0;
+    }
     for (int i = 0; i < values.size(); ++i) {
         // A slice cannot be negative: a row that nets below zero (returns) has no area.
         const double v = std::max(0.0, values.at(i));
         auto* slice = new QPieSlice(rows_.labels.at(i), v, series);
         slice->setColor(colour(i));
+        // The border parts neighbouring slices. A slice without area, or one that is the
+        // whole disc, has no neighbour: its border would be a radius line drawn over the pie.
+        if (v <= 0 || withArea == 1)
+            slice->setPen(Qt::NoPen);
         slice->setLabelVisible(true);
         const QString pct = QString::number(total > 0 ? v * 100.0 / total : 0.0, 'f', 2) + QLatin1Char('%');
         switch (pieMarks_) {
@@ -237,7 +258,7 @@ void TFChart::drawPie(const QList<double>& values)
             slice->setLabel(rows_.labels.at(i) + QLatin1Char(' ') + pct);
             break;
         case PieMarks::Value:
-            slice->setLabel(valueText(values.at(i)));
+            slice->setLabel(markText(values.at(i)));
             break;
         }
         series->append(slice);
@@ -259,9 +280,6 @@ void TFChart::drawLine(const QList<double>& values)
     pen.setWidth(lineWidth_);
     series->setPen(pen);
     series->setPointsVisible(true);
-    series->setPointLabelsVisible(true);
-    series->setPointLabelsFormat(QStringLiteral("@yPoint"));
-    series->setPointLabelsClipping(false);
     for (int i = 0; i < values.size(); ++i) {
         series->setPointConfiguration(
             i, {{QXYSeries::PointConfiguration::Color, colour(i)}, {QXYSeries::PointConfiguration::Size, 5.0}});
@@ -279,6 +297,29 @@ void TFChart::drawLine(const QList<double>& values)
     const double high = values.isEmpty() ? 0.0 : *std::max_element(values.begin(), values.end());
     const double lo = std::min(0.0, low);
     y->setRange(lo < 0 ? lo * 1.1 : 0.0, high > 0 ? high * 1.1 : 1.0);
+    // The series' own point labels write six significant digits (12345.67 as "12345.7"): the
+    // chart writes the marks itself, above each point.
+    for (int i = 0; i < values.size(); ++i) {
+        auto* mark = new QGraphicsSimpleTextItem(markText(values.at(i)), c);
+        mark->setFont(series->pointLabelsFont());
+        mark->setBrush(series->pointLabelsColor());
+        mark->setZValue(1000); // over the series
+        lineMarks_ << mark;
+    }
+    lineSeries_ = series;
+    placeLineMarks();
+}
+
+void TFChart::placeLineMarks()
+{
+    if (!lineSeries_)
+        return;
+    for (int i = 0; i < lineMarks_.size() && i < lineSeries_->count(); ++i) {
+        QGraphicsSimpleTextItem* mark = lineMarks_.at(i);
+        const QPointF at = chart()->mapToPosition(lineSeries_->at(i), lineSeries_);
+        const QRectF box = mark->boundingRect();
+        mark->setPos(at.x() - box.width() / 2, at.y() - box.height() - 4);
+    }
 }
 
 // ---------------------------------------------------------------------------

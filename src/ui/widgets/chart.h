@@ -19,8 +19,9 @@
 //
 // Bars: one bar per row, each in its own colour, its value written on it. Pie: one slice
 // per row in its own colour, marked with its percentage (or label and percentage, or
-// value), with a legend of the labels. Line: one point per row, each point in its own
-// colour, its value written beside it. The legend is hidden for bars and lines and shown
+// value), with a legend of the labels; a single slice is a whole disc. Line: one point per
+// row, each point in its own colour, its value written above it. A value is written as the
+// grids show an amount: rounded to the cents, in its shortest form (37.905 as "37.91"). The legend is hidden for bars and lines and shown
 // for the pie unless set otherwise.
 //
 // ChartPage below adds the choices a statistics page puts over its chart: a measure combo
@@ -37,7 +38,9 @@
 class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
+class QGraphicsSimpleTextItem;
 class QLabel;
+class QLineSeries;
 class TFGrid;
 
 enum class ChartKind { Bar, Pie, Line };
@@ -102,6 +105,8 @@ private:
     void drawBars(const QList<double>& values);
     void drawPie(const QList<double>& values);
     void drawLine(const QList<double>& values);
+    // Puts the marks of the line's points above them (again after the plot area moved).
+    void placeLineMarks();
 
     ChartKind kind_ = ChartKind::Bar;
     ChartRows rows_;
@@ -110,6 +115,8 @@ private:
     int legend_ = -1; // -1 by kind, 0 hidden, 1 shown
     PieMarks pieMarks_ = PieMarks::LabelPercent;
     int lineWidth_ = 2;
+    QLineSeries* lineSeries_ = nullptr;
+    QList<QGraphicsSimpleTextItem*> lineMarks_;
 };
 
 // One item of a measure combo: the caption shown and the field drawn.

@@ -151,6 +151,7 @@ TEST_F(TillSideWindowsTest, PayingPostsTheSaleAndStartsTheNext)
     EXPECT_EQ(cash() - cashBefore, Money(24));
     EXPECT_EQ(shownText(w, "gldjh"), N2);
     EXPECT_EQ(w->lineCount(), 0);
+    EXPECT_EQ(shownText(w, "hjje"), "0");
 
     // Combined payment with a rounding-off from the rounding-off dialog.
     db().execSql("update jxc_admin set a_zreoje=2 where a_name='admin'");

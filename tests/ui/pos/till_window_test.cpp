@@ -308,14 +308,22 @@ TEST_F(TillWindowTest, DeleteAndClearAll)
     ui->answerYes();
     key(searchBox(w), Qt::Key_PageDown);
     EXPECT_EQ(tillLines(N1), 0);
-    EXPECT_EQ(text(w, "hjje"), "");
+    // An emptied sale totals 0, as a new one does; so after the held sales closed with Esc.
+    EXPECT_EQ(text(w, "hjje"), "0");
+    ui->onDialog([](QDialog* d) {
+        EXPECT_EQ(d->objectName(), "TF_Posxs_Jg");
+        QTest::keyClick(d, Qt::Key_Escape);
+        return d->result();
+    });
+    key(searchBox(w), Qt::Key_F9);
+    EXPECT_EQ(text(w, "hjje"), "0");
 
-    // The last line deleted with the delete key: no total, and the pay keys do nothing.
+    // The last line deleted with the delete key: a total of 0, and the pay keys do nothing.
     fakeSideWindow("TF_Posxs_Fk");
     search(w, "10000002");
     key(searchBox(w), Qt::Key_Delete);
     EXPECT_EQ(tillLines(N1), 0);
-    EXPECT_EQ(text(w, "hjje"), "");
+    EXPECT_EQ(text(w, "hjje"), "0");
     const auto shownBefore = ui->shown().size();
     key(searchBox(w), Qt::Key_F5);
     key(searchBox(w), Qt::Key_Equal);

@@ -185,6 +185,21 @@ TEST_F(BusinessAnalysisTest, TheSheetForAllWarehousesAndForOne)
     EXPECT_EQ(w->label("date1"), "2026-03-15");
 }
 
+// Till lines are kept to the ten-thousandth (39.90 x 0.95 = 37.905): the sheet rounds every
+// amount to the cents as the grids do, never "77.805元" beside "1518.61元".
+TEST_F(BusinessAnalysisTest, TheSheetRoundsTillAmountsToTheCents)
+{
+    header("jxc_lsxsd", "gl_djh", "ls_xsrq", "XS3", "2026-03-12 10:00:00", MainWh, 75.81, 75.81);
+    line("jxc_lsxssp", "gl_djh", "XS3", "10000001", 2, 75.81, "ls");
+    db().execSql("update jxc_lsxssp set ls_zje=75.81-0.005 where gl_djh='XS3'");   // 2 x 37.9025
+    ledger({"xs", "XS3", "2026-03-12 10:00:00", "10000001", 2, 75.805, 7.905, "100002"});
+    w = open<TF_Yyfx>("TF_Yyfx");
+    run("所有仓库");
+    // Sales 115 + 75.805, cost 40 + 67.9, profit 45 + 7.905.
+    EXPECT_EQ(sheet({"xsje", "xszje", "xscb", "xslr"}),
+              (QStringList{"xsje=190.81元", "xszje=160.81", "xscb=107.9元", "xslr=52.91元"}));
+}
+
 TEST_F(BusinessAnalysisTest, ThePrintedSheetCaptionsTheTransfersAsCountAndQuantity)
 {
     w = open<TF_Yyfx>("TF_Yyfx");

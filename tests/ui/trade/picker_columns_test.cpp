@@ -7,6 +7,7 @@
 #include "logic/core/datamodule.h"
 #include "ui/pos/dhzp.h"
 #include "ui/pos/pos_windows.h"
+#include "ui/blocks/pickerpanel.h"
 #include "ui/relations/khjhgl_jh.h"
 #include "ui/relations/relations_windows.h"
 #include "ui/sales/sales_windows.h"
@@ -14,10 +15,14 @@
 #include "ui/stock/kcdb.h"
 #include "ui/stock/kcpd.h"
 #include "ui/stock/stock_windows.h"
+#include "ui/statistics/sjtx.h"
+#include "ui/statistics/statistics_windows.h"
 #include "ui/trade/goodspicker.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
@@ -39,6 +44,7 @@ protected:
         registerStockWindows();
         registerRelationsWindows();
         registerPosWindows();
+        registerStatisticsWindows();
         auto& d = db();
         d.execSql("insert into jxc_goodsclass (gc_sn,gc_name,gc_pid,gc_cid) values ('1001','影碟',1,2)");
         d.execSql("update jxc_goods set gc_sn='1001',g_name=?||g_sn,gg_name=?,g_kc=12345,g_iszp=-1,g_zpjf=25",
@@ -287,5 +293,54 @@ TEST_F(PickerColumnsTest, TheGiftExchangeShowsItsQuantitiesAndPointsWhole)
         return int(QDialog::Rejected);
     });
     WindowRegistry::instance().show("TF_Dhzp");
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
+// The goods reminder's add dialog: each opening starts in the goods box, and the goods picker
+// that typing there opens lies inside the dialog with all its columns and buttons in view.
+TEST_F(PickerColumnsTest, TheReminderDialogsGoodsPickerFitsInsideIt)
+{
+    auto* w = openWindow<TF_Sjtx>("TF_Sjtx");
+    w->tabs()->setCurrentIndex(TF_Sjtx::GoodsTab);
+    for (int opening = 1; opening <= 2; ++opening) {
+        ui->onDialog([&](QDialog* d) {
+            const std::string at = "opening " + std::to_string(opening);
+            expectOnScreen(d);
+            QApplication::processEvents();
+            auto* goods = child<QLineEdit>(d, "tgoods");
+            EXPECT_EQ(d->focusWidget(), goods) << at;
+            // What the operator types goes into the goods box and opens the picker.
+            QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("周杰伦"));
+            QApplication::sendEvent(goods, &typed);
+            EXPECT_EQ(goods->text(), "周杰伦") << at;
+            auto* picker = child<PickerPanel>(d, "RzPanel_Goods");
+            EXPECT_TRUE(picker->isVisible()) << at;
+            QApplication::processEvents();
+            EXPECT_TRUE(d->rect().contains(picker->geometry()))
+                << at << " picker " << picker->x() << "," << picker->y() << " " << picker->width() << "x"
+                << picker->height() << " in " << d->width() << "x" << d->height();
+            for (const char* button : {"btnGoodsOk", "btnGoodsExit"}) {
+                auto* b = child<QWidget>(picker, button);
+                EXPECT_TRUE(d->rect().contains(QRect(b->mapTo(d, QPoint(0, 0)), b->size()))) << at << " " << button;
+            }
+            TFGrid* g = picker->grid();
+            EXPECT_EQ(g->rowCount(), 2) << at;
+            QTableView* v = g->view();
+            QHeaderView* h = v->horizontalHeader();
+            EXPECT_FALSE(v->horizontalScrollBar()->isVisible()) << at;
+            for (const GridColumn& c : g->columns()) {
+                const int logical = g->fieldColumn(c.field);
+                const QRect column(h->sectionViewportPosition(logical), 0, h->sectionSize(logical), 1);
+                EXPECT_TRUE(v->viewport()->rect().contains(column)) << at << " " << c.field.toStdString();
+            }
+            picker->take();
+            child<QPlainTextEdit>(d, "mNote")->setFocus();
+            child<QPlainTextEdit>(d, "mNote")->setPlainText("到货通知");
+            QTest::keyClick(d, Qt::Key_F5);
+            return d->result();
+        });
+        click(w, "btnAdd");
+        EXPECT_EQ(count("jxc_tx"), opening);
+    }
     EXPECT_EQ(ui->unexpected(), 0);
 }

@@ -4,7 +4,11 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QApplication>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
@@ -116,7 +120,6 @@ TEST(Chart, BarsPieAndLineFromAGridsRowsRedrawWithoutReadingAgain)
     c.setKind(ChartKind::Line);
     EXPECT_EQ(drawn(c), (QStringList{"影碟=30", "唱片=-2.5", "磁带=0.1"}));
     auto* line = qobject_cast<QLineSeries*>(c.chart()->series().first());
-    EXPECT_TRUE(line->pointLabelsVisible());
     EXPECT_NE(line->pointConfiguration(0).value(QXYSeries::PointConfiguration::Color),
               line->pointConfiguration(1).value(QXYSeries::PointConfiguration::Color));
     EXPECT_FALSE(c.legendShown());
@@ -175,4 +178,74 @@ TEST(Chart, APageRedrawsOnItsMeasureComboAndKindRadios)
     page.resetChoices();
     EXPECT_EQ(page.measureField(), "xsje");
     EXPECT_TRUE(page.findChild<QRadioButton*>("rZxt")->isChecked());
+}
+
+namespace {
+
+// Every text the chart's scene holds once it is laid out: the marks, the titles, the axes'
+// labels and the legend.
+QStringList sceneTexts(TFChart& c)
+{
+    c.resize(700, 450);
+    c.show();
+    // The items of the kind drawn before go with the deferred deletions.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    QStringList out;
+    for (QGraphicsItem* item : c.scene()->items()) {
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item))
+            out << t->toPlainText();
+        else if (auto* s = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+            out << s->text();
+    }
+    return out;
+}
+
+} // namespace
+
+// Till lines are kept to the ten-thousandth (39.90 x 0.95 = 37.905): every mark reads as the
+// grid beside the chart shows the amount, rounded to the cents.
+TEST(Chart, MarksShowAmountsRoundedToTheCents)
+{
+    TFChart c;
+    c.setPoints({"周杰伦", "蔡依林", "王菲"}, {157.605, 12345.6789, -0.005});
+    const QStringList want{"157.61", "12345.68", "-0.01"};
+    struct Case {
+        ChartKind kind;
+        PieMarks pie;
+    };
+    for (const Case& k : {Case{ChartKind::Bar, PieMarks::Value}, Case{ChartKind::Line, PieMarks::Value},
+                          Case{ChartKind::Pie, PieMarks::Value}}) {
+        c.setPieMarks(k.pie);
+        c.setKind(k.kind);
+        const QStringList texts = sceneTexts(c);
+        for (const QString& w : want) {
+            // A pie has no area for a negative row but still writes its value.
+            EXPECT_TRUE(texts.contains(w)) << int(k.kind) << " " << w.toStdString() << " in "
+                                           << texts.join('|').toStdString();
+        }
+        for (const QString& t : texts)
+            EXPECT_FALSE(t.contains("157.605") || t.contains("12345.6789") || t.contains("12345.7"))
+                << int(k.kind) << " " << t.toStdString();
+    }
+}
+
+// A single slice is the whole disc, drawn without a border that would show as a radius line;
+// slices that part the disc keep theirs, and a slice without area has none.
+TEST(Chart, ASingleSliceIsAWholeDisc)
+{
+    TFChart c;
+    c.setKind(ChartKind::Pie);
+    const auto pens = [&c] {
+        QStringList out;
+        for (QPieSlice* s : qobject_cast<QPieSeries*>(c.chart()->series().first())->slices())
+            out << (s->pen().style() == Qt::NoPen ? "none" : "border");
+        return out;
+    };
+    c.setPoints({"营业收入"}, {1518.61});
+    EXPECT_EQ(pens(), QStringList{"none"});
+    c.setPoints({"营业收入", "其他收入", "退货"}, {1518.61, 0, -3});
+    EXPECT_EQ(pens(), (QStringList{"none", "none", "none"}));
+    c.setPoints({"营业收入", "其他收入", "退货"}, {1518.61, 20, 0});
+    EXPECT_EQ(pens(), (QStringList{"border", "border", "none"}));
 }
