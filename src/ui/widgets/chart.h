@@ -21,8 +21,8 @@
 // per row in its own colour, marked with its percentage (or label and percentage, or
 // value), with a legend of the labels; a single slice is a whole disc. Line: one point per
 // row, each point in its own colour, its value written above it. A value is written as the
-// grids show an amount: rounded to the cents, in its shortest form (37.905 as "37.91"). The legend is hidden for bars and lines and shown
-// for the pie unless set otherwise.
+// grids show an amount: rounded to the cents, in its shortest form (37.905 as "37.91"). The
+// legend is hidden for bars and lines and shown for the pie unless set otherwise.
 //
 // ChartPage below adds the choices a statistics page puts over its chart: a measure combo
 // ("显示内容：") and radio buttons of the kinds ("柱状显示", "饼状显示").
