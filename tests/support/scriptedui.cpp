@@ -1,8 +1,40 @@
 #include "scriptedui.h"
 
 #include <QApplication>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <QUrl>
+
+namespace {
+
+// Qt's own print dialog on the printer, accepted as soon as it shows (rejected when it
+// never shows, so that a test cannot hang on it).
+bool acceptQtPrintDialog(QPrinter& printer, QWidget* parent)
+{
+    QTimer poll;
+    int waited = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(w); dialog && dialog->isVisible()) {
+                poll.stop();
+                dialog->accept();
+                if (dialog->isVisible())   // the dialog refused its fields
+                    dialog->reject();
+                return;
+            }
+        }
+        if (++waited > 200) {
+            poll.stop();
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                modal->reject();
+        }
+    });
+    poll.start(10);
+    return QtUiServices().printDialog(printer, parent);
+}
+
+} // namespace
 
 QStringList ScriptedUi::texts(const QString& kind) const
 {
@@ -66,7 +98,7 @@ QString ScriptedUi::existingDirectory(QWidget*, const QString& caption, const QS
     return nextFile(QStringLiteral("dir"), caption);
 }
 
-bool ScriptedUi::printDialog(QPrinter& printer, QWidget*)
+bool ScriptedUi::printDialog(QPrinter& printer, QWidget* parent)
 {
     shown_.append({QStringLiteral("print"), QString(), printer.outputFileName()});
     if (prints_.empty()) {
@@ -85,6 +117,8 @@ bool ScriptedUi::printDialog(QPrinter& printer, QWidget*)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
     }
+    if (ok && qtPrintDialog_)
+        return acceptQtPrintDialog(printer, parent);
     return ok;
 }
 

@@ -37,6 +37,10 @@ public:
     // no paper: this file when set, else the file the printer names, else a scratch file. A
     // file that cannot be written makes the print fail as a refusing printer does.
     void setPrintFile(const QString& path) { printFile_ = path; }
+    // Accepted prints go through Qt's own print dialog (QtUiServices::printDialog), set to
+    // print to the print file (above) and accepted once it shows: what the dialog does to
+    // the printer's page stays done.
+    void useQtPrintDialog(bool on) { qtPrintDialog_ = on; }
     // Handlers for the next modal dialogs, in order. The handler gets the dialog
     // (already shown, so its setup has run) and returns the result code; the dialog
     // is hidden afterwards. With no handler queued the dialog is rejected and counted in unexpected().
@@ -73,6 +77,7 @@ private:
     std::deque<bool> prints_;
     bool printer_ = true;
     QString printFile_;
+    bool qtPrintDialog_ = false;
     std::unique_ptr<QTemporaryDir> scratch_;
     std::deque<DialogHandler> dialogs_;
     QList<Shown> shown_;

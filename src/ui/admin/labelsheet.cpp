@@ -186,7 +186,7 @@ int LabelSheet::preview(QWidget* parent) const
     dlg.setPrint([this, &dlg] {
         QPrinter out;
         setupPrinter(out);
-        if (!choosePrinter(out, &dlg))
+        if (!choosePrinter(out, &dlg, PrintPage::Fixed))
             return false;
         if (paint(&out))
             return true;

@@ -787,7 +787,6 @@ TFReport QueryPanel::listReport(int index) const
         frame.headings = p.headings;
     QStringList totals;
     if (!p.rowSums.isEmpty()) {
-        QVariantList cells;
         for (int c = 0; c < table.columns.size(); ++c) {
             const GridTable::Column& col = table.columns.at(c);
             QString text;
@@ -795,12 +794,8 @@ TFReport QueryPanel::listReport(int index) const
                 text = QStringLiteral("合计");
             else if (p.rowSums.contains(col.field, Qt::CaseInsensitive))
                 text = formatNumber(sumOf(*g, col.field), col.format);
-            cells << QVariantMap{{QStringLiteral("text"), text},
-                                 {QStringLiteral("align"), c == 0 ? QStringLiteral("center") : QStringLiteral("right")}};
             totals << text;
         }
-        rep.setVariable(QStringLiteral("totals"), cells);
-        rep.setVariable(QStringLiteral("hasTotals"), true);
     }
     QStringList lines;
     if (p.countLine)

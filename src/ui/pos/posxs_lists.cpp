@@ -9,7 +9,6 @@
 #include "ui/pos/posgrids.h"
 #include "ui/widgets/displayformat.h"
 #include "ui/widgets/grid.h"
-#include "ui/widgets/report.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/widgets.h"
 
@@ -131,15 +130,23 @@ void TF_Posxs_Syymx::btnSearchClick()
 
 void TF_Posxs_Syymx::btnPrinmxClick()
 {
+    detailReport().preview(this);
+    query().close();
+    accept();
+}
+
+TFReport TF_Posxs_Syymx::detailReport() const
+{
     TFReport rep(F_DataModule->path(QStringLiteral("report")), QStringLiteral("syymx"), queryListLayout());
     rep.setVariable(QStringLiteral("title"), QStringLiteral("当前收银员“") + CurrentOperatorName + QStringLiteral("”明细"));
     rep.setVariable(QStringLiteral("date1"), fromText());
     rep.setVariable(QStringLiteral("date2"), toText());
     rep.setVariable(QStringLiteral("printTime"), Clock::nowText());
-    rep.setTable(grid_->shownTable());
-    rep.preview(this);
-    query().close();
-    accept();
+    const GridTable table = grid_->shownTable();
+    rep.setTable(table);
+    // The kinds, the quantity and the amount under the list, as the footer shows them.
+    rep.setListTotals(grid_->footerTexts(table));
+    return rep;
 }
 
 void TF_Posxs_Syymx::keyPressEvent(QKeyEvent* e)

@@ -5,6 +5,7 @@
 // till sales with their lines. No receipt is printed.
 
 #include "ui/blocks/tfdialog.h"
+#include "ui/widgets/report.h"
 
 class QDateEdit;
 class QLabel;
@@ -22,6 +23,8 @@ public:
     void btnSearchClick();
     // Previews the list ("syymx") with its title and bounds, then closes.
     void btnPrinmxClick();
+    // The detail print: the list as the grid shows it, its footer closing the table.
+    TFReport detailReport() const;
     // The bounds "yyyy-MM-dd HH:mm:ss" of the pickers.
     QString fromText() const;
     QString toText() const;

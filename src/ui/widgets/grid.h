@@ -219,6 +219,9 @@ public:
     // The values alone of those fields in the shown rows (a print that makes its own texts).
     QList<QVariantList> shownValues(const QList<GridTable::Column>& columns) const;
     QString footerText(const QString& field) const;
+    // What the footer shows under each column of the table ('' where it shows nothing); no
+    // texts when it shows nothing under any of them. A print's closing row (TFReport::setListTotals).
+    QStringList footerTexts(const GridTable& table) const;
     // The exact total of a field over the rows the grid shows: what a sum of the footer shows
     // (on a query model read by SQL with the footer, once per read of the rows).
     Money sum(const QString& field) const;

@@ -89,6 +89,17 @@ QString TFGrid::footerText(const QString& field) const
     return {};
 }
 
+QStringList TFGrid::footerTexts(const GridTable& table) const
+{
+    QStringList texts;
+    bool any = false;
+    for (const GridTable::Column& c : table.columns) {
+        texts << footerText(c.field);
+        any = any || !texts.last().isEmpty();
+    }
+    return any ? texts : QStringList();
+}
+
 Money TFGrid::sum(const QString& field) const
 {
     if (rows_)

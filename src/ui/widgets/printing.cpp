@@ -10,8 +10,10 @@ QString noPrinterText()
     return QStringLiteral("没有可用的打印机，请先安装打印机。");
 }
 
-bool choosePrinter(QPrinter& printer, QWidget* parent)
+bool choosePrinter(QPrinter& printer, QWidget* parent, PrintPage page)
 {
+    const QPageLayout wanted = printer.pageLayout();
+    const bool fullPage = printer.fullPage();
     if (!ui().hasPrinter()) {
         if (!askYesNo(noPrinterText() + QStringLiteral("\n\n是否打印到PDF文件？"), parent))
             return false;
@@ -21,7 +23,13 @@ bool choosePrinter(QPrinter& printer, QWidget* parent)
             printer.setOutputFileName(QDir::home().filePath(name + QStringLiteral(".pdf")));
         }
     }
-    return ui().printDialog(printer, parent);
+    if (!ui().printDialog(printer, parent))
+        return false;
+    if (page == PrintPage::Fixed) {
+        printer.setFullPage(fullPage);
+        printer.setPageLayout(wanted);
+    }
+    return true;
 }
 
 void sayNotPrinted(const QPrinter& printer, QWidget* parent)

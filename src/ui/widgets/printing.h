@@ -25,10 +25,16 @@ class QWidget;
 // "没有可用的打印机，请先安装打印机。"
 QString noPrinterText();
 
+// The paper a print comes out on. AsChosen: the page the print dialog leaves on the printer
+// (a report is laid out on it). Fixed: the page the printer was set up with (size,
+// orientation, margins, full page), put back after the dialog, which lays a PDF file or
+// another printer out on its own default paper: labels print on pages of the label's size.
+enum class PrintPage { AsChosen, Fixed };
+
 // The print dialog for the printer; true to print. With no printer installed, the question
 // "…是否打印到PDF文件？" comes first: Yes opens the dialog with a PDF file in the home folder
 // named after the print, No prints nothing.
-bool choosePrinter(QPrinter& printer, QWidget* parent);
+bool choosePrinter(QPrinter& printer, QWidget* parent, PrintPage page = PrintPage::AsChosen);
 
 // Says why the printer took nothing (its QPainter::begin failed): no printer behind it, a
 // printer that does not answer, or a PDF file that cannot be written.

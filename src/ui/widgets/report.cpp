@@ -118,6 +118,18 @@ void TFReport::setTable(const GridTable& table)
     tableRowsPending_ = true;
 }
 
+void TFReport::setListTotals(const QStringList& totals)
+{
+    totals_ = totals;
+    // The first cell holds the caption ("合计"), the others the sums, at the right.
+    QVariantList cells;
+    for (int c = 0; c < totals.size(); ++c)
+        cells << QVariantMap{{QStringLiteral("text"), totals.at(c)},
+                             {QStringLiteral("align"), c == 0 ? QStringLiteral("center") : QStringLiteral("right")}};
+    vars_.insert(QStringLiteral("totals"), cells);
+    vars_.insert(QStringLiteral("hasTotals"), !totals.isEmpty());
+}
+
 void TFReport::makeTableRows() const
 {
     if (!tableRowsPending_)
@@ -487,6 +499,7 @@ QString TFReport::tabular()
         "<thead>{{#hasBands}}<tr>{{#bandCells}}<th align=\"center\" colspan=\"{{span}}\">{{caption}}</th>"
         "{{/bandCells}}</tr>{{/hasBands}}<tr>{{#columns}}<th align=\"center\">{{caption}}</th>{{/columns}}</tr></thead>"
         "{{#rows}}<tr>{{#cells}}<td align=\"{{align}}\">{{text}}</td>{{/cells}}</tr>{{/rows}}"
+        "{{#hasTotals}}<tr>{{#totals}}<td align=\"{{align}}\">{{text}}</td>{{/totals}}</tr>{{/hasTotals}}"
         "</table>"
         "{{#summary}}<p>{{summary}}</p>{{/summary}}"
         "</body></html>");

@@ -30,6 +30,13 @@
 //     rep.setTable(grid->shownTable());
 //     rep.preview(this);
 //
+// A closing row under the table (the sums, or what the grid's footer shows) comes with
+// setListTotals(), in the HTML layouts and in the drawn list alike:
+//
+//     const GridTable table = grid->shownTable();
+//     rep.setTable(table);
+//     rep.setListTotals(grid->footerTexts(table));   // {"品种：3", "", "6", "￥120.00"}
+//
 // Tags {{x}} escape HTML; {{{x}}} inserts raw HTML. Pages are A4 portrait unless
 // setLandscape(true). The text font is WenQuanYi Micro Hei.
 //
@@ -103,8 +110,10 @@ public:
 
     // Draws the table (setTable) in this frame when the built-in layout is used.
     void setListLayout(const ListLayout& layout) { list_ = layout; }
-    // A closing row of the drawn table ("合计" and the sums), one text per column.
-    void setListTotals(const QStringList& totals) { totals_ = totals; }
+    // A closing row of the table ("合计" and the sums, or the grid's footer), one text per
+    // column of setTable: drawn under the list, and given to the templates as {{#hasTotals}}
+    // {{#totals}}{{text}} {{align}}{{/totals}}{{/hasTotals}}. No texts, no row.
+    void setListTotals(const QStringList& totals);
     // Whether a print draws the list itself rather than laying out the HTML.
     bool drawsList() const;
 

@@ -8,6 +8,7 @@
 #include "ui/widgets/printing.h"
 #include "ui/widgets/reportpreview.h"
 #include "adminfixture.h"
+#include "pdfpages.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -345,5 +346,34 @@ TEST_F(LabelsTest, PrintPreviewsTheQueue)
     });
     WindowRegistry::instance().show("TF_Tmset");
     EXPECT_EQ(previews, 2);
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
+// The labels print on pages of the label's size through Qt's own print dialog, which lays
+// a PDF file out on its default paper: here with no printer installed, to a PDF file.
+TEST_F(LabelsTest, LabelsPrintOnLabelSizedPagesThroughThePrintDialog)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("labels.pdf");
+    LabelLayout layout;   // 100 x 30 mm, one label a page
+    const LabelSheet sheet(layout, {"6901234567892", "6901234567892", "6901234567892"});
+    ui->setPrinterInstalled(false);
+    ui->useQtPrintDialog(true);
+    ui->setPrintFile(pdf);
+    ui->onDialog([&](QDialog* d) {
+        ui->answerYes();
+        ui->choosePrint(true);
+        d->findChild<QAction*>("printAction")->trigger();
+        EXPECT_EQ(d->result(), int(QDialog::Accepted));
+        return int(QDialog::Accepted);
+    });
+    sheet.preview(nullptr);
+    const QList<QSizeF> pages = pdfPageSizes(pdf);
+    ASSERT_EQ(pages.size(), 3);
+    for (const QSizeF& page : pages) {
+        EXPECT_NEAR(page.width(), mmToPoints(100), 1.0);
+        EXPECT_NEAR(page.height(), mmToPoints(30), 1.0);
+    }
+    EXPECT_TRUE(ui->texts("info").isEmpty());
     EXPECT_EQ(ui->unexpected(), 0);
 }

@@ -1,4 +1,6 @@
 #include "tillwindowfixture.h"
+#include "reporttable.h"
+#include "ui/pos/posxs_lists.h"
 #include "ui/widgets/grid.h"
 #include "ui/widgets/moneyedit.h"
 
@@ -141,7 +143,7 @@ TEST_F(TillCashWindowsTest, HandoverEndsTheShift)
 }
 
 // The cashier detail from the till's menu: today from 00:00:00 to now, held sales
-// included; its print previews and closes. The reprint list: today's sales newest first.
+// included; its print carries the footer's totals under the goods, previews and closes. The reprint list: today's sales newest first.
 TEST_F(TillCashWindowsTest, CashierDetailAndReprintList)
 {
     TF_Posxs* w = openTill();
@@ -169,6 +171,12 @@ TEST_F(TillCashWindowsTest, CashierDetailAndReprintList)
         EXPECT_EQ(grid->rowCount(), 0);
         child<QTimeEdit>(d, "eTime")->setTime(QTime(10, 30, 0));
         click(d, "btnSearch");
+        // The detail print: the goods as listed, closed by the footer's kinds and sums.
+        const QList<QStringList> printed = reportTableRows(qobject_cast<TF_Posxs_Syymx*>(d)->detailReport());
+        EXPECT_EQ(printed, (QList<QStringList>{{"商品编号", "商品名称", "商品数量", "商品金额"},
+                                               {G2, "测试唱片", "1", "￥9.00"},
+                                               {G1, "测试影碟", "2", "￥30.00"},
+                                               {"品种：2", "", "3", "￥39.00"}}));
         ui->onDialog([](QDialog* preview) {
             EXPECT_EQ(preview->objectName(), "reportPreview");
             return int(QDialog::Rejected);

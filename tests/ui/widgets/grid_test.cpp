@@ -3,6 +3,7 @@
 #include "ui/widgets/report.h"
 #include "ui/widgets/reportpreview.h"
 #include "ui/widgets/xlsxexport.h"
+#include "reporttable.h"
 #include "scriptedui.h"
 #include "xlsxread.h"
 
@@ -181,6 +182,33 @@ TEST(Grid, ColumnsFormatsFooterAndShownRows)
     // Other columns for a print: hidden fields can be listed.
     const GridTable other = grid.shownTable({GridColumn::text("kh_sn", "编号"), GridColumn::text("kh_jm", "简码")});
     EXPECT_EQ(other.texts.at(2), (QStringList{"100003", "LR50D"}));
+}
+
+// A list print closes its table with what the footer shows under the printed columns; a
+// footer with nothing under them adds no row.
+TEST(Grid, AListPrintClosesWithTheFooter)
+{
+    auto model = customers();
+    TFGrid grid;
+    grid.setColumns({GridColumn::text("kh_sn", "编号"), GridColumn::text("kh_name", "客户名称"),
+                     GridColumn::amount("kh_lwje", "我方应收金额")});
+    grid.setFooter({FooterCell::captionCount("kh_sn", "合计："), FooterCell::sum("kh_lwje"),
+                    FooterCell::caption("kh_date", "说明")});
+    grid.setModel(model.get());
+    grid.setFilter(GridFilter::anyContains({"kh_name"}, "店"));
+    const GridTable table = grid.shownTable();
+    const QStringList footer = grid.footerTexts(table);
+    EXPECT_EQ(footer, (QStringList{"合计：2", "", "￥0.00"}));
+    EXPECT_TRUE(grid.footerTexts(grid.shownTable({GridColumn::text("kh_name", "客户名称")})).isEmpty());
+
+    TFReport rep(QString(), QString(), TFReport::tabular());
+    rep.setTable(table);
+    EXPECT_EQ(reportTableRows(rep).size(), 3);   // captions and the two rows
+    rep.setListTotals(footer);
+    const QList<QStringList> rows = reportTableRows(rep);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows.at(2), table.texts.at(1));
+    EXPECT_EQ(rows.last(), footer);
 }
 
 TEST(Grid, SelectionCurrentRowAndBands)

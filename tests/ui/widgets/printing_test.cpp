@@ -1,11 +1,13 @@
 #include "ui/widgets/printing.h"
 #include "ui/widgets/report.h"
+#include "pdfpages.h"
 #include "scriptedui.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -117,4 +119,55 @@ TEST(Printing, APrintThePrinterRefusesIsReported)
     EXPECT_EQ(ui->texts("info"), refused);
     EXPECT_EQ(ui->unexpected(), 0);
     installUiServices(std::make_unique<QtUiServices>());
+}
+
+// Qt's own print dialog lays a PDF file out on its default paper: a print of a fixed
+// page keeps its page (a label of 100 x 30 mm), a report keeps its A4 page in either
+// orientation. Here with no printer installed, to a PDF file.
+TEST(Printing, ThePrintDialogKeepsThePagesPaper)
+{
+    QTemporaryDir dir;
+    const auto throughQtDialog = [&](const QString& file, const std::function<bool()>& print) {
+        ScriptedUiScope ui;
+        ui->setPrinterInstalled(false);
+        ui->useQtPrintDialog(true);
+        ui->setPrintFile(dir.filePath(file));
+        ui->answerYes();
+        ui->choosePrint(true);
+        EXPECT_TRUE(print()) << file.toStdString();
+        EXPECT_EQ(ui->unexpected(), 0);
+        return pdfPageSizes(dir.filePath(file));
+    };
+    const auto expectPages = [](const QList<QSizeF>& pages, double widthMm, double heightMm) {
+        ASSERT_FALSE(pages.isEmpty());
+        for (const QSizeF& page : pages) {
+            EXPECT_NEAR(page.width(), mmToPoints(widthMm), 1.0);
+            EXPECT_NEAR(page.height(), mmToPoints(heightMm), 1.0);
+        }
+    };
+
+    const QList<QSizeF> label = throughQtDialog("label.pdf", [] {
+        QPrinter printer;
+        printer.setPageSize(QPageSize(QSizeF(100, 30), QPageSize::Millimeter, "label", QPageSize::ExactMatch));
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        printer.setFullPage(true);
+        if (!choosePrinter(printer, nullptr, PrintPage::Fixed))
+            return false;
+        QPainter p;
+        if (!p.begin(&printer))
+            return false;
+        p.drawText(10, 20, "6901234567892");
+        printer.newPage();
+        p.drawText(10, 20, "6901234567892");
+        return p.end();
+    });
+    EXPECT_EQ(label.size(), 2);
+    expectPages(label, 100, 30);
+
+    expectPages(throughQtDialog("khxx.pdf", [&] { return customerList(dir.path()).print(); }), 210, 297);
+    expectPages(throughQtDialog("khxx-landscape.pdf", [&] {
+        TFReport rep = customerList(dir.path());
+        rep.setLandscape(true);
+        return rep.print();
+    }), 297, 210);
 }
