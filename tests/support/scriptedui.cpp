@@ -52,6 +52,15 @@ QString ScriptedUi::lastText(const QString& kind) const
     return all.isEmpty() ? QString() : all.last();
 }
 
+std::optional<UiServices::Buttons> ScriptedUi::questionButtons(const QString& text) const
+{
+    for (auto it = asked_.crbegin(); it != asked_.crend(); ++it) {
+        if (it->first == text)
+            return it->second;
+    }
+    return std::nullopt;
+}
+
 void ScriptedUi::information(const QString& text, const QString& title, QWidget*)
 {
     shown_.append({QStringLiteral("info"), title, text});
@@ -60,6 +69,7 @@ void ScriptedUi::information(const QString& text, const QString& title, QWidget*
 UiServices::Answer ScriptedUi::question(const QString& text, Buttons buttons, const QString& title, QWidget*)
 {
     shown_.append({QStringLiteral("question"), title, text});
+    asked_.append({text, buttons});
     lastButtons_ = buttons;
     if (answers_.empty()) {
         ++unexpected_;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <functional>
+#include <optional>
 
 // UI services for tests: records every message, question, file dialog and notice,
 // answers questions and file dialogs from queues, and runs a handler for every
@@ -52,7 +53,17 @@ public:
     int unexpected() const { return unexpected_; }
     // The buttons of the last question (whether No was its default).
     Buttons lastQuestionButtons() const { return lastButtons_; }
-    void clearShown() { shown_.clear(); }
+    // The buttons of the last question asked with this text; nullopt when it was not asked
+    // since the last clearShown().
+    std::optional<Buttons> questionButtons(const QString& text) const;
+    // The question of this text was asked, with No as its default button (a question before
+    // data is deleted, overwritten or replaced).
+    bool askedWithNoDefault(const QString& text) const { return questionButtons(text) == Buttons::YesNoDefaultNo; }
+    void clearShown()
+    {
+        shown_.clear();
+        asked_.clear();
+    }
 
     void information(const QString& text, const QString& title, QWidget* parent) override;
     Answer question(const QString& text, Buttons buttons, const QString& title, QWidget* parent) override;
@@ -81,6 +92,7 @@ private:
     std::unique_ptr<QTemporaryDir> scratch_;
     std::deque<DialogHandler> dialogs_;
     QList<Shown> shown_;
+    QList<QPair<QString, Buttons>> asked_;   // each question's text and buttons
     int unexpected_ = 0;
     Buttons lastButtons_ = Buttons::YesNo;
 };

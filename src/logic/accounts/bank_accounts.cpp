@@ -25,6 +25,10 @@ QString stored(const QString& typed)
     return s.isNull() ? QString(QLatin1String("")) : s;
 }
 
+// Every column that names a cash or bank account: the cash and bank journal and the account
+// of a document awaiting review.
+const std::pair<const char*, const char*> AccountNameColumns[] = {{"jxc_xjyh", "xj_kmmc"}, {"jxc_shdj", "sh_kmmc"}};
+
 bool nameTaken(Database& db, const QString& name, qint64 exceptId)
 {
     return db.exists(QStringLiteral("select 1 from jxc_yhzh where yh_name=? and id<>? limit 1"), {name, exceptId});
@@ -73,8 +77,17 @@ BankAccountSave updateBankAccount(Database& db, qint64 id, const BankAccountInpu
         return BankAccountSave::CashProtected;
     if (nameTaken(db, name, id))
         return BankAccountSave::DuplicateName;
+    const QString oldName = db.queryScalar(QStringLiteral("select yh_name from jxc_yhzh where id=?"), {id});
     db.execSql(QStringLiteral("update jxc_yhzh set yh_type=?,yh_name=?,yh_zje=?,yh_note=? where id=?"),
                {stored(input.type), name, input.balance.toVariant(), stored(input.note), id});
+    // The rows that name the account take its new name. Where another account still bears the
+    // old name (two accounts of one name, stored before names were kept unique), the rows
+    // cannot be told apart and stay with that account.
+    if (oldName != name && !nameTaken(db, oldName, id)) {
+        for (const auto& [table, column] : AccountNameColumns)
+            db.execSql(QStringLiteral("update %1 set %2=? where %2=?").arg(QLatin1String(table), QLatin1String(column)),
+                       {name, oldName});
+    }
     tx.commit();
     return BankAccountSave::Done;
 }

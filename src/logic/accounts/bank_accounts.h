@@ -48,8 +48,9 @@ QString bankAccountSaveMessage(BankAccountSave result);
 // sanitizeTextKeepOperators) unless an account has the name. The new code goes to *code.
 BankAccountSave addBankAccount(Database& db, const BankAccountInput& input, QString* code = nullptr);
 // Changes the account of that id, balance included (also after it has journal rows),
-// unless it is the cash account or another account has the new name. The journal rows
-// keep the name they were booked under.
+// unless it is the cash account or another account has the new name. A new name is carried,
+// in the same transaction, into every row that names the account (its journal rows, a
+// document awaiting review), so the account keeps its history under its new name.
 BankAccountSave updateBankAccount(Database& db, qint64 id, const BankAccountInput& input);
 
 // Deletes the account of that id; the cash account is refused (false). Its use is not

@@ -5,7 +5,7 @@
 // A held row keeps the line's goods, price, quantity, amounts and the operator who entered
 // the line; the number, customer and the other header values are not kept.
 //
-//     if (anyHeldRows(db) && !askYesNo(...)) return;        // a hold replaces the last one
+//     if (anyHeldRows(db) && !askBeforeReplacing(...)) return;   // a hold replaces the last one
 //     holdSale(db, number, operator);                        // the lines move; the sale is empty
 //     resumeHeldSales(db, number);                           // every held "XS" row comes back
 //

@@ -434,7 +434,7 @@ void TF_Fylx::btn_DeleClick()
 {
     if (cxGrid_->rowCount() == 0)
         return;
-    if (!askYesNo(QStringLiteral("您确定要删除该类型信息吗！"), this))
+    if (!askBeforeReplacing(QStringLiteral("您确定要删除该类型信息吗！"), this))
         return;
     const qint64 id = cxGrid_->currentValue(QStringLiteral("id")).toLongLong();
     if (!guarded([&] {

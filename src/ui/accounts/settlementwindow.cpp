@@ -144,6 +144,8 @@ SettlementWindow::SettlementWindow(const SettlementWindowSpec& spec, QWidget* pa
     connect(btnPrin, &QPushButton::clicked, this, &SettlementWindow::btnPrinClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     setSaveKey([this] { btnOKClick(); });
+    // The amount typed and Enter saves (after the question), as does Enter in the note.
+    addEnterSaveBox(tfkje_);
 
     connect(tdate_, &QDateEdit::dateChanged, this, &SettlementWindow::tdateChange);
     connect(comFkfs_, &QComboBox::activated, this, &SettlementWindow::comFkfsActivated);

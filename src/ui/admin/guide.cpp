@@ -282,7 +282,7 @@ void TF_Guide::step3Next()
     for (int i = 0; i < 3; ++i) {
         if (!cleanChoices.at(i)->isChecked())
             continue;
-        if (!askYesNo(QStringLiteral("您确定要进行数据清理操做吗？"), this))
+        if (!askBeforeReplacing(QStringLiteral("您确定要进行数据清理操做吗？"), this))
             return;
         if (!guarded([&] { runGuideReset(*F_DataModule, resets[i]); }))
             return;

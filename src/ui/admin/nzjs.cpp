@@ -129,7 +129,7 @@ void TF_Nzjs::showPeriod()
 
 void TF_Nzjs::btnOKClick()
 {
-    if (!askYesNo(QStringLiteral("您确定要进行年终结算吗！"), this))
+    if (!askBeforeReplacing(QStringLiteral("您确定要进行年终结算吗！"), this))
         return;
     const int year = seYear_->value();
     bool closed = false;

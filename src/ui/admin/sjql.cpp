@@ -157,7 +157,7 @@ void TF_Sjql::btnOK2Click()
         question = QStringLiteral("是否要删除所有营业数据，并把库存转为期初建账？");
     else if (option == CleanupOption::PurgePeriod)
         question = QStringLiteral("是否要删除指定时间的营业数据？");
-    if (!askYesNo(question, this)) {
+    if (!askBeforeReplacing(question, this)) {
         reject();
         return;
     }

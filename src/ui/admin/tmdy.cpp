@@ -286,7 +286,7 @@ void TF_Tmdy::btnDelClick()
     if (grid_->rowCount() == 0 || grid_->currentRow() < 0)
         return;
     const QString goods = grid_->currentValue(QStringLiteral("g_sn")).toString();
-    if (!askYesNo(LabelDeleteQuestion, this))
+    if (!askBeforeReplacing(LabelDeleteQuestion, this))
         return;
     guarded([&] {
         removeQueuedGoods(F_DataModule->db(), goods);

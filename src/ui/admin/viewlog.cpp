@@ -153,7 +153,7 @@ void TF_ViewLog::clearLog()
     }
     if (cxGrid->rowCount() == 0)
         return;
-    if (!askYesNo(QStringLiteral("将清除所有日志，并不能恢复，确认清除吗？"), this))
+    if (!askBeforeReplacing(QStringLiteral("将清除所有日志，并不能恢复，确认清除吗？"), this))
         return;
     guarded([&] {
         clearOperatorLog(F_DataModule->db());

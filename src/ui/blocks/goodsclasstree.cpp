@@ -506,7 +506,7 @@ void GoodsClassTree::deleteCurrent()
     }
     if (model_->classAt(idx).isRoot())
         return;
-    if (!askYesNo(QStringLiteral("您确定要删除当前类别吗?"), this))
+    if (!askBeforeReplacing(QStringLiteral("您确定要删除当前类别吗?"), this))
         return;
     if (runGuarded([&] { model_->removeClass(idx); }, this))
         Q_EMIT classesChanged();

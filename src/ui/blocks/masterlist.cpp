@@ -403,7 +403,7 @@ void TF_MasterList::deleteRow(int row)
             break;
         }
         case DeleteStep::Confirm:
-            if (!askYesNo(d.confirmText, this))
+            if (!askBeforeReplacing(d.confirmText, this))
                 return;
             break;
         }

@@ -136,7 +136,7 @@ QWidget* TFDialog::lastInput() const
 bool TFDialog::takeEnter()
 {
     QWidget* focus = focusWidget();
-    if (saveKey_ && focus && enterSaves() && focus == lastInput()) {
+    if (saveKey_ && focus && enterSaves() && (focus == lastInput() || enterSaveBoxes_.contains(focus))) {
         saveKey_();
         return true;
     }

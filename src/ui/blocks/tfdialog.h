@@ -17,11 +17,12 @@ class QPushButton;
 // search of a search window).
 //
 // Enter: in a small entry dialog (a save key and no list of its own, or setEnterSaves) Enter
-// in the last input confirms as F5 does, so a cashier who types the amount and presses Enter
-// is done. No push button is the default by accident: only one made default on purpose
-// (setDefault) answers Enter elsewhere. A box that gives Enter a meaning of its own (it takes
-// the key) keeps it. A save key that deletes, replaces or resets stored data
-// (setSaveKeyDestroys) never runs on Enter: only on F5 or its button, which ask first.
+// in the last input, and in a box named by addEnterSaveBox, confirms as F5 does, so a cashier
+// who types the amount and presses Enter is done. No push button is the default by accident:
+// only one made default on purpose (setDefault) answers Enter elsewhere. A box that gives
+// Enter a meaning of its own (it takes the key) keeps it. A save key that deletes, replaces
+// or resets stored data (setSaveKeyDestroys) never runs on Enter: only on F5 or its button,
+// which ask first.
 //
 // Geometry: the first showing fits the window into the screen's work area (a 1024x768
 // screen included) and centres it; every later showing puts it back exactly where the
@@ -50,6 +51,13 @@ protected:
     // Whether Enter in the last input runs the save key; by default a dialog without a list of
     // its own does.
     void setEnterSaves(bool on) { enterSaves_ = on; }
+    // Enter in `box` runs the save key as well, as in the last input: the box the entry is
+    // typed into where it is not the last one (the amount of a receipt). Turns setEnterSaves on.
+    void addEnterSaveBox(QWidget* box)
+    {
+        enterSaveBoxes_ << box;
+        enterSaves_ = true;
+    }
     // The save key deletes, replaces or resets stored data (a deletion, a clean-up, a year-end
     // closing, a restore, an import that replaces): Enter never runs it, whatever
     // setEnterSaves says, so a key pressed to finish typing cannot destroy data. F5 and the
@@ -85,6 +93,7 @@ private:
 
     std::function<void()> saveKey_;
     std::optional<bool> enterSaves_;
+    QList<QWidget*> enterSaveBoxes_;
     bool saveDestroys_ = false;
     std::function<void()> searchKey_;
     QByteArray geometry_; // where the window was when it was last hidden

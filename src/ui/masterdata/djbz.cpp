@@ -132,7 +132,7 @@ void TF_Djbz::btnDeleClick()
         return;
     const int row = grid_->currentRow();
     const qint64 id = grid_->value(row, QStringLiteral("id")).toLongLong();
-    if (!askYesNo(QStringLiteral("您确定要删除当前备注信息吗！"), this))
+    if (!askBeforeReplacing(QStringLiteral("您确定要删除当前备注信息吗！"), this))
         return;
     guarded([&] {
         F_DataModule->db().execSql(QStringLiteral("delete from jxc_djbz where id=?"), {id});

@@ -266,7 +266,7 @@ void TF_Zone::btnDeleClick()
         showInfo(cfg_.inUseMessage, this);
         return;
     }
-    if (!askYesNo(cfg_.deleteQuestion, QStringLiteral("系统提示"), this))
+    if (!askBeforeReplacing(cfg_.deleteQuestion, QStringLiteral("系统提示"), this))
         return;
     guarded([&] {
         deletePartnerListEntry(F_DataModule->db(), kind_, id);

@@ -268,7 +268,7 @@ void TF_Dhzp::deleteLine()
 {
     if (grid_->rowCount() == 0)
         return;
-    if (!askYesNo(QStringLiteral("您确定要删除赠品信息吗！"), this))
+    if (!askBeforeReplacing(QStringLiteral("您确定要删除赠品信息吗！"), this))
         return;
     const qint64 id = grid_->currentValue(QStringLiteral("id")).toLongLong();
     if (guarded([&] { deleteGiftLine(db(), id); }))

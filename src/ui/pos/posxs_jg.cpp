@@ -180,7 +180,7 @@ void TF_Posxs_Jg::btnDelClick()
     if (headerGrid_->rowCount() == 0)
         return;
     const QString number = currentNumber();
-    if (!askYesNo(QStringLiteral("您确定要删除单据信息吗！"), this))
+    if (!askBeforeReplacing(QStringLiteral("您确定要删除单据信息吗！"), this))
         return;
     if (!guarded([&] { deleteHeldTillSale(F_DataModule->db(), number); }))
         return;

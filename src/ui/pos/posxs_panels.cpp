@@ -150,7 +150,7 @@ void TF_Posxs::delAllRec()
 {
     if (lineCount() == 0)
         return;
-    if (!askYesNo(QStringLiteral("您确定要删除所有信息吗！"), this))
+    if (!askBeforeReplacing(QStringLiteral("您确定要删除所有信息吗！"), this))
         return;
     if (guarded([this] { deleteTillLines(db(), sale_.number); }))
         reloadLines();

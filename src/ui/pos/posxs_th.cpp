@@ -258,7 +258,7 @@ void TF_Posxs_Th::btnDelClick()
 {
     if (lineCount() == 0 || grid_->currentRow() < 0)
         return;
-    if (!askYesNo(QStringLiteral("您确定要删除选中的退货商品吗？"), this))
+    if (!askBeforeReplacing(QStringLiteral("您确定要删除选中的退货商品吗？"), this))
         return;
     const qint64 id = grid_->currentValue(QStringLiteral("id")).toLongLong();
     if (guarded([id] { deleteTillReturnLine(returnDb(), id); }))

@@ -361,7 +361,7 @@ void TF_Bjgl::deleteQuotation(PartnerKind kind)
     TFGrid* g = grid(kind);
     if (g->rowCount() == 0)
         return;
-    if (!askYesNo(isCustomer(kind) ? QStringLiteral("您确定要删除该客户报价信息吗！")
+    if (!askBeforeReplacing(isCustomer(kind) ? QStringLiteral("您确定要删除该客户报价信息吗！")
                                    : QStringLiteral("您确定要删除该供货商报价信息吗！"),
                   this))
         return;

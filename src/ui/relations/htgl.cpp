@@ -360,7 +360,7 @@ void TF_Htgl::deletePartner(int item)
     }
     const QString question = kind == PartnerKind::Supplier ? QStringLiteral("您确定要删除该供货商吗！")
                                                            : QStringLiteral("您确定要删除该客户吗！");
-    if (!askYesNo(question, this))
+    if (!askBeforeReplacing(question, this))
         return;
     if (guarded([&] { ::deletePartner(F_DataModule->db(), kind, code); })) {
         list_->removeItem(item);

@@ -189,7 +189,7 @@ bool showContractModify(PartnerKind kind, const QString& contractCode)
 
 bool deleteContractAsked(PartnerKind kind, const QString& contractCode, QWidget* parent)
 {
-    if (!askYesNo(QStringLiteral("您确定要删除该合同吗！"), parent))
+    if (!askBeforeReplacing(QStringLiteral("您确定要删除该合同吗！"), parent))
         return false;
     return runGuarded([&] { deleteContract(F_DataModule->db(), F_DataModule->programDir(), kind, contractCode); },
                       parent);

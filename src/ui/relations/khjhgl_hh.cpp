@@ -131,6 +131,8 @@ LoanSettleWindow::LoanSettleWindow(const Kind& kind, QWidget* parent)
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(tdate_, &QDateEdit::dateChanged, this, &LoanSettleWindow::dateChange);
     setSaveKey([this] { btnOKClick(); });
+    // The list below is for reading only: Enter in the last box saves, after the question.
+    setEnterSaves(true);
     resize(760, 560);
 }
 
@@ -290,6 +292,8 @@ TF_Khjhgl_Xs::TF_Khjhgl_Xs(QWidget* parent)
     static_cast<QBoxLayout*>(layout())->insertWidget(3, accountPanel_);
     accountPanel_->hide();
 
+    // The account box that shows beside the paid amount comes after it.
+    addEnterSaveBox(tsfje_);
     connect(tdj_, &MoneyEdit::valueEdited, this, [this] { priceChanged(); });
     connect(close, &QToolButton::clicked, accountPanel_, &QWidget::hide);
     for (QObject* o : std::initializer_list<QObject*>{tdj_, tyfje_, tsfje_, middlePanel(), outstandingGrid()->view()})

@@ -245,7 +245,7 @@ void NoteLogPage::btnDeleClick()
 {
     if (!hasRecord())
         return;
-    if (!askYesNo(spec_.deleteQuestion, this))
+    if (!askBeforeReplacing(spec_.deleteQuestion, this))
         return;
     const qint64 id = grid_->currentValue(QStringLiteral("id")).toLongLong();
     runGuarded(

@@ -254,7 +254,7 @@ void TF_Spxs::btnRSjzcClick()
     bool any = false;
     if (!guarded([&] { any = anyHeldRows(F_DataModule->db()); }))
         return;
-    if (any && !askYesNo(QStringLiteral("暂存本单数据会清除上一次暂存的单据信息，确定要暂存本单据数据吗？"), this))
+    if (any && !askBeforeReplacing(QStringLiteral("暂存本单数据会清除上一次暂存的单据信息，确定要暂存本单据数据吗？"), this))
         return;
     guarded([this] {
         holdSale(F_DataModule->db(), number(), CurrentOperatorName);

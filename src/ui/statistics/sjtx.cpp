@@ -482,7 +482,7 @@ void TF_Sjtx::btnDelClick()
     TFGrid* g = grid(GoodsTab);
     if (g->rowCount() == 0 || g->currentRow() < 0)
         return;
-    if (!askYesNo(QStringLiteral("您确定要删除该提醒信息吗！"), this))
+    if (!askBeforeReplacing(QStringLiteral("您确定要删除该提醒信息吗！"), this))
         return;
     const qint64 id = g->currentValue(QStringLiteral("id")).toLongLong();
     guarded([id] { deleteGoodsReminder(F_DataModule->db(), id); });

@@ -714,7 +714,7 @@ void SplitBundlePage::btnDelClick()
 {
     if (lineCount() == 0 || lineGrid_->currentRow() < 0)
         return;
-    if (!askYesNo(QStringLiteral("您确定要删除该商品信息吗！"), this))
+    if (!askBeforeReplacing(QStringLiteral("您确定要删除该商品信息吗！"), this))
         return;
     const qint64 id = lineGrid_->currentValue(QStringLiteral("id")).toLongLong();
     runGuarded(

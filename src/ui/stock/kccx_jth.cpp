@@ -148,7 +148,7 @@ void TF_Kccx_Jth::deleteGoods()
     TFGrid* grid = activeGrid();
     if (grid->rowCount() == 0)
         return;
-    if (!askYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"), this))
+    if (!askBeforeReplacing(QStringLiteral("您确定要删除当前选中的商品吗！"), this))
         return;
     const qint64 id = grid->currentValue(QStringLiteral("id")).toLongLong();
     guarded([&] { deleteReference(F_DataModule->db(), id); });

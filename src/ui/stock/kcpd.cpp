@@ -473,7 +473,7 @@ void TF_Kcpd::btnDelSheetClick()
 {
     if (sheetCount() == 0)
         return;
-    if (!askYesNo(QStringLiteral("是否要删除该盘点单据？"), this))
+    if (!askBeforeReplacing(QStringLiteral("是否要删除该盘点单据？"), this))
         return;
     const QString number = currentSheet();
     guarded([&] {
@@ -503,7 +503,7 @@ void TF_Kcpd::btnDelGoodsClick()
 {
     if (lineCount() == 0)
         return;
-    if (!askYesNo(QStringLiteral("是否要删除该商品？"), this))
+    if (!askBeforeReplacing(QStringLiteral("是否要删除该商品？"), this))
         return;
     const qint64 id = lineGrid_->currentValue(QStringLiteral("id")).toLongLong();
     guarded([&] {
@@ -937,7 +937,7 @@ void TF_Kcpd_Add::btnDelClick()
 {
     if (lineCount() == 0 || lines_->currentRow() < 0)
         return;
-    if (!askYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"), this))
+    if (!askBeforeReplacing(QStringLiteral("您确定要删除当前选中的商品吗！"), this))
         return;
     const qint64 id = lines_->currentValue(QStringLiteral("id")).toLongLong();
     guarded([&] {

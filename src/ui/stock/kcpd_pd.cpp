@@ -362,7 +362,7 @@ void TF_Kcpd_Pd::btnApplyClick()
 {
     if (!btnApply_->isEnabled())
         return;
-    if (!askYesNo(QStringLiteral("建议在修正库存之前先备份数据库，以免数据丢失。\n\n现在就对库存进行修正吗？"), this))
+    if (!askBeforeReplacing(QStringLiteral("建议在修正库存之前先备份数据库，以免数据丢失。\n\n现在就对库存进行修正吗？"), this))
         return;
     if (!guarded([this] { applyStocktake(F_DataModule->db(), chosen_); }))
         return;

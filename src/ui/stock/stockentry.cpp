@@ -379,7 +379,7 @@ void TF_StockEntryWindow::btnDelClick()
 {
     if (lineCount() == 0)
         return;
-    if (!askYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"), this))
+    if (!askBeforeReplacing(QStringLiteral("您确定要删除当前选中的商品吗！"), this))
         return;
     const qint64 id = currentLineId();
     guarded([&] {

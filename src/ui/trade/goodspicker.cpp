@@ -450,7 +450,7 @@ void GoodsPicker::btnDelClick()
 {
     if (pickRowCount() == 0)
         return;
-    if (!askYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"), this))
+    if (!askBeforeReplacing(QStringLiteral("您确定要删除当前选中的商品吗！"), this))
         return;
     const qint64 id = pickGrid_->currentValue(QStringLiteral("id")).toLongLong();
     guarded([&] {
@@ -463,7 +463,7 @@ void GoodsPicker::deleteAllPickRows()
 {
     if (pickRowCount() == 0)
         return;
-    if (!askYesNo(QStringLiteral("您确定要删除当前全部商品吗！"), this))
+    if (!askBeforeReplacing(QStringLiteral("您确定要删除当前全部商品吗！"), this))
         return;
     guarded([this] {
         emptyPickList();

@@ -140,8 +140,12 @@ UiServices::Answer askYesNoCancel(const QString& text, QWidget* parent)
 
 bool askBeforeReplacing(const QString& text, QWidget* parent)
 {
-    return ui().question(text, UiServices::Buttons::YesNoDefaultNo, QStringLiteral("信息提醒"), parent) ==
-           UiServices::Answer::Yes;
+    return askBeforeReplacing(text, QStringLiteral("信息提醒"), parent);
+}
+
+bool askBeforeReplacing(const QString& text, const QString& title, QWidget* parent)
+{
+    return ui().question(text, UiServices::Buttons::YesNoDefaultNo, title, parent) == UiServices::Answer::Yes;
 }
 
 int execModal(QDialog* dialog)

@@ -58,7 +58,11 @@ void showInfo(const QString& text, const QString& title, QWidget* parent);
 bool askYesNo(const QString& text, QWidget* parent = nullptr);                   // "信息提醒", true on Yes
 bool askYesNo(const QString& text, const QString& title, QWidget* parent);
 UiServices::Answer askYesNoCancel(const QString& text, QWidget* parent = nullptr); // "信息提醒"
+// The question before data is deleted, overwritten or replaced (a document, goods, a partner,
+// a list cleared, a year closed, the database restored): No is its default button, so a
+// stray Enter answers No. A question that only offers something harmless keeps askYesNo.
 bool askBeforeReplacing(const QString& text, QWidget* parent = nullptr);         // "信息提醒", No the default
+bool askBeforeReplacing(const QString& text, const QString& title, QWidget* parent);
 int execModal(QDialog* dialog);
 void showNotice(const QString& text);
 bool openExternal(const QUrl& url);

@@ -1,6 +1,7 @@
 #include "testdb.h"
 
 #include "logic/accounts/bank_accounts.h"
+#include "logic/accounts/financial_reports.h"
 
 namespace {
 
@@ -110,27 +111,68 @@ TEST_F(BankAccountTest, BookingWritesTheJournalRowAndMovesTheNamedAccountBySigne
     EXPECT_EQ(count("jxc_xjyh", "xj_dlx='会员续费' and gl_djh='' and ck_name=''"), 3);
 }
 
-TEST_F(BankAccountTest, ARenamedAccountLeavesItsJournalRowsAndTakesLaterBookingsUnderItsNewName)
+// A renamed account takes its journal rows (and a document awaiting review) along, so its
+// history and the balance sheet of every day stay whole: opened at 1000, +500 on 03-10 and
+// -200 on 03-20, then renamed.
+TEST_F(BankAccountTest, ARenamedAccountKeepsItsJournalAndTheBalanceSheetOfEveryDay)
 {
-    journal("工行帐号", 10);
     const qint64 icbc = idOf("工行帐号");
-    ASSERT_EQ(updateBankAccount(db(), icbc, {"银行", "工行新帐号", Money(10), ""}), BankAccountSave::Done);
-    EXPECT_EQ(count("jxc_xjyh", "xj_kmmc='工行帐号'"), 1);
-    // The old name may now be taken by another account.
-    EXPECT_EQ(addBankAccount(db(), {"银行", "工行帐号", 0, ""}), BankAccountSave::Done);
-
-    JournalRow row;
-    row.date = "2026-03-15";
-    row.kind = "收款";
-    row.amount = Money(25);
-    row.accountName = "工行新帐号";
-    {
+    ASSERT_EQ(setBankAccountOpeningAmount(db(), icbc, Money(1000)), OpeningAmountSave::Done);
+    const auto book = [&](const char* day, int amount, const char* account) {
+        JournalRow row;
+        row.date = day;
+        row.kind = "现金银行收款";
+        row.amount = Money(amount);
+        row.accountName = account;
         Transaction tx(db());
         bookCashBank(db(), row);
         tx.commit();
+    };
+    book("2026-03-10", 500, "工行帐号");
+    book("2026-03-20", -200, "工行帐号");
+    db().execSql("insert into jxc_shdj (gl_djh,sh_kmmc) values ('CJ1','工行帐号'),('CJ2','建行帐号')");
+    const auto accountRows = [&](const QDate& day) {
+        QStringList out;
+        for (const StatementRow& r : balanceSheetRows(db(), day))
+            if (r.code.startsWith("104"))
+                out << r.caption.trimmed() + " " + r.amount.toString();
+        return out;
+    };
+    const QDate days[] = {QDate(2026, 3, 1), QDate(2026, 3, 15), QDate(2026, 3, 25)};
+    QList<QStringList> before;
+    for (const QDate& d : days)
+        before << accountRows(d);
+
+    ASSERT_EQ(updateBankAccount(db(), icbc, {"银行", "工行新帐号", Money(1300), ""}), BankAccountSave::Done);
+    EXPECT_EQ(count("jxc_xjyh", "xj_kmmc='工行帐号'"), 0);
+    EXPECT_EQ(count("jxc_xjyh", "xj_kmmc='工行新帐号'"), 2);
+    EXPECT_EQ(scalar("select group_concat(gl_djh||':'||sh_kmmc) from jxc_shdj"), "CJ1:工行新帐号,CJ2:建行帐号");
+    const QStringList expected[] = {{"全部银行合计 1000", "工行新帐号 1000"},
+                                    {"全部银行合计 1500", "工行新帐号 1500"},
+                                    {"全部银行合计 1300", "工行新帐号 1300"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(days[i].toString().toStdString());
+        EXPECT_EQ(accountRows(days[i]), expected[i]);
+        // The same figures as before the rename, under the new name.
+        EXPECT_EQ(accountRows(days[i]).join('|').replace("工行新帐号", "工行帐号"), before.at(i).join('|'));
     }
-    EXPECT_EQ(Money::fromVariant(db().queryValue("select yh_zje from jxc_yhzh where id=?", {icbc})), Money(35));
+
+    // The old name may now be taken by another account, which starts with no history.
+    EXPECT_EQ(addBankAccount(db(), {"银行", "工行帐号", 0, ""}), BankAccountSave::Done);
+    EXPECT_FALSE(bankAccountHasJournal(db(), "工行帐号"));
+    book("2026-03-21", 25, "工行新帐号");
+    EXPECT_EQ(Money::fromVariant(db().queryValue("select yh_zje from jxc_yhzh where id=?", {icbc})), Money(1325));
     EXPECT_EQ(balanceOf("工行帐号"), Money());
+}
+
+// Two accounts of one name (stored before names were kept unique): renaming one leaves the
+// rows under the name with the other, since nothing tells them apart.
+TEST_F(BankAccountTest, RenamingOneOfTwoAccountsOfOneNameLeavesTheRowsWithTheOther)
+{
+    db().execSql("insert into jxc_yhzh (yh_sn,yh_type,yh_name,yh_zje) values ('100009','银行','工行帐号',0)");
+    journal("工行帐号", 10);
+    ASSERT_EQ(updateBankAccount(db(), idOf("工行帐号"), {"银行", "工行新帐号", Money(), ""}), BankAccountSave::Done);
+    EXPECT_EQ(count("jxc_xjyh", "xj_kmmc='工行帐号'"), 1);
 }
 
 TEST_F(BankAccountTest, PaymentMethodsTakeTheNextCodeAndANormalisedName)

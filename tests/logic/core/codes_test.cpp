@@ -137,28 +137,43 @@ TEST_F(CodesTest, NumbersKeptOutsideTheHeaderAreNeverHandedOutAgain)
     EXPECT_THROW(nextDocumentNumber(db(), "jxc_xsthd", "gl_djh", "XT"), CodeExhaustedError);
 }
 
-// Every place the numbering looks at is read along an index of its number column, so a
-// new number costs a few index look-ups however large the books grow.
+// Every place the numbering looks at, each kind's own table first, is read along an index
+// of its number column, so a new number costs a few index look-ups however large the books
+// grow.
 TEST_F(CodesTest, EveryPlaceOfNumbersIsIndexed)
 {
-    for (const char* prefix : {"CJ", "CT", "XS", "XT", "DB", "BS", "BY", "CF", "KB", "GF", "KF", "JH", "HH", "DH",
-                               "RK", "CK", "RJ"}) {
-        for (const DocumentNumberPlace& p : documentNumberPlaces(prefix)) {
-            SCOPED_TRACE(std::string(prefix) + " " + p.table + "." + p.column);
-            const QString plan = [&] {
-                QStringList out;
-                for (const QVariantMap& r : db().selectRows(
-                         QStringLiteral("explain query plan select %2 from %1 where %2>=? and %2<=? order by %2 desc "
-                                        "limit 1")
-                             .arg(QLatin1String(p.table), QLatin1String(p.column)),
-                         {QStringLiteral("XX260315000000"), QStringLiteral("XX260315099999")}))
-                    out << r.value(QStringLiteral("detail")).toString();
-                return out.join(QLatin1Char('\n'));
-            }();
-            EXPECT_TRUE(plan.contains(QLatin1String("USING INDEX")) ||
-                        plan.contains(QLatin1String("USING COVERING INDEX")))
-                << plan.toStdString();
-            EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE"))) << plan.toStdString();
+    const struct {
+        const char* prefix;
+        DocumentNumberPlace own;
+    } kinds[] = {
+        {"CJ", {"jxc_jhd", "j_sn"}},      {"CT", {"jxc_thd", "gl_djh"}},   {"XS", {"jxc_lsxsd", "gl_djh"}},
+        {"XT", {"jxc_xsthd", "gl_djh"}},  {"DB", {"jxc_kcdbd", "gl_djh"}}, {"BS", {"jxc_bsd", "gl_djh"}},
+        {"BY", {"jxc_byd", "gl_djh"}},    {"CF", {"jxc_cfd", "gl_djh"}},   {"KB", {"jxc_kbd", "gl_djh"}},
+        {"GF", {"jxc_ghsfk", "gf_sn"}},   {"KF", {"jxc_khfk", "kf_sn"}},   {"JH", {"jxc_jhgl", "gl_djh"}},
+        {"HH", {"jxc_jhgl", "gl_djh"}},   {"DH", {"jxc_dhd", "gl_djh"}},   {"RK", {"jxc_crk", "gl_djh"}},
+        {"CK", {"jxc_crk", "gl_djh"}},    {"RJ", {"jxc_rjd", "gl_djh"}},
+    };
+    const auto plan = [&](const DocumentNumberPlace& p) {
+        QStringList out;
+        for (const QVariantMap& r : db().selectRows(
+                 QStringLiteral("explain query plan select %2 from %1 where %2>=? and %2<=? order by %2 desc limit 1")
+                     .arg(QLatin1String(p.table), QLatin1String(p.column)),
+                 {QStringLiteral("XX260315000000"), QStringLiteral("XX260315099999")}))
+            out << r.value(QStringLiteral("detail")).toString();
+        return out.join(QLatin1Char('\n'));
+    };
+    for (const auto& k : kinds) {
+        std::vector<DocumentNumberPlace> places = {k.own};
+        const std::vector<DocumentNumberPlace>& others = documentNumberPlaces(QLatin1String(k.prefix));
+        places.insert(places.end(), others.begin(), others.end());
+        for (const DocumentNumberPlace& p : places) {
+            SCOPED_TRACE(std::string(k.prefix) + " " + p.table + "." + p.column);
+            ASSERT_TRUE(db().tableExists(QLatin1String(p.table)));
+            const QString detail = plan(p);
+            EXPECT_TRUE(detail.contains(QLatin1String("USING INDEX")) ||
+                        detail.contains(QLatin1String("USING COVERING INDEX")))
+                << detail.toStdString();
+            EXPECT_FALSE(detail.contains(QLatin1String("TEMP B-TREE"))) << detail.toStdString();
         }
     }
 }

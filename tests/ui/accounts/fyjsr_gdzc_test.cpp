@@ -113,6 +113,7 @@ TEST_F(ExpenseWindowTest, TheTypeListWritesBackIntoTheDialogThatOpenedIt)
                 ui->answerYes();
                 click(list, "btn_Dele");
                 EXPECT_EQ(ui->lastText("question"), "您确定要删除该类型信息吗！");
+                EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
             });
             EXPECT_EQ(box->currentIndex(), 1);
             EXPECT_EQ(items(box).size(), income ? 2 : 3);

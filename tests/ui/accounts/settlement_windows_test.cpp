@@ -239,6 +239,38 @@ TEST_F(SettlementWindowTest, RefusalsAndAnswersThatLeaveTheWindowOpenAndWriteNot
     }
 }
 
+// The amount typed and Enter saves as F5 does, after the same question; so does Enter in the
+// note, the last box.
+TEST_F(SettlementWindowTest, EnterInTheAmountOrTheNoteSavesAfterTheQuestion)
+{
+    for (SettlementSide s : {SettlementSide::Supplier, SettlementSide::Customer}) {
+        for (const char* box : {"tfkje", "tnote"}) {
+            side = s;
+            SCOPED_TRACE(std::string(supplier() ? "supplier " : "customer ") + box);
+            openThreeDocuments();
+            ui->clearShown();
+            ui->answerNo();
+            ui->answerYes();
+            const int result = open({}, [&](QDialog* d) {
+                type(d, "tfkje", "250");
+                auto* w = child<QWidget>(d, box);
+                w->setFocus();
+                QTest::keyClick(w, Qt::Key_Return);   // answered No: nothing written
+                EXPECT_TRUE(d->isVisible());
+                EXPECT_TRUE(payments().isEmpty());
+                QTest::keyClick(w, Qt::Key_Enter);
+            });
+            EXPECT_EQ(result, QDialog::Accepted);
+            EXPECT_EQ(ui->texts("question").size(), 2);
+            ASSERT_EQ(payments().size(), 1);
+            EXPECT_TRUE(payments().value(0).contains("je=250 ")) << payments().value(0).toStdString();
+            EXPECT_EQ(ui->unexpected(), 0);
+            for (const char* t : {"jxc_jhd", "jxc_lsxsd", "jxc_ghsfk", "jxc_khfk"})
+                db().execSql(QStringLiteral("delete from %1").arg(t));
+        }
+    }
+}
+
 TEST_F(SettlementWindowTest, WithoutSeparateAccountsTheFirstAccountTakesTheMoney)
 {
     side = SettlementSide::Customer;

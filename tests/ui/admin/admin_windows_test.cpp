@@ -204,6 +204,7 @@ TEST_F(OperatorWindow, DeleteRefusalsComeInTheirOrderAndYesDeletes)
         ui->answerNo();
         click(list, "btnDele");
         EXPECT_EQ(ui->lastText("question"), "您确定要删除当前操作员吗！");
+        EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
         EXPECT_EQ(ui->shown().last().title, "信息提醒");
         EXPECT_EQ(list->grid()->rowCount(), 3);
         ui->answerYes();

@@ -151,6 +151,7 @@ TEST_F(LabelsTest, CountDialogAndDelete)
         ui->answerYes();
         click(w, "btnDel");
         EXPECT_EQ(ui->lastText("question"), LabelDeleteQuestion);
+        EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
         EXPECT_EQ(queue(), "10000003:12");
         EXPECT_EQ(grid->rowCount(), 1);
     });

@@ -56,10 +56,11 @@ TEST_F(YearEndWindowsTest, YearEndClosesAYearAfterTheCopyAndOnlyOnce)
         year->setValue(2025);
         EXPECT_EQ(child<QLabel>(w, "lblDate")->text(), "2025-01-01至2025-12-31");
 
-        // No: nothing happens.
+        // No, the question's default: nothing happens.
         ui->answerNo();
         QTest::keyClick(w, Qt::Key_F5);
         EXPECT_EQ(count("jxc_nj"), 0);
+        EXPECT_TRUE(ui->askedWithNoDefault("您确定要进行年终结算吗！"));
 
         ui->answerYes();
         QTest::keyClick(w, Qt::Key_F5);
@@ -140,6 +141,9 @@ TEST_F(YearEndWindowsTest, CleanUpStepsQuestionsAndOptions)
     });
     EXPECT_EQ(ui->texts("question"), (QStringList{"系统初始化之前建议先备份数据库，现在是否备份数据库？",
                                                   "是否要删除指定时间的营业数据？"}));
+    // The offer of a copy harms nothing and keeps Yes; the deletion's question defaults to No.
+    EXPECT_EQ(ui->questionButtons("系统初始化之前建议先备份数据库，现在是否备份数据库？"), UiServices::Buttons::YesNo);
+    EXPECT_TRUE(ui->askedWithNoDefault("是否要删除指定时间的营业数据？"));
     EXPECT_TRUE(ui->texts("info").isEmpty());
     EXPECT_EQ(count("jxc_jhd"), 2);
 
@@ -155,6 +159,7 @@ TEST_F(YearEndWindowsTest, CleanUpStepsQuestionsAndOptions)
         QTest::keyClick(w, Qt::Key_F6);
     });
     EXPECT_EQ(ui->texts("question").value(1), "是否要删除所有营业数据？");
+    EXPECT_TRUE(ui->askedWithNoDefault("是否要删除所有营业数据？"));
     EXPECT_EQ(ui->texts("info"), (QStringList{"备份成功！备份文件保存在" + QDir::toNativeSeparators(copyPath()),
                                               "删除完成！"}));
     EXPECT_TRUE(QFile::exists(copyPath()));
@@ -173,6 +178,7 @@ TEST_F(YearEndWindowsTest, CleanUpStepsQuestionsAndOptions)
         click(w, "btnOK2");
     });
     EXPECT_EQ(ui->texts("question").value(1), "是否要删除所有营业数据，并把库存转为期初建账？");
+    EXPECT_TRUE(ui->askedWithNoDefault("是否要删除所有营业数据，并把库存转为期初建账？"));
     EXPECT_EQ(Money::fromVariant(scalar("select g_kc from jxc_goods where g_sn='G1'")).toString(), "3");
     EXPECT_EQ(ui->unexpected(), 0);
 }

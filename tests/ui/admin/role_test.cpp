@@ -224,6 +224,7 @@ TEST_F(RoleWindow, TheAdministratorRoleAndARoleInUseStay)
         ui->answerNo();
         click(list, "btnDele");
         EXPECT_EQ(ui->lastText("question"), "您确定要删除选中的角色吗？");
+        EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
         EXPECT_EQ(list->grid()->rowCount(), 3);
         ui->answerYes();
         click(list, "btnDele");

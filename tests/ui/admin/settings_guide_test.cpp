@@ -207,6 +207,7 @@ TEST_F(Guide, StepThreeRunsTheChosenResetAfterTheQuestion)
         ui->answerYes();
         click(guide.get(), "btnNext3");
         EXPECT_EQ(ui->texts(), QStringList{"您确定要进行数据清理操做吗？"});
+        EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
         EXPECT_EQ(guide->step(), 4);
         EXPECT_EQ(count("jxc_log"), 0);
         EXPECT_EQ(count("jxc_goods", "g_sn='10000001'"), c.goodsKept ? 1 : 0);
@@ -234,6 +235,7 @@ TEST_F(Guide, StepThreeRunsTheChosenResetAfterTheQuestion)
     ui->answerYes();
     click(guide.get(), "btnNext3");
     EXPECT_EQ(ui->texts(), (QStringList{"您确定不清除任何数据，准备进行下一步吗？", "您确定不清除任何数据，准备进行下一步吗？"}));
+    EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNo);   // nothing is deleted
     EXPECT_EQ(guide->step(), 4);
     EXPECT_EQ(count("jxc_log"), 1);
 }

@@ -248,6 +248,7 @@ TEST_F(LogViewer, ClearEmptiesTheWholeLogUnderItsOwnRight)
         ui->answerNo();
         v->btnClear->click();
         EXPECT_EQ(ui->lastText("question"), "将清除所有日志，并不能恢复，确认清除吗？");
+        EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
         EXPECT_EQ(count("jxc_log"), 5);
         ui->answerYes();
         v->btnClear->click();

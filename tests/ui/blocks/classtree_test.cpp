@@ -103,6 +103,7 @@ TEST_F(ClassTreeTest, DeleteRefusedWithGoodsBelowElseAskedAndSubtreeRemoved)
     ui->answerYes();
     tree->deleteAction()->trigger();
     EXPECT_EQ(ui->lastText("question"), "您确定要删除当前类别吗?");
+    EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
     EXPECT_EQ(count("jxc_goodsclass"), 2);   // the root and b: the class below went too
     EXPECT_FALSE(tree->model()->indexOfClass(a1.cid).isValid());
     EXPECT_TRUE(tree->model()->indexOfClass(b.cid).isValid());

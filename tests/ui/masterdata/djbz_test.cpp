@@ -164,6 +164,7 @@ TEST_F(RemarkTest, AddModifyAndDeleteWithTheirMessages)
     WindowRegistry::instance().show("TF_Djbz");
     EXPECT_EQ(ui->unexpected(), 0);
     EXPECT_EQ(ui->texts("question"), (QStringList{"您确定要删除当前备注信息吗！", "您确定要删除当前备注信息吗！"}));
+    EXPECT_TRUE(ui->askedWithNoDefault("您确定要删除当前备注信息吗！"));
     EXPECT_EQ(scalar("select group_concat(dj_sn||':'||dj_name) from (select * from jxc_djbz order by id)"),
               "100001:货到付款,100003:50％定金");
 }

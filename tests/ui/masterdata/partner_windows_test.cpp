@@ -378,6 +378,8 @@ TEST_F(PartnerWindowsTest, DeleteFromTheListsRefusesBusinessAndTheSeedPartner)
         click(list, "btn_Dele");
         ASSERT_EQ(ui->shown().size(), 1);
         EXPECT_EQ(ui->shown().first().kind + ":" + ui->shown().first().text, c.shown);
+        if (!c.answers.isEmpty())
+            EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
         const QString table = c.codeField == "kh_sn" ? "jxc_khxx" : "jxc_ghsxx";
         EXPECT_EQ(count(table, c.codeField + "=?", {c.code}), c.deleted ? 0 : 1);
         EXPECT_EQ(list->query().locate(c.codeField, c.code) < 0, c.deleted);

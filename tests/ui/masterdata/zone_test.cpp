@@ -139,6 +139,7 @@ TEST_F(TypeZoneTest, AddDefaultDeleteChecksAndRefillByTagForEachList)
             }
         }
         EXPECT_EQ(asked, 2);
+        EXPECT_TRUE(ui->askedWithNoDefault(c.question));
 
         // Stored: next code, trimmed and normalised keeping the operators, the only default.
         EXPECT_EQ(scalar("select " + c.name + " from " + c.table + " where " + c.code + "='100004'"), "新(区)-1");

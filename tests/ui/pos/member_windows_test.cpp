@@ -291,6 +291,7 @@ TEST_F(MemberWindowTest, HistoryFollowsTheFocusedMemberAndPeriodAndDeleteKeepsTi
         ui->answerYes();
         click(d, "btn_Dele");
         EXPECT_EQ(ui->lastText("question"), "您确定要删除该会员信息吗！");
+        EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
         EXPECT_EQ(list->grid()->rowCount(), 1);
         EXPECT_EQ(child<QLabel>(d, "hyname")->text(), "甲");
 

@@ -191,6 +191,7 @@ TEST_F(TillReturnWindowTest, ReturnThroughTheTill)
         ui->answerNo();
         QTest::keyClick(d, Qt::Key_F3);
         EXPECT_EQ(ui->lastText("question"), "您确定要删除选中的退货商品吗？");
+        EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
         EXPECT_EQ(rows(d), 2);
         ui->answerYes();
         QTest::keyClick(d, Qt::Key_F3);

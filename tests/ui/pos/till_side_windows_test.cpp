@@ -349,6 +349,7 @@ TEST_F(TillSideWindowsTest, HeldSalesWindow)
         ui->answerNo();
         QTest::keyClick(d, Qt::Key_F3);
         EXPECT_EQ(ui->lastText("question"), "您确定要删除单据信息吗！");
+        EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
         EXPECT_EQ(grid->rowCount(), 2);
         ui->answerYes();
         QTest::keyClick(d, Qt::Key_F3);

@@ -304,6 +304,7 @@ TEST_F(TillWindowTest, DeleteAndClearAll)
     ui->answerNo();
     key(searchBox(w), Qt::Key_PageDown);
     EXPECT_EQ(ui->lastText("question"), "您确定要删除所有信息吗！");
+    EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
     EXPECT_EQ(tillLines(N1), 1);
     ui->answerYes();
     key(searchBox(w), Qt::Key_PageDown);

@@ -146,6 +146,7 @@ TEST_F(ReceiptDialogsTest, PickerCloseQuestionAndItsRowCommands)
         ui->answerNo();
         child<QAction>(p->pickMenu(), "btnRDelAll")->trigger();
         EXPECT_EQ(ui->lastText("question"), "您确定要删除当前全部商品吗！");
+        EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
         EXPECT_EQ(p->pickRowCount(), 1);
         // Cancel keeps the picker and its rows.
         ui->answerCancel();

@@ -125,6 +125,7 @@ TEST_F(ReceiptWindowTest, LineModifiedAndDeleted)
     click(w, "btnDel");
     EXPECT_EQ(lines(N1), 2);
     EXPECT_EQ(ui->lastText("question"), "您确定要删除当前选中的商品吗！");
+    EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
     ui->answerYes();
     click(w, "btnDel");
     EXPECT_EQ(lines(N1), 1);

@@ -337,6 +337,7 @@ TEST_F(ContractWindowTest, ManagerCommandsActOnTheLevelShown)
     ui->answerYes();
     click(w, "btn_Dele");
     EXPECT_EQ(ui->lastText("question"), "您确定要删除该合同吗！");
+    EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(count("jxc_khhtgl"), 0);
     EXPECT_FALSE(QFileInfo::exists(stored("khht/100002/s.pdf")));

@@ -195,6 +195,7 @@ TEST_F(DeskWindowTest, NotesContactsAndContractsOfThePartnerShown)
     ui->answerYes();
     click(w, "btnDele");
     EXPECT_EQ(ui->lastText("question"), "您确定要删除该联系信息吗！");
+    EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
     EXPECT_EQ(w->contactGrid()->rowCount(), 0);
 
     // The contract tab: the partner's contracts through the contract dialogs.
@@ -318,6 +319,7 @@ TEST_F(DeskWindowTest, SalesmanDeskListsEveryKindWithItsTotalsAndLog)
     ui->answerYes();
     click(w, "btnDele");
     EXPECT_EQ(ui->lastText("question"), "您确定要删除该日志信息吗！");
+    EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
     EXPECT_EQ(count("jxc_ywyrz"), 0);
     EXPECT_EQ(ui->unexpected(), 0);
 }

@@ -97,6 +97,38 @@ TEST_F(LoanSettleWindowTest, TheReturnAsksFirstThenRefusesNothing)
     EXPECT_EQ(ui->unexpected(), 0);
 }
 
+// Enter in the quantity of the return, and in the amount received of the conversion, saves as
+// F5 does, after the same question.
+TEST_F(LoanSettleWindowTest, EnterInTheLastBoxSavesAfterTheQuestion)
+{
+    auto* ret = open<TF_Khjhgl_Hh>("TF_Khjhgl_Hh");
+    type(ret, "tsl", "2");
+    auto* tsl = child<QWidget>(ret, "tsl");
+    tsl->setFocus();
+    ui->answerNo();
+    QTest::keyClick(tsl, Qt::Key_Return);
+    EXPECT_TRUE(ret->isVisible());
+    EXPECT_EQ(outstanding(), Money(3));
+    ui->answerYes();
+    QTest::keyClick(tsl, Qt::Key_Enter);
+    EXPECT_FALSE(ret->isVisible());
+    EXPECT_EQ(outstanding(), Money(1));
+
+    // The account chooser beside the amount received does not take its Enter away.
+    OptCashBank = "1";
+    auto* conv = open<TF_Khjhgl_Xs>("TF_Khjhgl_Xs");
+    conv->paidBox()->setFocus();
+    focusIn(conv->paidBox());
+    EXPECT_TRUE(conv->accountPanel()->isVisible());
+    ui->answerYes();
+    QTest::keyClick(conv->paidBox(), Qt::Key_Return);
+    EXPECT_FALSE(conv->isVisible());
+    EXPECT_EQ(outstanding(), Money());
+    EXPECT_EQ(count("jxc_lsxsd"), 1);
+    EXPECT_EQ(ui->texts("question").size(), 3);
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
 TEST_F(LoanSettleWindowTest, TheConversionSellsTheWholeQuantityAtThePriceTyped)
 {
     OptCashBank = "1";

@@ -266,6 +266,7 @@ TEST_F(QuotationWindowTest, DeskSearchesModifiesDeletesAndAppliesAdvancedFilters
     ui->answerYes();
     click(w, "btn_Dele");
     EXPECT_EQ(ui->lastText("question"), "您确定要删除该客户报价信息吗！");
+    EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
     EXPECT_EQ(count("jxc_khbj"), 2);
     EXPECT_EQ(g->rowCount(), 1);
 

@@ -409,6 +409,7 @@ TEST_F(SaleWindowTest, HoldReplacesOnlyTheOperatorsHeldRowsAndResumeTakesEveryon
     ui->answerNo();
     w->btnRSjzcClick();
     EXPECT_EQ(ui->lastText("question"), "暂存本单数据会清除上一次暂存的单据信息，确定要暂存本单据数据吗？");
+    EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
     EXPECT_EQ(lines(N1), 1);
     EXPECT_EQ(count("jxc_lsxssptemp"), 2);
     ui->answerYes();

@@ -172,6 +172,7 @@ TEST_F(RemindersWindowTest, GoodsRemindersAreAddedChangedAndDeleted)
     ui->answerYes();
     click(w, "btnDel");
     EXPECT_EQ(ui->lastText("question"), "您确定要删除该提醒信息吗！");
+    EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
     EXPECT_EQ(count("jxc_tx", "tx_note='old'"), 0);
     EXPECT_EQ(column(g, "tx_note"), QStringList{"周末上架"});
     EXPECT_EQ(ui->unexpected(), 0);

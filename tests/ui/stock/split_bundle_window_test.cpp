@@ -212,6 +212,7 @@ TEST_F(SplitBundleWindowTest, LinesFollowTheDateAndGoWhenStepOneStartsAgain)
     ui->answerNo();
     p->btnDelClick();
     EXPECT_EQ(ui->lastText(), "您确定要删除该商品信息吗！");
+    EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
     EXPECT_EQ(p->lineCount(), 2);
     ui->answerYes();
     p->btnDelClick();

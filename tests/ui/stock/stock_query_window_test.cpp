@@ -403,6 +403,7 @@ TEST_F(StockQueryWindowTest, ReferenceWindowEditsDeletesAndAddsThroughItsDialog)
     ui->answerYes();
     click(w, "btnDel2");
     EXPECT_EQ(ui->lastText("question"), "您确定要删除当前选中的商品吗！");
+    EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
     EXPECT_EQ(count("jxc_ckjth", "jt_flag='t'"), 0);
     EXPECT_EQ(w->cxGrid2->rowCount(), 0);
 

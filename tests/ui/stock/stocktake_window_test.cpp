@@ -116,6 +116,7 @@ TEST_F(StocktakeWindowTest, ANewSheetIsCountedInTheEntryDialog)
         d->lineGrid()->setCurrentRow(1);
         d->btnDelClick();
         EXPECT_EQ(ui->lastText("question"), "您确定要删除当前选中的商品吗！");
+        EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
         EXPECT_EQ(d->lineCount(), 1);
         EXPECT_FALSE(child<QComboBox>(d, "comCk")->isEnabled());
         return int(QDialog::Rejected);
@@ -227,6 +228,7 @@ TEST_F(StocktakeWindowTest, TheListChangesAndDeletesLinesAndSheets)
     ui->answerYes();
     w->btnDelGoodsClick();
     EXPECT_EQ(ui->lastText("question"), "是否要删除该商品？");
+    EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
     EXPECT_EQ(w->lineCount(), 1);
 
     ui->answerNo();
@@ -235,6 +237,7 @@ TEST_F(StocktakeWindowTest, TheListChangesAndDeletesLinesAndSheets)
     ui->answerYes();
     w->btnDelSheetClick();
     EXPECT_EQ(ui->lastText("question"), "是否要删除该盘点单据？");
+    EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
     EXPECT_EQ(w->sheetCount(), 1);
     EXPECT_EQ(w->currentSheet(), SheetB);
     EXPECT_EQ(scalar("select count(*) from jxc_kcpd where gl_djh=?", {SheetA}), "0");
@@ -299,6 +302,7 @@ TEST_F(StocktakeWindowTest, TheWizardCorrectsTheStockToTheCounts)
         ui->answerNo();
         p->btnApplyClick();
         EXPECT_EQ(ui->lastText("question"), "建议在修正库存之前先备份数据库，以免数据丢失。\n\n现在就对库存进行修正吗？");
+        EXPECT_EQ(ui->lastQuestionButtons(), UiServices::Buttons::YesNoDefaultNo);
         EXPECT_EQ(stockQty(MainWh, G1), Money(20));
         ui->answerYes();
         p->btnApplyClick();
