@@ -14,6 +14,7 @@ namespace restoredata {
 namespace {
 
 using sqlitefile::fail;
+using sqlitefile::exec;
 using sqlitefile::failWithCode;
 
 const QString notOurBackup = QStringLiteral("所选文件不是本系统的数据库备份");
@@ -58,13 +59,6 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-void exec(sqlite3* db, const QString& sql, const QString& what)
-{
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_exec(db, text.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        failWithCode(what, sqlite3_extended_errcode(db));
-}
-
 // A file name as an SQLite URI: the characters a URI gives a meaning escaped.
 QByteArray uriOf(const QString& path, const char* query)
 {
@@ -88,7 +82,8 @@ void distrustSchema(sqlite3* db)
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 }
 
-// Copies a file byte for byte into another, synced; false when it cannot.
+// Copies a file byte for byte into another (a private copy, read and removed again); false
+// when it cannot.
 bool copyBytes(const QString& from, const QString& to)
 {
     QFile in(from);
@@ -125,14 +120,6 @@ QStringList columnsToCopy(sqlite3* backup, const schema::Table& table)
             columns << program;
     }
     return columns;
-}
-
-QString bracketed(const QStringList& names)
-{
-    QStringList quoted;
-    for (const QString& n : names)
-        quoted << QLatin1Char('[') + n + QLatin1Char(']');
-    return quoted.join(QLatin1Char(','));
 }
 
 // Why a row was refused, in the program's words: the constraint SQLite names ("NOT NULL
@@ -190,14 +177,10 @@ qint64 copyRows(sqlite3* backup, sqlite3* dest, const schema::Table& table, cons
     const QStringList columns = columnsToCopy(backup, table);
     if (columns.isEmpty())
         return 0;
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    Statement read(backup, QStringLiteral("select %1 from [%2]").arg(bracketed(columns), table.name), notOurBackup);
+    Statement read(backup, QStringLiteral("select %1 from [%2]").arg(schema::columnList(columns), table.name),
+                   notOurBackup);
     const QString cannotWrite = QStringLiteral("不能写入恢复的数据");
-    Statement write(dest, QStringLiteral("insert into [%1] (%2) values (%3)")
-                              .arg(table.name, bracketed(columns), marks.join(QLatin1Char(','))),
-                    cannotWrite);
+    Statement write(dest, schema::insertStatement(table.name, columns), cannotWrite);
     const int n = int(columns.size());
     qint64 row = 0;
     while (read.next(notOurBackup)) {

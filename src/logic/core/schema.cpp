@@ -123,6 +123,22 @@ QString counterTriggerStatement(const Table& table)
         .arg(table.name);
 }
 
+QString columnList(const QStringList& columns)
+{
+    QStringList quoted;
+    for (const QString& c : columns)
+        quoted << QLatin1Char('[') + c + QLatin1Char(']');
+    return quoted.join(QLatin1Char(','));
+}
+
+QString insertStatement(const QString& table, const QStringList& columns)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("insert into [%1] (%2) values (%3)").arg(table, columnList(columns), marks.join(QLatin1Char(',')));
+}
+
 QStringList indexStatements(const Table& table)
 {
     QStringList statements;
@@ -144,14 +160,7 @@ void buildTable(Database& db, const Table& table)
     for (const QString& sql : indexStatements(table))
         db.execSql(sql);
     for (const Seeds& s : table.seeds) {
-        QStringList cols;
-        QStringList marks;
-        for (const QString& c : s.columns) {
-            cols << QLatin1Char('[') + c + QLatin1Char(']');
-            marks << QStringLiteral("?");
-        }
-        const QString sql = QStringLiteral("insert into [%1] (%2) values (%3)")
-                                .arg(table.name, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        const QString sql = insertStatement(table.name, s.columns);
         for (const QVariantList& row : s.rows) {
             Q_ASSERT(row.size() == s.columns.size());
             db.execSql(sql, row);

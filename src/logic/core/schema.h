@@ -72,6 +72,11 @@ QString createStatement(const Table& table);
 // ('' for a table with one): the only trigger the program makes.
 QString counterTriggerStatement(const Table& table);
 
+// "[a],[b]": column names (from code, never from data) as SQL text.
+QString columnList(const QStringList& columns);
+// "insert into [t] ([a],[b]) values (?,?)": a row of those columns, its values bound.
+QString insertStatement(const QString& table, const QStringList& columns);
+
 // The statements that make a table's look-up indexes: its own and the duplicate checks'.
 QStringList indexStatements(const Table& table);
 

@@ -192,13 +192,19 @@ void copyInto(sqlite3* source, const QString& path, const Progress& progress, co
     if (const int rc = copyPages(dest.db, source, progress, &reason); rc != SQLITE_DONE)
         failWithCode(failure, rc);
     // The business database runs in WAL mode; the copy is kept as one plain file.
-    if (sqlite3_exec(dest.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        failWithCode(failure, sqlite3_extended_errcode(dest.db));
+    exec(dest.db, QStringLiteral("PRAGMA journal_mode=DELETE"), failure);
     if (sqlite3_close(dest.db) != SQLITE_OK)
         failWithCode(failure, sqlite3_extended_errcode(dest.db));
     dest.db = nullptr;
     if (!syncToDisk(path))
         fail(failure, QStringLiteral("文件不能写入磁盘：") + path);
+}
+
+void exec(sqlite3* db, const QString& sql, const QString& what)
+{
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_exec(db, text.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        failWithCode(what, sqlite3_extended_errcode(db));
 }
 
 namespace {

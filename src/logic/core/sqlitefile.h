@@ -80,6 +80,10 @@ int copyPages(sqlite3* dest, sqlite3* source, const Progress& progress, QString*
 // made beforehand), synced to the disk. Throws DbError with `failure` and the reason.
 void copyInto(sqlite3* source, const QString& path, const Progress& progress, const QString& failure);
 
+// Runs statements that return no rows; throws DbError with `what` and the reason of the code
+// (DiskFull for a full disk).
+void exec(sqlite3* db, const QString& sql, const QString& what);
+
 // Every row of a statement as its fields' texts; throws DbError with `what` and a Chinese
 // reason.
 QList<QStringList> rowsOf(sqlite3* db, const char* sql, const QString& what);

@@ -104,10 +104,11 @@ protected:
     {
         program().dataModule().openAtStart();
         const QString notice = program().dataModule().startNotice();
-        if (!notice.isEmpty())
+        if (!notice.isEmpty()) {
             EXPECT_TRUE(QDir(QFileInfo(livePath()).absolutePath())
                             .entryList({QStringLiteral(".jxc.db.*")}, QDir::Files | QDir::Hidden)
                             .isEmpty());
+        }
         removeKilledCopies(db(), program().dir());
         return notice;
     }

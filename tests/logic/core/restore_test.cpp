@@ -396,8 +396,9 @@ TEST_F(Restore, AlteredBackupsComeBackAsTheProgramMakesThem)
         EXPECT_EQ(CompanyShortName, QStringLiteral("备份时的"));
         EXPECT_EQ(count(QStringLiteral("jxc_lsxsd")), 0);
         EXPECT_EQ(adminName(), QStringLiteral("admin"));
-        if (c.rowsAsBackedUp)
+        if (c.rowsAsBackedUp) {
             EXPECT_EQ(snapshotAllTables(), backedUp);
+        }
         c.behaves();
     }
 }
