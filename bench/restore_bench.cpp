@@ -64,7 +64,7 @@ Round restoreOnce(const QString& shop, const QString& backup)
             ++round.moves;
         },
         [&](const char* step) {
-            static const QStringList shown = {"staged", "safety-kept", "copied", "opened", "finished"};
+            static const QStringList shown = {"read", "staged", "safety-kept", "copied", "opened", "finished"};
             if (shown.contains(QLatin1String(step)))
                 round.steps << QStringLiteral("%1 %2 s").arg(QLatin1String(step)).arg(double(clock.elapsed()) / 1000, 0, 'f', 1);
         });

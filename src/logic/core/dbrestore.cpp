@@ -2,6 +2,7 @@
 
 #include "logic/core/database.h"
 #include "logic/core/datamodule.h"
+#include "logic/core/filesnapshot.h"
 #include "logic/core/restoredata.h"
 #include "logic/core/schema.h"
 #include "logic/core/settings.h"
@@ -38,12 +39,34 @@ using sqlitefile::fail;
 
 // --- The record of a restore ------------------------------------------------------
 
-enum class Phase { Restoring, PuttingBack };
+// How far a restore has come; each is written before the step it announces.
+enum class Phase {
+    Preparing,   // the restored data is being made: the data is as it was
+    Restoring,   // the safety copy is (being) kept and the restored data copied in: the mark
+                 // in the data tells whether the copy went in
+    Restored,    // the restored data is in place and opened: what is left goes
+    PuttingBack, // the restored data did not open: the data as it was must go back
+};
 
 struct Record {
     int mark = 0;
-    Phase phase = Phase::Restoring;
+    Phase phase = Phase::Preparing;
 };
+
+const char* phaseText(Phase phase)
+{
+    switch (phase) {
+    case Phase::Preparing:
+        return "preparing";
+    case Phase::Restoring:
+        return "restoring";
+    case Phase::Restored:
+        return "restored";
+    case Phase::PuttingBack:
+        return "putting-back";
+    }
+    return "restoring";
+}
 
 // Written whole or not at all: under a temporary name, synced, then renamed.
 bool writeRecord(const QString& databasePath, const Record& record)
@@ -53,8 +76,7 @@ bool writeRecord(const QString& databasePath, const Record& record)
         QFile f(temp.path());
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return false;
-        const QByteArray text = QByteArray::number(record.mark) + ' ' +
-                                (record.phase == Phase::PuttingBack ? "putting-back" : "restoring") + '\n';
+        const QByteArray text = QByteArray::number(record.mark) + ' ' + phaseText(record.phase) + '\n';
         if (f.write(text) != text.size() || !f.flush())
             return false;
         f.close();
@@ -72,7 +94,12 @@ std::optional<Record> readRecord(const QString& databasePath)
     const QList<QByteArray> fields = f.readAll().trimmed().split(' ');
     Record record;
     record.mark = fields.value(0).toInt();
-    record.phase = fields.value(1) == "putting-back" ? Phase::PuttingBack : Phase::Restoring;
+    // A phase this build does not know is read as the one where the mark decides.
+    record.phase = Phase::Restoring;
+    for (const Phase phase : {Phase::Preparing, Phase::Restoring, Phase::Restored, Phase::PuttingBack}) {
+        if (fields.value(1) == phaseText(phase))
+            record.phase = phase;
+    }
     return record;
 }
 
@@ -106,22 +133,42 @@ void takePermissions(const QString& file, const QString& from)
 
 qint64 sizeWithLog(const QString& path)
 {
-    return QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size();
+    qint64 size = QFileInfo(path).size();
+    for (const char* suffix : sqlitefile::contentSideFiles)
+        size += QFileInfo(path + QLatin1String(suffix)).size();
+    return size;
 }
 
-QString megabytes(qint64 bytes)
+qint64 freeRoom(const QString& databasePath)
 {
-    return QString::number((bytes + (1 << 20) - 1) >> 20);
-}
-
-[[noreturn]] void failDiskFull(const QString& source, const QString& databasePath)
-{
-    const qint64 need = restoreRoomNeeded(source, databasePath);
-    QString reason = QStringLiteral("恢复数据库需要约 %1 MB 的可用空间").arg(megabytes(need));
     const QStorageInfo disk(QFileInfo(databasePath).absolutePath());
-    if (disk.isValid() && disk.bytesAvailable() >= 0)
-        reason += QStringLiteral("，现在只有 %1 MB").arg(megabytes(disk.bytesAvailable()));
-    throw sqlitefile::DiskFull(QStringLiteral("磁盘空间不足，不能恢复，数据没有改动"), QString(), reason);
+    return disk.isValid() ? disk.bytesAvailable() : -1;
+}
+
+// A full disk, said with the room a restore needs and the room there was when it filled.
+class RoomMissing : public sqlitefile::DiskFull {
+public:
+    using DiskFull::DiskFull;
+};
+
+[[noreturn]] void failDiskFull(const QString& source, const QString& databasePath, qint64 free)
+{
+    throw RoomMissing(QStringLiteral("磁盘空间不足，不能恢复，数据没有改动"), QString(),
+                      restoreRoomReason(restoreRoomNeeded(source, databasePath), free));
+}
+
+// Work during which the disk may fill: the room is said as it was when it filled (a RoomWatch
+// over the database's folder notes it), before the restore's own files went again.
+template <class Work>
+void watchingRoom(const QString& source, const QString& databasePath, Work&& work)
+{
+    try {
+        work();
+    } catch (const RoomMissing&) {
+        throw;
+    } catch (const sqlitefile::DiskFull& e) {
+        failDiskFull(source, databasePath, e.roomLeft() >= 0 ? e.roomLeft() : freeRoom(databasePath));
+    }
 }
 
 // --- Opening -----------------------------------------------------------------------
@@ -164,9 +211,10 @@ void rereadSettings(Database& db)
     }
 }
 
-// The chosen file, checked without writing anything (see checkRestoreFile), opened for the
-// copy.
-std::unique_ptr<restoredata::Source> openChosen(const QString& path, const QString& livePath)
+// The chosen file, checked without writing anything to it or beside it (see
+// checkRestoreFile), read for the copy as it stood at one moment.
+std::unique_ptr<restoredata::Source> openChosen(const QString& path, const QString& livePath,
+                                                const CopyProgress& reading = {})
 {
     const QFileInfo file(path);
     if (!file.exists() || !file.isFile())
@@ -175,9 +223,9 @@ std::unique_ptr<restoredata::Source> openChosen(const QString& path, const QStri
         fail(QStringLiteral("所选文件不是本系统的数据库备份"), QStringLiteral("文件是空的"));
     if (!livePath.isEmpty() && sameFile(file.absoluteFilePath(), livePath))
         fail(QStringLiteral("不能用正在使用的数据库恢复"), QString());
-    // A copy of a file with its log is made beside the business database, never beside the file.
+    // The copy it is read through is made beside the business database, never beside the file.
     const QString workTarget = livePath.isEmpty() ? QDir::temp().filePath(QStringLiteral("jxc.db")) : livePath;
-    auto source = std::make_unique<restoredata::Source>(file.absoluteFilePath(), workTarget);
+    auto source = std::make_unique<restoredata::Source>(file.absoluteFilePath(), workTarget, reading);
     restoredata::checkBackup(source->db());
     return source;
 }
@@ -332,23 +380,87 @@ Found whatTheDataIs(Database& db, const QString& databasePath, const std::option
         return Found::MustGoBack;
     try {
         db.open(databasePath, Database::OpenMode::ExistingOnly);
-        if (record && restoredata::markOf(db.handle()) == record->mark) {
+        Found found = Found::AsItWas;
+        if (record && record->phase == Phase::Restored) {
+            // The restored data was seen opening whole by the restore.
+            openAsTheProgramDoes(db);
+            found = Found::Restored;
+        } else if (record && restoredata::markOf(db.handle()) == record->mark) {
             // The restored data, copied in but not yet seen opening: it stays only as this
             // build made it.
             checkRestoredData(db, Whole::Checked);
-            restoredata::clearMark(db.handle());
-            db.close();
-            return Found::Restored;
+            found = Found::Restored;
+        } else {
+            // The shop's own data, which the copy never reached: it stays whatever it holds
+            // of its own, as it does at any start.
+            openAsTheProgramDoes(db);
         }
-        // The shop's own data, which the copy never reached: it stays whatever it holds of
-        // its own, as it does at any start.
-        openAsTheProgramDoes(db);
         db.close();
-        return Found::AsItWas;
+        return found;
     } catch (const DbError&) {
         db.close();
         return Found::MustGoBack;
     }
+}
+
+// Which data is in the database file, told without writing anything.
+QString dataInPlace(const QString& databasePath, const std::optional<Record>& record)
+{
+    const QString restored = QStringLiteral("现在的数据是所选备份的数据");
+    const QString asItWas = QStringLiteral("现在的数据是恢复前的数据");
+    if (record && record->phase == Phase::Preparing)
+        return asItWas;
+    if (record && record->phase == Phase::Restored)
+        return restored;
+    if (!record)
+        return QStringLiteral("不能判断现在的数据是哪一份数据");
+    try {
+        sqlitefile::Handle data;
+        data.open(databasePath, SQLITE_OPEN_READONLY, QString());
+        return restoredata::markOf(data.db) == record->mark ? restored : asItWas;
+    } catch (const DbError&) {
+        return QStringLiteral("现在的数据不能读取，不能判断它是哪一份数据");
+    }
+}
+
+// The start cannot finish what the restore left (the folder takes no file, or a file of the
+// restore cannot go): it says which data is there and where the other copy is, and leaves
+// both, so that a later start finishes the work.
+[[noreturn]] void cannotFinish(const QString& databasePath, const std::optional<Record>& record)
+{
+    const QString kept = restoreSafetyCopyPath(databasePath);
+    QString text = QStringLiteral("数据库的文件夹 %1 不能写入，上次恢复数据库的工作不能完成，本系统不能启动。")
+                       .arg(QDir::toNativeSeparators(QFileInfo(databasePath).absolutePath())) +
+                   dataInPlace(databasePath, record);
+    if (QFileInfo(kept).isFile())
+        text += QStringLiteral("；恢复前的数据另有一份保存在 ") + QDir::toNativeSeparators(kept);
+    fail(text + QStringLiteral("。请让该文件夹可以写入后再启动本系统。"), QString());
+}
+
+// The restored data stays: the record says so before the safety copy goes, then the mark,
+// then the record; a start stopped anywhere on the way finds the record saying so.
+void finishRestoredAtStart(Database& db, const QString& databasePath, const Record& record, const RestoreStep& step)
+{
+    const Record restored{record.mark, Phase::Restored};
+    if (record.phase != Phase::Restored && !writeRecord(databasePath, restored))
+        cannotFinish(databasePath, record);
+    step("restored-recorded");
+    if (!sqlitefile::removeDurably(restoreSafetyCopyPath(databasePath)))
+        cannotFinish(databasePath, restored);
+    step("kept-removed");
+    try {
+        db.open(databasePath, Database::OpenMode::ExistingOnly);
+        if (restoredata::markOf(db.handle()) != 0)
+            restoredata::clearMark(db.handle());
+        db.close();
+    } catch (const DbError&) {
+        // The record stays, so that the next start clears it.
+        db.close();
+        return;
+    }
+    step("mark-cleared");
+    if (!sqlitefile::removeDurably(restoreRecordPath(databasePath)))
+        cannotFinish(databasePath, restored);
 }
 
 } // namespace dbrestore_detail
@@ -356,7 +468,20 @@ Found whatTheDataIs(Database& db, const QString& databasePath, const std::option
 qint64 restoreRoomNeeded(const QString& sourcePath, const QString& databasePath)
 {
     using namespace dbrestore_detail;
+    // The copy the file is read through and the restored data made from it; then the restored
+    // data, the safety copy and the log of the write that copies the restored data in.
     return 2 * sizeWithLog(sourcePath) + sizeWithLog(databasePath);
+}
+
+QString restoreRoomReason(qint64 need, qint64 free)
+{
+    constexpr qint64 mb = 1 << 20;
+    // The need rounded up and the room rounded down: never "needs 22, has 22".
+    const qint64 needMb = (need + mb - 1) / mb;
+    QString reason = QStringLiteral("恢复数据库需要约 %1 MB 的可用空间").arg(needMb);
+    if (free >= 0 && free / mb < needMb)
+        reason += QStringLiteral("，现在只有 %1 MB").arg(free / mb);
+    return reason;
 }
 
 void checkRestoreFile(const QString& path, const Database& live)
@@ -375,62 +500,72 @@ void restoreDatabase(TF_DataModule& dm, const QString& sourcePath, const CopyPro
     const QString livePath = QFileInfo(db.filePath()).absoluteFilePath();
     const QString kept = restoreSafetyCopyPath(livePath);
     const QString record = restoreRecordPath(livePath);
+    const QString unwritable = QStringLiteral("数据库的文件夹不能写入，数据没有改动：");
     if (QFileInfo::exists(kept) || QFileInfo::exists(record))
         fail(QStringLiteral("上一次恢复前的数据还保存在 ") + QDir::toNativeSeparators(kept) +
                  QStringLiteral("，请重新启动本系统后再恢复"),
              QString());
 
-    // 1. The restored data, made from the chosen file beside the database; 2. the record, and
-    // the data as it is kept under the name that says a restore is under way. A failure
-    // changes nothing.
+    // 1. The record first, so that a restore stopped from here on is told at the next start;
+    // the restored data made from the chosen file beside the database; the record says that
+    // the data as it is goes aside, and it is kept under the name that says a restore is
+    // under way. A failure changes nothing.
     const int mark = newMark();
-    sqlitefile::FileBeside prepared(livePath, QStringLiteral("数据库的文件夹不能写入，数据没有改动："));
+    const sqlitefile::RoomWatch watch(QFileInfo(livePath).absolutePath());
+    if (!writeRecord(livePath, {mark, Phase::Preparing}))
+        fail(unwritable + QFileInfo(livePath).absolutePath(), QString());
+    step("started");
+    std::optional<sqlitefile::FileBeside> prepared;
     try {
-        {
-            const std::unique_ptr<restoredata::Source> source = openChosen(sourcePath, livePath);
-            const QStorageInfo disk(QFileInfo(livePath).absolutePath());
-            if (disk.isValid() && disk.bytesAvailable() >= 0 &&
-                disk.bytesAvailable() < restoreRoomNeeded(sourcePath, livePath))
-                failDiskFull(sourcePath, livePath);
-            prepare(source->db(), prepared.path(), sqlitefile::pageSizeOf(live), mark,
-                    sqlitefile::phaseProgress(progress, 0, 3));
-        }
+        const qint64 free = freeRoom(livePath);
+        if (free >= 0 && free < restoreRoomNeeded(sourcePath, livePath))
+            failDiskFull(sourcePath, livePath, free);
+        prepared.emplace(livePath, unwritable);
+        watchingRoom(sourcePath, livePath, [&] {
+            const CopyProgress reading = sqlitefile::shareProgress(progress, 0, 40);
+            const std::unique_ptr<restoredata::Source> source =
+                openChosen(sourcePath, livePath, [&](int done, int total) {
+                    step("reading");
+                    if (reading)
+                        reading(done, total);
+                });
+            step("read");
+            prepare(source->db(), prepared->path(), sqlitefile::pageSizeOf(live), mark,
+                    sqlitefile::shareProgress(progress, 40, 333));
+        });
         step("staged");
         if (!writeRecord(livePath, {mark, Phase::Restoring}))
-            fail(QStringLiteral("数据库的文件夹不能写入，数据没有改动：") + QFileInfo(livePath).absolutePath(), QString());
+            fail(unwritable + QFileInfo(livePath).absolutePath(), QString());
         step("recorded");
-        try {
-            keepSafetyCopy(live, livePath, kept, sqlitefile::phaseProgress(progress, 1, 3), step);
-        } catch (const DbError&) {
-            sqlitefile::removeDurably(record);
-            throw;
-        }
-    } catch (const sqlitefile::DiskFull&) {
-        rereadSettings(db);
-        failDiskFull(sourcePath, livePath);
+        watchingRoom(sourcePath, livePath, [&] {
+            keepSafetyCopy(live, livePath, kept, sqlitefile::shareProgress(progress, 333, 667), step);
+        });
     } catch (const DbError&) {
         rereadSettings(db);
+        sqlitefile::removeDurably(record);
         throw;
     }
     step("safety-kept");
 
-    // 3. One write of the open database: a failure leaves it as it was. No query may read it
+    // 2. One write of the open database: a failure leaves it as it was. No query may read it
     // while its pages are replaced.
     dm.closeAllQueries();
     QString reason;
-    if (const int rc = copyFileIn(live, prepared.path(), sqlitefile::phaseProgress(progress, 2, 3), step, "copying",
-                                  &reason);
+    if (const int rc = copyFileIn(live, prepared->path(), sqlitefile::shareProgress(progress, 667, 1000), step,
+                                  "copying", &reason);
         rc != SQLITE_DONE) {
+        const qint64 free = freeRoom(livePath);
         sqlitefile::removeDurably(kept);
         sqlitefile::removeDurably(record);
         rereadSettings(db);
         if ((rc & 0xff) == SQLITE_FULL)
-            failDiskFull(sourcePath, livePath);
+            failDiskFull(sourcePath, livePath, free);
         fail(QStringLiteral("恢复数据库失败，数据没有改动"), reason);
     }
 
-    // 4. The restored data opened as at start; the safety copy goes only after that, then the
-    // mark that told the restored data from the data as it was, then the record.
+    // 3. The restored data opened as at start. Only then does the record say that it stays,
+    // and the safety copy, the mark and the record go, in that order. When one of them cannot
+    // go, the restore is done all the same: the next start finishes it by the record.
     try {
         step("copied");
         // Made whole from the backup's rows and copied in by SQLite a moment ago.
@@ -439,14 +574,18 @@ void restoreDatabase(TF_DataModule& dm, const QString& sourcePath, const CopyPro
         putBack(db, livePath, mark, e, step);
     }
     step("opened");
-    sqlitefile::removeDurably(kept);
+    if (!writeRecord(livePath, {mark, Phase::Restored}))
+        return;
+    step("restored-recorded");
+    if (!sqlitefile::removeDurably(kept))
+        return;
     step("kept-removed");
     try {
         restoredata::clearMark(live);
     } catch (const DbError&) {
-        // The next start clears it.
         return;
     }
+    step("mark-cleared");
     sqlitefile::removeDurably(record);
     step("finished");
 }
@@ -460,40 +599,62 @@ RestoreAtStart finishInterruptedRestore(Database& db, const QString& databasePat
     const bool keptThere = QFileInfo(kept).isFile();
     if (!keptThere && !record)
         return {};
+    // Nothing is finished in a folder that takes no file.
+    try {
+        sqlitefile::FileBeside probe(databasePath, QString());
+    } catch (const DbError&) {
+        cannotFinish(databasePath, record);
+    }
     // What the restore made beside the database goes before the operator is told anything.
     const QFileInfo database(databasePath);
     removeCopyLeftovers(database.absolutePath(), database.fileName());
 
     RestoreAtStart found;
     if (!keptThere) {
-        // The restore ended past its safety copy (the restored data seen opening, or the data
-        // as it was put back or never replaced); only the mark or the record may be left.
-        found.what = record->phase == Phase::PuttingBack ? InterruptedRestore::Undone : InterruptedRestore::NotRestored;
+        // The restore stopped before its safety copy was kept (the data is as it was), or
+        // after it went (the restored data stays, or the data as it was was put back); the
+        // mark or the record may be left.
+        switch (record->phase) {
+        case Phase::Preparing:
+        case Phase::Restoring:
+            found.what = InterruptedRestore::NotRestored;
+            break;
+        case Phase::Restored:
+            found.what = InterruptedRestore::Restored;
+            break;
+        case Phase::PuttingBack:
+            found.what = InterruptedRestore::Undone;
+            break;
+        }
+        bool marked = false;
         try {
             db.open(databasePath, Database::OpenMode::ExistingOnly);
-            if (restoredata::markOf(db.handle()) == record->mark) {
-                restoredata::clearMark(db.handle());
-                found.what = InterruptedRestore::Restored;
-            }
+            marked = restoredata::markOf(db.handle()) == record->mark;
         } catch (const DbError&) {
         }
         db.close();
-        sqlitefile::removeDurably(restoreRecordPath(databasePath));
+        if (marked || found.what == InterruptedRestore::Restored) {
+            finishRestoredAtStart(db, databasePath, *record, step);
+            found.what = InterruptedRestore::Restored;
+        } else if (!sqlitefile::removeDurably(restoreRecordPath(databasePath))) {
+            cannotFinish(databasePath, record);
+        }
         return found;
     }
 
     switch (whatTheDataIs(db, databasePath, record)) {
     case Found::Restored:
+        finishRestoredAtStart(db, databasePath, record.value_or(Record{0, Phase::Restoring}), step);
         found.what = InterruptedRestore::Restored;
-        break;
+        return found;
     case Found::AsItWas:
         found.what = record ? InterruptedRestore::NotRestored : InterruptedRestore::Uncertain;
         break;
     case Found::MustGoBack:
         // Said first, so that a start killed from here on puts it back again, whatever the
         // file holds by then.
-        if (record)
-            writeRecord(databasePath, {record->mark, Phase::PuttingBack});
+        if (record && record->phase != Phase::PuttingBack && !writeRecord(databasePath, {record->mark, Phase::PuttingBack}))
+            cannotFinish(databasePath, record);
         try {
             found.setAside = putBackAtStart(databasePath, kept, step);
             step("put-back");
@@ -508,7 +669,13 @@ RestoreAtStart finishInterruptedRestore(Database& db, const QString& databasePat
         found.what = InterruptedRestore::Undone;
         break;
     }
-    sqlitefile::removeDurably(kept);
-    sqlitefile::removeDurably(restoreRecordPath(databasePath));
+    // The safety copy first: a start stopped between the two finds the record alone, which
+    // says the same.
+    const std::optional<Record> now = readRecord(databasePath);
+    if (!sqlitefile::removeDurably(kept))
+        cannotFinish(databasePath, now);
+    step("kept-removed");
+    if (!sqlitefile::removeDurably(restoreRecordPath(databasePath)))
+        cannotFinish(databasePath, now);
     return found;
 }

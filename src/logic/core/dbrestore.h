@@ -4,29 +4,34 @@
 // a kill or a power cut stopped half-way.
 //
 // The restore takes the backup's rows and nothing else: the data put in place is a database
-// this build makes, filled with the backup's rows (restoredata.h). No moment of a restore
-// leaves the shop without its data:
-// 1. the chosen file is read (never written, nor anything beside it) and checked, and the
-//    restored data is made from it beside the business database and opened the way the
-//    program opens its database (settings read); only then is anything replaced;
-// 2. a record of the restore (restoreRecordPath) is written, then the data as it is goes to
-//    restoreSafetyCopyPath ("jxc.db.恢复前"), written and synced under a temporary name first;
+// this build makes, filled with the backup's rows (restoredata.h), read from the chosen file
+// as it stood at one moment. No moment of a restore leaves the shop without its data, and a
+// record beside the database (restoreRecordPath) tells the next start where it stopped:
+// 1. the record says "preparing"; the chosen file is read (never written, nor anything beside
+//    it) and checked, and the restored data is made from it beside the business database
+//    and opened the way the program opens its database (settings read);
+// 2. the record says "restoring"; the data as it is goes to restoreSafetyCopyPath
+//    ("jxc.db.恢复前"), written and synced under a temporary name first;
 // 3. the restored data replaces the data in one write of the open database; it carries the
 //    record's mark in its header, so a start can tell which data the file holds;
-// 4. the restored data is opened as the program opens it and only then does the safety copy
-//    go, then the mark, then the record. When the opening fails, the record says the data as
-//    it was must go back before anything else, and the safety copy is put back.
+// 4. the restored data is opened as the program opens it; the record then says "restored",
+//    and only then do the safety copy, the mark and the record go, in that order. When the
+//    opening fails, the record says that the data as it was must go back before anything
+//    else, and the safety copy is put back.
 // A start that finds the record finishes the restore by what it says: the restored data that
 // opens as this build made it stays; the data as it was stays (a restore stopped before its
-// copy), whatever it holds of its own; else the safety copy is put back. The leftover sweep
-// never touches either name.
+// copy), whatever it holds of its own; else the safety copy is put back. A start in a folder
+// it cannot write finishes nothing and says which data is there. The leftover sweep never
+// touches the safety copy or the record.
 
 #include "logic/core/dbbackup.h"
 
 #include <functional>
 
-// A named moment of a restore ("staged", "safety-kept", "copying", "copied", ...): a test
-// stops the program there as a kill would, or fails the step.
+// A named moment of a restore ("started", "reading", "read", "staged", "recorded",
+// "safety-kept", "copying", "copied", "opened", "restored-recorded", "kept-removed",
+// "mark-cleared", "finished", "putting-back", "put-back"): a test stops the program there as
+// a kill would, changes what the restore reads, or fails the step.
 using RestoreStep = std::function<void(const char* step)>;
 
 // Where a restore keeps the data as it was, beside the business database file.
@@ -37,9 +42,13 @@ QString restoreRecordPath(const QString& databasePath);
 // Where a start sets aside a database file it could not open to put the data as it was back.
 QString restoreSetAsidePath(const QString& databasePath);
 
-// The disk room a restore of the file needs beside the database: the restored data, the
-// safety copy and the log of the write that copies the restored data in.
+// The disk room a restore of the file needs beside the database: the copy the file is read
+// through and the restored data, then the restored data, the safety copy and the log of the
+// write that copies the restored data in.
 qint64 restoreRoomNeeded(const QString& sourcePath, const QString& databasePath);
+// Why a restore cannot run on a disk without room: the room it needs, rounded up, and the
+// room there is (`free`, -1 when not known), rounded down, when that is less.
+QString restoreRoomReason(qint64 need, qint64 free);
 
 // Whether a file may replace the business database, read without writing anything: an
 // SQLite database whose quick check gives "ok", of a schema version this build knows,
@@ -71,6 +80,6 @@ struct RestoreAtStart {
 
 // Run at start before the business database is opened (the connection `db` is used and left
 // closed). What a restore left beside the database (its prepared data) goes. Throws DbError,
-// naming where the data as it was is kept, when it must go back and cannot; the safety copy
-// and the record then stay.
+// naming where the data as it was is kept, when it must go back and cannot, and, saying which
+// data is there, when the folder takes no file; the safety copy and the record then stay.
 RestoreAtStart finishInterruptedRestore(Database& db, const QString& databasePath, const RestoreStep& step = {});

@@ -1,11 +1,14 @@
 #include "logic/core/restoredata.h"
 
+#include "logic/core/filesnapshot.h"
 #include "logic/core/schema.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QThread>
+
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -59,19 +62,6 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// A file name as an SQLite URI: the characters a URI gives a meaning escaped.
-QByteArray uriOf(const QString& path, const char* query)
-{
-    QByteArray uri = "file:";
-    for (const char c : QFile::encodeName(QFileInfo(path).absoluteFilePath())) {
-        if (c == '%' || c == '?' || c == '#')
-            uri += '%' + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
-        else
-            uri += c;
-    }
-    return uri + query;
-}
-
 // A file of another program's may carry SQL of its own in its schema (views, triggers,
 // defaults, generated columns): none of it runs on a connection that only reads rows.
 void distrustSchema(sqlite3* db)
@@ -80,23 +70,6 @@ void distrustSchema(sqlite3* db)
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-}
-
-// Copies a file byte for byte into another (a private copy, read and removed again); false
-// when it cannot.
-bool copyBytes(const QString& from, const QString& to)
-{
-    QFile in(from);
-    QFile out(to);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size())
-            return false;
-    }
-    out.close();
-    return in.error() == QFileDevice::NoError && out.error() == QFileDevice::NoError;
 }
 
 // A program table's columns the backup holds as stored values (generated columns hold none),
@@ -202,23 +175,67 @@ qint64 copyRows(sqlite3* backup, sqlite3* dest, const schema::Table& table, cons
     return row;
 }
 
+// Ids of rows deleted before the backup are not handed out again: each key counter takes the
+// larger of the backup's own counter and the table's largest id. A counter at the end of the
+// integer range leaves no room for the next id; the largest id stands then.
+void carryCounters(sqlite3* backup, sqlite3* dest)
+{
+    if (sqlitefile::scalarOf(backup, "select count(*) from sqlite_master where name='sqlite_sequence'", notOurBackup) ==
+        QLatin1String("0"))
+        return;
+    QHash<QString, qint64> claimed;
+    Statement read(backup, QStringLiteral("select name,seq from sqlite_sequence"), notOurBackup);
+    while (read.next(notOurBackup)) {
+        if (sqlite3_column_type(read.get(), 1) != SQLITE_INTEGER)
+            continue;
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(read.get(), 0));
+        const QString table = QString::fromUtf8(name ? name : "").toLower();
+        claimed[table] = qMax(claimed.value(table), sqlite3_column_int64(read.get(), 1));
+    }
+    const QString cannotWrite = QStringLiteral("不能写入恢复的数据");
+    Statement current(dest, QStringLiteral("select seq from sqlite_sequence where name=?"), cannotWrite);
+    Statement raise(dest, QStringLiteral("update sqlite_sequence set seq=?2 where name=?1"), cannotWrite);
+    Statement add(dest, QStringLiteral("insert into sqlite_sequence (name,seq) values (?1,?2)"), cannotWrite);
+    for (const schema::Table& t : schema::tables()) {
+        const qint64 seq = claimed.value(t.name.toLower());
+        if (!t.primaryKey || seq <= 0 || seq == std::numeric_limits<qint64>::max())
+            continue;
+        const QByteArray name = t.name.toUtf8();
+        sqlite3_bind_text(current.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        const bool known = current.next(cannotWrite);
+        const qint64 now = known ? sqlite3_column_int64(current.get(), 0) : 0;
+        sqlite3_reset(current.get());
+        if (known && now >= seq)
+            continue;
+        Statement& write = known ? raise : add;
+        sqlite3_bind_text(write.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(write.get(), 2, seq);
+        if (sqlite3_step(write.get()) != SQLITE_DONE)
+            failWithCode(cannotWrite, sqlite3_extended_errcode(dest));
+        sqlite3_reset(write.get());
+    }
+}
+
 } // namespace
 
-Source::Source(const QString& path, const QString& workTarget)
+Source::Source(const QString& path, const QString& workTarget, const sqlitefile::Progress& reading)
 {
-    const QString cannot = QStringLiteral("不能打开恢复文件：") + path;
-    const QFileInfo wal(path + QStringLiteral("-wal"));
-    if (wal.isFile() && wal.size() > 0) {
-        // The changes in the log belong to the file: SQLite reads them only where it may
-        // write beside the file, so both are read from a copy of the program's own.
-        copy_ = std::make_unique<sqlitefile::FileBeside>(workTarget, QStringLiteral("数据库的文件夹不能写入："));
-        if (!copyBytes(path, copy_->path()) || !copyBytes(wal.absoluteFilePath(), copy_->path() + QStringLiteral("-wal")))
-            fail(cannot, QStringLiteral("读写文件出错"));
-        handle_.open(copy_->path(), SQLITE_OPEN_READWRITE, cannot);
-    } else {
-        const QByteArray uri = uriOf(path, "?mode=ro&immutable=1");
-        handle_.open(QString::fromUtf8(uri), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, cannot);
+    // Read as SQLite reads it, from a copy of the program's own: the changes a log beside the
+    // file holds come back, a write left unfinished (a journal beside it) is rolled back, and
+    // nothing is ever written to the file or beside it.
+    copy_ = std::make_unique<sqlitefile::FileBeside>(workTarget, QStringLiteral("数据库的文件夹不能写入："));
+    constexpr int tries = 3;
+    for (int tried = 1;; ++tried) {
+        if (!QFileInfo(path).isFile())
+            fail(QStringLiteral("恢复文件不存在：") + path, QString());
+        if (sqlitefile::snapshotFiles(path, copy_->path(), reading) == sqlitefile::Snapshot::Taken)
+            break;
+        if (tried == tries)
+            fail(QStringLiteral("所选文件在读取时被改动，请稍后再恢复"), QString());
+        // Another program or machine is writing it: give it a moment to finish.
+        QThread::msleep(500);
     }
+    handle_.open(copy_->path(), SQLITE_OPEN_READWRITE, QStringLiteral("不能打开恢复文件：") + path);
     distrustSchema(handle_.db);
 }
 
@@ -292,6 +309,7 @@ void build(sqlite3* backup, const QString& path, int pageSize, int mark, const s
         exec(dest.db, schema::createStatement(t), cannotWrite);
     for (const schema::Table& t : schema::tables())
         copyRows(backup, dest.db, t, [&](int copied) { show(done += copied); });
+    carryCounters(backup, dest.db);
     // An index is made faster over all the rows than row by row. While one is made over a big
     // table the bar moves with the statement's steps, about a dozen for each row.
     for (const auto& [sql, over] : std::as_const(afterRows)) {
@@ -305,7 +323,6 @@ void build(sqlite3* backup, const QString& path, int pageSize, int mark, const s
     }
     exec(dest.db, QStringLiteral("pragma user_version=%1").arg(schema::SchemaVersion), cannotWrite);
     exec(dest.db, QStringLiteral("commit"), cannotWrite);
-    // AUTOINCREMENT follows the rows: SQLite keeps each table's largest id given.
     exec(dest.db, QStringLiteral("analyze"), cannotWrite);
     exec(dest.db, QStringLiteral("pragma application_id=%1; pragma journal_mode=delete").arg(mark), cannotWrite);
     if (progress)

@@ -13,14 +13,18 @@
 
 namespace restoredata {
 
-// A chosen file opened for reading only: nothing is written beside it, so a backup on a
-// read-only medium or in a folder the user cannot write is read as well. A file whose
-// write-ahead log beside it holds changes is read through a private copy of both made
-// beside `workTarget` (the business database); any other file is opened immutable.
+// A chosen file, read as it stood at one moment and as SQLite reads it: the file with its
+// write-ahead log and the journal of a write left unfinished are copied beside `workTarget`
+// (the business database) and compared with their copy (sqlitefile::snapshotFiles); the
+// copy is opened, so the log's changes come back and the unfinished write is rolled back
+// there. Nothing is written to the file or beside it, so a backup on a read-only medium is
+// read as well. A file that changes while it is read is read again, and refused when it
+// keeps changing.
 class Source {
 public:
-    // Throws DbError with a Chinese reason when the file cannot be read as a database.
-    Source(const QString& path, const QString& workTarget);
+    // `reading` moves while the file is copied and compared. Throws DbError with a Chinese
+    // reason when the file cannot be read as a database; DiskFull when the copy fills the disk.
+    Source(const QString& path, const QString& workTarget, const sqlitefile::Progress& reading = {});
     ~Source();
     Source(const Source&) = delete;
     Source& operator=(const Source&) = delete;
@@ -38,10 +42,10 @@ private:
 void checkBackup(sqlite3* backup);
 
 // Writes at `path` (an empty file) a database as this build makes it, of the page size given,
-// holding the backup's rows, with the planner's statistics taken and `mark` in its header
-// (markOf) so that the data can be told from any other. Rows that break the program's own
-// constraints (a key that is no whole number or repeats, an empty value where the program
-// wants one) refuse it, naming the table. The file is left as one plain file, not synced.
+// holding the backup's rows and key counters, with the planner's statistics taken and `mark`
+// in its header (markOf) so that the data can be told from any other. Rows that break the
+// program's own constraints (a key that is no whole number or repeats, an empty value where
+// the program wants one) refuse it, naming the table. The file is left as one plain file, not synced.
 // Throws DbError; sqlitefile::DiskFull when the disk fills.
 void build(sqlite3* backup, const QString& path, int pageSize, int mark, const sqlitefile::Progress& progress);
 

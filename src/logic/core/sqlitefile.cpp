@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -45,6 +46,33 @@ QString reasonOfCode(int code)
     default:
         return QStringLiteral("数据库错误（代码 %1）").arg(code);
     }
+}
+
+namespace {
+
+thread_local QString roomWatched;
+
+} // namespace
+
+DiskFull::DiskFull(const QString& message, const QString& sql, const QString& driverText)
+    : DbError(message, sql, driverText)
+{
+    if (!roomWatched.isEmpty()) {
+        const QStorageInfo disk(roomWatched);
+        if (disk.isValid())
+            roomLeft_ = disk.bytesAvailable();
+    }
+}
+
+RoomWatch::RoomWatch(const QString& folder)
+    : before_(roomWatched)
+{
+    roomWatched = folder;
+}
+
+RoomWatch::~RoomWatch()
+{
+    roomWatched = before_;
 }
 
 void failWithCode(const QString& what, int code)
@@ -260,11 +288,16 @@ int pageSizeOf(sqlite3* db)
 
 Progress phaseProgress(const Progress& whole, int phase, int phases)
 {
+    return shareProgress(whole, phase * 1000 / phases, (phase + 1) * 1000 / phases);
+}
+
+Progress shareProgress(const Progress& whole, int from, int to)
+{
     if (!whole)
         return {};
-    return [whole, phase, phases](int done, int total) {
+    return [whole, from, to](int done, int total) {
         const qint64 share = total > 0 ? qint64(done) * 1000 / total : 1000;
-        whole(int((qint64(phase) * 1000 + share) / phases), 1000);
+        whole(int(from + share * (to - from) / 1000), 1000);
     };
 }
 

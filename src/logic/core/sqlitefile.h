@@ -24,7 +24,25 @@ using Progress = std::function<void(int done, int total)>;
 // The disk (or the size a file may take) filled up while a file was written.
 class DiskFull : public DbError {
 public:
-    using DbError::DbError;
+    DiskFull(const QString& message, const QString& sql = QString(), const QString& driverText = QString());
+    // The room left in the folder a RoomWatch names, when it filled (-1 when none watched).
+    qint64 roomLeft() const { return roomLeft_; }
+
+private:
+    qint64 roomLeft_ = -1;
+};
+
+// While it lives, a DiskFull notes the room left in the folder when it is thrown, before the
+// files of the work that filled the disk go again.
+class RoomWatch {
+public:
+    explicit RoomWatch(const QString& folder);
+    ~RoomWatch();
+    RoomWatch(const RoomWatch&) = delete;
+    RoomWatch& operator=(const RoomWatch&) = delete;
+
+private:
+    QString before_;
 };
 
 // A short Chinese reason for an SQLite result code ("文件不是数据库", "磁盘已满", ...).
@@ -94,5 +112,8 @@ int pageSizeOf(sqlite3* db);
 
 // The progress of one of several copies as the share of the whole.
 Progress phaseProgress(const Progress& whole, int phase, int phases);
+// The progress of a part of some work as its share of the whole, from `from` to `to`
+// thousandths.
+Progress shareProgress(const Progress& whole, int from, int to);
 
 } // namespace sqlitefile

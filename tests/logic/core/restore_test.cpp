@@ -13,8 +13,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <functional>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -432,19 +434,58 @@ TEST_F(Restore, AUtf16BackupComesBackInUtf8)
     EXPECT_EQ(scalar(QStringLiteral("select g_name from jxc_goods where g_sn='0009'")), QStringLiteral("邓丽君·甜蜜蜜"));
 }
 
-// The counters of the keys follow the restored rows: the next row takes the number after the
-// largest one restored, whatever counter the file claimed.
-TEST_F(Restore, KeyCountersFollowTheRows)
+// Ids are not handed out twice: each key counter takes the larger of the backup's counter and
+// its largest id, and the largest id when the counter leaves no room for another.
+TEST_F(Restore, KeyCountersTakeTheBackupsCounterOrItsLargestId)
 {
     for (int i = 0; i < 5; ++i)
         db().execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2026-03-14 09:00:00','admin','之前')"));
-    const QString path = backupChanged(QStringLiteral("counter.DAT"),
-                                       {QStringLiteral("update sqlite_sequence set seq=9223372036854775807 where name='jxc_log'"),
-                                        QStringLiteral("delete from jxc_log where id=2")});
-    restoreDatabase(program().dataModule(), path);
-    EXPECT_EQ(scalar(QStringLiteral("select group_concat(id) from jxc_log")), QStringLiteral("1,3,4,5"));
-    db().execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2026-03-15 10:30:00','admin','之后')"));
-    EXPECT_EQ(scalar(QStringLiteral("select id from jxc_log where log_note='之后'")), QStringLiteral("6"));
+    const QString base = backupNow();
+    const struct {
+        const char* name;
+        QStringList statements;
+        QString ids;
+        QString next;
+    } cases[] = {
+        {"a counter at the end of the range", {QStringLiteral("update sqlite_sequence set seq=9223372036854775807 where name='jxc_log'"),
+                                               QStringLiteral("delete from jxc_log where id=2")},
+         QStringLiteral("1,3,4,5"), QStringLiteral("6")},
+        {"the last rows deleted before the backup", {QStringLiteral("delete from jxc_log where id>3")}, QStringLiteral("1,2,3"),
+         QStringLiteral("6")},
+        {"a counter beyond the rows", {QStringLiteral("update sqlite_sequence set seq=41 where name='jxc_log'")},
+         QStringLiteral("1,2,3,4,5"), QStringLiteral("42")},
+        {"a counter that is no number", {QStringLiteral("update sqlite_sequence set seq='七' where name='jxc_log'")},
+         QStringLiteral("1,2,3,4,5"), QStringLiteral("6")},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restoreDatabase(program().dataModule(), alteredCopy(base, QStringLiteral("counter%1.DAT").arg(++n), c.statements));
+        EXPECT_EQ(scalar(QStringLiteral("select group_concat(id) from jxc_log")), c.ids);
+        db().execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2026-03-15 10:30:00','admin','之后')"));
+        EXPECT_EQ(scalar(QStringLiteral("select id from jxc_log where log_note='之后'")), c.next);
+    }
+}
+
+// A disk without room is said with the room needed rounded up and the room there is rounded
+// down, so the two never read alike.
+TEST(RestoreRoom, TheNeedAndTheRoomNeverReadAlike)
+{
+    constexpr qint64 mb = 1 << 20;
+    const struct {
+        qint64 need;
+        qint64 free;
+        QString reason;
+    } cases[] = {
+        {22 * mb, 22 * mb - mb / 10, QStringLiteral("恢复数据库需要约 22 MB 的可用空间，现在只有 21 MB")},
+        {21 * mb + mb / 3, 21 * mb + mb / 5, QStringLiteral("恢复数据库需要约 22 MB 的可用空间，现在只有 21 MB")},
+        {21 * mb + 1, 0, QStringLiteral("恢复数据库需要约 22 MB 的可用空间，现在只有 0 MB")},
+        // Not known, or not short (the disk filled beside the restore): the need alone.
+        {22 * mb, -1, QStringLiteral("恢复数据库需要约 22 MB 的可用空间")},
+        {22 * mb, 30 * mb, QStringLiteral("恢复数据库需要约 22 MB 的可用空间")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(restoreRoomReason(c.need, c.free), c.reason);
 }
 
 // A backup in WAL mode, with changes still in its log, on a folder nobody may write: it is
@@ -658,4 +699,179 @@ TEST_F(Restore, AFullDiskSaysHowMuchRoomTheRestoreNeeds)
     EXPECT_EQ(filesBesideTheDatabase(), files);
     restoreDatabase(program().dataModule(), saved);
     EXPECT_EQ(CompanyShortName, QStringLiteral("Orvane音像"));
+}
+
+namespace {
+
+// What tells one version of a shop's data from another: the company name and every log row.
+QString versionOf(Database& d)
+{
+    const QString rows = d.queryScalar(QStringLiteral(
+        "select count(*) || ':' || group_concat(id || '=' || log_note, ',') from (select id,log_note from jxc_log order by id)"));
+    return d.queryScalar(QStringLiteral("select c_jc from jxc_company")) + QLatin1Char('|') +
+           QString::fromLatin1(QCryptographicHash::hash(rows.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QString versionOfFile(const QString& path)
+{
+    Database d(QStringLiteral("restore_version"));
+    d.open(path, Database::OpenMode::ExistingOnly);
+    const QString version = versionOf(d);
+    d.close();
+    return version;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes the bytes into the file in place, as a copy over it does.
+void writeInPlace(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+// The chosen file changes while it is read (another machine writes it on a shared folder):
+// the restore reads it again and restores one version whole, or refuses with the data as it
+// was. Each change comes at a chosen step of the reading: while it is copied, or while the
+// copy is compared with it.
+TEST_F(Restore, AFileThatChangesWhileItIsReadComesBackAsOneVersionOrIsRefused)
+{
+    // Enough rows that the file is read in several steps.
+    {
+        const QString note(600, QChar(u'甲'));
+        Transaction tx(db());
+        for (int i = 0; i < 1200; ++i)
+            db().execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2026-03-14 09:00:00','admin',?)"), {note});
+        tx.commit();
+    }
+    db().execSql(QStringLiteral("update jxc_company set c_jc='第一版'"));
+    const QByteArray first = bytesOf(backupNow());
+    db().execSql(QStringLiteral("update jxc_company set c_jc='第二版'"));
+    db().execSql(QStringLiteral("update jxc_log set log_note='第二版' where id % 7 = 0"));
+    db().execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) select log_time,a_name,'新的' from jxc_log where id <= 300"));
+    const QByteArray second = bytesOf(backupNow());
+    const QString chosen = QDir(folder.path()).filePath(QStringLiteral("chosen.DAT"));
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        int at;          // the reading step it comes at
+        bool everyFifth; // and at every fifth step after
+        QString refusal; // else one version comes back whole
+    } cases[] = {
+        {"overwritten by a copy", [&] { writeInPlace(chosen, second); }, 3, false, {}},
+        {"overwritten while compared", [&] { writeInPlace(chosen, second); }, 20, false, {}},
+        {"updated in place",
+         [&] {
+             Database d(QStringLiteral("restore_writer"));
+             d.open(chosen, Database::OpenMode::ExistingOnly);
+             d.execSql(QStringLiteral("pragma journal_mode=delete"));
+             d.execSql(QStringLiteral("update jxc_company set c_jc='改过的'"));
+             d.execSql(QStringLiteral("delete from jxc_log where id % 3 = 0"));
+             d.close();
+         },
+         3, false, {}},
+        {"replaced by rename",
+         [&] {
+             const QString fresh = chosen + QStringLiteral(".new");
+             writeInPlace(fresh, second);
+             ASSERT_EQ(std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(chosen).constData()), 0);
+         },
+         3, false, {}},
+        {"truncated", [&] { QFile::resize(chosen, first.size() / 3); }, 3, false,
+         QStringLiteral("所选文件不是本系统的数据库备份")},
+        {"deleted", [&] { QFile::remove(chosen); }, 3, false, QStringLiteral("恢复文件不存在：") + chosen},
+        {"written again and again", [&] { writeInPlace(chosen, bytesOf(chosen) == first ? second : first); }, 3, true,
+         QStringLiteral("所选文件在读取时被改动，请稍后再恢复")},
+    };
+    changeAfterTheBackup();
+    const QStringList files = filesBesideTheDatabase();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = liveState();
+        const QString liveVersion = versionOf(db());
+        writeInPlace(chosen, first);
+        int readings = 0;
+        const auto hook = [&](const char* step) {
+            if (qstrcmp(step, "reading") != 0)
+                return;
+            ++readings;
+            if (readings == c.at || (c.everyFifth && readings > c.at && readings % 5 == 0))
+                c.change();
+        };
+        try {
+            restoreDatabase(program().dataModule(), chosen, {}, hook);
+            EXPECT_TRUE(c.refusal.isEmpty()) << "restored";
+            // The file as it stands now, read again after the change.
+            EXPECT_EQ(versionOf(db()), versionOfFile(chosen));
+            EXPECT_EQ(scalar(QStringLiteral("pragma quick_check")), QStringLiteral("ok"));
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), c.refusal) << e.driverText().toStdString();
+            EXPECT_EQ(liveState(), before);
+            EXPECT_EQ(versionOf(db()), liveVersion);
+        }
+        EXPECT_GT(readings, c.at);
+        EXPECT_EQ(filesBesideTheDatabase(), files);
+    }
+}
+
+// A backup whose writer was killed in the middle of a change, its journal left beside it: the
+// change is rolled back in the copy the file is read through, never in the file, and the rows
+// come back as last committed.
+TEST_F(Restore, AWriteLeftUnfinishedInTheFileIsRolledBackInItsCopy)
+{
+    {
+        const QString note(600, QChar(u'前'));
+        Transaction tx(db());
+        for (int i = 0; i < 300; ++i)
+            db().execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2026-03-14 09:00:00','admin',?)"), {note});
+        tx.commit();
+    }
+    db().execSql(QStringLiteral("update jxc_company set c_jc='提交过的'"));
+    const QString path = backupNow();
+    const QString journal = path + QStringLiteral("-journal");
+    // A writer with a small cache spills its change into the file before it commits, and is
+    // stopped there.
+    const pid_t writer = fork();
+    if (writer == 0) {
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(raw,
+                     "pragma journal_mode=delete; pragma cache_size=8; begin; "
+                     "update jxc_log set log_note=replace(log_note,'前','后'); update jxc_company set c_jc='没提交的';",
+                     nullptr, nullptr, nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_GT(QFileInfo(journal).size(), 0);
+    {
+        // Read without its journal, the file holds part of the change.
+        sqlite3* raw = nullptr;
+        const QByteArray uri = "file:" + QFile::encodeName(path) + "?immutable=1";
+        ASSERT_EQ(sqlite3_open_v2(uri.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(raw, "select count(*) from jxc_log where log_note like '后%'", -1, &stmt, nullptr);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        EXPECT_GT(sqlite3_column_int(stmt, 0), 0);
+        sqlite3_finalize(stmt);
+        sqlite3_close(raw);
+    }
+    const QByteArray fileDigest = digestOf(path);
+    const QByteArray journalDigest = digestOf(journal);
+    changeAfterTheBackup();
+    EXPECT_NO_THROW(checkRestoreFile(path, db()));
+    restoreDatabase(program().dataModule(), path);
+    EXPECT_EQ(CompanyShortName, QStringLiteral("提交过的"));
+    EXPECT_EQ(count(QStringLiteral("jxc_log")), 300);
+    EXPECT_EQ(count(QStringLiteral("jxc_log"), QStringLiteral("log_note like '后%'")), 0);
+    EXPECT_EQ(digestOf(path), fileDigest);
+    EXPECT_EQ(digestOf(journal), journalDigest);
 }
