@@ -38,15 +38,16 @@ QString failureReason(const DbError& e)
     return reason;
 }
 
-// Moves a bar to the share of the pages copied; it is drawn at once, as the copy runs
-// on this thread without handling events.
+// Moves a bar to the share of the work done. The work runs on this thread without handling
+// events, so the window is drawn whole at once each time the bar moves: what a closed
+// question or another window left over it never stays.
 CopyProgress barFollows(QProgressBar* bar)
 {
     return [bar](int done, int total) {
         const int percent = total > 0 ? int(qint64(done) * 100 / total) : 100;
         if (percent != bar->value()) {
             bar->setValue(percent);
-            bar->repaint();
+            bar->window()->repaint();
         }
     };
 }
@@ -308,6 +309,8 @@ void TF_Backup::restore()
                                 chosen.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                             this))
         return;
+    // The question is gone: the window is drawn whole before the work holds this thread.
+    repaint();
     try {
         restoreDatabase(*F_DataModule, file, barFollows(ProgressBar2));
     } catch (const DbError& e) {
