@@ -1,4 +1,5 @@
 #include "logic/core/appstate.h"
+#include "logic/masterdata/partner_store.h"
 #include "ui/purchasing/purchasing_windows.h"
 #include "ui/trade/docwindow.h"
 #include "partnerfixture.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 
 namespace {
@@ -291,6 +293,81 @@ TEST_F(PartnerAccountsTest, TheDetailFollowsAClickedRow)
             EXPECT_TRUE(shownText(w, c.label).startsWith(number)) << number.toStdString();
             EXPECT_EQ(w->linesGrid()->rowCount() > 0, viewRow == 1);
         }
+        w->reject();
+    }
+}
+
+// A partner with an opening balance of 200 and a document owing 489.50: from the document's
+// row the automatic allocation shows the whole balance, as its list sums it, and saves
+// against it; settling the one document shows that document's amount.
+TEST_F(PartnerAccountsTest, TheAmountOwedIsTheWholeBalanceForTheAutomaticAllocation)
+{
+    const Money sale = Money::parse("489.5").value();
+    for (const bool supplierSide : {true, false}) {
+        SCOPED_TRACE(supplierSide ? "supplier" : "customer");
+        PartnerEntry entry;
+        entry.name = "影音会所";
+        entry.opening = Money(200);
+        const PartnerKind kind = supplierSide ? PartnerKind::Supplier : PartnerKind::Customer;
+        const QString partner = addPartner(db(), kind, entry).code;
+        const QString number = supplierSide ? "CJ260311010001" : "XS260311010001";
+        if (supplierSide) {
+            receiptLine(number, G1, sale, 1);
+            PurchaseReceipt r = owedReceipt(sale, Money());
+            r.number = number;
+            r.supplierSn = partner;
+            postPurchaseReceipt(db(), r);
+        } else {
+            saleLine(number, G1, sale, 1);
+            Sale s = owedSale(sale, Money());
+            s.number = number;
+            s.customerSn = partner;
+            postSale(db(), s);
+        }
+        TF_PartnerAccounts* w = open(supplierSide ? "TF_WlzwGhs" : "TF_WlzwKh");
+        w->panel()->setKey("影音会所");
+        w->runLedger();
+
+        const struct {
+            const char* option;
+            const char* owed;
+            bool save;
+        } cases[] = {{supplierSide ? "rFk" : "rDj", "￥489.50", false}, {"rZd", "￥689.50", true}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.option);
+            select(w, number);
+            ui->onDialog([&](QDialog* chooser) {
+                QTest::mouseClick(child<QRadioButton>(chooser, c.option), Qt::LeftButton);
+                QTest::keyClick(chooser, Qt::Key_F5);
+                return chooser->result();
+            });
+            ui->onDialog([&](QDialog* d) {
+                EXPECT_EQ(shownText(d, "qkje"), c.owed);
+                const TFGrid* list = child<TFGrid>(d, "cxGrid");
+                Money listed;
+                for (int row = 0; row < list->rowCount(); ++row)
+                    listed += Money::fromVariant(list->value(row, "wfje"));
+                EXPECT_EQ(listed, Money::parse("689.5").value());
+                if (c.save) {
+                    ui->answerYes();   // the amount shown is taken whole: no shortfall choice
+                    click(d, "btnOK");
+                } else {
+                    QTest::keyClick(d, Qt::Key_Escape);
+                }
+                return d->result();
+            });
+            click(w, "btn_FuKuan");
+        }
+        // The document is paid in full, the rest of the money settles the opening balance.
+        const QString doc = supplierSide ? "select j_sfje from jxc_jhd where j_sn=?"
+                                         : "select ls_sfje from jxc_lsxsd where gl_djh=?";
+        EXPECT_EQ(money(doc, {number}), sale);
+        EXPECT_EQ(money(supplierSide ? "select ghs_lwje from jxc_ghsxx where ghs_sn=?"
+                                     : "select kh_lwje from jxc_khxx where kh_sn=?",
+                        {partner}),
+                  Money());
+        EXPECT_EQ(money("select fk_je from jxc_fkmx where gl_djh=?", {number}), sale);
+        EXPECT_EQ(ui->unexpected(), 0);
         w->reject();
     }
 }

@@ -321,7 +321,12 @@ TEST_F(ShellWindows, HelpWindowShowsTheLocalHelpPage)
         EXPECT_FALSE(h->cxPage->isTabVisible(1));
         EXPECT_FALSE(h->cxPage->isTabVisible(2));
         EXPECT_TRUE(h->Web1->source().toLocalFile().endsWith(QStringLiteral("readme.htm")));
-        EXPECT_TRUE(h->Web1->toPlainText().contains(QStringLiteral("常用按键")));
+        const QString page = h->Web1->toPlainText();
+        EXPECT_TRUE(page.contains(QStringLiteral("常用按键")));
+        EXPECT_TRUE(page.contains(QStringLiteral("data/jxc.db")));
+        // The page speaks to the shop's user: nothing of the source folder's build scripts.
+        for (const char* word : {"scripts/", ".sh", "cmake"})
+            EXPECT_FALSE(page.contains(QLatin1String(word), Qt::CaseInsensitive)) << word;
         EXPECT_FALSE(h->btn_Guide->isVisible());
         h->btn_Feed->click();
         EXPECT_TRUE(h->cxPage->isTabVisible(2));
