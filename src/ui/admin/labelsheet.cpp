@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -52,22 +53,35 @@ void paintText(QPainter& p, const QString& text, double left, double top, double
     }
 }
 
+// The type a code goes to when the layout's type cannot take it: any Latin text.
+constexpr int LabelSubstituteType = 6;   // bcCode128B
+// The notice names at most this many labels of each kind.
+constexpr int LabelNoticeItems = 10;
+
 } // namespace
 
-LabelSheet::LabelSheet(const LabelLayout& layout, const QStringList& contents)
+struct LabelSheet::Plan {
+    LabelBars bars = LabelBars::Chosen;
+    BarcodeSymbol symbol;   // when bars are drawn
+    double module = 0;      // the module's width in layout pixels
+    QString text;           // what stands in place of the bars otherwise
+};
+
+LabelSheet::LabelSheet(const LabelLayout& layout, const QStringList& codes)
     : layout_(layout)
-    , contents_(contents)
 {
     layout_.perRow = std::max(1, layout_.perRow);
+    for (const QString& code : codes)
+        entries_.push_back({code, QString(), QString()});
 }
 
-QStringList LabelSheet::queueContents(const std::vector<QueuedLabel>& queue)
+LabelSheet::LabelSheet(const LabelLayout& layout, const std::vector<QueuedLabel>& queue)
+    : layout_(layout)
 {
-    QStringList out;
+    layout_.perRow = std::max(1, layout_.perRow);
     for (const QueuedLabel& q : queue)
         for (int i = 0; i < q.count; ++i)
-            out << q.barcode;
-    return out;
+            entries_.push_back({q.barcode, q.goodsSn, q.name});
 }
 
 int LabelSheet::pageCount() const
@@ -75,14 +89,103 @@ int LabelSheet::pageCount() const
     return (labelCount() + layout_.perRow - 1) / layout_.perRow;
 }
 
-QString LabelSheet::labelError(int index) const
+double LabelSheet::cellLeft(int index) const
 {
-    return encodeLabelBarcode(layout_.codeType, contents_.value(index)).error;
+    return layout_.perRow >= 2 ? (index % layout_.perRow) * double(layout_.padding) : 0.0;
 }
 
-double LabelSheet::labelWidth() const
+double LabelSheet::cellWidth(int index) const
 {
-    return layout_.perRow >= 2 ? double(std::max(1, layout_.padding)) : mmToPixels(std::max(1, layout_.width));
+    const double paper = mmToPixels(std::max(1, layout_.width));
+    if (layout_.perRow < 2)
+        return paper;
+    return std::max(0.0, std::min(double(layout_.padding), paper - cellLeft(index)));
+}
+
+LabelSheet::Plan LabelSheet::plan(int index) const
+{
+    Plan out;
+    if (index < 0 || index >= labelCount())
+        return out;
+    const Entry& e = entries_[size_t(index)];
+    const QString code = e.code.trimmed();
+    if (code.isEmpty()) {
+        out.bars = LabelBars::NoCode;
+        if (!e.goodsSn.isEmpty())
+            out.text = QStringLiteral("商品编号：") + e.goodsSn;
+        return out;
+    }
+    out.symbol = encodeLabelBarcode(layout_.codeType, code);
+    if (!out.symbol.ok()) {
+        out.bars = LabelBars::Substitute;
+        out.symbol = encodeLabelBarcode(LabelSubstituteType, code);
+    }
+    if (!out.symbol.ok() || out.symbol.modules <= 0) {
+        out.bars = LabelBars::Refused;
+        out.symbol = BarcodeSymbol();
+        out.text = code;
+        return out;
+    }
+    // Modules of one layout pixel, narrower where the cell asks for it, down to the minimum.
+    const double room = cellWidth(index) - layout_.codeLeft;
+    out.module = std::min(1.0, room / out.symbol.modules);
+    if (out.module < mmToPixels(LabelMinModuleMm)) {
+        out.bars = LabelBars::TooNarrow;
+        out.symbol = BarcodeSymbol();
+        out.module = 0;
+        out.text = code;
+    }
+    return out;
+}
+
+LabelBars LabelSheet::labelBars(int index) const
+{
+    return plan(index).bars;
+}
+
+QString LabelSheet::notice() const
+{
+    struct Kind {
+        LabelBars bars;
+        QString heading;
+        QStringList items;
+    };
+    QString type = labelBarcodeTypeNames().value(layout_.codeType);
+    if (type.isEmpty())
+        type = QStringLiteral("所选的条码类型");
+    const QString substitute = labelBarcodeTypeNames().value(LabelSubstituteType);
+    Kind kinds[] = {
+        {LabelBars::Substitute, QStringLiteral("以下条码不能用%1打印，改用%2打印：").arg(type, substitute), {}},
+        {LabelBars::NoCode, QStringLiteral("以下商品没有条码，标签上不打印条码，只打印商品编号："), {}},
+        {LabelBars::Refused, QStringLiteral("以下条码含有不能打印成条码的字符，标签上只打印条码号码："), {}},
+        {LabelBars::TooNarrow, QStringLiteral("标签太窄，放不下以下条码，标签上只打印条码号码"
+                                              "（可加大条码间隔或纸张宽度，或减少每行打印的枚数）："), {}},
+    };
+    for (int i = 0; i < labelCount(); ++i) {
+        const LabelBars bars = labelBars(i);
+        if (bars == LabelBars::Chosen)
+            continue;
+        const Entry& e = entries_[size_t(i)];
+        // A goods by its number and name (and its code, where it has one); the test label by its code.
+        const QString code = e.code.trimmed();
+        QString item = code.isEmpty() ? QStringLiteral("（空）") : code;
+        if (!e.goodsSn.isEmpty())
+            item = e.goodsSn + QLatin1Char(' ') + e.name
+                   + (code.isEmpty() ? QString() : QStringLiteral("（") + code + QStringLiteral("）"));
+        for (Kind& k : kinds)
+            if (k.bars == bars && !k.items.contains(item))
+                k.items << item;
+    }
+    QStringList parts;
+    for (const Kind& k : kinds) {
+        if (k.items.isEmpty())
+            continue;
+        QStringList lines = k.items.mid(0, LabelNoticeItems);
+        if (k.items.size() > LabelNoticeItems)
+            lines << QStringLiteral("……共%1种").arg(k.items.size());
+        parts << k.heading + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    }
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 void LabelSheet::setupPrinter(QPrinter& printer) const
@@ -95,33 +198,47 @@ void LabelSheet::setupPrinter(QPrinter& printer) const
     printer.setDocName(QStringLiteral("条码打印"));
 }
 
-void LabelSheet::paintLabel(QPainter& p, int index, double width) const
+void LabelSheet::paintLabel(QPainter& p, int index) const
 {
+    const double width = cellWidth(index);
     p.setPen(Qt::black);
     if (layout_.titleShown)
         paintText(p, layout_.title, layout_.titleLeft, layout_.titleTop, layout_.titleSpacing, layout_.titleAlign, width);
 
-    const BarcodeSymbol symbol = encodeLabelBarcode(layout_.codeType, contents_.value(index));
+    const Plan plan = this->plan(index);
     const double top = layout_.codeTop;
     const double height = std::max(1, layout_.codeHeight);
-    if (symbol.ok()) {
-        // Whole device dots per module, so that every bar prints the same width.
+    if (plan.symbol.ok() && plan.module > 0) {
+        // Whole device dots per module where the device has them, so that every bar prints
+        // the same width; the nearest number of dots when the symbol still fits, fewer otherwise.
         const double scale = std::max(1e-6, p.deviceTransform().m11());
-        const double module = std::max(1.0, std::round(scale)) / scale;
+        double module = plan.module;
+        const double dots = module * scale;
+        if (dots >= 1.0) {
+            const double room = width - layout_.codeLeft;
+            module = std::round(dots) / scale;
+            if (module * plan.symbol.modules > room)
+                module = std::floor(dots) / scale;
+        }
         // The barcode's height holds its text when the text is shown.
         p.setFont(labelFont(11));
         const double textHeight = layout_.codeShown ? QFontMetricsF(p.font()).height() : 0.0;
-        const QRectF bars(layout_.codeLeft, top, symbol.modules * module, std::max(1.0, height - textHeight));
-        drawBarcode(p, bars, symbol);
-        if (layout_.codeShown)
-            p.drawText(QRectF(bars.left() - 20, bars.bottom(), bars.width() + 40, textHeight),
-                       int(Qt::AlignHCenter) | int(Qt::AlignTop) | int(Qt::TextSingleLine), symbol.text);
-    } else {
-        // The reason instead of the bars: the label shows what is wrong with its content.
-        p.setFont(labelFont(10));
+        const QRectF symbolRect(layout_.codeLeft, top, plan.symbol.modules * module,
+                                std::max(1.0, height - textHeight));
+        drawBarcode(p, symbolRect, plan.symbol);
+        if (layout_.codeShown) {
+            // Centred under the symbol, moved into the cell where it would stand out of it.
+            const double textWidth =
+                std::min(width, QFontMetricsF(p.font()).horizontalAdvance(plan.symbol.text) + 2);
+            const double left = std::clamp(symbolRect.center().x() - textWidth / 2, 0.0, width - textWidth);
+            p.drawText(QRectF(left, symbolRect.bottom(), textWidth, textHeight),
+                       int(Qt::AlignHCenter) | int(Qt::AlignTop) | int(Qt::TextSingleLine), plan.symbol.text);
+        }
+    } else if (!plan.text.isEmpty()) {
+        // No barcode on this label: its goods number or its code where the bars go.
+        p.setFont(labelFont(12));
         p.drawText(QRectF(layout_.codeLeft, top, std::max(1.0, width - layout_.codeLeft), height),
-                   int(Qt::AlignLeft) | int(Qt::AlignTop) | int(Qt::TextWordWrap),
-                   contents_.value(index) + QStringLiteral("：") + symbol.error);
+                   int(Qt::AlignLeft) | int(Qt::AlignTop) | int(Qt::TextWordWrap), plan.text);
     }
 
     if (layout_.footShown)
@@ -145,15 +262,14 @@ bool LabelSheet::paint(QPrinter* printer) const
 void LabelSheet::paintPage(QPainter& p, int page, int dpi) const
 {
     const double scale = dpi / LayoutDpi;
-    const double width = labelWidth();
     for (int slot = 0; slot < layout_.perRow; ++slot) {
         const int index = page * layout_.perRow + slot;
         if (index >= labelCount())
             break;
         p.save();
         p.scale(scale, scale);
-        p.translate(slot * (layout_.perRow >= 2 ? double(layout_.padding) : 0.0), 0);
-        paintLabel(p, index, width);
+        p.translate(cellLeft(index), 0);
+        paintLabel(p, index);
         p.restore();
     }
 }
@@ -179,6 +295,8 @@ private:
 
 int LabelSheet::preview(QWidget* parent) const
 {
+    if (const QString text = notice(); !text.isEmpty())
+        showInfo(text, parent);
     QPrinter printer;
     setupPrinter(printer);
     ReportPreview dlg(&printer, std::make_unique<LabelPages>(*this, printer.resolution()), parent);
@@ -198,10 +316,10 @@ int LabelSheet::preview(QWidget* parent) const
 
 QImage LabelSheet::labelImage(int index) const
 {
-    const double width = labelWidth();
+    const double width = std::max(1.0, cellWidth(index));
     QImage image(int(std::ceil(width)), int(std::ceil(mmToPixels(std::max(1, layout_.height)))), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
-    paintLabel(p, index, width);
+    paintLabel(p, index);
     return image;
 }

@@ -304,7 +304,7 @@ void TF_Tmdy::btnPrinClick()
             layout = loadLabelLayout(F_DataModule->db());
         }))
         return;
-    const LabelSheet sheet(layout, LabelSheet::queueContents(queue));
+    const LabelSheet sheet(layout, queue);
     if (sheet.labelCount() == 0)
         return;
     sheet.preview(this);

@@ -61,13 +61,13 @@ QString padded(const QString& s, int length)
     return s.length() >= length ? s : QString(length - s.length(), QLatin1Char('0')) + s;
 }
 
-// The zint symbology of a type, the data to give it, and a reason of our own where the type
-// takes less than the symbology zint draws for it.
+// The zint symbology of a type and the data to give it; refused where the type takes less
+// than the symbology zint draws for it.
 struct Prepared {
     int symbology = BARCODE_CODE128;
     QString data;
     int inputMode = UNICODE_MODE;
-    QString error;
+    bool refused = false;
 };
 
 Prepared prepare(int type, const QString& content)
@@ -86,23 +86,24 @@ Prepared prepare(int type, const QString& content)
         p.symbology = BARCODE_CODE128B;
         for (const QChar c : content) {
             if (c.unicode() >= 96 && c.unicode() <= 127) {
-                p.error = QStringLiteral("Invalid character in data (Code 128 set A has no lower case)");
+                p.refused = true;
                 break;
             }
         }
         break;
     case 6: p.symbology = BARCODE_CODE128B; break;
     case 7:
+        // Set C: an even number of digits.
         p.symbology = BARCODE_CODE128;
         if (!content.isEmpty() && (!digits || content.length() % 2 != 0))
-            p.error = QStringLiteral("Invalid data (Code 128 set C takes an even number of digits)");
+            p.refused = true;
         break;
     case 8: {
+        // Without full ASCII: digits, capitals, space and - . $ / + %.
         static const QRegularExpression base(QStringLiteral("^[0-9A-Z \\-.$/+%]*$"));
         p.symbology = BARCODE_CODE93;
         if (!base.match(content).hasMatch())
-            p.error = QStringLiteral("Invalid character in data (Code 93 without full ASCII takes 0-9, A-Z, "
-                                     "space and - . $ / + %)");
+            p.refused = true;
         break;
     }
     case 9: p.symbology = BARCODE_CODE93; break;
@@ -110,11 +111,12 @@ Prepared prepare(int type, const QString& content)
     case 11: p.symbology = BARCODE_POSTNET; break;
     case 12: p.symbology = BARCODE_CODABAR; break;
     case 13:
+        // 7 digits, or 8 with the check digit.
         p.symbology = BARCODE_EANX;
         if (digits && content.length() == 8)
             p.symbology = BARCODE_EANX_CHK;
         else if (digits && content.length() > 8)
-            p.error = QStringLiteral("Input too long (EAN-8 takes 7 digits, or 8 with the check digit)");
+            p.refused = true;
         else if (digits)
             p.data = padded(content, 7);
         break;
@@ -133,7 +135,7 @@ Prepared prepare(int type, const QString& content)
         if (digits && content.length() <= 6)
             p.data = system + padded(content, 6);
         else if (digits && content.length() <= 8 && content.at(0) != system)
-            p.error = QStringLiteral("Invalid data (UPC-E%1 begins with the number system %1)").arg(system);
+            p.refused = true;   // a longer number begins with the type's number system
         break;
     }
     case 18:
@@ -141,7 +143,7 @@ Prepared prepare(int type, const QString& content)
         const int length = type == 18 ? 2 : 5;
         p.symbology = BARCODE_EANX;
         if (digits && content.length() > length)
-            p.error = QStringLiteral("Input too long (the UPC supplement takes %1 digits)").arg(length);
+            p.refused = true;
         else if (digits)
             p.data = padded(content, length);
         break;
@@ -152,7 +154,7 @@ Prepared prepare(int type, const QString& content)
         p.symbology = BARCODE_GS1_128;
         p.inputMode = GS1_MODE;
         break;
-    default: p.error = QStringLiteral("Unknown barcode type %1").arg(type); break;
+    default: p.refused = true; break;
     }
     return p;
 }
@@ -162,27 +164,29 @@ Prepared prepare(int type, const QString& content)
 BarcodeSymbol encodeLabelBarcode(int typeIndex, const QString& content)
 {
     BarcodeSymbol out;
-    const Prepared p = prepare(typeIndex, content.trimmed());
-    if (!p.error.isEmpty()) {
-        out.error = p.error;
+    const QString trimmed = content.trimmed();
+    if (trimmed.isEmpty()) {
+        out.error = BarcodeEmptyText;
         return out;
     }
+    const Prepared p = prepare(typeIndex, trimmed);
+    out.error = BarcodeRefusedText;
+    if (p.refused)
+        return out;
     const QByteArray data = p.data.toUtf8();
     zint_symbol* symbol = ZBarcode_Create();
-    if (!symbol) {
-        out.error = QStringLiteral("Out of memory");
+    if (!symbol)
         return out;
-    }
     symbol->symbology = p.symbology;
     symbol->input_mode = p.inputMode;
     symbol->show_hrt = 0;
+    // Quiet zones as the symbology's standard asks; at this scale a module is one unit.
+    symbol->output_options |= BARCODE_QUIET_ZONES;
+    symbol->scale = 0.5f;
     const int rc = ZBarcode_Encode_and_Buffer_Vector(symbol, reinterpret_cast<const unsigned char*>(data.constData()),
                                                      int(data.size()), 0);
-    if (rc >= ZINT_ERROR) {
-        out.error = QString::fromUtf8(symbol->errtxt);
-        if (out.error.isEmpty())
-            out.error = QStringLiteral("Cannot encode the data");
-    } else if (symbol->vector && symbol->vector->width > 0 && symbol->vector->height > 0) {
+    // zint's reason (symbol->errtxt) is English and for developers: it is never shown.
+    if (rc < ZINT_ERROR && symbol->vector && symbol->vector->width > 0 && symbol->vector->height > 0) {
         const double w = symbol->vector->width;
         const double h = symbol->vector->height;
         for (const zint_vector_rect* r = symbol->vector->rectangles; r; r = r->next) {
@@ -190,12 +194,11 @@ BarcodeSymbol encodeLabelBarcode(int typeIndex, const QString& content)
             if (r->colour == -1 || r->colour == 7)
                 out.bars.append(QRectF(r->x / w, r->y / h, r->width / w, r->height / h));
         }
-        out.modules = symbol->width;
+        out.modules = qRound(w);
         out.text = QString::fromUtf8(reinterpret_cast<const char*>(symbol->text));
         if (out.text.isEmpty())
             out.text = p.data;
-    } else {
-        out.error = QStringLiteral("Cannot encode the data");
+        out.error.clear();
     }
     ZBarcode_Delete(symbol);
     return out;

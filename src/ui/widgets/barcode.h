@@ -27,18 +27,25 @@ QString barcodeImgTag(const QString& text, int width, int height, bool showText 
 //   GS1-128 (its data in AIs, "[01]..."; zint chooses the code sets itself).
 inline constexpr int LabelBarcodeTypeCount = 23;
 
-// A barcode encoded for drawing at any size, or the reason it cannot be.
+// A barcode encoded for drawing at any size, or the reason it cannot be. The symbol takes
+// in its quiet zones, the light margins a scanner needs on either side of the bars: a
+// symbol drawn into its rectangle scans as long as nothing dark stands in that rectangle.
 struct BarcodeSymbol {
     QList<QRectF> bars;   // the dark bars, as fractions of the symbol's width and height
-    int modules = 0;      // the symbol's width in modules
+    int modules = 0;      // the symbol's width in modules, its quiet zones included
     QString text;         // the human-readable text (check digits included)
-    QString error;        // why the content cannot be encoded ('' when it can)
+    QString error;        // why the content cannot be encoded, in the user's words ('' when it can)
     bool ok() const { return error.isEmpty(); }
 };
+
+// The reasons encodeLabelBarcode gives. The encoder's own messages never reach the user.
+inline const QString BarcodeEmptyText = QStringLiteral("没有条码内容");
+inline const QString BarcodeRefusedText = QStringLiteral("这种条码类型不能打印这个条码");
 
 // Encodes the content (trimmed) in the type of that index. Short numbers are padded with
 // leading zeros where the type has a fixed length (EAN-8, EAN-13, UPC-E, the supplements).
 BarcodeSymbol encodeLabelBarcode(int typeIndex, const QString& content);
 
-// Draws the bars into the rectangle (black on what is there).
+// Draws the bars into the rectangle (black on what is there); the rectangle holds the quiet
+// zones too.
 void drawBarcode(QPainter& painter, const QRectF& rect, const BarcodeSymbol& symbol);

@@ -231,9 +231,9 @@ TEST_F(LabelsTest, LayoutSavesAndRestores)
     EXPECT_EQ(ui->unexpected(), 0);
 }
 
-// Every type over a sample it takes gives bars; over the default content and over contents
-// it cannot take, a barcode or the encoder's reason, drawn on the label either way.
-TEST_F(LabelsTest, EveryTypeDrawsABarcodeOrItsReason)
+// Every type over a sample it takes gives bars; over the default content a barcode in the
+// type or, where the type cannot take it, in bcCode128B, drawn on the label either way.
+TEST_F(LabelsTest, EveryTypeDrawsItsBarcodeOrCode128B)
 {
     const char* samples[LabelBarcodeTypeCount] = {
         "1234567890", "123456",   "123456",   "ABC-123",  "abc123",   "ABC123", "abc123", "123456",
@@ -253,8 +253,8 @@ TEST_F(LabelsTest, EveryTypeDrawsABarcodeOrItsReason)
         const BarcodeSymbol def = encodeLabelBarcode(type, content);
         EXPECT_NE(def.ok(), def.bars.isEmpty());
         const LabelSheet sheet(layout, {content, samples[type]});
-        EXPECT_EQ(sheet.labelError(0), def.error);
-        EXPECT_EQ(sheet.labelError(1), "");
+        EXPECT_EQ(sheet.labelBars(0), def.ok() ? LabelBars::Chosen : LabelBars::Substitute);
+        EXPECT_EQ(sheet.labelBars(1), LabelBars::Chosen);
         for (int i = 0; i < 2; ++i) {
             const QImage img = sheet.labelImage(i);
             ASSERT_FALSE(img.isNull());
@@ -291,14 +291,17 @@ TEST_F(LabelsTest, PrintPreviewsTheQueue)
     queueLabels(db(), "10000001", 3);
     queueLabels(db(), "10000003", 2);
     const std::vector<QueuedLabel> q = queuedLabels(db());
-    const QStringList contents = LabelSheet::queueContents(q);
-    EXPECT_EQ(contents, QStringList({"6901234567892", "6901234567892", "6901234567892", "", ""}));
     LabelLayout layout;
     layout.perRow = 2;
-    EXPECT_EQ(LabelSheet(layout, contents).pageCount(), 3);
-    EXPECT_EQ(LabelSheet(LabelLayout(), contents).pageCount(), 5);
-    // A goods without a barcode prints the reason on its label.
-    EXPECT_NE(LabelSheet(layout, contents).labelError(4), "");
+    const LabelSheet sheet(layout, q);
+    EXPECT_EQ(sheet.labelCount(), 5);
+    EXPECT_EQ(sheet.pageCount(), 3);
+    EXPECT_EQ(LabelSheet(LabelLayout(), q).pageCount(), 5);
+    // A goods without a barcode prints its goods number instead (labelsheet_test.cpp).
+    const LabelBars bars[] = {LabelBars::Chosen, LabelBars::Chosen, LabelBars::Chosen, LabelBars::NoCode,
+                              LabelBars::NoCode};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(sheet.labelBars(i), bars[i]) << i;
 
     int previews = 0;
     withList([&](TF_Tmdy* w) {
