@@ -179,6 +179,9 @@ void QueryPanel::build(const QueryPanelSpec& spec)
             keyBox_->setMaxLength(spec.keyMaxLength);
         installTypingFilter(keyBox_);
         connect(keyBox_, &QLineEdit::returnPressed, this, &QueryPanel::search);
+        // However crowded the bar, the box shows a name of a few words (a goods name, a
+        // customer) whole: the period, the other boxes and the window give way first.
+        keyBox_->setMinimumWidth(readableBoxWidth(keyBox_));
         top->addWidget(keyBox_, 1);
         if (spec.pick) {
             auto* pick = new QToolButton(this);

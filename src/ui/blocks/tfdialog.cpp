@@ -7,7 +7,10 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +19,9 @@
 #include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSpacerItem>
+
+#include <utility>
 
 TFDialog::TFDialog(QWidget* parent)
     : QDialog(parent)
@@ -28,7 +34,9 @@ void TFDialog::setVisible(bool visible)
     if (visible && !isVisible()) {
         // Restoring the saved client geometry (never move() to a frame position read back
         // from the window system) is what keeps a re-shown window from creeping.
-        if (geometry_.isEmpty() || !restoreGeometry(geometry_))
+        keepTitleWhole();
+        firstShowing_ = geometry_.isEmpty() || !restoreGeometry(geometry_);
+        if (firstShowing_)
             fitIntoScreen();
         // A push button left auto-default would become the dialog's default when it is shown
         // and take every Enter that no box takes.
@@ -70,11 +78,68 @@ void TFDialog::fitIntoScreen()
     resize(want.boundedTo(room).expandedTo(minimumSize()));
 }
 
+void TFDialog::growToContents()
+{
+    const QScreen* screen = this->screen();
+    if (!screen || !layout())
+        return;
+    const QRect room = screen->availableGeometry().adjusted(0, 0, -16, -40);
+    // What the set-up read (rows in the grids) reaches the window's layout through the
+    // layout requests it left: they are taken now, not after the window has been painted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    layout()->activate();
+    const int want = qMin(sizeHint().width(), room.width());
+    const int grow = want - width();
+    if (grow <= 0)
+        return;
+    // Wider by as much on each side, inside the screen.
+    const int left = qBound(room.left(), x() - grow / 2, qMax(room.left(), room.right() - want));
+    resize(want, height());
+    move(left, y());
+}
+
+void TFDialog::keepTitleWhole()
+{
+    QLayout* lay = layout();
+    // A window of a fixed width (a banner's) keeps it.
+    if (!lay || minimumWidth() == maximumWidth())
+        return;
+    const int width = windowTitle().isEmpty() ? 0 : titleBarWidth(this);
+    if (titleRoom_) {
+        titleRoom_->changeSize(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+        lay->invalidate();
+        return;
+    }
+    if (width == 0)
+        return;
+    // The room is a line of no height under the window's rows (a row of its own in a grid);
+    // a window laid out as one row is as wide as its parts anyway.
+    auto* grid = qobject_cast<QGridLayout*>(lay);
+    auto* box = qobject_cast<QBoxLayout*>(lay);
+    if (!grid && !(box && (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop)))
+        return;
+    titleRoom_ = new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    if (grid)
+        grid->addItem(titleRoom_, nextFormRow(grid), 0, 1, qMax(1, grid->columnCount()));
+    else
+        box->addItem(titleRoom_);
+}
+
+void TFDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::FontChange)
+        keepTitleWhole();
+}
+
 void TFDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        formShow();
+    if (event->spontaneous())
+        return;
+    formShow();
+    if (std::exchange(firstShowing_, false))
+        growToContents();
 }
 
 void TFDialog::keyPressEvent(QKeyEvent* event)

@@ -9,6 +9,7 @@
 
 class QBoxLayout;
 class QPushButton;
+class QSpacerItem;
 
 // Base of the program's dialogs: formShow() runs each time the window is shown
 // (the window sets itself up there), guarded() runs a database action so that
@@ -25,8 +26,12 @@ class QPushButton;
 // which ask first.
 //
 // Geometry: the first showing fits the window into the screen's work area (a 1024x768
-// screen included) and centres it; every later showing puts it back exactly where the
-// operator left it, with its size, so a kept window neither wanders nor creeps.
+// screen included) and centres it; when the window has set itself up (formShow) and its
+// contents ask for more width than it was given (grids whose columns hold their texts
+// whole), it widens as far as the screen has room, so a wider screen (1366x768) shows more
+// whole. Every later showing puts it back exactly where the operator left it, with its
+// size, so a kept window neither wanders nor creeps. A window is never narrower than its
+// title bar needs to show its title whole, whatever title it takes.
 class TFDialog : public QDialog {
     Q_OBJECT
 public:
@@ -37,6 +42,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     virtual void formShow() {}
 
@@ -87,6 +93,10 @@ protected:
 
 private:
     void fitIntoScreen();
+    // Widens the window, on its first showing, towards the width its contents ask for.
+    void growToContents();
+    // Room in the layout for the title bar to show the title whole.
+    void keepTitleWhole();
     bool enterSaves() const;
     // Enter that no box took: true when it was used.
     bool takeEnter();
@@ -97,6 +107,8 @@ private:
     bool saveDestroys_ = false;
     std::function<void()> searchKey_;
     QByteArray geometry_; // where the window was when it was last hidden
+    bool firstShowing_ = false;
+    QSpacerItem* titleRoom_ = nullptr;
     QStringList closeOnHide_;
 };
 

@@ -53,7 +53,7 @@ TF_Dhzp::TF_Dhzp(QWidget* parent)
 
     auto* head = new QGridLayout;
     head->addWidget(new QLabel(QStringLiteral("兑换单号："), this), 0, 0);
-    gldjh_ = valueLabel("gldjh", this);
+    gldjh_ = makeNumberLabel(QStringLiteral("gldjh"), this);
     head->addWidget(gldjh_, 0, 1);
     head->addWidget(new QLabel(QStringLiteral("会员编号(F6)："), this), 1, 0);
     thybh_ = new QLineEdit(this);

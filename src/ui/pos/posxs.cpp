@@ -80,7 +80,7 @@ void TF_Posxs::buildUi()
     top->setObjectName(QStringLiteral("RzPanel_Top"));
     auto* topRow = new QHBoxLayout(top);
     topRow->addWidget(label(QStringLiteral("单号："), {}, top));
-    gldjh_ = label({}, QStringLiteral("gldjh"), top);
+    gldjh_ = makeNumberLabel(QStringLiteral("gldjh"), top);
     gldjh_->setStyleSheet(QStringLiteral("color:red; font-weight:bold;"));
     topRow->addWidget(gldjh_);
     topRow->addSpacing(16);

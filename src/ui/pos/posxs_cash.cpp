@@ -6,6 +6,7 @@
 #include "ui/widgets/displayformat.h"
 #include "ui/widgets/moneyedit.h"
 #include "ui/widgets/uiservices.h"
+#include "ui/widgets/widgets.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -15,14 +16,13 @@
 
 namespace {
 
-QLabel* addRow(QGridLayout* form, const QString& caption, const char* name, QWidget* parent)
+// A caption and its value on the next row of the form.
+QLabel* addValueRow(QGridLayout* form, const QString& caption, const char* name, QWidget* parent)
 {
-    const int row = form->rowCount();
-    form->addWidget(new QLabel(caption, parent), row, 0);
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setMinimumWidth(160);
-    form->addWidget(l, row, 1);
+    addFormRow(form, caption, l);
     return l;
 }
 
@@ -45,12 +45,12 @@ TF_Posxs_Cash::TF_Posxs_Cash(CashKind kind, QWidget* parent)
     setWindowTitle(in ? QStringLiteral("入款") : QStringLiteral("出款"));
     auto* root = new QVBoxLayout(this);
     auto* form = new QGridLayout;
-    aName_ = addRow(form, QStringLiteral("收银员："), "a_name", this);
-    gldjh_ = addRow(form, in ? QStringLiteral("入款单号：") : QStringLiteral("出款单号："), "gldjh", this);
+    aName_ = addValueRow(form, QStringLiteral("收银员："), "a_name", this);
+    gldjh_ = makeNumberLabel(QStringLiteral("gldjh"), this);
+    addFormRow(form, in ? QStringLiteral("入款单号：") : QStringLiteral("出款单号："), gldjh_);
     tje_ = new MoneyEdit(2, 8, fmt::Amount, this);
     tje_->setObjectName(QStringLiteral("tje"));
-    form->addWidget(new QLabel(in ? QStringLiteral("入款金额：") : QStringLiteral("出款金额："), this), 2, 0);
-    form->addWidget(tje_, 2, 1);
+    addFormRow(form, in ? QStringLiteral("入款金额：") : QStringLiteral("出款金额："), tje_);
     root->addLayout(form);
     addSaveExitButtons(root, QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), QStringLiteral("取消(Esc)"),
                        QStringLiteral("btnCancel"), [this] { btnOKClick(); });
@@ -99,17 +99,17 @@ TF_Posxs_Hb::TF_Posxs_Hb(QWidget* parent)
     setWindowTitle(QStringLiteral("交班小票"));
     auto* root = new QVBoxLayout(this);
     auto* form = new QGridLayout;
-    addRow(form, QStringLiteral("收  银  员："), "a_name", this);
-    addRow(form, QStringLiteral("当班时间："), "dbsj", this);
-    addRow(form, QStringLiteral("销售金额："), "xsje", this);
-    addRow(form, QStringLiteral("现金金额："), "xj", this);
-    addRow(form, QStringLiteral("储值卡额："), "czk", this);
-    addRow(form, QStringLiteral("信用卡额："), "yhk", this);
-    addRow(form, QStringLiteral("代金券额："), "djq", this);
-    addRow(form, QStringLiteral("退货金额："), "thje", this);
-    addRow(form, QStringLiteral("入款金额："), "rkje", this);
-    addRow(form, QStringLiteral("已出款额："), "ycke", this);
-    addRow(form, QStringLiteral("应出款额："), "ycke2", this)->setStyleSheet(QStringLiteral("color:red;"));
+    addValueRow(form, QStringLiteral("收  银  员："), "a_name", this);
+    addValueRow(form, QStringLiteral("当班时间："), "dbsj", this);
+    addValueRow(form, QStringLiteral("销售金额："), "xsje", this);
+    addValueRow(form, QStringLiteral("现金金额："), "xj", this);
+    addValueRow(form, QStringLiteral("储值卡额："), "czk", this);
+    addValueRow(form, QStringLiteral("信用卡额："), "yhk", this);
+    addValueRow(form, QStringLiteral("代金券额："), "djq", this);
+    addValueRow(form, QStringLiteral("退货金额："), "thje", this);
+    addValueRow(form, QStringLiteral("入款金额："), "rkje", this);
+    addValueRow(form, QStringLiteral("已出款额："), "ycke", this);
+    addValueRow(form, QStringLiteral("应出款额："), "ycke2", this)->setStyleSheet(QStringLiteral("color:red;"));
     root->addLayout(form);
     // No receipt printer is driven: the box is kept only while the window is open.
     chkPrin_ = new QCheckBox(QStringLiteral("打印交班小票(F2)"), this);

@@ -8,6 +8,7 @@
 #include "ui/widgets/moneyedit.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/windowregistry.h"
+#include "ui/widgets/widgets.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -129,8 +130,7 @@ TF_Posxs_Crk_Add::TF_Posxs_Crk_Add(QWidget* parent)
     auto* root = new QVBoxLayout(this);
     auto* form = new QGridLayout;
     form->addWidget(new QLabel(QStringLiteral("单据号："), this), 0, 0);
-    gldjh_ = new QLabel(this);
-    gldjh_->setObjectName(QStringLiteral("gldjh"));
+    gldjh_ = makeNumberLabel(QStringLiteral("gldjh"), this);
     form->addWidget(gldjh_, 0, 1);
     form->addWidget(new QLabel(QStringLiteral("金额："), this), 1, 0);
     tje_ = new MoneyEdit(2, 8, fmt::Amount, this);

@@ -60,7 +60,7 @@ TF_Posxs_Th::TF_Posxs_Th(QWidget* parent)
 
     auto* head = new QGridLayout;
     head->addWidget(new QLabel(QStringLiteral("退货单号："), this), 0, 0);
-    gldjh_ = returnValueLabel(QStringLiteral("gldjh"), this);
+    gldjh_ = makeNumberLabel(QStringLiteral("gldjh"), this);
     gldjh_->setStyleSheet(QStringLiteral("color:red; font-weight:bold;"));
     head->addWidget(gldjh_, 0, 1);
     head->addWidget(new QLabel(QStringLiteral("销售单号(F6)："), this), 1, 0);

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QGroupBox>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -73,6 +74,7 @@ DeskDocuments::DeskDocuments(const DeskDocumentsSpec& spec, QWidget* parent)
     lines_->setModel(&F_DataModule->query(spec.linesQuery, EmptyDeskList));
     setStretchFactor(0, 3);
     setStretchFactor(1, 2);
+    connect(this, &QSplitter::splitterMoved, this, [this] { dragged_ = true; });
 
     menu_ = new QMenu(this);
     QAction* view = menu_->addAction(QStringLiteral("查看单据(&Z)"));
@@ -111,6 +113,39 @@ void DeskDocuments::showLines(int row)
                 q.openQuery(sql, params);
         },
         this);
+    shareByNeed();
+}
+
+void DeskDocuments::resizeEvent(QResizeEvent* event)
+{
+    QSplitter::resizeEvent(event);
+    shareByNeed();
+}
+
+void DeskDocuments::shareByNeed()
+{
+    const int room = width() - handleWidth();
+    if (dragged_ || count() != 2 || room <= 0)
+        return;
+    int want[2];
+    int spare[2];
+    int stretch[2];
+    for (int i = 0; i < 2; ++i) {
+        QWidget* w = widget(i);
+        want[i] = w->sizeHint().width();
+        spare[i] = qMax(0, want[i] - w->minimumSizeHint().width());
+        stretch[i] = qMax(1, w->sizePolicy().horizontalStretch());
+    }
+    int first = want[0];
+    const int left = room - want[0] - want[1];
+    if (left >= 0)
+        first += left * stretch[0] / (stretch[0] + stretch[1]);
+    else if (spare[0] + spare[1] > 0)
+        first -= qMin(spare[0], int(qint64(-left) * spare[0] / (spare[0] + spare[1])));
+    else
+        first = room * stretch[0] / (stretch[0] + stretch[1]);
+    first = qBound(0, first, room);
+    setSizes({first, room - first});
 }
 
 void DeskDocuments::close()

@@ -6,6 +6,9 @@
 // them; on the right ("详细内容") the goods lines of the document clicked, none for a payment
 // or a receipt. A mouse click on a document loads its lines, moving with the keys does not;
 // a double click and the right-click item "查看单据(&Z)" ask for the document's preview.
+// The two lists share the width by what their columns ask for with their texts whole (the
+// room left over as 3 to 2, a shortfall from each in proportion to what it can give), until
+// the operator drags the handle between them.
 //
 //     DeskDocumentsSpec s;
 //     s.group = "采购/退货/付款记录";
@@ -57,7 +60,13 @@ public:
 Q_SIGNALS:
     void previewRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void shareByNeed();
+
+    bool dragged_ = false;
     DeskDocumentsSpec spec_;
     TFGrid* docs_ = nullptr;
     TFGrid* lines_ = nullptr;

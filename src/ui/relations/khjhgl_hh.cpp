@@ -57,8 +57,7 @@ LoanSettleWindow::LoanSettleWindow(const Kind& kind, QWidget* parent)
     head->addWidget(title);
     head->addStretch();
     head->addWidget(new QLabel(QStringLiteral("单号："), this));
-    gldjh_ = new QLabel(this);
-    gldjh_->setObjectName(QStringLiteral("gldjh"));
+    gldjh_ = makeNumberLabel(QStringLiteral("gldjh"), this);
     gldjh_->setStyleSheet(QStringLiteral("color:red; font-weight:bold;"));
     head->addWidget(gldjh_);
     root->addLayout(head);

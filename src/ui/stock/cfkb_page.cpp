@@ -94,8 +94,7 @@ SplitBundlePage::SplitBundlePage(SplitBundleKind kind, QWidget* parent)
 
     auto* head = new QGridLayout;
     head->addWidget(new QLabel(QStringLiteral("单号："), this), 0, 0);
-    gldjh_ = new QLabel(this);
-    gldjh_->setObjectName(QStringLiteral("gldjh"));
+    gldjh_ = makeNumberLabel(QStringLiteral("gldjh"), this);
     gldjh_->setStyleSheet(QStringLiteral("color:red; font-weight:bold;"));
     head->addWidget(gldjh_, 0, 1);
     head->addWidget(new QLabel(split_ ? QStringLiteral("拆分日期：") : QStringLiteral("捆绑日期："), this), 0, 2);

@@ -209,8 +209,7 @@ QWidget* TF_Kcpd::buildList()
 
     auto* lineBar = new QHBoxLayout;
     lineBar->addWidget(new QLabel(QStringLiteral("盘点单号："), page));
-    sheetLabel_ = new QLabel(page);
-    sheetLabel_->setObjectName(QStringLiteral("lblDjh"));
+    sheetLabel_ = makeNumberLabel(QStringLiteral("lblDjh"), page);
     sheetLabel_->setStyleSheet(QStringLiteral("color:red; font-weight:bold;"));
     lineBar->addWidget(sheetLabel_);
     lineBar->addStretch();
@@ -621,8 +620,7 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget* parent)
     auto* info = new QGroupBox(QStringLiteral("盘点信息"), this);
     auto* form = new QGridLayout(info);
     form->addWidget(new QLabel(QStringLiteral("盘点单号："), info), 0, 0);
-    number_ = new QLabel(info);
-    number_->setObjectName(QStringLiteral("lblDjh"));
+    number_ = makeNumberLabel(QStringLiteral("lblDjh"), info);
     number_->setStyleSheet(QStringLiteral("color:red; font-weight:bold;"));
     form->addWidget(number_, 0, 1);
     form->addWidget(new QLabel(QStringLiteral("盘点仓库："), info), 0, 2);

@@ -61,8 +61,9 @@ TF_Qcjz::TF_Qcjz(QWidget* parent)
     setObjectName(QStringLiteral("TF_Qcjz"));
     setWindowTitle(QStringLiteral("库存商品期初建帐"));
     auto* root = new QHBoxLayout(this);
-    root->addWidget(buildLeft(), 1);
-    root->addWidget(buildRight(), 1);
+    // Each side as wide as its list asks, the room left shared alike.
+    root->addWidget(buildLeft());
+    root->addWidget(buildRight());
     new KeyPreview(this, [this](QKeyEvent* e) { return handleKey(e); });
     resize(1000, 620);
 }

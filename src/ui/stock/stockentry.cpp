@@ -65,8 +65,7 @@ StockEntryControls makeStockEntryControls(const QString& title, QWidget* page)
     c.dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     c.dateCg->setCalendarPopup(true);
 
-    c.gldjh = new QLabel(page);
-    c.gldjh->setObjectName(QStringLiteral("gldjh"));
+    c.gldjh = makeNumberLabel(QStringLiteral("gldjh"), page);
     c.gldjh->setStyleSheet(QStringLiteral("color:red; font-weight:bold;"));
 
     c.userLine = new QHBoxLayout;

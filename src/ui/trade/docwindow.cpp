@@ -80,8 +80,7 @@ void TF_DocWindow::buildUi()
     head->addWidget(title);
     head->addStretch();
     head->addWidget(new QLabel(QStringLiteral("单号："), this));
-    numberLabel_ = new QLabel(this);
-    numberLabel_->setObjectName(spec_.numberLabelName);
+    numberLabel_ = makeNumberLabel(spec_.numberLabelName, this);
     numberLabel_->setStyleSheet(QStringLiteral("color:red; font-weight:bold;"));
     numberLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     head->addWidget(numberLabel_);

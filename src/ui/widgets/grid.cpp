@@ -5,7 +5,9 @@
 
 #include <QBoxLayout>
 #include <QMouseEvent>
+#include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -74,29 +76,27 @@ struct ColumnFit {
     int nameFloor;
     int captionFloor;
     // How far the column gives way so that the numbers are in sight: down to its caption,
-    // its footer and, unless they are long (a name, a note), its texts whole.
+    // its footer and its texts whole (a text no longer than a long name: a goods name stays
+    // readable)...
     int sightFloor;
+    // ... and, only when that cannot bring every number into sight, a long text further down
+    // to its caption (elided, whole as a tip).
+    int cutFloor;
     bool number;
     bool dragged; // the operator's width stays
 };
 
-// The numbers in sight: when a number column still ends beyond the view, the columns before
-// the last one give way, the widest first (a long name elides), each no further than its
-// sight floor, if that brings every number column into view. A list whose numbers cannot all
-// come into view scrolls sideways with its names whole. Returns the width given up.
-int bringNumbersIntoSight(QList<ColumnFit>& fits, int available)
+// The columns up to `last` in sight: when that column still ends beyond the view, the columns
+// up to it give way, the widest first, each no further than its floor, if that brings it into
+// view. Returns the width given up (0 when it cannot).
+int bringIntoSight(QList<ColumnFit>& fits, int available, int last, int ColumnFit::*floor)
 {
-    int last = -1;
-    for (int i = 0; i < fits.size(); ++i) {
-        if (fits.at(i).number)
-            last = i;
-    }
     int end = 0;
     int spare = 0;
     int widest = 0;
     for (int i = 0; i <= last; ++i) {
         end += fits.at(i).width;
-        spare += fits.at(i).width - fits.at(i).sightFloor;
+        spare += fits.at(i).width - fits.at(i).*floor;
         widest = qMax(widest, fits.at(i).width);
     }
     const int need = end - available;
@@ -108,7 +108,7 @@ int bringNumbersIntoSight(QList<ColumnFit>& fits, int available)
         int cut = 0;
         for (int i = 0; i <= last; ++i) {
             const ColumnFit& f = fits.at(i);
-            cut += f.width - qMax(f.sightFloor, qMin(f.width, level));
+            cut += f.width - qMax(f.*floor, qMin(f.width, level));
         }
         return cut;
     };
@@ -124,7 +124,7 @@ int bringNumbersIntoSight(QList<ColumnFit>& fits, int available)
     const int cut = freed(low);
     for (int i = 0; i <= last; ++i) {
         ColumnFit& f = fits[i];
-        f.width = qMax(f.sightFloor, qMin(f.width, low));
+        f.width = qMax(f.*floor, qMin(f.width, low));
     }
     return cut;
 }
@@ -376,6 +376,7 @@ void TFGrid::fitColumns()
     const int shortText = cellMetrics.horizontalAdvance(QString(16, QLatin1Char('0')));
     QList<ColumnFit> fits;
     int total = 0;
+    int natural = 0;
     for (const GridColumn& col : columns_) {
         const int logical = proxy_->sourceColumn(col.field);
         if (logical < 0 || logical >= n || header_->isSectionHidden(logical))
@@ -384,15 +385,18 @@ void TFGrid::fitColumns()
         const bool number = col.kind == ColumnKind::Number;
         if (draggedWidths_.contains(key)) {
             const int width = header_->sectionSize(logical);
-            fits << ColumnFit{logical, width, width, width, width, number, true};
+            fits << ColumnFit{logical, width, width, width, width, width, number, true};
             total += width;
+            natural += width;
             continue;
         }
-        // A given width is the least a column takes: a footer caption wider than it widens it.
-        const int width = col.width > 0 ? qMax(col.width, contentWidths_.value(key)) : contentWidth(col, logical);
+        // A given width is the least a column takes: its texts and its footer, when wider,
+        // widen it (a goods name longer than the width its window expected).
+        const int width = col.width > 0 ? qMax(col.width, contentWidth(col, logical)) : contentWidth(col, logical);
         int nameFloor = width;
         int captionFloor = width;
         int sightFloor = width;
+        int cutFloor = width;
         const int caption = headerMetrics.horizontalAdvance(col.caption);
         if (col.kind == ColumnKind::Text && width > nameWidth) {
             nameFloor = nameWidth;
@@ -403,13 +407,23 @@ void TFGrid::fitColumns()
             int cells = cellWidths_.value(key, -1);
             if (cells < 0)
                 cells = col.kind == ColumnKind::Text ? shortText + 1 : width;
-            // A long text gives way to the caption; any other stays whole (a cell draws its text,
-            // and the header its caption, a few pixels inside).
-            const int texts = col.kind == ColumnKind::Text && cells > shortText ? 0 : cells + 8;
-            sightFloor = qMin(width, std::max({caption + 10, texts, footerWidths_.value(key)}));
+            // A text stays whole up to a long name's width (a cell draws its text, and the
+            // header its caption, a few pixels inside); as a last resort a long text gives way
+            // to its caption, any other stays whole.
+            const bool longText = col.kind == ColumnKind::Text && cells > shortText;
+            const int floor = std::max(caption + 10, footerWidths_.value(key));
+            sightFloor = qMin(width, std::max(floor, longText ? qMin(cells + 8, nameWidth) : cells + 8));
+            cutFloor = qMin(width, longText ? floor : sightFloor);
         }
-        fits << ColumnFit{logical, width, nameFloor, captionFloor, sightFloor, number, false};
+        fits << ColumnFit{logical, width, nameFloor, captionFloor, sightFloor, cutFloor, number, false};
         total += width;
+        natural += qMin(width, nameFloor);
+    }
+    // What the grid asks of its layout: every column whole, a text longer than a long name
+    // at that width.
+    if (natural != naturalWidth_) {
+        naturalWidth_ = natural;
+        updateGeometry();
     }
     const int available = view_->viewport()->width();
     if (available > 0 && isVisible()) {
@@ -430,7 +444,19 @@ void TFGrid::fitColumns()
             least -= f.width - f.captionFloor;
         if (total > available && least <= available)
             narrow(&ColumnFit::captionFloor);
-        total -= bringNumbersIntoSight(fits, available);
+        // Every column in sight with its texts whole; else the numbers, with their texts
+        // whole, else with a long text cut.
+        int lastNumber = -1;
+        for (int i = 0; i < fits.size(); ++i) {
+            if (fits.at(i).number)
+                lastNumber = i;
+        }
+        int freed = bringIntoSight(fits, available, int(fits.size()) - 1, &ColumnFit::sightFloor);
+        if (freed == 0)
+            freed = bringIntoSight(fits, available, lastNumber, &ColumnFit::sightFloor);
+        if (freed == 0)
+            freed = bringIntoSight(fits, available, lastNumber, &ColumnFit::cutFloor);
+        total -= freed;
         // A grid that fills its width spreads the room left over its columns, the narrow
         // ones first, so that they come out as alike as their texts allow.
         if (fillWidth_ && total < available && !fits.isEmpty()) {
@@ -463,6 +489,18 @@ void TFGrid::fitColumns()
             header_->resizeSection(f.logical, f.width);
     }
     laying_ = false;
+}
+
+QSize TFGrid::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (naturalWidth_ > 0) {
+        const QHeaderView* rowHeader = view_->verticalHeader();
+        const int chrome = 2 * view_->frameWidth() + (rowHeader->isHidden() ? 0 : rowHeader->sizeHint().width()) +
+                           view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+        hint.setWidth(qMax(hint.width(), naturalWidth_ + chrome));
+    }
+    return hint;
 }
 
 int TFGrid::contentWidth(const GridColumn& col, int logical)

@@ -30,17 +30,21 @@
 //
 // Rows are always numbered as the model's (source) rows; the grid maps to and from the view.
 //
-// Columns: a GridColumn with a width keeps it; the others size to their caption and the texts
-// of the first rows read, and the last shown column stretches when the grid grows (unless
-// setFillWidth spreads the room over every column, the narrow ones first). When the columns
-// do not fit, the texts longer than a long name give way, from the right, down to about a
-// long name's width and, when every column then fits, down to their caption; codes, names,
-// dates and numbers keep their width. The numbers come first: when a number column (a
-// quantity, a stock, an amount) would still end beyond the view, the columns before it give
-// way, the widest first, if that brings every number column into view: a long text (a name,
-// a note) down to its caption, elided and whole as a tip; codes, units, short names, dates and
-// numbers no further than their texts. A list whose numbers cannot all come into view
-// scrolls sideways with its names whole. A width the operator drags stays until setColumns.
+// Columns: a column sizes to its caption and the texts of the first rows read, never narrower
+// than a width its GridColumn gives, and the last shown column stretches when the grid grows
+// (unless setFillWidth spreads the room over every column, the narrow ones first). When the
+// columns do not fit, the texts longer than a long name give way, from the right, down to
+// about a long name's width and, when every column then fits, down to their caption; codes,
+// names, dates and numbers keep their width. When columns still end beyond the view, the
+// columns give way, the widest first, no further than their texts (a text longer than a long
+// name down to that width), if that brings every column into view. Else the numbers come
+// first: the columns before the last number column (a quantity, a stock, an amount) give way
+// so, if that brings every number column into view, and only when that is not enough a long
+// text (a name, a note) further down to its caption, elided and whole as a tip. A list whose
+// numbers cannot all come into view scrolls sideways with its names whole. A width the
+// operator drags stays until setColumns. The grid asks its layout for the width of its
+// columns with their texts whole (sizeHint), so a window or a splitter with room gives it
+// that.
 // Footer counts and sums stand like the cells of their column (at the right under numbers).
 // A grid with rows always has a current row, and it is selected: it stands on its first row
 // when it opens or when its row goes (filter, reopen), and the operator cannot deselect the
@@ -222,6 +226,10 @@ public:
     // What the footer shows under each column of the table ('' where it shows nothing); no
     // texts when it shows nothing under any of them. A print's closing row (TFReport::setListTotals).
     QStringList footerTexts(const GridTable& table) const;
+    // As wide as its columns with their texts whole (a text longer than a long name at that
+    // width), so that a layout or a window with room gives it that.
+    QSize sizeHint() const override;
+
     // The exact total of a field over the rows the grid shows: what a sum of the footer shows
     // (on a query model read by SQL with the footer, once per read of the rows).
     Money sum(const QString& field) const;
@@ -289,4 +297,5 @@ private:
     bool laying_ = false;
     bool dragging_ = false;
     int toldRow_ = -2;                  // the row last said by currentRowChanged; -2 none yet
+    int naturalWidth_ = 0;              // the columns' widths with their texts whole
 };

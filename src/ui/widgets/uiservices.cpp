@@ -1,6 +1,7 @@
 #include "ui/widgets/uiservices.h"
 
 #include "ui/widgets/tips.h"
+#include "ui/widgets/widgets.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -67,15 +68,10 @@ private:
         auto* grid = qobject_cast<QGridLayout*>(layout());
         if (!grid || titleRoom_)
             return;
-        QFont titleFont = font();
-        titleFont.setBold(true);
-        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
-        const int width = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + TitleBarFurniture;
-        titleRoom_ = new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+        titleRoom_ = new QSpacerItem(titleBarWidth(this), 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
         grid->addItem(titleRoom_, grid->rowCount(), 0, 1, grid->columnCount());
     }
 
-    static constexpr int TitleBarFurniture = 160;
     QWidget* owner_;
     QSpacerItem* titleRoom_ = nullptr;
 };

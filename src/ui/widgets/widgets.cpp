@@ -3,6 +3,7 @@
 #include "logic/base/characters.h"
 
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,7 +65,83 @@ private:
     QPointer<QValidator> inner_;
 };
 
+// A document number's label: never asks for less room than the longest number.
+class NumberLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override { return atLeastANumber(QLabel::minimumSizeHint()); }
+    QSize sizeHint() const override { return atLeastANumber(QLabel::sizeHint()); }
+
+private:
+    QSize atLeastANumber(QSize hint) const
+    {
+        const QMargins m = contentsMargins();
+        const int chrome = 2 * frameWidth() + m.left() + m.right() + 2 * margin();
+        hint.setWidth(qMax(hint.width(), documentNumberWidth(fontMetrics()) + chrome));
+        return hint;
+    }
+};
+
+// Room in a title bar for the window's icon and its buttons.
+constexpr int TitleBarFurniture = 160;
+
 } // namespace
+
+int nextFormRow(const QGridLayout* form)
+{
+    int next = 0;
+    for (int i = 0; i < form->count(); ++i) {
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        form->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        next = qMax(next, row + qMax(rowSpan, 1));
+    }
+    return next;
+}
+
+int addFormRow(QGridLayout* form, const QString& label, QWidget* field)
+{
+    const int row = nextFormRow(form);
+    form->addWidget(new QLabel(label, field->parentWidget()), row, 0);
+    form->addWidget(field, row, 1);
+    return row;
+}
+
+QLabel* makeNumberLabel(const QString& objectName, QWidget* parent)
+{
+    auto* l = new NumberLabel(parent);
+    l->setObjectName(objectName);
+    return l;
+}
+
+int documentNumberWidth(const QFontMetrics& metrics)
+{
+    int letter = 0;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        letter = qMax(letter, metrics.horizontalAdvance(QLatin1Char(c)));
+    int digit = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        digit = qMax(digit, metrics.horizontalAdvance(QLatin1Char(c)));
+    return 2 * letter + 12 * digit;
+}
+
+int readableBoxWidth(const QLineEdit* box)
+{
+    // A box's frame and the margins its text keeps inside it.
+    const QMargins m = box->textMargins() + box->contentsMargins();
+    return box->fontMetrics().horizontalAdvance(QString(8, QChar(0x4E2D))) + m.left() + m.right() + 12;
+}
+
+int titleBarWidth(const QWidget* window)
+{
+    QFont titleFont = window->font();
+    titleFont.setBold(true);
+    if (titleFont.pointSizeF() > 0)
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    else
+        titleFont.setPixelSize(qRound(titleFont.pixelSize() * 1.2));
+    return QFontMetrics(titleFont).horizontalAdvance(window->windowTitle()) + TitleBarFurniture;
+}
 
 void setCharacterLimit(QLineEdit* box, int characters)
 {

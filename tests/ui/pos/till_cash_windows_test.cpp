@@ -1,4 +1,5 @@
 #include "tillwindowfixture.h"
+#include "layoutchecks.h"
 #include "reporttable.h"
 #include "ui/pos/posxs_lists.h"
 #include "ui/widgets/grid.h"
@@ -287,5 +288,35 @@ TEST_F(TillCashWindowsTest, BackOfficeListAndEntry)
     WindowRegistry::instance().show("TF_Posxs_Crk");
     EXPECT_EQ(scalar("select crk_rq||'|'||a_name||'|'||ifnull(a_name2,'') from jxc_crk where gl_djh='CK260315010001'"),
               "2026-03-15 10:30:00|小李|");
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
+// The dialogs that show a new document number: each label and box on a row of its own, the
+// number whole whatever else stands in its column, the title whole. The till's cash in and
+// out once laid their number and amount rows over each other, and the gift exchange cut its
+// number's last digit.
+TEST_F(TillCashWindowsTest, TheNumberDialogsShowTheirRowsApartAndTheNumberWhole)
+{
+    const struct {
+        const char* window;
+        const char* handoff; // HandoffMode2: the kind of a back-office entry
+        const char* number;
+    } cases[] = {{"TF_Posxs_Rk", "", "RK260315010001"},
+                 {"TF_Posxs_Ck", "", "CK260315010001"},
+                 {"TF_Posxs_Crk_Add", "c", "CK260315010001"},
+                 {"TF_Dhzp", "", "DH260315010001"}};
+    for (const auto& c : cases) {
+        HandoffMode2 = QString::fromLatin1(c.handoff);
+        QDialog* d = WindowRegistry::instance().get(QString::fromLatin1(c.window));
+        ASSERT_NE(d, nullptr) << c.window;
+        d->show();
+        QApplication::processEvents();
+        EXPECT_EQ(shownText(d, "gldjh"), QString::fromLatin1(c.number)) << c.window;
+        expectNumberWhole(d->findChild<QLabel*>("gldjh"), c.window);
+        expectNothingOverlaps(d);
+        expectTitleWhole(d);
+        d->hide();
+    }
+    HandoffMode2.clear();
     EXPECT_EQ(ui->unexpected(), 0);
 }

@@ -8,10 +8,13 @@
 #include "ui/widgets/listview.h"
 #include "ui/widgets/windowregistry.h"
 #include "docsfixture.h"
+#include "layoutchecks.h"
 #include "scriptedui.h"
 #include "windowdriver.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDateEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -344,4 +347,29 @@ TEST_F(DeskWindowTest, SalesmanWithoutDocumentsShowsZeroAndWithoutEmployeeWrites
     w->tabs()->setCurrentIndex(TF_Ywygl::LogTab);
     for (const char* b : {"btnSave", "btnAdd", "btnModi", "btnDele"})
         EXPECT_FALSE(child<QWidget>(w, b)->isEnabled()) << b;
+}
+
+// The documents and their goods lines with goods names of a shop (also run on a 1366x768 and
+// a 1024x768 screen): the desk opens as wide as its lists ask where the screen has room (a
+// 1366x768 screen has) and then shows every column whole, the goods names included; on a
+// screen without that room the amounts stay in sight.
+TEST_F(DeskWindowTest, TheDocumentsAndTheGoodsNamesStandWholeWhereTheScreenHasRoom)
+{
+    db().execSql("update jxc_goods set g_name=? where g_sn=?", {QStringLiteral("周杰伦 叶惠美 限量珍藏版"), G1});
+    db().execSql("update jxc_goods set g_name=? where g_sn=?", {QStringLiteral("蔡依林 看我七十二变 CD"), G2});
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char* desk : {"TF_GhsZhgl", "TF_Khzhgl"}) {
+        auto* w = open<TF_PartnerDesk>(QString::fromLatin1(desk));
+        EXPECT_LE(w->width(), room.width()) << desk;
+        if (room.width() >= 1366)
+            EXPECT_TRUE(fitsTheScreen(w)) << desk << " asks " << w->sizeHint().width();
+        EXPECT_EQ(w->lineGrid()->rowCount(), 2) << desk;
+        for (TFGrid* g : {w->documentGrid(), w->lineGrid()}) {
+            for (const GridColumn& c : g->columns()) {
+                if (fitsTheScreen(w) || (room.width() >= 1024 && c.kind == ColumnKind::Number))
+                    expectColumnWhole(g, c.field, std::string(desk) + " " + g->objectName().toStdString());
+            }
+        }
+        w->reject();
+    }
 }

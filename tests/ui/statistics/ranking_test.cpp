@@ -9,9 +9,11 @@
 #include "ui/widgets/chart.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 
 namespace {
@@ -278,5 +280,27 @@ TEST_F(RankingTest, AGoodsAlreadyOnTheReferenceListAsksFirst)
     EXPECT_EQ(ui->unexpected(), 0);
     EXPECT_EQ(scalar("select jt_sl from jxc_ckjth where g_sn='10000001'"), "3");
     EXPECT_EQ(count("jxc_ckjth"), 1);
+    w->reject();
+}
+
+// Every tab's goods box shows a goods name whole, however crowded its bar (the class tab's
+// stands beside the class tree; also run on a 1366x768 and a 1024x768 screen, which the
+// window fits).
+TEST_F(RankingTest, EveryTabsGoodsBoxShowsAGoodsNameWhole)
+{
+    w = open<TF_Spxsph>("TF_Spxsph");
+    const QString name = QStringLiteral("周杰伦叶惠美珍藏");
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    for (int tab : {TF_Spxsph::GoodsTab, TF_Spxsph::ClassTab, TF_Spxsph::OneGoodsTab, TF_Spxsph::CustomerTab,
+                    TF_Spxsph::SlowTab}) {
+        w->pages()->setCurrentIndex(tab);
+        QApplication::processEvents();
+        QLineEdit* box = w->goodsBox(tab);
+        ASSERT_TRUE(box->isVisible()) << tab;
+        // A box draws its text a few pixels inside its frame.
+        EXPECT_GE(box->contentsRect().width() - 8, box->fontMetrics().horizontalAdvance(name)) << tab;
+        if (room.width() >= 1024)
+            EXPECT_LE(w->width(), room.width()) << tab;
+    }
     w->reject();
 }

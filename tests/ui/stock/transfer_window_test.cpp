@@ -1,4 +1,5 @@
 #include "docwindowtest.h"
+#include "layoutchecks.h"
 #include "logic/core/datamodule.h"
 #include "logic/purchasing/purchase_posting.h"
 #include "logic/relations/quotations.h"
@@ -314,5 +315,29 @@ TEST_F(TransferWindowTest, EnterInTheQuantityBoxTakesThePick)
     });
     w->btnAddOldClick();
     EXPECT_EQ(scalar("select group_concat(g_sn||':'||cast(db_sl as integer)) from jxc_dbsp"), G1 + ":3");
+    EXPECT_EQ(ui->unexpected(), 0);
+}
+
+// The transfer's number stands whole, and its small dialogs are as wide as their titles: the
+// goods quantity dialog once cut its title to "商品信…存调拨)".
+TEST_F(TransferWindowTest, TheNumberAndTheDialogTitlesStandWhole)
+{
+    TF_Kcdb* w = open();
+    expectNumberWhole(w->findChild<QLabel*>("gldjh"), "TF_Kcdb");
+    HandoffGoods = G1;
+    const struct {
+        const char* window;
+        const char* title;
+    } cases[] = {{"TF_Kcdb_Sele", "商品信息(库存调拨)"}, {"TF_Kcdb_Modi", "商品信息"}, {"TF_Kcdb_Cx", "库存调拨高级查询"}};
+    for (const auto& c : cases) {
+        QDialog* d = WindowRegistry::instance().get(QString::fromLatin1(c.window));
+        ASSERT_NE(d, nullptr) << c.window;
+        d->show();
+        QApplication::processEvents();
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8(c.title)) << c.window;
+        expectTitleWhole(d);
+        expectNothingOverlaps(d);
+        d->hide();
+    }
     EXPECT_EQ(ui->unexpected(), 0);
 }

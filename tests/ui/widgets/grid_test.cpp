@@ -716,11 +716,45 @@ TEST(Grid, LongTextsGiveWaySoThatTheNumbersAreInSight)
     EXPECT_GE(size("dw_name"), fm.horizontalAdvance("张") + 6);
     EXPECT_LT(size("g_name"), 180);
     EXPECT_LT(size("gg_name"), fm.horizontalAdvance(performer));
-    // Wide enough, the name has its width again.
+    // Wide enough, the name is whole again (as far as a text column is ever wide), wider
+    // than the width its column was given.
     g.resize(1400, 200);
     QApplication::processEvents();
-    EXPECT_EQ(size("g_name"), 180);
+    EXPECT_GE(size("g_name"), qMin(fm.horizontalAdvance(name) + 6, 360));
+    EXPECT_GT(size("g_name"), 180);
     EXPECT_GE(size("gg_name"), fm.horizontalAdvance(performer));
+}
+
+// A goods name longer than the width its column was given but shorter than a long name: the
+// grid asks its layout for every column whole, and in a view narrower than that but with room
+// for every text the columns give way to their texts, the name stays whole (not "周杰伦…")
+// and every column stays in sight.
+TEST(Grid, ANameStaysWholeWhereTheTextsFitAndTheGridAsksForTheRoom)
+{
+    const QString name = QStringLiteral("周杰伦 叶惠美 限量珍藏版");
+    auto model = makeModel({"g_sn", "g_name", "dw_name", "dj", "sl", "zje", "note"},
+                           {{"10000001", name, "张", 39.0, 2, 78.0, "珍藏"}});
+    TFGrid g;
+    g.setColumns({GridColumn::text("g_sn", "商品编号"), GridColumn::text("g_name", "商品名称", 100),
+                  GridColumn::text("dw_name", "单位"), GridColumn::amount("dj", "单价"), GridColumn::number("sl", "数量"),
+                  GridColumn::amount("zje", "总金额"), GridColumn::text("note", "备注")});
+    g.setModel(model.get());
+    g.show();
+    QApplication::processEvents();
+    QHeaderView* h = g.view()->horizontalHeader();
+    const QFontMetrics fm(g.view()->font());
+    const int asked = g.sizeHint().width();
+    for (int width : {asked, asked - 60}) {
+        g.resize(width, 200);
+        QApplication::processEvents();
+        for (const GridColumn& c : g.columns()) {
+            const int logical = g.fieldColumn(c.field);
+            EXPECT_LE(h->sectionViewportPosition(logical) + h->sectionSize(logical), g.view()->viewport()->width())
+                << width << " " << c.field.toStdString();
+            EXPECT_GE(h->sectionSize(logical), fm.horizontalAdvance(g.displayText(0, c.field)) + 6)
+                << width << " " << c.field.toStdString();
+        }
+    }
 }
 
 // A list too wide for its grid even with every text at its caption scrolls sideways anyway:
