@@ -7,6 +7,7 @@
 #include "ui/shell/loading.h"
 #include "ui/shell/mainform.h"
 #include "ui/widgets/printprep.h"
+#include "ui/widgets/programstyle.h"
 #include "ui/widgets/singleinstance.h"
 #include "ui/widgets/uiservices.h"
 #include "ui/widgets/windowregistry.h"
@@ -28,7 +29,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    installProgramStyle();
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPointSize(10);
     QApplication::setFont(font);
