@@ -86,21 +86,6 @@ QString named(const QWidget* w)
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
-// The controls an operator reads or types into (not the pictures, nor the scroll buttons of
-// a tab bar, which lie over each other by design).
-bool isControl(const QWidget* w)
-{
-    if (qobject_cast<const QTabBar*>(w->parentWidget()))
-        return false;
-    if (auto* l = qobject_cast<const QLabel*>(w); l && !l->pixmap().isNull())
-        return false;
-    if (qobject_cast<const QLineEdit*>(w))
-        return !qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) &&
-               !qobject_cast<const QComboBox*>(w->parentWidget());
-    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
-           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractButton*>(w);
-}
-
 // What the window, as it is shown now, does not let an operator read whole.
 QStringList unreadable(QWidget* window)
 {
@@ -112,7 +97,7 @@ QStringList unreadable(QWidget* window)
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->window() != window)
             continue;
-        if (isControl(w))
+        if (isReadableControl(w))
             controls << w;
         const QFontMetrics fm = w->fontMetrics();
         if (auto* l = qobject_cast<QLabel*>(w)) {
@@ -124,7 +109,7 @@ QStringList unreadable(QWidget* window)
             if (l->contentsRect().width() < need)
                 out << QStringLiteral("label %1 \"%2\" is %3 px, needs %4").arg(named(l), t)
                            .arg(l->contentsRect().width()).arg(need);
-        } else if (auto* e = qobject_cast<QLineEdit*>(w); e && isControl(e)) {
+        } else if (auto* e = qobject_cast<QLineEdit*>(w); e && isReadableControl(e)) {
             // A box draws its text a few pixels inside its frame.
             const int inside = e->contentsRect().width() - 8;
             if (e->isReadOnly() && fm.horizontalAdvance(e->text()) > inside)

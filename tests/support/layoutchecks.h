@@ -17,21 +17,6 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
-namespace layoutchecks {
-
-inline bool isReadable(const QWidget* w)
-{
-    if (!w->isVisible())
-        return false;
-    if (qobject_cast<const QLineEdit*>(w))
-        return !qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) &&
-               !qobject_cast<const QComboBox*>(w->parentWidget());
-    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
-           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractButton*>(w);
-}
-
-} // namespace layoutchecks
-
 // No two shown labels, boxes or buttons of one parent lie over each other (each label and
 // box on a row of its own, or beside each other).
 inline void expectNothingOverlaps(QWidget* window)
@@ -39,7 +24,7 @@ inline void expectNothingOverlaps(QWidget* window)
     const std::string at = window->objectName().toStdString();
     QList<QWidget*> shown;
     for (QWidget* w : window->findChildren<QWidget*>())
-        if (layoutchecks::isReadable(w))
+        if (w->isVisible() && isReadableControl(w))
             shown << w;
     for (int i = 0; i < shown.size(); ++i)
         for (int j = i + 1; j < shown.size(); ++j) {

@@ -2,13 +2,17 @@
 
 #include "logic/base/characters.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QValidator>
 
 namespace {
@@ -194,4 +198,17 @@ QLineEdit* addLabelledBox(QGridLayout* form, int row, const QString& label, cons
     setCharacterLimit(e, maxLength);
     form->addWidget(e, row, 1);
     return e;
+}
+
+bool isReadableControl(const QWidget* w)
+{
+    if (qobject_cast<const QTabBar*>(w->parentWidget()))
+        return false;
+    if (auto* l = qobject_cast<const QLabel*>(w); l && !l->pixmap().isNull())
+        return false;
+    if (qobject_cast<const QLineEdit*>(w))
+        return !qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) &&
+               !qobject_cast<const QComboBox*>(w->parentWidget());
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractButton*>(w);
 }

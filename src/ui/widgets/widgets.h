@@ -54,6 +54,10 @@ int readableBoxWidth(const QLineEdit* box);
 // bar's font (bold, a fifth larger than the window's) with room beside it for the window's
 // icon and buttons.
 int titleBarWidth(const QWidget* window);
+// Whether a control is one an operator reads or types into: a label (not a picture), a box,
+// a combo, a spin box or a button; not the box inside a spin box or a combo, nor the scroll
+// buttons of a tab bar, which lie over the tabs by design.
+bool isReadableControl(const QWidget* w);
 
 // A labelled entry box on a row of a two-column form: the label in column 0, the box
 // (with its object name and maximum length) in column 1.
