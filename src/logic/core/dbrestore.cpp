@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QStorageInfo>
 
 #include <optional>
 #include <sqlite3.h>
@@ -141,20 +140,14 @@ qint64 sizeWithLog(const QString& path)
 
 qint64 freeRoom(const QString& databasePath)
 {
-    const QStorageInfo disk(QFileInfo(databasePath).absolutePath());
-    return disk.isValid() ? disk.bytesAvailable() : -1;
+    return sqlitefile::freeRoomIn(QFileInfo(databasePath).absolutePath());
 }
 
 // A full disk, said with the room a restore needs and the room there was when it filled.
-class RoomMissing : public sqlitefile::DiskFull {
-public:
-    using DiskFull::DiskFull;
-};
-
 [[noreturn]] void failDiskFull(const QString& source, const QString& databasePath, qint64 free)
 {
-    throw RoomMissing(QStringLiteral("磁盘空间不足，不能恢复，数据没有改动"), QString(),
-                      restoreRoomReason(restoreRoomNeeded(source, databasePath), free));
+    throw sqlitefile::DiskFull(QStringLiteral("磁盘空间不足，不能恢复，数据没有改动"), QString(),
+                               restoreRoomReason(restoreRoomNeeded(source, databasePath), free));
 }
 
 // Work during which the disk may fill: the room is said as it was when it filled (a RoomWatch
@@ -164,8 +157,6 @@ void watchingRoom(const QString& source, const QString& databasePath, Work&& wor
 {
     try {
         work();
-    } catch (const RoomMissing&) {
-        throw;
     } catch (const sqlitefile::DiskFull& e) {
         failDiskFull(source, databasePath, e.roomLeft() >= 0 ? e.roomLeft() : freeRoom(databasePath));
     }
@@ -520,24 +511,24 @@ void restoreDatabase(TF_DataModule& dm, const QString& sourcePath, const CopyPro
         const qint64 free = freeRoom(livePath);
         if (free >= 0 && free < restoreRoomNeeded(sourcePath, livePath))
             failDiskFull(sourcePath, livePath, free);
-        prepared.emplace(livePath, unwritable);
         watchingRoom(sourcePath, livePath, [&] {
-            const CopyProgress reading = sqlitefile::shareProgress(progress, 0, 40);
-            const std::unique_ptr<restoredata::Source> source =
-                openChosen(sourcePath, livePath, [&](int done, int total) {
-                    step("reading");
-                    if (reading)
-                        reading(done, total);
-                });
-            step("read");
-            prepare(source->db(), prepared->path(), sqlitefile::pageSizeOf(live), mark,
-                    sqlitefile::shareProgress(progress, 40, 333));
-        });
-        step("staged");
-        if (!writeRecord(livePath, {mark, Phase::Restoring}))
-            fail(unwritable + QFileInfo(livePath).absolutePath(), QString());
-        step("recorded");
-        watchingRoom(sourcePath, livePath, [&] {
+            prepared.emplace(livePath, unwritable);
+            {
+                const CopyProgress reading = sqlitefile::shareProgress(progress, 0, 40);
+                const std::unique_ptr<restoredata::Source> source =
+                    openChosen(sourcePath, livePath, [&](int done, int total) {
+                        step("reading");
+                        if (reading)
+                            reading(done, total);
+                    });
+                step("read");
+                prepare(source->db(), prepared->path(), sqlitefile::pageSizeOf(live), mark,
+                        sqlitefile::shareProgress(progress, 40, 333));
+            }
+            step("staged");
+            if (!writeRecord(livePath, {mark, Phase::Restoring}))
+                fail(unwritable + QFileInfo(livePath).absolutePath(), QString());
+            step("recorded");
             keepSafetyCopy(live, livePath, kept, sqlitefile::shareProgress(progress, 333, 667), step);
         });
     } catch (const DbError&) {
@@ -595,7 +586,7 @@ RestoreAtStart finishInterruptedRestore(Database& db, const QString& databasePat
     using namespace dbrestore_detail;
     const RestoreStep step = hook ? hook : [](const char*) {};
     const QString kept = restoreSafetyCopyPath(databasePath);
-    const std::optional<Record> record = readRecord(databasePath);
+    std::optional<Record> record = readRecord(databasePath);
     const bool keptThere = QFileInfo(kept).isFile();
     if (!keptThere && !record)
         return {};
@@ -644,7 +635,8 @@ RestoreAtStart finishInterruptedRestore(Database& db, const QString& databasePat
 
     switch (whatTheDataIs(db, databasePath, record)) {
     case Found::Restored:
-        finishRestoredAtStart(db, databasePath, record.value_or(Record{0, Phase::Restoring}), step);
+        // Only a record tells the restored data.
+        finishRestoredAtStart(db, databasePath, *record, step);
         found.what = InterruptedRestore::Restored;
         return found;
     case Found::AsItWas:
@@ -653,8 +645,11 @@ RestoreAtStart finishInterruptedRestore(Database& db, const QString& databasePat
     case Found::MustGoBack:
         // Said first, so that a start killed from here on puts it back again, whatever the
         // file holds by then.
-        if (record && record->phase != Phase::PuttingBack && !writeRecord(databasePath, {record->mark, Phase::PuttingBack}))
-            cannotFinish(databasePath, record);
+        if (record && record->phase != Phase::PuttingBack) {
+            if (!writeRecord(databasePath, {record->mark, Phase::PuttingBack}))
+                cannotFinish(databasePath, record);
+            record->phase = Phase::PuttingBack;
+        }
         try {
             found.setAside = putBackAtStart(databasePath, kept, step);
             step("put-back");
@@ -671,11 +666,10 @@ RestoreAtStart finishInterruptedRestore(Database& db, const QString& databasePat
     }
     // The safety copy first: a start stopped between the two finds the record alone, which
     // says the same.
-    const std::optional<Record> now = readRecord(databasePath);
     if (!sqlitefile::removeDurably(kept))
-        cannotFinish(databasePath, now);
+        cannotFinish(databasePath, record);
     step("kept-removed");
     if (!sqlitefile::removeDurably(restoreRecordPath(databasePath)))
-        cannotFinish(databasePath, now);
+        cannotFinish(databasePath, record);
     return found;
 }

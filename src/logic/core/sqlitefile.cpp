@@ -57,11 +57,14 @@ thread_local QString roomWatched;
 DiskFull::DiskFull(const QString& message, const QString& sql, const QString& driverText)
     : DbError(message, sql, driverText)
 {
-    if (!roomWatched.isEmpty()) {
-        const QStorageInfo disk(roomWatched);
-        if (disk.isValid())
-            roomLeft_ = disk.bytesAvailable();
-    }
+    if (!roomWatched.isEmpty())
+        roomLeft_ = freeRoomIn(roomWatched);
+}
+
+qint64 freeRoomIn(const QString& folder)
+{
+    const QStorageInfo disk(folder);
+    return disk.isValid() ? disk.bytesAvailable() : -1;
 }
 
 RoomWatch::RoomWatch(const QString& folder)
@@ -284,11 +287,6 @@ QString scalarOf(sqlite3* db, const char* sql, const QString& what)
 int pageSizeOf(sqlite3* db)
 {
     return scalarOf(db, "PRAGMA page_size", QStringLiteral("不能读取数据库的页大小")).toInt();
-}
-
-Progress phaseProgress(const Progress& whole, int phase, int phases)
-{
-    return shareProgress(whole, phase * 1000 / phases, (phase + 1) * 1000 / phases);
 }
 
 Progress shareProgress(const Progress& whole, int from, int to)

@@ -32,6 +32,9 @@ private:
     qint64 roomLeft_ = -1;
 };
 
+// The room left on the disk of a folder, in bytes (-1 when it cannot be told).
+qint64 freeRoomIn(const QString& folder);
+
 // While it lives, a DiskFull notes the room left in the folder when it is thrown, before the
 // files of the work that filled the disk go again.
 class RoomWatch {
@@ -110,8 +113,6 @@ QString scalarOf(sqlite3* db, const char* sql, const QString& what);
 
 int pageSizeOf(sqlite3* db);
 
-// The progress of one of several copies as the share of the whole.
-Progress phaseProgress(const Progress& whole, int phase, int phases);
 // The progress of a part of some work as its share of the whole, from `from` to `to`
 // thousandths.
 Progress shareProgress(const Progress& whole, int from, int to);
