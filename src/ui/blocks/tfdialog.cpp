@@ -7,10 +7,8 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
-#include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,7 +17,6 @@
 #include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
-#include <QSpacerItem>
 
 #include <utility>
 
@@ -100,29 +97,9 @@ void TFDialog::growToContents()
 
 void TFDialog::keepTitleWhole()
 {
-    QLayout* lay = layout();
     // A window of a fixed width (a banner's) keeps it.
-    if (!lay || minimumWidth() == maximumWidth())
-        return;
-    const int width = windowTitle().isEmpty() ? 0 : titleBarWidth(this);
-    if (titleRoom_) {
-        titleRoom_->changeSize(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
-        lay->invalidate();
-        return;
-    }
-    if (width == 0)
-        return;
-    // The room is a line of no height under the window's rows (a row of its own in a grid);
-    // a window laid out as one row is as wide as its parts anyway.
-    auto* grid = qobject_cast<QGridLayout*>(lay);
-    auto* box = qobject_cast<QBoxLayout*>(lay);
-    if (!grid && !(box && (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop)))
-        return;
-    titleRoom_ = new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
-    if (grid)
-        grid->addItem(titleRoom_, nextFormRow(grid), 0, 1, qMax(1, grid->columnCount()));
-    else
-        box->addItem(titleRoom_);
+    if (minimumWidth() != maximumWidth())
+        keepTitleRoom(this, titleRoom_);
 }
 
 void TFDialog::changeEvent(QEvent* event)

@@ -7,11 +7,11 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -63,14 +63,7 @@ private:
     // ("系…"): the box is made at least as wide as the title in a title bar's bold font with
     // room beside it for the window's icon and buttons. The box sizes itself from its
     // layout's least width when it is shown.
-    void keepTitleWhole()
-    {
-        auto* grid = qobject_cast<QGridLayout*>(layout());
-        if (!grid || titleRoom_)
-            return;
-        titleRoom_ = new QSpacerItem(titleBarWidth(this), 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
-        grid->addItem(titleRoom_, grid->rowCount(), 0, 1, grid->columnCount());
-    }
+    void keepTitleWhole() { keepTitleRoom(this, titleRoom_); }
 
     QWidget* owner_;
     QSpacerItem* titleRoom_ = nullptr;

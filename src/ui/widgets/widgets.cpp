@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTabBar>
 #include <QValidator>
 
@@ -198,6 +199,31 @@ QLineEdit* addLabelledBox(QGridLayout* form, int row, const QString& label, cons
     setCharacterLimit(e, maxLength);
     form->addWidget(e, row, 1);
     return e;
+}
+
+void keepTitleRoom(QWidget* window, QSpacerItem*& room)
+{
+    QLayout* lay = window->layout();
+    if (!lay)
+        return;
+    const int width = window->windowTitle().isEmpty() ? 0 : titleBarWidth(window);
+    if (room) {
+        room->changeSize(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+        lay->invalidate();
+        return;
+    }
+    if (width == 0)
+        return;
+    // A window laid out as one row is as wide as its parts anyway.
+    auto* grid = qobject_cast<QGridLayout*>(lay);
+    auto* box = qobject_cast<QBoxLayout*>(lay);
+    if (!grid && !(box && (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop)))
+        return;
+    room = new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    if (grid)
+        grid->addItem(room, nextFormRow(grid), 0, 1, qMax(1, grid->columnCount()));
+    else
+        box->addItem(room);
 }
 
 bool isReadableControl(const QWidget* w)

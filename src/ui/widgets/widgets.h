@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QHBoxLayout;
 class QPushButton;
+class QSpacerItem;
 class QWidget;
 
 // A push button with its caption and object name. It never becomes the dialog's
@@ -54,6 +55,10 @@ int readableBoxWidth(const QLineEdit* box);
 // bar's font (bold, a fifth larger than the window's) with room beside it for the window's
 // icon and buttons.
 int titleBarWidth(const QWidget* window);
+// Keeps a window laid out in a grid or a top-to-bottom box at least as wide as its title bar
+// needs (titleBarWidth): a line of no height under its rows, made once into `room` and fitted
+// to the title again at each call.
+void keepTitleRoom(QWidget* window, QSpacerItem*& room);
 // Whether a control is one an operator reads or types into: a label (not a picture), a box,
 // a combo, a spin box or a button; not the box inside a spin box or a combo, nor the scroll
 // buttons of a tab bar, which lie over the tabs by design.
