@@ -10,7 +10,7 @@ PACKAGES=(
   libsqlite3-dev libsodium-dev
   libxlsxwriter-dev libminizip-dev zlib1g-dev
   libkainjow-mustache-dev libzint-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev ghostscript poppler-utils
   fonts-wqy-microhei xvfb xauth
 )
 

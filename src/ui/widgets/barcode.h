@@ -30,10 +30,13 @@ inline constexpr int LabelBarcodeTypeCount = 23;
 // A barcode encoded for drawing at any size, or the reason it cannot be. The symbol takes
 // in its quiet zones, the light margins a scanner needs on either side of the bars: a
 // symbol drawn into its rectangle scans as long as nothing dark stands in that rectangle.
+// A symbol always reads exactly the content it was made of: a content the type would pad,
+// give another check digit or change otherwise is refused.
 struct BarcodeSymbol {
-    QList<QRectF> bars;   // the dark bars, as fractions of the symbol's width and height
+    QList<QRectF> bars;   // the dark bars: left and width in whole modules from the symbol's left
+                          // edge, top and height as fractions of the symbol's height
     int modules = 0;      // the symbol's width in modules, its quiet zones included
-    QString text;         // the human-readable text (check digits included)
+    QString text;         // the human-readable text: the content itself
     QString error;        // why the content cannot be encoded, in the user's words ('' when it can)
     bool ok() const { return error.isEmpty(); }
 };
@@ -42,10 +45,25 @@ struct BarcodeSymbol {
 inline const QString BarcodeEmptyText = QStringLiteral("没有条码内容");
 inline const QString BarcodeRefusedText = QStringLiteral("这种条码类型不能打印这个条码");
 
-// Encodes the content (trimmed) in the type of that index. Short numbers are padded with
-// leading zeros where the type has a fixed length (EAN-8, EAN-13, UPC-E, the supplements).
+// Encodes the content (trimmed) in the type of that index, as it stands: the fixed-length
+// types take only their own length with its right check digit (EAN-13 13 digits, EAN-8 8,
+// UPC-A 12, UPC-E 8 beginning with its number system, the supplements 2 and 5), Interleaved
+// 2 of 5 an even number of digits, Code 39 and Code 93 only the characters of their set, the
+// Code 128 types printable ASCII; the GS1-128 types carry the content after the FNC1 that
+// marks them, so it must begin with two digits.
 BarcodeSymbol encodeLabelBarcode(int typeIndex, const QString& content);
 
-// Draws the bars into the rectangle (black on what is there); the rectangle holds the quiet
-// zones too.
-void drawBarcode(QPainter& painter, const QRectF& rect, const BarcodeSymbol& symbol);
+// The common label printer: 203 dots an inch, every bar rounded to whole dots.
+inline constexpr int LabelPrinterDpi = 203;
+
+// Draws the symbol from the left of `area` (the painter's coordinates, `unitsPerInch` of them
+// to the inch) with bars of whole dots, black on what is there, and returns the rectangle it
+// took. The dots are those of the device that makes the marks: an image's or the screen's
+// pixels; on a printer or a PDF file, which a printer's driver turns into dots later, the
+// dots of the label printer (LabelPrinterDpi) counted from the page's edge, each bar kept a
+// quarter dot inside its dots so that no driver's rounding takes it over their edges, and
+// a printer of another resolution rounds every edge alike. A module is `moduleInches` wide
+// in whole dots (one at least), narrower where `area` is too narrow for that; the painter
+// must not rotate.
+QRectF drawBarcodeOnDots(QPainter& painter, const QRectF& area, const BarcodeSymbol& symbol, double moduleInches,
+                         double unitsPerInch);

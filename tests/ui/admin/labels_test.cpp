@@ -8,6 +8,7 @@
 #include "ui/widgets/printing.h"
 #include "ui/widgets/reportpreview.h"
 #include "adminfixture.h"
+#include "labelscan.h"
 #include "pdfpages.h"
 
 #include <QAction>
@@ -237,9 +238,9 @@ TEST_F(LabelsTest, EveryTypeDrawsItsBarcodeOrCode128B)
 {
     const char* samples[LabelBarcodeTypeCount] = {
         "1234567890", "123456",   "123456",   "ABC-123",  "abc123",   "ABC123", "abc123", "123456",
-        "ABC 123",    "abc123",   "123456",   "12345",    "A123456B", "1234567", "6901234567892", "01234567890",
-        "123456",     "123456",   "12",       "12345",    "[01]06901234567892", "[01]06901234567892",
-        "[01]06901234567892"};
+        "ABC 123",    "abc123",   "123456",   "12345",    "A123456B", "69012341", "6901234567892", "012345678905",
+        "01234565",   "11234562", "12",       "12345",    "0106901234567892", "0106901234567892",
+        "0106901234567892"};
     LabelLayout layout;
     for (int type = 0; type < LabelBarcodeTypeCount; ++type) {
         SCOPED_TRACE(labelBarcodeTypeNames().at(type).toStdString());
@@ -271,14 +272,16 @@ TEST_F(LabelsTest, EveryTypeDrawsItsBarcodeOrCode128B)
         int type;
         const char* content;
     } bad[] = {{14, "ABC"}, {13, "123456789"}, {5, "abc"}, {7, "12345"}, {8, "abc"}, {16, "1234567"},
-               {18, "123"}, {20, "1234567890"}, {3, "条码"}, {14, ""}};
+               {18, "123"}, {20, "[01]06901234567892"}, {3, "条码"}, {14, ""}, {3, "abc"}, {0, "12345"},
+               {14, "690123456789"}, {14, "6901234567890"}, {15, "12345678905"}, {17, "01234565"}, {19, "1234"}};
     for (const auto& b : bad) {
         const BarcodeSymbol s = encodeLabelBarcode(b.type, QString::fromUtf8(b.content));
         EXPECT_FALSE(s.ok()) << b.type << " " << b.content;
         EXPECT_TRUE(s.bars.isEmpty());
     }
-    // EAN-13 pads a short number and draws its check digit.
-    EXPECT_EQ(encodeLabelBarcode(14, "690123456789").text, "6901234567892");
+    // A symbol carries its content as it stands, the text under the bars too.
+    EXPECT_EQ(encodeLabelBarcode(14, "6901234567892").text, "6901234567892");
+    EXPECT_EQ(encodeLabelBarcode(20, "0106901234567892").text, "0106901234567892");
 }
 
 // "打印" previews every queued goods as many times as its count, tm_num to a page; with an
@@ -378,6 +381,10 @@ TEST_F(LabelsTest, LabelsPrintOnLabelSizedPagesThroughThePrintDialog)
         EXPECT_NEAR(page.width(), mmToPoints(100), 1.0);
         EXPECT_NEAR(page.height(), mmToPoints(30), 1.0);
     }
+    // Whatever resolution the dialog leaves on the printer, the bars stand on a label
+    // printer's dots.
+    for (const QImage& dots : renderPdfPages(pdf, 203))
+        EXPECT_EQ(scanLabelImage(dots), QStringList("EAN-13:6901234567892"));
     EXPECT_TRUE(ui->texts("info").isEmpty());
     EXPECT_EQ(ui->unexpected(), 0);
 }

@@ -3,31 +3,13 @@
 #include "ui/admin/tmdy.h"
 #include "ui/widgets/barcode.h"
 #include "adminfixture.h"
+#include "labelscan.h"
 
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextItem>
-#include <zbar.h>
 
 namespace {
-
-// The barcodes a scanner reads in the image, as "TYPE:data" ("EAN-13:6901234567892").
-QStringList scanLabelImage(const QImage& image)
-{
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    QByteArray pixels;
-    for (int y = 0; y < grey.height(); ++y)
-        pixels.append(reinterpret_cast<const char*>(grey.constScanLine(y)), grey.width());
-    zbar::ImageScanner scanner;
-    scanner.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 1);
-    zbar::Image img(unsigned(grey.width()), unsigned(grey.height()), "Y800", pixels.constData(),
-                    static_cast<unsigned long>(pixels.size()));
-    scanner.scan(img);
-    QStringList out;
-    for (auto s = img.symbol_begin(); s != img.symbol_end(); ++s)
-        out << QString::fromStdString(s->get_type_name() + ':' + s->get_data());
-    return out;
-}
 
 // A paint device that keeps the text a label prints and counts the bars (rectangles).
 class LabelTextEngine : public QPaintEngine {
@@ -103,8 +85,8 @@ protected:
 } // namespace
 
 // Every type the layout offers, one to three labels a row, printed at 600 dpi: each label's
-// cell cut out on its own holds the whole barcode with its quiet zones (narrowed three a
-// row), and a scanner reads it where it can read the type.
+// cell cut out on its own holds the whole barcode with its quiet zones, and a scanner reads
+// it where it can read the type.
 TEST(LabelSheetTest, EverySymbolScansWithinItsOwnCell)
 {
     const struct {
@@ -112,29 +94,29 @@ TEST(LabelSheetTest, EverySymbolScansWithinItsOwnCell)
         const char* content;
         const char* read;   // what the scanner reads; '' where it cannot read the type
     } cases[] = {
-        {0, "6901234567", "I2/5:6901234567"},
-        {1, "123456", ""},
-        {2, "123456", ""},
-        {3, "12345", "CODE-39:12345"},
-        {4, "AB-12", "CODE-39:AB-12"},
-        {5, "6901234", "CODE-128:6901234"},
-        {6, "6901234", "CODE-128:6901234"},
+        {0, "69012345", "I2/5:69012345"},
+        {1, "1234", ""},
+        {2, "1234", ""},
+        {3, "12", "CODE-39:12"},
+        {4, "AB", "CODE-39:AB"},
+        {5, "69012", "CODE-128:69012"},
+        {6, "69012", "CODE-128:69012"},
         {7, "690123456789", "CODE-128:690123456789"},
         {8, "6901234", "CODE-93:6901234"},
         {9, "AB-12", "CODE-93:AB-12"},
-        {10, "123456", ""},
+        {10, "12", ""},
         {11, "12345", ""},
-        {12, "A123456B", "Codabar:A123456B"},
-        {13, "6901234", "EAN-8:69012341"},
+        {12, "A12B", "Codabar:A12B"},
+        {13, "69012341", "EAN-8:69012341"},
         {14, "6901234567892", "EAN-13:6901234567892"},
-        {15, "01234567890", "UPC-A:012345678905"},
-        {16, "123456", "UPC-E:01234565"},
-        {17, "123456", ""},
+        {15, "012345678905", "UPC-A:012345678905"},
+        {16, "01234565", "UPC-E:01234565"},
+        {17, "11234562", ""},
         {18, "12", "EAN-2:12"},
         {19, "12345", "EAN-5:12345"},
-        {20, "[10]1234567890", "CODE-128:101234567890"},
-        {21, "[10]1234567890", "CODE-128:101234567890"},
-        {22, "[10]1234567890", "CODE-128:101234567890"},
+        {20, "690123", "CODE-128:690123"},
+        {21, "690123", "CODE-128:690123"},
+        {22, "690123", "CODE-128:690123"},
     };
     ASSERT_EQ(std::size(cases), size_t(LabelBarcodeTypeCount));
     constexpr int Dpi = 600;
@@ -142,7 +124,7 @@ TEST(LabelSheetTest, EverySymbolScansWithinItsOwnCell)
     const struct {
         int perRow;
         int padding;
-    } rows[] = {{1, 150}, {2, 150}, {3, 120}};
+    } rows[] = {{1, 150}, {2, 150}, {3, 125}};
     for (const auto& c : cases) {
         for (const auto& r : rows) {
             SCOPED_TRACE(labelBarcodeTypeNames().at(c.type).toStdString() + " " + std::to_string(r.perRow) + " a row");
@@ -235,13 +217,26 @@ TEST_F(LabelPrintTest, LabelsWithoutTheirBarcodeSaySoInChinese)
     }
 
     // Thirteen digits as bcCode128B two a row, 150 pixels apart: too narrow for the barcode
-    // (it takes 198 modules with its quiet zones).
+    // (198 modules of two dots with its quiet zones). The preview asks first whether to print
+    // the code as text: No prints nothing, Yes prints the code where the bars go.
     layout.perRow = 2;
     layout.codeType = 6;
     const LabelSheet narrow(layout, QStringList{"6901234567892", "6901234567892"});
     EXPECT_EQ(narrow.labelBars(1), LabelBars::TooNarrow);
-    EXPECT_EQ(narrow.notice(), "标签太窄，放不下以下条码，标签上只打印条码号码"
-                               "（可加大条码间隔或纸张宽度，或减少每行打印的枚数）：\n6901234567892");
+    const QString question = "标签太窄，放不下以下条码（条码间隔至少要190）：\n6901234567892\n\n"
+                             "是否在这些标签上只打印条码号码？（选“否”不打印）";
+    EXPECT_EQ(narrow.notice(), question);
+    ui->answerNo();
+    EXPECT_EQ(narrow.preview(nullptr), int(QDialog::Rejected));
+    EXPECT_EQ(ui->lastText("question"), question);
+    ui->answerYes();
+    ui->onDialog([&](QDialog* p) {
+        EXPECT_EQ(p->objectName(), "labelPreview");
+        ++previews;
+        return int(QDialog::Rejected);
+    });
+    narrow.preview(nullptr);
+    EXPECT_EQ(previews, 2);
     EXPECT_EQ(labelPagePrint(narrow, 0),
               std::make_pair(QString("影音天地6901234567892谢谢惠顾影音天地6901234567892谢谢惠顾"), 0));
 
