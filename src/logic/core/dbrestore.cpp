@@ -210,8 +210,6 @@ std::unique_ptr<restoredata::Source> openChosen(const QString& path, const QStri
     const QFileInfo file(path);
     if (!file.exists() || !file.isFile())
         fail(QStringLiteral("恢复文件不存在：") + path, QString());
-    if (file.size() == 0)
-        fail(QStringLiteral("所选文件不是本系统的数据库备份"), QStringLiteral("文件是空的"));
     if (!livePath.isEmpty() && sameFile(file.absoluteFilePath(), livePath))
         fail(QStringLiteral("不能用正在使用的数据库恢复"), QString());
     // The copy it is read through is made beside the business database, never beside the file.
@@ -461,7 +459,7 @@ qint64 restoreRoomNeeded(const QString& sourcePath, const QString& databasePath)
     using namespace dbrestore_detail;
     // The copy the file is read through and the restored data made from it; then the restored
     // data, the safety copy and the log of the write that copies the restored data in.
-    return 2 * sizeWithLog(sourcePath) + sizeWithLog(databasePath);
+    return 2 * sizeWithLog(sqlitefile::fileNamedBy(sourcePath)) + sizeWithLog(databasePath);
 }
 
 QString restoreRoomReason(qint64 need, qint64 free)

@@ -1,6 +1,7 @@
 #include "logic/core/filesnapshot.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 #include <cerrno>
@@ -180,9 +181,16 @@ bool unchanged(const Part& part, QByteArray& buffer, QByteArray& copied, qint64&
 
 } // namespace
 
+QString fileNamedBy(const QString& path)
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    return file.isEmpty() ? path : file;
+}
+
 Snapshot snapshotFiles(const QString& source, const QString& copy, const Progress& progress)
 {
-    const QByteArray from = QFile::encodeName(source);
+    const QString named = fileNamedBy(source);
+    const QByteArray from = QFile::encodeName(named);
     const QByteArray to = QFile::encodeName(copy);
     QList<Part> parts{{from, to, stateAt(from)}};
     if (!parts.first().before.exists)
@@ -209,7 +217,9 @@ Snapshot snapshotFiles(const QString& source, const QString& copy, const Progres
         if (!unchanged(p, buffer, copied, done, total, progress))
             return Snapshot::Moved;
     }
-    return Snapshot::Taken;
+    // The copy is of the file the name stood for when the read began; a link pointed at
+    // another file since then names a file that was not read.
+    return fileNamedBy(source) == named ? Snapshot::Taken : Snapshot::Moved;
 }
 
 } // namespace sqlitefile

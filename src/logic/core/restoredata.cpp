@@ -3,6 +3,8 @@
 #include "logic/core/filesnapshot.h"
 #include "logic/core/schema.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -216,6 +218,18 @@ void carryCounters(sqlite3* backup, sqlite3* dest)
     }
 }
 
+// Whether a database file's header says that it keeps a write-ahead log: its format versions
+// (bytes 18 and 19) are 2 then, 1 for a rollback journal.
+bool keepsWriteAheadLog(const QString& path)
+{
+    QFile f(path);
+    const QByteArray header = f.open(QIODevice::ReadOnly) ? f.read(100) : QByteArray();
+    return header.size() == 100 && header.at(18) == 2 && header.at(19) == 2;
+}
+
+// A log's own header; a log no longer than it holds no page.
+constexpr qint64 logHeaderSize = 32;
+
 } // namespace
 
 Source::Source(const QString& path, const QString& workTarget, const sqlitefile::Progress& reading)
@@ -234,6 +248,20 @@ Source::Source(const QString& path, const QString& workTarget, const sqlitefile:
             fail(QStringLiteral("所选文件在读取时被改动，请稍后再恢复"), QString());
         // Another program or machine is writing it: give it a moment to finish.
         QThread::msleep(500);
+    }
+    // Emptied while it was read, it is as empty as one found so before.
+    if (QFileInfo(copy_->path()).size() == 0)
+        fail(notOurBackup, QStringLiteral("文件是空的"));
+    // A log beside a file that keeps none belongs to another file (a backup copied over an
+    // older one of its name, whose log stayed): SQLite would play that file's pages into this
+    // one. A log that holds no page is left out.
+    const QString log = copy_->path() + QStringLiteral("-wal");
+    if (QFileInfo::exists(log) && !keepsWriteAheadLog(copy_->path())) {
+        if (QFileInfo(log).size() > logHeaderSize)
+            fail(QStringLiteral("所选文件旁边有不属于它的日志文件，不能恢复"),
+                 QStringLiteral("日志文件 %1 不属于所选文件（所选文件不是预写日志模式），请将该日志文件移走后再恢复")
+                     .arg(QDir::toNativeSeparators(sqlitefile::fileNamedBy(path) + QStringLiteral("-wal"))));
+        QFile::remove(log);
     }
     handle_.open(copy_->path(), SQLITE_OPEN_READWRITE, QStringLiteral("不能打开恢复文件：") + path);
     distrustSchema(handle_.db);
