@@ -459,7 +459,10 @@ qint64 restoreRoomNeeded(const QString& sourcePath, const QString& databasePath)
     using namespace dbrestore_detail;
     // The copy the file is read through and the restored data made from it; then the restored
     // data, the safety copy and the log of the write that copies the restored data in.
-    return 2 * sizeWithLog(sqlitefile::fileNamedBy(sourcePath)) + sizeWithLog(databasePath);
+    const QString file = sqlitefile::fileNamedBy(sourcePath);
+    const qint64 read = sizeWithLog(file);
+    const qint64 restored = restoredata::restoredSize(file, read);
+    return qMax(read + restored, 2 * restored + sizeWithLog(databasePath));
 }
 
 QString restoreRoomReason(qint64 need, qint64 free)

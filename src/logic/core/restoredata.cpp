@@ -218,12 +218,18 @@ void carryCounters(sqlite3* backup, sqlite3* dest)
     }
 }
 
+// The header of a database file: its first 100 bytes, or fewer when it is no database.
+QByteArray headerOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(100) : QByteArray();
+}
+
 // Whether a database file's header says that it keeps a write-ahead log: its format versions
 // (bytes 18 and 19) are 2 then, 1 for a rollback journal.
 bool keepsWriteAheadLog(const QString& path)
 {
-    QFile f(path);
-    const QByteArray header = f.open(QIODevice::ReadOnly) ? f.read(100) : QByteArray();
+    const QByteArray header = headerOf(path);
     return header.size() == 100 && header.at(18) == 2 && header.at(19) == 2;
 }
 
@@ -268,6 +274,18 @@ Source::Source(const QString& path, const QString& workTarget, const sqlitefile:
 }
 
 Source::~Source() = default;
+
+qint64 restoredSize(const QString& path, qint64 size)
+{
+    // The text encoding, a big-endian number at byte 56: 1 for UTF-8, 2 and 3 for UTF-16.
+    const QByteArray header = headerOf(path);
+    const bool utf16 = header.size() == 100 && header.at(56) == 0 && header.at(57) == 0 && header.at(58) == 0 &&
+                       (header.at(59) == 2 || header.at(59) == 3);
+    // In UTF-8 a Chinese character takes 3 bytes where UTF-16 takes 2, and no character takes
+    // more than UTF-16 gives it: a row grows by half at most. Rows that fitted two to a page
+    // may then take a page each, so the pages may double.
+    return utf16 ? 2 * size : size;
+}
 
 void checkBackup(sqlite3* backup)
 {

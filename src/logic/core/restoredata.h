@@ -38,6 +38,11 @@ private:
     sqlitefile::Handle handle_;
 };
 
+// The most the restored data made from the database file at `path`, `size` bytes with its log
+// and journal, may take: as much, or twice as much when its texts are in UTF-16 (they come
+// back in the program's UTF-8, half as large again, and fill pages of the same size).
+qint64 restoredSize(const QString& path, qint64 size);
+
 // What a backup must be to be restored: an SQLite database whose quick check gives "ok", of
 // a schema version this build knows, holding every table this build makes as a table.
 // Throws DbError with the reason in Chinese.
