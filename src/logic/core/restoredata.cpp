@@ -1,5 +1,6 @@
 #include "logic/core/restoredata.h"
 
+#include "logic/base/errorreason.h"
 #include "logic/core/filesnapshot.h"
 #include "logic/core/schema.h"
 
@@ -41,7 +42,7 @@ public:
     {
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, nullptr) != SQLITE_OK)
-            failWithCode(what, sqlite3_extended_errcode(db));
+            failWithCode(what, db);
     }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
@@ -55,7 +56,7 @@ public:
         if (rc == SQLITE_ROW)
             return true;
         if (rc != SQLITE_DONE)
-            failWithCode(what, sqlite3_extended_errcode(db_));
+            failWithCode(what, db_);
         return false;
     }
 
@@ -118,7 +119,7 @@ QString refusedRow(sqlite3* dest, const QString& table, qint64 row)
         why = QStringLiteral("id 不是整数");
         break;
     default:
-        why = sqlitefile::reasonOfCode(code);
+        why = sqliteErrorReason(code, sqlite3_system_errno(dest));
         break;
     }
     return QStringLiteral("数据表 %1 第%2行：%3").arg(table).arg(row).arg(why);
@@ -167,7 +168,7 @@ qint64 copyRows(sqlite3* backup, sqlite3* dest, const schema::Table& table, cons
         if (rc != SQLITE_DONE) {
             if ((rc & 0xff) == SQLITE_CONSTRAINT || (rc & 0xff) == SQLITE_MISMATCH)
                 fail(QStringLiteral("所选文件的数据不符合本系统的要求，不能恢复"), refusedRow(dest, table.name, row));
-            failWithCode(cannotWrite, sqlite3_extended_errcode(dest));
+            failWithCode(cannotWrite, dest);
         }
         if (row % rowsPerStep == 0 && copied)
             copied(rowsPerStep);
@@ -213,7 +214,7 @@ void carryCounters(sqlite3* backup, sqlite3* dest)
         sqlite3_bind_text(write.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(write.get(), 2, seq);
         if (sqlite3_step(write.get()) != SQLITE_DONE)
-            failWithCode(cannotWrite, sqlite3_extended_errcode(dest));
+            failWithCode(cannotWrite, dest);
         sqlite3_reset(write.get());
     }
 }
