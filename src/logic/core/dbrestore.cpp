@@ -418,7 +418,7 @@ QString dataInPlace(const QString& databasePath, const std::optional<Record>& re
 [[noreturn]] void cannotFinish(const QString& databasePath, const std::optional<Record>& record)
 {
     const QString kept = restoreSafetyCopyPath(databasePath);
-    QString text = QStringLiteral("数据库的文件夹 %1 不能写入，上次恢复数据库的工作不能完成，本系统不能启动。")
+    QString text = QStringLiteral("数据库的文件夹 %1 不能写入，上次恢复数据库的工作不能完成。")
                        .arg(QDir::toNativeSeparators(QFileInfo(databasePath).absolutePath())) +
                    dataInPlace(databasePath, record);
     if (QFileInfo(kept).isFile())
