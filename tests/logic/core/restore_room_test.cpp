@@ -3,15 +3,12 @@
 #include "filekill.h"
 #include "logic/core/appstate.h"
 #include "logic/core/dbrestore.h"
-#include "logic/core/schema.h"
 #include "logic/core/settings.h"
 #include "testdb.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -28,27 +25,15 @@ protected:
     QString utf16Backup()
     {
         const QString path = QDir(folder.path()).filePath(QStringLiteral("utf16.DAT"));
-        sqlite3* raw = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                  nullptr),
-                  SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(raw, "pragma encoding='UTF-16le'; create table t (x); drop table t;", nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(raw);
-        Database copy(QStringLiteral("room_utf16"));
-        copy.open(path, Database::OpenMode::ExistingOnly);
-        schema::recreateAllTables(copy);
-        copy.execSql(QStringLiteral("update jxc_company set c_jc='宽字符的'"));
-        const QString note(900, QChar(u'录'));
-        {
+        makeUtf16Database(path, [](Database& copy) {
+            copy.execSql(QStringLiteral("update jxc_company set c_jc='宽字符的'"));
+            const QString note(900, QChar(u'录'));
             Transaction tx(copy);
             for (int i = 0; i < 3000; ++i)
                 copy.execSql(QStringLiteral("insert into jxc_log (log_time,a_name,log_note) values ('2026-03-14 09:00:00','admin',?)"),
                              {note});
             tx.commit();
-        }
-        copy.execSql(QStringLiteral("pragma journal_mode=delete"));
-        copy.close();
+        });
         return path;
     }
 

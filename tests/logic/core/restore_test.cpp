@@ -409,24 +409,10 @@ TEST_F(Restore, AlteredBackupsComeBackAsTheProgramMakesThem)
 TEST_F(Restore, AUtf16BackupComesBackInUtf8)
 {
     const QString path = QDir(folder.path()).filePath(QStringLiteral("utf16.DAT"));
-    {
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
-                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-                  SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw, "pragma encoding='UTF-16le'; create table t (x); drop table t;", nullptr, nullptr,
-                               nullptr),
-                  SQLITE_OK);
-        sqlite3_close(raw);
-        Database copy(QStringLiteral("restore_utf16"));
-        copy.open(path, Database::OpenMode::ExistingOnly);
-        schema::recreateAllTables(copy);
+    makeUtf16Database(path, [](Database& copy) {
         copy.execSql(QStringLiteral("update jxc_company set c_jc='宽字符的'"));
         copy.execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name) values ('0009','邓丽君·甜蜜蜜')"));
-        copy.execSql(QStringLiteral("pragma journal_mode=delete"));
-        ASSERT_EQ(copy.queryScalar(QStringLiteral("pragma encoding")), QStringLiteral("UTF-16le"));
-        copy.close();
-    }
+    });
     changeAfterTheBackup();
     restoreDatabase(program().dataModule(), path);
     expectTheProgramsSchema(scalar(QStringLiteral("pragma page_size")).toInt());
