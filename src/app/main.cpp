@@ -13,7 +13,6 @@
 #include "ui/widgets/windowregistry.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -56,12 +55,7 @@ int main(int argc, char* argv[])
         try {
             dataModule.openAtStart();
         } catch (const DbError& e) {
-            QString reason = e.message();
-            if (!e.driverText().isEmpty())
-                reason += QStringLiteral("\n") + e.driverText();
-            showInfo(QStringLiteral("不能打开数据库文件 ") +
-                         QDir::toNativeSeparators(dataModule.path(QStringLiteral("data/jxc.db"))) +
-                         QStringLiteral("，程序不能运行。\n") + reason);
+            showInfo(TF_DataModule::startRefusal(e));
             F_DataModule = nullptr;
             return 1;
         }

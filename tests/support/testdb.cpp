@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <sqlite3.h>
 
 QString templateDatabasePath()
 {
@@ -20,6 +21,26 @@ QString templateDatabasePath()
         return p;
     }();
     return path;
+}
+
+void makeUtf16Database(const QString& path, const std::function<void(Database&)>& fill)
+{
+    // The encoding is chosen before the first table is made.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              nullptr),
+              SQLITE_OK);
+    const int rc = sqlite3_exec(raw, "pragma encoding='UTF-16le'; create table t (x); drop table t;", nullptr, nullptr,
+                                nullptr);
+    sqlite3_close(raw);
+    ASSERT_EQ(rc, SQLITE_OK);
+    Database copy(QStringLiteral("tf_utf16"));
+    copy.open(path, Database::OpenMode::ExistingOnly);
+    schema::recreateAllTables(copy);
+    fill(copy);
+    copy.execSql(QStringLiteral("pragma journal_mode=delete"));
+    EXPECT_EQ(copy.queryScalar(QStringLiteral("pragma encoding")), QStringLiteral("UTF-16le"));
+    copy.close();
 }
 
 TestProgram::TestProgram()

@@ -4,6 +4,7 @@
 #include "logic/core/datamodule.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -45,3 +46,7 @@ private:
 
 // The path of a database file made once per test run with every table and seed row.
 QString templateDatabasePath();
+
+// A database file at `path` with every table and seed row, its texts in UTF-16 as another
+// tool may write a backup, changed by `fill` and left as one plain file.
+void makeUtf16Database(const QString& path, const std::function<void(Database&)>& fill);

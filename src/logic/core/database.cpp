@@ -1,5 +1,6 @@
 #include "logic/core/database.h"
 
+#include "logic/base/errorreason.h"
 #include "logic/base/gridfilter.h"
 #include "logic/base/money.h"
 
@@ -15,6 +16,18 @@ DbError::DbError(const QString& message, const QString& statement, const QString
     , statement_(statement)
     , driverText_(driverText)
 {
+}
+
+QString DbError::text() const
+{
+    return driverText_.isEmpty() ? message_ : message_ + QStringLiteral("（") + driverText_ + QStringLiteral("）");
+}
+
+void failOnSqlite(sqlite3* db, int code, const QString& what, const QString& sql, const QString& driverMessage)
+{
+    const QString english = driverMessage.isEmpty() && db ? QString::fromUtf8(sqlite3_errmsg(db)) : driverMessage;
+    qWarning("%s: %s [%s]", qPrintable(what), qPrintable(english), qPrintable(sql));
+    throw DbError(what + QStringLiteral("：") + sqliteErrorReason(code, db ? sqlite3_system_errno(db) : 0), sql);
 }
 
 // --- SQL functions every connection has --------------------------------------------
@@ -213,7 +226,8 @@ void Database::open(const QString& path, OpenMode mode)
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
-        throw DbError(QStringLiteral("无法打开数据库文件：%1").arg(path), {}, db.lastError().text());
+        failOnSqlite(handle(), db.lastError().nativeErrorCode().toInt(), QStringLiteral("无法打开数据库文件：%1").arg(path),
+                     QString(), db.lastError().text());
     path_ = path;
 
     // SQLite falls back to reading only when it may not write the file; the program
@@ -269,8 +283,7 @@ sqlite3* Database::handle() const
 
 void Database::fail(const QSqlQuery& q, const QString& sql, const QString& what)
 {
-    const QString driver = q.lastError().text();
-    throw DbError(what + QStringLiteral("：") + driver, sql, driver);
+    failOnSqlite(handle(), q.lastError().nativeErrorCode().toInt(), what, sql, q.lastError().text());
 }
 
 namespace {
@@ -394,18 +407,15 @@ bool keptStepResult(sqlite3* h, int rc, const QString& sql)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString driver = QString::fromUtf8(sqlite3_errmsg(h));
-    throw DbError(QStringLiteral("数据库操作失败：") + driver, sql, driver);
+    failOnSqlite(h, sqlite3_extended_errcode(h), QStringLiteral("数据库操作失败"), sql);
 }
 
 // Binds the values to a kept statement and runs it to its first row: true when there is
 // one. The caller holds a StatementUse, which resets it when done with the row.
 bool runKept(sqlite3* h, sqlite3_stmt* s, const QString& sql, const SqlParams& params, qint64& lastInsertId)
 {
-    if (sqlite3_bind_parameter_count(s) != params.size()) {
-        const QString driver = QStringLiteral("Parameter count mismatch");
-        throw DbError(QStringLiteral("数据库操作失败：") + driver, sql, driver);
-    }
+    if (sqlite3_bind_parameter_count(s) != params.size())
+        failOnSqlite(h, SQLITE_RANGE, QStringLiteral("数据库操作失败"), sql, QStringLiteral("parameter count mismatch"));
     for (int i = 0; i < params.size(); ++i)
         bindSqlValue(s, i + 1, params.at(i));
     const int rc = sqlite3_step(s);
@@ -439,9 +449,10 @@ sqlite3_stmt* Database::keptStatement(const QString& sql)
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare16_v3(keptHandle_, sql.utf16(), int(sql.size() * 2), SQLITE_PREPARE_PERSISTENT, &s, nullptr)
         != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(keptHandle_);
         const QString driver = QString::fromUtf8(sqlite3_errmsg(keptHandle_));
         sqlite3_finalize(s);
-        throw DbError(QStringLiteral("SQL语句错误：") + driver, sql, driver);
+        failOnSqlite(keptHandle_, code, QStringLiteral("SQL语句错误"), sql, driver);
     }
     kept_.insert(sql, s);
     return s;

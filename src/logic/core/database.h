@@ -15,20 +15,31 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// A failed database operation: the statement, the driver's message and, where the
-// caller names it, the business operation ("posting purchase receipt").
+// A failed database operation: what failed, the statement and, in Chinese, why (the
+// driver's reason, when the message does not say it already). Both texts are for the
+// operator: SQLite's and the system's own English words go to the developer log only
+// (failOnSqlite).
 class DbError : public std::runtime_error {
 public:
     DbError(const QString& message, const QString& statement = {}, const QString& driverText = {});
     QString message() const { return message_; }
     QString statement() const { return statement_; }
     QString driverText() const { return driverText_; }
+    // The message with the reason after it in brackets, as the operator reads it.
+    QString text() const;
 
 private:
     QString message_;
     QString statement_;
     QString driverText_;
 };
+
+// Throws DbError for a failure of SQLite on the connection, its message `what` and, after a
+// colon, the Chinese reason of the result code (sqliteErrorReason), told by the system error
+// behind it when there is one. SQLite's own message goes to the developer log with the
+// statement.
+[[noreturn]] void failOnSqlite(sqlite3* db, int code, const QString& what, const QString& sql,
+                               const QString& driverMessage = {});
 
 // True when the file exists and holds nothing (not even changes in its write-ahead
 // log): such a file is no database yet.

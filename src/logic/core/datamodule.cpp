@@ -4,14 +4,19 @@
 #include "logic/base/workbook.h"
 #include "logic/core/schema.h"
 #include "logic/core/rawstatement.h"
+#include "logic/core/sqlitefile.h"
 #include "logic/core/sqlfilter.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 #include <sqlite3.h>
 
@@ -775,9 +780,33 @@ void TF_DataModule::openAtStart()
     if (!found.setAside.isEmpty())
         startNotice_ += QStringLiteral("\n不能打开的数据库文件已另存为 ") + QDir::toNativeSeparators(found.setAside) +
                         QStringLiteral("。");
-    if (!QFileInfo::exists(file) || isEmptyDatabaseFile(file))
-        schema::makeDatabaseFile(file);
-    openMainDatabase();
+    try {
+        if (!QFileInfo::exists(file) || isEmptyDatabaseFile(file))
+            schema::makeDatabaseFile(file);
+        openMainDatabase();
+    } catch (const DbError&) {
+        // In a folder that takes no file the data cannot be kept, whatever the file holds:
+        // that is the failure, not the file it left unopened or read-only. A file that may
+        // not be written itself says so in its own words.
+        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CLOEXEC);
+        const bool fileRefused = fd < 0 && errno == EACCES;
+        if (fd >= 0)
+            ::close(fd);
+        if (!fileRefused) {
+            try {
+                sqlitefile::FileBeside probe(file, QString());
+            } catch (const DbError& folder) {
+                throw DbError(QStringLiteral("数据库的文件夹 %1 不能写入（%2）。请让该文件夹可以写入后再启动本系统。")
+                                  .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()), folder.driverText()));
+            }
+        }
+        throw;
+    }
+}
+
+QString TF_DataModule::startRefusal(const DbError& e)
+{
+    return QStringLiteral("本系统不能启动。\n") + e.text();
 }
 
 SharedQuery& TF_DataModule::query(const QString& name)

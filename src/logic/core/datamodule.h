@@ -155,8 +155,12 @@ public:
     void openMainDatabase(const QString& fileName = QStringLiteral("jxc.db"));
     // The program's start: a restore a kill stopped half-way is finished first
     // (finishInterruptedRestore), then data/jxc.db is opened, made by the schema builder
-    // first when it is missing or an empty file. Throws DbError (a read-only file says so).
+    // first when it is missing or an empty file. Throws DbError saying what stands in the
+    // way: a folder it cannot write is said as such, whatever the opening made of it.
     void openAtStart();
+    // What the operator is told when openAtStart failed: that the program cannot start, and
+    // why, in the error's own words.
+    static QString startRefusal(const DbError& e);
     // What the start found of a restore stopped half-way: a notice for the operator, or ''.
     QString startNotice() const { return startNotice_; }
     QString databaseFileName() const { return mainFile_; }

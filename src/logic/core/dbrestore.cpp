@@ -210,8 +210,6 @@ std::unique_ptr<restoredata::Source> openChosen(const QString& path, const QStri
     const QFileInfo file(path);
     if (!file.exists() || !file.isFile())
         fail(QStringLiteral("恢复文件不存在：") + path, QString());
-    if (file.size() == 0)
-        fail(QStringLiteral("所选文件不是本系统的数据库备份"), QStringLiteral("文件是空的"));
     if (!livePath.isEmpty() && sameFile(file.absoluteFilePath(), livePath))
         fail(QStringLiteral("不能用正在使用的数据库恢复"), QString());
     // The copy it is read through is made beside the business database, never beside the file.
@@ -420,7 +418,7 @@ QString dataInPlace(const QString& databasePath, const std::optional<Record>& re
 [[noreturn]] void cannotFinish(const QString& databasePath, const std::optional<Record>& record)
 {
     const QString kept = restoreSafetyCopyPath(databasePath);
-    QString text = QStringLiteral("数据库的文件夹 %1 不能写入，上次恢复数据库的工作不能完成，本系统不能启动。")
+    QString text = QStringLiteral("数据库的文件夹 %1 不能写入，上次恢复数据库的工作不能完成。")
                        .arg(QDir::toNativeSeparators(QFileInfo(databasePath).absolutePath())) +
                    dataInPlace(databasePath, record);
     if (QFileInfo(kept).isFile())
@@ -461,7 +459,10 @@ qint64 restoreRoomNeeded(const QString& sourcePath, const QString& databasePath)
     using namespace dbrestore_detail;
     // The copy the file is read through and the restored data made from it; then the restored
     // data, the safety copy and the log of the write that copies the restored data in.
-    return 2 * sizeWithLog(sourcePath) + sizeWithLog(databasePath);
+    const QString file = sqlitefile::fileNamedBy(sourcePath);
+    const qint64 read = sizeWithLog(file);
+    const qint64 restored = restoredata::restoredSize(file, read);
+    return qMax(read + restored, 2 * restored + sizeWithLog(databasePath));
 }
 
 QString restoreRoomReason(qint64 need, qint64 free)

@@ -44,7 +44,8 @@ QString restoreSetAsidePath(const QString& databasePath);
 
 // The disk room a restore of the file needs beside the database: the copy the file is read
 // through and the restored data, then the restored data, the safety copy and the log of the
-// write that copies the restored data in.
+// write that copies the restored data in. The restored data is counted as large as it may
+// grow (restoredata::restoredSize).
 qint64 restoreRoomNeeded(const QString& sourcePath, const QString& databasePath);
 // Why a restore cannot run on a disk without room: the room it needs, rounded up, and the
 // room there is (`free`, -1 when not known), rounded down, when that is less.

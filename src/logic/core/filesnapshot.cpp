@@ -1,12 +1,14 @@
 #include "logic/core/filesnapshot.h"
 
+#include "logic/base/errorreason.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,8 +91,8 @@ qint64 readUpTo(int fd, char* to, qint64 n)
 [[noreturn]] void failWriting(int error)
 {
     if (error == ENOSPC || error == EDQUOT)
-        throw DiskFull(cannotWriteCopy, QString(), reasonOfCode(SQLITE_FULL));
-    fail(cannotWriteCopy, reasonOfCode(SQLITE_IOERR));
+        throw DiskFull(cannotWriteCopy, QString(), systemErrorReason(error));
+    fail(cannotWriteCopy, systemErrorReason(error));
 }
 
 void writeAll(int fd, const char* from, qint64 n)
@@ -119,7 +121,7 @@ bool copyPart(const Part& part, QByteArray& buffer, qint64& done, qint64 total, 
     if (in.fd < 0) {
         if (errno == ENOENT)
             return false;
-        fail(cannotReadChosen, reasonOfCode(errno == EACCES ? SQLITE_PERM : SQLITE_IOERR));
+        fail(cannotReadChosen, systemErrorReason(errno));
     }
     if (!(stateOfOpen(in.fd) == part.before))
         return false;
@@ -129,7 +131,7 @@ bool copyPart(const Part& part, QByteArray& buffer, qint64& done, qint64 total, 
     for (;;) {
         const qint64 n = readUpTo(in.fd, buffer.data(), snapshotChunk);
         if (n < 0)
-            fail(cannotReadChosen, reasonOfCode(SQLITE_IOERR));
+            fail(cannotReadChosen, systemErrorReason(errno));
         if (n == 0)
             break;
         writeAll(out.fd, buffer.constData(), n);
@@ -161,12 +163,12 @@ bool unchanged(const Part& part, QByteArray& buffer, QByteArray& copied, qint64&
     if (in.fd < 0)
         return false;
     if (copy.fd < 0)
-        fail(cannotWriteCopy, reasonOfCode(SQLITE_IOERR));
+        fail(cannotWriteCopy, systemErrorReason(errno));
     for (;;) {
         const qint64 n = readUpTo(in.fd, buffer.data(), snapshotChunk);
         const qint64 m = readUpTo(copy.fd, copied.data(), snapshotChunk);
         if (n < 0 || m < 0)
-            fail(cannotReadChosen, reasonOfCode(SQLITE_IOERR));
+            fail(cannotReadChosen, systemErrorReason(errno));
         if (n != m || std::memcmp(buffer.constData(), copied.constData(), size_t(n)) != 0)
             return false;
         if (n == 0)
@@ -180,9 +182,16 @@ bool unchanged(const Part& part, QByteArray& buffer, QByteArray& copied, qint64&
 
 } // namespace
 
+QString fileNamedBy(const QString& path)
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    return file.isEmpty() ? path : file;
+}
+
 Snapshot snapshotFiles(const QString& source, const QString& copy, const Progress& progress)
 {
-    const QByteArray from = QFile::encodeName(source);
+    const QString named = fileNamedBy(source);
+    const QByteArray from = QFile::encodeName(named);
     const QByteArray to = QFile::encodeName(copy);
     QList<Part> parts{{from, to, stateAt(from)}};
     if (!parts.first().before.exists)
@@ -209,7 +218,9 @@ Snapshot snapshotFiles(const QString& source, const QString& copy, const Progres
         if (!unchanged(p, buffer, copied, done, total, progress))
             return Snapshot::Moved;
     }
-    return Snapshot::Taken;
+    // The copy is of the file the name stood for when the read began; a link pointed at
+    // another file since then names a file that was not read.
+    return fileNamedBy(source) == named ? Snapshot::Taken : Snapshot::Moved;
 }
 
 } // namespace sqlitefile

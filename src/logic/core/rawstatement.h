@@ -95,10 +95,11 @@ public:
         h_ = db.handle();
         const QByteArray utf8 = sql.toUtf8();
         if (sqlite3_prepare_v2(h_, utf8.constData(), int(utf8.size()), &s_, nullptr) != SQLITE_OK) {
+            const int code = sqlite3_extended_errcode(h_);
             const QString msg = QString::fromUtf8(sqlite3_errmsg(h_));
             sqlite3_finalize(s_);
             s_ = nullptr;
-            throw DbError(QStringLiteral("SQL语句错误：") + msg, sql, msg);
+            failOnSqlite(h_, code, QStringLiteral("SQL语句错误"), sql, msg);
         }
         // Every value copied into the statement; a null text binds as ''.
         for (int i = 0; i < params.size(); ++i)
@@ -114,10 +115,8 @@ public:
         const int rc = sqlite3_step(s_);
         if (rc == SQLITE_ROW)
             return true;
-        if (rc != SQLITE_DONE) {
-            const QString msg = QString::fromUtf8(sqlite3_errmsg(h_));
-            throw DbError(QStringLiteral("数据库操作失败：") + msg, sql_, msg);
-        }
+        if (rc != SQLITE_DONE)
+            failOnSqlite(h_, sqlite3_extended_errcode(h_), QStringLiteral("数据库操作失败"), sql_);
         return false;
     }
 

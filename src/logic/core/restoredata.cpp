@@ -1,8 +1,11 @@
 #include "logic/core/restoredata.h"
 
+#include "logic/base/errorreason.h"
 #include "logic/core/filesnapshot.h"
 #include "logic/core/schema.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -39,7 +42,7 @@ public:
     {
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, nullptr) != SQLITE_OK)
-            failWithCode(what, sqlite3_extended_errcode(db));
+            failWithCode(what, db);
     }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
@@ -53,7 +56,7 @@ public:
         if (rc == SQLITE_ROW)
             return true;
         if (rc != SQLITE_DONE)
-            failWithCode(what, sqlite3_extended_errcode(db_));
+            failWithCode(what, db_);
         return false;
     }
 
@@ -116,7 +119,7 @@ QString refusedRow(sqlite3* dest, const QString& table, qint64 row)
         why = QStringLiteral("id 不是整数");
         break;
     default:
-        why = sqlitefile::reasonOfCode(code);
+        why = sqliteErrorReason(code, sqlite3_system_errno(dest));
         break;
     }
     return QStringLiteral("数据表 %1 第%2行：%3").arg(table).arg(row).arg(why);
@@ -165,7 +168,7 @@ qint64 copyRows(sqlite3* backup, sqlite3* dest, const schema::Table& table, cons
         if (rc != SQLITE_DONE) {
             if ((rc & 0xff) == SQLITE_CONSTRAINT || (rc & 0xff) == SQLITE_MISMATCH)
                 fail(QStringLiteral("所选文件的数据不符合本系统的要求，不能恢复"), refusedRow(dest, table.name, row));
-            failWithCode(cannotWrite, sqlite3_extended_errcode(dest));
+            failWithCode(cannotWrite, dest);
         }
         if (row % rowsPerStep == 0 && copied)
             copied(rowsPerStep);
@@ -211,10 +214,28 @@ void carryCounters(sqlite3* backup, sqlite3* dest)
         sqlite3_bind_text(write.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(write.get(), 2, seq);
         if (sqlite3_step(write.get()) != SQLITE_DONE)
-            failWithCode(cannotWrite, sqlite3_extended_errcode(dest));
+            failWithCode(cannotWrite, dest);
         sqlite3_reset(write.get());
     }
 }
+
+// The header of a database file: its first 100 bytes, or fewer when it is no database.
+QByteArray headerOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(100) : QByteArray();
+}
+
+// Whether a database file's header says that it keeps a write-ahead log: its format versions
+// (bytes 18 and 19) are 2 then, 1 for a rollback journal.
+bool keepsWriteAheadLog(const QString& path)
+{
+    const QByteArray header = headerOf(path);
+    return header.size() == 100 && header.at(18) == 2 && header.at(19) == 2;
+}
+
+// A log's own header; a log no longer than it holds no page.
+constexpr qint64 logHeaderSize = 32;
 
 } // namespace
 
@@ -235,11 +256,37 @@ Source::Source(const QString& path, const QString& workTarget, const sqlitefile:
         // Another program or machine is writing it: give it a moment to finish.
         QThread::msleep(500);
     }
+    // Emptied while it was read, it is as empty as one found so before.
+    if (QFileInfo(copy_->path()).size() == 0)
+        fail(notOurBackup, QStringLiteral("文件是空的"));
+    // A log beside a file that keeps none belongs to another file (a backup copied over an
+    // older one of its name, whose log stayed): SQLite would play that file's pages into this
+    // one. A log that holds no page is left out.
+    const QString log = copy_->path() + QStringLiteral("-wal");
+    if (QFileInfo::exists(log) && !keepsWriteAheadLog(copy_->path())) {
+        if (QFileInfo(log).size() > logHeaderSize)
+            fail(QStringLiteral("所选文件旁边有不属于它的日志文件，不能恢复"),
+                 QStringLiteral("日志文件 %1 不属于所选文件（所选文件不是预写日志模式），请将该日志文件移走后再恢复")
+                     .arg(QDir::toNativeSeparators(sqlitefile::fileNamedBy(path) + QStringLiteral("-wal"))));
+        QFile::remove(log);
+    }
     handle_.open(copy_->path(), SQLITE_OPEN_READWRITE, QStringLiteral("不能打开恢复文件：") + path);
     distrustSchema(handle_.db);
 }
 
 Source::~Source() = default;
+
+qint64 restoredSize(const QString& path, qint64 size)
+{
+    // The text encoding, a big-endian number at byte 56: 1 for UTF-8, 2 and 3 for UTF-16.
+    const QByteArray header = headerOf(path);
+    const bool utf16 = header.size() == 100 && header.at(56) == 0 && header.at(57) == 0 && header.at(58) == 0 &&
+                       (header.at(59) == 2 || header.at(59) == 3);
+    // In UTF-8 a Chinese character takes 3 bytes where UTF-16 takes 2, and no character takes
+    // more than UTF-16 gives it: a row grows by half at most. Rows that fitted two to a page
+    // may then take a page each, so the pages may double.
+    return utf16 ? 2 * size : size;
+}
 
 void checkBackup(sqlite3* backup)
 {

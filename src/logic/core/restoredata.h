@@ -17,9 +17,11 @@ namespace restoredata {
 // write-ahead log and the journal of a write left unfinished are copied beside `workTarget`
 // (the business database) and compared with their copy (sqlitefile::snapshotFiles); the
 // copy is opened, so the log's changes come back and the unfinished write is rolled back
-// there. Nothing is written to the file or beside it, so a backup on a read-only medium is
+// there. A name that is a link is read as the file it names, with the log and journal beside
+// that file. Nothing is written to the file or beside it, so a backup on a read-only medium is
 // read as well. A file that changes while it is read is read again, and refused when it
-// keeps changing.
+// keeps changing; one found empty is refused as empty, and one whose header keeps no log
+// while a log with pages lies beside it is refused: that log is another file's.
 class Source {
 public:
     // `reading` moves while the file is copied and compared. Throws DbError with a Chinese
@@ -35,6 +37,11 @@ private:
     std::unique_ptr<sqlitefile::FileBeside> copy_;
     sqlitefile::Handle handle_;
 };
+
+// The most the restored data made from the database file at `path`, `size` bytes with its log
+// and journal, may take: as much, or twice as much when its texts are in UTF-16 (they come
+// back in the program's UTF-8, half as large again, and fill pages of the same size).
+qint64 restoredSize(const QString& path, qint64 size);
 
 // What a backup must be to be restored: an SQLite database whose quick check gives "ok", of
 // a schema version this build knows, holding every table this build makes as a table.

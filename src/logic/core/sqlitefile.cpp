@@ -1,11 +1,14 @@
 #include "logic/core/sqlitefile.h"
 
+#include "logic/base/errorreason.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStorageInfo>
-#include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -16,36 +19,6 @@ namespace sqlitefile {
 void fail(const QString& what, const QString& reason)
 {
     throw DbError(what, QString(), reason);
-}
-
-QString reasonOfCode(int code)
-{
-    switch (code & 0xff) {
-    case SQLITE_NOTADB:
-        return QStringLiteral("文件不是数据库");
-    case SQLITE_CORRUPT:
-        return QStringLiteral("文件已损坏");
-    case SQLITE_CANTOPEN:
-        return QStringLiteral("文件不能打开");
-    case SQLITE_IOERR:
-        return QStringLiteral("读写文件出错");
-    case SQLITE_FULL:
-        return QStringLiteral("磁盘已满");
-    case SQLITE_READONLY:
-        return QStringLiteral("文件不能写入");
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return QStringLiteral("没有权限");
-    case SQLITE_NOMEM:
-        return QStringLiteral("内存不足");
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("文件正被其他程序使用");
-    case SQLITE_ERROR:
-        return QStringLiteral("数据库结构不能读取");
-    default:
-        return QStringLiteral("数据库错误（代码 %1）").arg(code);
-    }
 }
 
 namespace {
@@ -78,11 +51,25 @@ RoomWatch::~RoomWatch()
     roomWatched = before_;
 }
 
-void failWithCode(const QString& what, int code)
+namespace {
+
+[[noreturn]] void failWithReason(const QString& what, int code, int systemError)
 {
     if ((code & 0xff) == SQLITE_FULL)
-        throw DiskFull(what, QString(), reasonOfCode(code));
-    fail(what, reasonOfCode(code));
+        throw DiskFull(what, QString(), sqliteErrorReason(code, systemError));
+    fail(what, sqliteErrorReason(code, systemError));
+}
+
+} // namespace
+
+void failWithCode(const QString& what, int code)
+{
+    failWithReason(what, code, 0);
+}
+
+void failWithCode(const QString& what, sqlite3* db)
+{
+    failWithReason(what, sqlite3_extended_errcode(db), sqlite3_system_errno(db));
 }
 
 Handle::~Handle()
@@ -97,8 +84,9 @@ void Handle::open(const QString& path, int flags, const QString& what)
     const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const int code = db ? sqlite3_extended_errcode(db) : rc;
+        const int systemError = db ? sqlite3_system_errno(db) : 0;
         close();
-        failWithCode(what, code);
+        failWithReason(what, code, systemError);
     }
 }
 
@@ -153,11 +141,24 @@ bool removeDurably(const QString& path)
 FileBeside::FileBeside(const QString& target, const QString& unwritable)
 {
     const QFileInfo info(target);
-    QTemporaryFile temp(info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".XXXXXX")));
-    temp.setAutoRemove(false);
-    if (!temp.open())
-        fail(unwritable + info.absolutePath(), temp.errorString());
-    path_ = temp.fileName();
+    const QString stem = info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral("."));
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    int error = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = stem;
+        for (int i = 0; i < 6; ++i)
+            name += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+        const int fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            path_ = name;
+            return;
+        }
+        error = errno;
+        if (error != EEXIST)
+            break;
+    }
+    fail(unwritable + QDir::toNativeSeparators(info.absolutePath()), systemErrorReason(error));
 }
 
 FileBeside::~FileBeside()
@@ -191,7 +192,7 @@ int copyPages(sqlite3* dest, sqlite3* source, const Progress& progress, QString*
     sqlite3_backup* backup = sqlite3_backup_init(dest, "main", source, "main");
     if (!backup) {
         const int code = sqlite3_extended_errcode(dest);
-        *reason = reasonOfCode(code);
+        *reason = sqliteErrorReason(code, sqlite3_system_errno(dest));
         return code == SQLITE_OK ? SQLITE_ERROR : code;
     }
     int rc = SQLITE_OK;
@@ -211,7 +212,7 @@ int copyPages(sqlite3* dest, sqlite3* source, const Progress& progress, QString*
     if (rc == SQLITE_DONE && finished != SQLITE_OK)
         rc = finished;
     if (rc != SQLITE_DONE)
-        *reason = reasonOfCode(rc);
+        *reason = sqliteErrorReason(rc, sqlite3_system_errno(dest));
     return rc;
 }
 
@@ -225,7 +226,7 @@ void copyInto(sqlite3* source, const QString& path, const Progress& progress, co
     // The business database runs in WAL mode; the copy is kept as one plain file.
     exec(dest.db, QStringLiteral("PRAGMA journal_mode=DELETE"), failure);
     if (sqlite3_close(dest.db) != SQLITE_OK)
-        failWithCode(failure, sqlite3_extended_errcode(dest.db));
+        failWithCode(failure, dest.db);
     dest.db = nullptr;
     if (!syncToDisk(path))
         fail(failure, QStringLiteral("文件不能写入磁盘：") + path);
@@ -235,7 +236,7 @@ void exec(sqlite3* db, const QString& sql, const QString& what)
 {
     const QByteArray text = sql.toUtf8();
     if (sqlite3_exec(db, text.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        failWithCode(what, sqlite3_extended_errcode(db));
+        failWithCode(what, db);
 }
 
 namespace {
@@ -247,7 +248,7 @@ void eachRow(sqlite3* db, const char* sql, const QString& what, Row&& row)
 {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-        failWithCode(what, sqlite3_extended_errcode(db));
+        failWithCode(what, db);
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         QStringList fields;

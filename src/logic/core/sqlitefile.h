@@ -48,10 +48,12 @@ private:
     QString before_;
 };
 
-// A short Chinese reason for an SQLite result code ("文件不是数据库", "磁盘已满", ...).
-QString reasonOfCode(int code);
-// Throws DbError with `what` and the reason of the code; DiskFull for a full disk.
+// Throws DbError with `what` and the Chinese reason of the SQLite result code
+// (sqliteErrorReason); DiskFull for a full disk.
 [[noreturn]] void failWithCode(const QString& what, int code);
+// The same for the last failure of a connection, told by the system error behind it when
+// there is one.
+[[noreturn]] void failWithCode(const QString& what, sqlite3* db);
 
 // A raw SQLite connection, closed on every way out.
 struct Handle {

@@ -1,5 +1,6 @@
 #include "logic/relations/contract_files.h"
 
+#include "logic/base/errorreason.h"
 #include "logic/base/safepath.h"
 #include "logic/core/database.h"
 
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,25 +64,34 @@ ContractFile refused(ContractFileStatus status, const QString& detail)
     return f;
 }
 
+// A copy that failed on a file, told in Chinese; `systemError` is errno caught right after the
+// failing call.
+ContractFile copyFailed(const QFileDevice& file, int systemError)
+{
+    return refused(ContractFileStatus::CopyFailed, fileErrorReason(file.error(), systemError));
+}
+
 // Copies the source into a new temporary file of the folder and renames it to a free name.
 ContractFile copyInto(const QString& folder, const QString& name, const QString& source)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return refused(ContractFileStatus::CopyFailed, in.errorString());
+        return copyFailed(in, errno);
     QTemporaryFile out(QDir(folder).filePath(QStringLiteral(".contract-XXXXXX")));
     if (!out.open())
-        return refused(ContractFileStatus::CopyFailed, out.errorString());
+        return copyFailed(out, errno);
     QByteArray buffer;
     while (!in.atEnd()) {
         buffer = in.read(1 << 20);
         if (buffer.isEmpty() && in.error() != QFileDevice::NoError)
-            return refused(ContractFileStatus::CopyFailed, in.errorString());
+            return copyFailed(in, errno);
         if (out.write(buffer) != buffer.size())
-            return refused(ContractFileStatus::CopyFailed, out.errorString());
+            return copyFailed(out, errno);
     }
-    if (!out.flush() || ::fsync(out.handle()) != 0)
-        return refused(ContractFileStatus::CopyFailed, out.errorString());
+    if (!out.flush())
+        return copyFailed(out, errno);
+    if (::fsync(out.handle()) != 0)
+        return refused(ContractFileStatus::CopyFailed, systemErrorReason(errno));
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                        QFileDevice::ReadOther);
     // The rename never replaces an entry: a name taken meanwhile moves on to the next free one.
@@ -94,7 +105,7 @@ ContractFile copyInto(const QString& folder, const QString& name, const QString&
             return f;
         }
     }
-    return refused(ContractFileStatus::CopyFailed, out.errorString());
+    return copyFailed(out, errno);
 }
 
 } // namespace

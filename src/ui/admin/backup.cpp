@@ -30,14 +30,6 @@
 
 namespace {
 
-QString failureReason(const DbError& e)
-{
-    QString reason = e.message();
-    if (!e.driverText().isEmpty())
-        reason += QStringLiteral("（") + e.driverText() + QStringLiteral("）");
-    return reason;
-}
-
 // Moves a bar to the share of the work done. The work runs on this thread without handling
 // events, so the window is drawn whole at once each time the bar moves: what a closed
 // question or another window left over it never stays.
@@ -255,7 +247,7 @@ bool TF_Backup::copyToFolder(const QString& folder)
                            barFollows(ProgressBar1));
     } catch (const DbError& e) {
         ProgressBar1->setValue(0);
-        showInfo(QStringLiteral("备份失败：") + failureReason(e), this);
+        showInfo(QStringLiteral("备份失败：") + e.text(), this);
         return false;
     }
     return true;
@@ -300,7 +292,7 @@ void TF_Backup::restore()
     try {
         checkRestoreFile(file, F_DataModule->db());
     } catch (const DbError& e) {
-        showInfo(QStringLiteral("恢复失败：") + failureReason(e), this);
+        showInfo(QStringLiteral("恢复失败：") + e.text(), this);
         return;
     }
     const QFileInfo chosen(file);
@@ -315,7 +307,7 @@ void TF_Backup::restore()
         restoreDatabase(*F_DataModule, file, barFollows(ProgressBar2));
     } catch (const DbError& e) {
         ProgressBar2->setValue(0);
-        showInfo(QStringLiteral("恢复失败：") + failureReason(e), this);
+        showInfo(QStringLiteral("恢复失败：") + e.text(), this);
         return;
     }
     showInfo(QStringLiteral("恢复完成！"), this);

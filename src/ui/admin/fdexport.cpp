@@ -219,7 +219,7 @@ void TF_FdExport::btnOKClick()
         });
     } catch (const DbError& e) {
         ProgressBar1->setValue(0);
-        showInfo(QStringLiteral("导出失败：") + e.message() + (e.driverText().isEmpty() ? QString() : QStringLiteral("（") + e.driverText() + QStringLiteral("）")), this);
+        showInfo(QStringLiteral("导出失败：") + e.text(), this);
         return;
     }
     showInfo(QStringLiteral("备份完成！"), this);

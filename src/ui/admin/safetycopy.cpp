@@ -14,10 +14,7 @@ QString takeSafetyCopy(QWidget* parent)
     try {
         backupDatabaseFile(F_DataModule->db(), QDir::fromNativeSeparators(path));
     } catch (const DbError& e) {
-        QString reason = e.message();
-        if (!e.driverText().isEmpty())
-            reason += QStringLiteral("（") + e.driverText() + QStringLiteral("）");
-        showInfo(QStringLiteral("备份数据库失败，数据没有改动！\r\n") + reason, parent);
+        showInfo(QStringLiteral("备份数据库失败，数据没有改动！\r\n") + e.text(), parent);
         return {};
     }
     showInfo(QStringLiteral("备份成功！备份文件保存在") + path, parent);

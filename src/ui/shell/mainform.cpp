@@ -653,10 +653,7 @@ void TF_MainForm::backupDatabase(BackupMoment moment)
     try {
         backupDatabaseFile(db, backupFilePath(folder, AccountSetName, Clock::now()));
     } catch (const DbError& e) {
-        QString reason = e.message();
-        if (!e.driverText().isEmpty())
-            reason += QStringLiteral("（") + e.driverText() + QStringLiteral("）");
-        runGuarded([&] { writeLog(db, (QStringLiteral("自动备份数据库失败：") + reason).left(200)); }, this);
+        runGuarded([&] { writeLog(db, (QStringLiteral("自动备份数据库失败：") + e.text()).left(200)); }, this);
         // At exit the program ends at once, so a slide-in notice would never be seen: the
         // operator is told by a message before the window goes.
         const QString text = QStringLiteral("自动备份数据库失败！\r\n请检查备份文件夹的设置。");

@@ -6,6 +6,8 @@
 #include "ui/widgets/grid_view.h"
 #include "ui/widgets/uiservices.h"
 
+#include <new>
+
 void TFGrid::setFilter(const GridFilter& filter)
 {
     filter_ = filter;
@@ -57,7 +59,11 @@ bool TFGrid::queryCall(const std::function<void()>& call)
     try {
         call();
         return true;
+    } catch (const std::bad_alloc&) {
+        showInfo(QStringLiteral("内存不足"), this);
+        return false;
     } catch (const std::exception& e) {
+        // The reading's own failures (the database's) are told in Chinese.
         showInfo(QString::fromUtf8(e.what()), this);
         return false;
     }

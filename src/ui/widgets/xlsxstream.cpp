@@ -59,8 +59,12 @@ QString xlsxWriteFailure(int lxwError, const QString& path)
     case LXW_ERROR_ZIP_FILE_ADD:
     case LXW_ERROR_ZIP_CLOSE:
         return full + QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("内存不足");
     default:
-        return QString::fromUtf8(lxw_strerror(lxw_error(lxwError)));
+        // The library's own words are English: the operator is told the number only.
+        qWarning("xlsx: %s", lxw_strerror(lxw_error(lxwError)));
+        return QStringLiteral("不能写入工作簿（代码 %1）").arg(lxwError);
     }
 }
 

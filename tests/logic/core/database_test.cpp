@@ -61,6 +61,45 @@ TEST_F(DatabaseTest, TransactionRollsBackOnFailure)
     EXPECT_EQ(db().transactionDepth(), 0);
 }
 
+// A statement that fails says why in Chinese, whichever way it ran (bound and kept prepared,
+// or fixed), and so does a file that is no database: SQLite's English stays in the log.
+TEST_F(DatabaseTest, FailuresAreToldInChinese)
+{
+    db().execSql("create table t_keys (k text not null unique)");
+    db().execSql("insert into t_keys values ('甲')");
+    QTemporaryDir dir;
+    const QString junk = dir.filePath("junk.db");
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    Database other("failures_told");
+    const struct {
+        const char* name;
+        std::function<void()> fails;
+        QString message;
+    } cases[] = {
+        {"a key twice, bound", [&] { db().execSql("insert into t_keys values (?)", {"甲"}); }, "数据库操作失败：数据重复"},
+        {"a key twice, fixed", [&] { db().execSql("insert into t_keys values ('甲')"); }, "数据库操作失败：数据重复"},
+        {"a value missing", [&] { db().execSql("insert into t_keys values (?)", {QVariant()}); },
+         "数据库操作失败：缺少必须填写的数据"},
+        {"a table missing, kept", [&] { db().queryScalar("select k from no_such_table where k=?", {"甲"}); },
+         "SQL语句错误：数据库语句出错"},
+        {"a table missing, selected", [&] { db().openSelect("select k from no_such_table"); }, "SQL语句错误：数据库语句出错"},
+        {"a file that is no database", [&] { other.open(junk); }, "不是有效的数据库文件：" + junk + "：文件不是数据库"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.fails();
+            ADD_FAILURE() << "did not fail";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.text().toStdString(), c.message.toStdString());
+        }
+    }
+}
+
 TEST_F(DatabaseTest, InnerGuardIsASavepoint)
 {
     Transaction outer(db());

@@ -161,6 +161,7 @@ TEST_F(RestoreFileKilled, AStartInAFolderThatTakesNoFileSaysWhichDataIsThere)
             EXPECT_TRUE(text.startsWith(QStringLiteral("数据库的文件夹 ") + QDir::toNativeSeparators(dataFolder()) +
                                         QStringLiteral(" 不能写入，上次恢复数据库的工作不能完成")))
                 << text.toStdString();
+            EXPECT_EQ(TF_DataModule::startRefusal(e), QStringLiteral("本系统不能启动。\n") + text);
             EXPECT_TRUE(text.contains(c.data)) << text.toStdString();
             EXPECT_EQ(text.contains(QStringLiteral("恢复前的数据另有一份保存在 ") + QDir::toNativeSeparators(keptPath())),
                       c.keptCopy)
@@ -178,4 +179,24 @@ TEST_F(RestoreFileKilled, AStartInAFolderThatTakesNoFileSaysWhichDataIsThere)
         expectWhole(c.then);
         backToTheDataAsItWas(c.then);
     }
+}
+
+// With no restore under way, a start in a folder that takes no file says that, and that the
+// program cannot start; not that the file, which opens, cannot be opened.
+TEST_F(RestoreFileKilled, AStartInAFolderThatTakesNoFileSaysSoAlone)
+{
+    db().close();
+    filekill::refuseChanges(dataFolder());
+    try {
+        program().dataModule().openAtStart();
+        ADD_FAILURE() << "started";
+    } catch (const DbError& e) {
+        EXPECT_EQ(TF_DataModule::startRefusal(e).toStdString(),
+                  QStringLiteral("本系统不能启动。\n数据库的文件夹 %1 不能写入（只读的文件系统）。请让该文件夹可以写入后再启动本系统。")
+                      .arg(QDir::toNativeSeparators(dataFolder()))
+                      .toStdString());
+    }
+    filekill::disarm();
+    EXPECT_EQ(start(), QString());
+    expectWhole(Data::AsItWas);
 }

@@ -409,24 +409,10 @@ TEST_F(Restore, AlteredBackupsComeBackAsTheProgramMakesThem)
 TEST_F(Restore, AUtf16BackupComesBackInUtf8)
 {
     const QString path = QDir(folder.path()).filePath(QStringLiteral("utf16.DAT"));
-    {
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
-                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-                  SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw, "pragma encoding='UTF-16le'; create table t (x); drop table t;", nullptr, nullptr,
-                               nullptr),
-                  SQLITE_OK);
-        sqlite3_close(raw);
-        Database copy(QStringLiteral("restore_utf16"));
-        copy.open(path, Database::OpenMode::ExistingOnly);
-        schema::recreateAllTables(copy);
+    makeUtf16Database(path, [](Database& copy) {
         copy.execSql(QStringLiteral("update jxc_company set c_jc='宽字符的'"));
         copy.execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name) values ('0009','邓丽君·甜蜜蜜')"));
-        copy.execSql(QStringLiteral("pragma journal_mode=delete"));
-        ASSERT_EQ(copy.queryScalar(QStringLiteral("pragma encoding")), QStringLiteral("UTF-16le"));
-        copy.close();
-    }
+    });
     changeAfterTheBackup();
     restoreDatabase(program().dataModule(), path);
     expectTheProgramsSchema(scalar(QStringLiteral("pragma page_size")).toInt());
@@ -765,6 +751,7 @@ TEST_F(Restore, AFileThatChangesWhileItIsReadComesBackAsOneVersionOrIsRefused)
         int at;          // the reading step it comes at
         bool everyFifth; // and at every fifth step after
         QString refusal; // else one version comes back whole
+        QString reason = {};
     } cases[] = {
         {"overwritten by a copy", [&] { writeInPlace(chosen, second); }, 3, false, {}},
         {"overwritten while compared", [&] { writeInPlace(chosen, second); }, 20, false, {}},
@@ -787,6 +774,9 @@ TEST_F(Restore, AFileThatChangesWhileItIsReadComesBackAsOneVersionOrIsRefused)
          3, false, {}},
         {"truncated", [&] { QFile::resize(chosen, first.size() / 3); }, 3, false,
          QStringLiteral("所选文件不是本系统的数据库备份")},
+        // Emptied, it is refused as a file found empty before the read.
+        {"emptied", [&] { QFile::resize(chosen, 0); }, 3, false, QStringLiteral("所选文件不是本系统的数据库备份"),
+         QStringLiteral("文件是空的")},
         {"deleted", [&] { QFile::remove(chosen); }, 3, false, QStringLiteral("恢复文件不存在：") + chosen},
         {"written again and again", [&] { writeInPlace(chosen, bytesOf(chosen) == first ? second : first); }, 3, true,
          QStringLiteral("所选文件在读取时被改动，请稍后再恢复")},
@@ -814,10 +804,16 @@ TEST_F(Restore, AFileThatChangesWhileItIsReadComesBackAsOneVersionOrIsRefused)
             EXPECT_EQ(scalar(QStringLiteral("pragma quick_check")), QStringLiteral("ok"));
         } catch (const DbError& e) {
             EXPECT_EQ(e.message(), c.refusal) << e.driverText().toStdString();
+            if (!c.reason.isEmpty()) {
+                EXPECT_EQ(e.driverText(), c.reason);
+            }
             EXPECT_EQ(liveState(), before);
             EXPECT_EQ(versionOf(db()), liveVersion);
         }
-        EXPECT_GT(readings, c.at);
+        // Read on after the change, unless nothing was left to read.
+        if (!QFileInfo::exists(chosen) || QFileInfo(chosen).size() > 0) {
+            EXPECT_GT(readings, c.at);
+        }
         EXPECT_EQ(filesBesideTheDatabase(), files);
     }
 }

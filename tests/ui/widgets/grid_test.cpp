@@ -3,6 +3,7 @@
 #include "ui/widgets/report.h"
 #include "ui/widgets/reportpreview.h"
 #include "ui/widgets/xlsxexport.h"
+#include "ui/widgets/xlsxstream.h"
 #include "reporttable.h"
 #include "scriptedui.h"
 #include "xlsxread.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 namespace {
 
@@ -419,6 +421,23 @@ TEST(XlsxExport, WritesShownRowsAndReadsBack)
     EXPECT_FALSE(exportGridToXlsx(grid));
     EXPECT_EQ(ui->texts("save").size(), dialogs);
     EXPECT_EQ(ui->unexpected(), 0);
+}
+
+// A workbook that cannot be written is told in Chinese: the library's own words are English.
+TEST(XlsxExport, AFailureIsToldInChinese)
+{
+    const QString path = QStringLiteral("/导出/客户.xlsx");
+    const struct {
+        int error;
+        QString said;
+    } cases[] = {
+        {LXW_ERROR_CREATING_XLSX_FILE, QStringLiteral("磁盘已满或文件夹不能写入：") + QDir::toNativeSeparators("/导出")},
+        {LXW_ERROR_MEMORY_MALLOC_FAILED, QStringLiteral("内存不足")},
+        {LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED, QStringLiteral("不能写入工作簿（代码 %1）").arg(int(LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED))},
+        {LXW_ERROR_FEATURE_NOT_SUPPORTED, QStringLiteral("不能写入工作簿（代码 %1）").arg(int(LXW_ERROR_FEATURE_NOT_SUPPORTED))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(xlsxWriteFailure(c.error, path).toStdString(), c.said.toStdString()) << c.error;
 }
 
 TEST(XlsxExport, BandsAboveCaptions)

@@ -7,7 +7,7 @@
 //
 // A change is a file made or emptied, renamed or removed, cut to a size, or a run of writes to
 // one file (one change: a kill falls before its first write). Syncs change nothing a kill
-// could tell.
+// could tell. The room a disk has left can be told otherwise too.
 
 #include <QString>
 
@@ -18,7 +18,10 @@ namespace filekill {
 void killAtChange(const QString& folder, int n);
 // From now on, every change inside `folder` fails with EROFS; reading still works.
 void refuseChanges(const QString& folder);
-// Changes are let through again and no longer counted.
+// From now on, every disk tells that it has `bytes` of room left (as the file system's
+// statistics say it, which the program reads through Qt); -1 tells the truth again.
+void pretendRoom(long long bytes);
+// Changes are let through again and no longer counted; the room is told truly.
 void disarm();
 // The changes counted since the last arming.
 int changesCounted();

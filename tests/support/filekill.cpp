@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <string>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@ std::string watched; // the folder, as the system names it
 int killAt = 0;
 int counted = 0;
 std::string lastRun; // the file of the run of writes under way
+std::atomic<long long> pretendedRoom{-1};
 
 template <class F>
 F realOf(const char* name)
@@ -146,9 +148,15 @@ void refuseChanges(const QString& folder)
     mode = Mode::Refuse;
 }
 
+void pretendRoom(long long bytes)
+{
+    pretendedRoom = bytes;
+}
+
 void disarm()
 {
     mode = Mode::Off;
+    pretendedRoom = -1;
 }
 
 int changesCounted()
@@ -296,6 +304,15 @@ int unlinkat(int dirfd, const char* name, int flags)
     if (mode.load() != Mode::Off && !allowed(pathOf(dirfd, name), false))
         return refused();
     return real(dirfd, name, flags);
+}
+
+int statvfs64(const char* name, struct statvfs64* buf)
+{
+    static const auto real = realOf<int (*)(const char*, struct statvfs64*)>("statvfs64");
+    const int rc = real(name, buf);
+    if (const long long room = pretendedRoom.load(); rc == 0 && room >= 0 && buf->f_frsize > 0)
+        buf->f_bavail = fsblkcnt64_t(room / (long long)buf->f_frsize);
+    return rc;
 }
 
 int remove(const char* name)
