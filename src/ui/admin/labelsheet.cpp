@@ -148,7 +148,7 @@ int LabelSheet::pageCount() const
 
 double LabelSheet::cellLeft(int index) const
 {
-    return layout_.perRow >= 2 ? (index % perRow_) * double(std::max(0, layout_.padding)) : 0.0;
+    return layout_.perRow >= 2 ? (index % perRow_) * double(layout_.padding) : 0.0;
 }
 
 double LabelSheet::cellWidth(int) const
@@ -235,24 +235,21 @@ QString LabelSheet::notice() const
     if (type.isEmpty())
         type = QStringLiteral("所选的条码类型");
     const QString substitute = labelBarcodeTypeNames().value(LabelSubstituteType);
-    // The widest barcode too wide for its cell, in layout pixels with the barcode's offset.
-    int widest = 0;
-    for (int i = 0; i < labelCount(); ++i)
-        if (const Plan p = plan(i); p.bars == LabelBars::TooNarrow)
-            widest = std::max(widest, layout_.codeLeft + pixelsForDots(symbolDots(p.symbol, p.moduleDots)));
-    const QString room = layout_.perRow >= 2
-                             ? QStringLiteral("条码间隔至少要%1").arg(widest)
-                             : QStringLiteral("纸张宽度至少要%1毫米").arg(int(std::ceil(widest / LayoutDpi * 25.4)));
     Kind kinds[] = {
         {LabelBars::Substitute, QStringLiteral("以下条码不能用%1打印，改用%2打印：").arg(type, substitute), {}},
         {LabelBars::NoCode, QStringLiteral("以下商品没有条码，标签上不打印条码，只打印商品编号："), {}},
         {LabelBars::Refused, QStringLiteral("以下条码含有不能打印成条码的字符，标签上只打印条码号码："), {}},
-        {LabelBars::TooNarrow, QStringLiteral("标签太窄，放不下以下条码（%1）：").arg(room), {}},
+        {LabelBars::TooNarrow, QString(), {}},
     };
+    Kind& tooNarrow = kinds[3];
+    // The widest barcode too wide for its cell, in layout pixels with the barcode's offset.
+    int widest = 0;
     for (int i = 0; i < labelCount(); ++i) {
-        const LabelBars bars = labelBars(i);
-        if (bars == LabelBars::Chosen)
+        const Plan p = plan(i);
+        if (p.bars == LabelBars::Chosen)
             continue;
+        if (p.bars == LabelBars::TooNarrow)
+            widest = std::max(widest, layout_.codeLeft + pixelsForDots(symbolDots(p.symbol, p.moduleDots)));
         const Entry& e = entries_[size_t(i)];
         // A goods by its number and name (and its code, where it has one); the test label by its code.
         const QString code = e.code.trimmed();
@@ -261,9 +258,13 @@ QString LabelSheet::notice() const
             item = e.goodsSn + QLatin1Char(' ') + e.name
                    + (code.isEmpty() ? QString() : QStringLiteral("（") + code + QStringLiteral("）"));
         for (Kind& k : kinds)
-            if (k.bars == bars && !k.items.contains(item))
+            if (k.bars == p.bars && !k.items.contains(item))
                 k.items << item;
     }
+    tooNarrow.heading = QStringLiteral("标签太窄，放不下以下条码（%1）：")
+                            .arg(layout_.perRow >= 2 ? QStringLiteral("条码间隔至少要%1").arg(widest)
+                                                     : QStringLiteral("纸张宽度至少要%1毫米")
+                                                           .arg(int(std::ceil(widest / LayoutDpi * 25.4))));
     QStringList parts;
     if (const QString row = rowNotice(); !row.isEmpty())
         parts << row;
@@ -275,7 +276,7 @@ QString LabelSheet::notice() const
             lines << QStringLiteral("……共%1种").arg(k.items.size());
         parts << k.heading + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
     }
-    if (asksFirst())
+    if (!tooNarrow.items.isEmpty())
         parts << LabelTextQuestion;
     return parts.join(QStringLiteral("\n\n"));
 }
