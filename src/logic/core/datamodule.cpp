@@ -792,14 +792,10 @@ void TF_DataModule::openAtStart()
         const bool fileRefused = fd < 0 && errno == EACCES;
         if (fd >= 0)
             ::close(fd);
-        if (!fileRefused) {
-            try {
-                sqlitefile::FileBeside probe(file, QString());
-            } catch (const DbError& folder) {
+        if (!fileRefused)
+            if (const std::optional<QString> why = sqlitefile::folderRefusal(file))
                 throw DbError(QStringLiteral("数据库的文件夹 %1 不能写入（%2）。请让该文件夹可以写入后再启动本系统。")
-                                  .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()), folder.driverText()));
-            }
-        }
+                                  .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()), *why));
         throw;
     }
 }

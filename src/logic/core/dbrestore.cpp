@@ -592,11 +592,8 @@ RestoreAtStart finishInterruptedRestore(Database& db, const QString& databasePat
     if (!keptThere && !record)
         return {};
     // Nothing is finished in a folder that takes no file.
-    try {
-        sqlitefile::FileBeside probe(databasePath, QString());
-    } catch (const DbError&) {
+    if (sqlitefile::folderRefusal(databasePath))
         cannotFinish(databasePath, record);
-    }
     // What the restore made beside the database goes before the operator is told anything.
     const QFileInfo database(databasePath);
     removeCopyLeftovers(database.absolutePath(), database.fileName());

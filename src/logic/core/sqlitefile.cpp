@@ -161,6 +161,16 @@ FileBeside::FileBeside(const QString& target, const QString& unwritable)
     fail(unwritable + QDir::toNativeSeparators(info.absolutePath()), systemErrorReason(error));
 }
 
+std::optional<QString> folderRefusal(const QString& target)
+{
+    try {
+        FileBeside probe(target, QString());
+    } catch (const DbError& e) {
+        return e.driverText();
+    }
+    return std::nullopt;
+}
+
 FileBeside::~FileBeside()
 {
     if (!path_.isEmpty())

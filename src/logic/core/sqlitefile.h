@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include <functional>
 
@@ -87,6 +88,10 @@ public:
 private:
     QString path_;
 };
+
+// Why the folder of a target takes no file, in Chinese ("只读的文件系统"), tried by making one
+// of the program's files beside the target and removing it; nullopt when it takes one.
+std::optional<QString> folderRefusal(const QString& target);
 
 // Removes a file and makes its removal durable (the folder synced); false when it stays.
 bool removeDurably(const QString& path);
